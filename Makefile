@@ -1,0 +1,36 @@
+# Front door of the build. `make` builds, `make test` builds and runs every
+# test, `make demo` builds and runs the program on the shipped sample.
+BUILD    ?= build
+SANITIZE ?=
+WERROR   ?=
+JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX   ?= /usr/local
+
+ifneq ($(SANITIZE),)
+  BUILD := $(BUILD)-san
+  CMAKE_FLAGS += -DMARUNOTE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+else
+  CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo
+endif
+ifneq ($(WERROR),)
+  CMAKE_FLAGS += -DMARUNOTE_WERROR=ON
+endif
+
+.PHONY: all build test demo clean
+
+all: build
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+
+build: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+demo: build
+	sh tools/demo.sh $(BUILD)
+
+clean:
+	rm -rf build build-san build-fuzz build-bench

@@ -1,0 +1,34 @@
+// The application: what one run of the program owns, the banner, the usage
+// text and the dispatch of the command word to its handler.
+#pragma once
+
+#include <memory>
+
+#include "app/args.h"
+#include "dict/dict.h"
+#include "wordset/uws.h"
+
+struct TApplication {
+  std::unique_ptr<Dict> dict;
+  std::unique_ptr<UWS> uws;
+  std::unique_ptr<Args> args;
+};
+
+inline constexpr const char* kTitle = "Marunote v0.60";
+inline constexpr const char* kDictEnvVar = "AIUSR";
+
+// The whole program: build, run, release; the exit status.
+int TApplication_Main(int argc, const char* const* argv);
+
+std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv);
+int TApplication_Run(TApplication& app);
+void TApplication_Delete(std::unique_ptr<TApplication> app);
+int TApplication_Usage(const TApplication& app);
+
+int TApplication_CmdList(TApplication& app);
+int TApplication_CmdDebug(TApplication& app);
+int TApplication_CmdClear(TApplication& app);
+int TApplication_CmdFile(TApplication& app);
+int TApplication_CmdAdd(TApplication& app);
+int TApplication_CmdDelete(TApplication& app);
+int TApplication_CmdStatus(TApplication& app);

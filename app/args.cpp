@@ -1,0 +1,69 @@
+#include "app/args.h"
+
+#include <new>
+
+namespace {
+
+// The first ':' or '=' of an option's text.
+std::size_t Separator(std::string_view option) { return option.find_first_of(":="); }
+
+}  // namespace
+
+std::unique_ptr<Args> Args_New(int argc, const char* const* argv) {
+  try {
+    auto args = std::make_unique<Args>();
+    std::string_view prog = argc > 0 && argv[0] ? argv[0] : "";
+    // The name ends at the last backslash (DOS) or slash (this host).
+    args->program = prog.substr(prog.find_last_of("\\/") + 1);
+    bool options_done = false;
+    for (int i = 1; i < argc; ++i) {
+      std::string_view word = argv[i];
+      if (!options_done && word == "--") {
+        options_done = true;
+      } else if (!options_done && !word.empty() && (word[0] == '-' || word[0] == '/')) {
+        args->option.emplace_back(word.substr(1));
+      } else {
+        args->param.emplace_back(word);
+      }
+    }
+    return args;
+  } catch (const std::bad_alloc&) {
+    return nullptr;  // the caller ends the program; no message here
+  }
+}
+
+void Args_Delete(std::unique_ptr<Args> args) { args.reset(); }
+
+const std::string& Args_GetProgram(const Args& args) { return args.program; }
+
+int Args_ParamCount(const Args& args) { return static_cast<int>(args.param.size()); }
+
+std::optional<std::string_view> Args_GetParam(const Args& args, int pos) {
+  if (pos < 1 || pos > Args_ParamCount(args)) return std::nullopt;
+  return args.param[static_cast<std::size_t>(pos - 1)];
+}
+
+int Args_FindOption(const Args& args, std::string_view name) {
+  for (std::size_t i = 0; i < args.option.size(); ++i) {
+    std::string_view opt = args.option[i];
+    std::size_t k = Separator(opt);
+    bool match = k == std::string_view::npos
+                     ? opt == name
+                     : name.substr(0, k) == opt.substr(0, k);
+    if (match) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int Args_HasOption(const Args& args, std::string_view name) {
+  return Args_FindOption(args, name) >= 0 ? 1 : 0;
+}
+
+std::optional<std::string_view> Args_GetOption(const Args& args, std::string_view name) {
+  int i = Args_FindOption(args, name);
+  if (i < 0) return std::nullopt;
+  std::string_view opt = args.option[static_cast<std::size_t>(i)];
+  std::size_t k = Separator(opt);
+  if (k == std::string_view::npos) return std::nullopt;
+  return opt.substr(k + 1);
+}

@@ -1,0 +1,30 @@
+// The command line: program name, options (words beginning with - or /,
+// kept without that character) and parameters (every other word, counted
+// from 1; parameter 1 is the command word). The word -- ends the options.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Args {
+  std::vector<std::string> param;
+  std::vector<std::string> option;
+  std::string program;
+};
+
+std::unique_ptr<Args> Args_New(int argc, const char* const* argv);
+void Args_Delete(std::unique_ptr<Args> args);
+
+const std::string& Args_GetProgram(const Args& args);
+int Args_ParamCount(const Args& args);
+// The parameter at `pos` (from 1), or none.
+std::optional<std::string_view> Args_GetParam(const Args& args, int pos);
+// Index of the first option that answers `name`, or -1. An option with a
+// value (name:value or name=value) answers every name its name part begins.
+int Args_FindOption(const Args& args, std::string_view name);
+int Args_HasOption(const Args& args, std::string_view name);
+// The value of that option; none without one or without separator.
+std::optional<std::string_view> Args_GetOption(const Args& args, std::string_view name);

@@ -1,0 +1,90 @@
+#include "dict/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+// Opens without waiting: a FIFO or device named as a dictionary must not
+// hang the program. Blocking is restored once the file is open.
+int OpenNow(const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd >= 0) {
+    int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  }
+  return fd;
+}
+
+class HostFileSystem : public FileSystem {
+ public:
+  int Open(const std::string& path, int mode) override {
+    static constexpr int kFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
+    if (mode < 0 || mode > 2) return -1;
+    return OpenNow(path, kFlags[mode]);
+  }
+  int Create(const std::string& path) override {
+    return OpenNow(path, O_WRONLY | O_CREAT | O_TRUNC);
+  }
+  int Close(int handle) override { return ::close(handle) == 0 ? 0 : -1; }
+  long Read(int handle, std::span<std::uint8_t> buf) override {
+    std::size_t done = 0;
+    while (done < buf.size()) {
+      ssize_t n = ::read(handle, buf.data() + done, buf.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return -1;
+      if (n == 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    return static_cast<long>(done);
+  }
+  long Write(int handle, std::span<const std::uint8_t> buf) override {
+    std::size_t done = 0;
+    while (done < buf.size()) {
+      ssize_t n = ::write(handle, buf.data() + done, buf.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return done ? static_cast<long>(done) : -1;
+      done += static_cast<std::size_t>(n);
+    }
+    return static_cast<long>(done);
+  }
+  long Seek(int handle, int method, long distance) override {
+    static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    if (method < 0 || method > 2) return -1;
+    off_t r = ::lseek(handle, distance, kWhence[method]);
+    return r < 0 ? -1 : static_cast<long>(r);
+  }
+  int Sync(int handle) override {
+    struct stat st;
+    if (::fstat(handle, &st) != 0) return -1;
+    if (!S_ISREG(st.st_mode)) return 0;  // only a regular file has a disk copy to flush
+    return ::fsync(handle) == 0 ? 0 : -1;
+  }
+};
+
+HostFileSystem g_host;
+FileSystem* g_fs = &g_host;
+
+}  // namespace
+
+FileSystem& File_HostSystem() { return g_host; }
+
+FileSystem* File_SetSystem(FileSystem* fs) {
+  FileSystem* old = g_fs;
+  g_fs = fs ? fs : &g_host;
+  return old;
+}
+
+int File_Open(const std::string& path, int mode) { return g_fs->Open(path, mode); }
+int File_Create(const std::string& path) { return g_fs->Create(path); }
+int File_Close(int handle) { return g_fs->Close(handle); }
+long File_Read(int handle, std::span<std::uint8_t> buf) { return g_fs->Read(handle, buf); }
+long File_Write(int handle, std::span<const std::uint8_t> buf) { return g_fs->Write(handle, buf); }
+long File_Seek(int handle, int method, long distance) { return g_fs->Seek(handle, method, distance); }
+int File_Sync(int handle) { return g_fs->Sync(handle); }

@@ -1,0 +1,77 @@
+#include "dict/index.h"
+
+#include <algorithm>
+#include <new>
+
+#include "dict/file.h"
+#include "word/console.h"
+#include "word/memory.h"
+
+namespace {
+
+std::uint16_t GetWord(const Index& index, std::size_t at) {
+  return static_cast<std::uint16_t>(index.image[at] | index.image[at + 1] << 8);
+}
+
+void SetWord(Index& index, std::size_t at, std::uint16_t v) {
+  index.image[at] = static_cast<std::uint8_t>(v & 0xFF);
+  index.image[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+}  // namespace
+
+std::unique_ptr<Index> Index_New() {
+  std::unique_ptr<Index> index;
+  try {
+    index = std::make_unique<Index>();
+  } catch (const std::bad_alloc&) {
+    Mem_Report("Index_New(): Not enough memory for self\n");
+    return nullptr;
+  }
+  std::copy(kSignature.begin(), kSignature.end(), index->image.begin());
+  for (std::size_t i = 0; i < 37; ++i) SetWord(*index, kTailField + 2 * i, 256);
+  return index;
+}
+
+void Index_Delete(std::unique_ptr<Index> index) { index.reset(); }
+
+void Index_NotUserDictionary() { con::Put(con::kErr, "Index_Read(): Not UserDictionary File.\n"); }
+
+int Index_Read(Index& index, int handle) {
+  std::array<std::uint8_t, kHeaderSize> image;
+  long n = File_Read(handle, image);
+  if (n < 0) return -1;
+  // A short header is no header, whatever the image held before.
+  bool ok = n == static_cast<long>(kHeaderSize) &&
+            std::equal(kSignature.begin(), kSignature.end(), image.begin()) &&
+            image[kSignature.size()] == 0;
+  if (!ok) {
+    Index_NotUserDictionary();
+    return 0;
+  }
+  index.image = image;
+  return 1;
+}
+
+long Index_Write(const Index& index, int handle) { return File_Write(handle, index.image); }
+
+std::uint16_t Index_GetOffset(const Index& index, int k) {
+  return GetWord(index, kOffsetField + 2 * static_cast<std::size_t>(k));
+}
+
+void Index_SetOffset(Index& index, std::uint8_t k, std::uint16_t n) {
+  if (k > 81) return;  // the 82 offset words end where the tail words begin
+  SetWord(index, kOffsetField + 2 * std::size_t{k}, static_cast<std::uint16_t>(n + 256));
+}
+
+void Index_SetEnd(Index& index, std::uint16_t n) {
+  SetWord(index, kEndField, static_cast<std::uint16_t>(n + 256));
+}
+
+std::uint16_t Index_GetEnd(const Index& index) { return GetWord(index, kEndField); }
+
+float Index_Rate(const Index& index) {
+  auto used = static_cast<std::int16_t>(GetWord(index, kEndField) - 256);
+  double rate = (100.0 * used) / static_cast<double>(kWordAreaSize);
+  return static_cast<float>(rate);
+}

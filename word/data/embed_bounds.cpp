@@ -1,0 +1,67 @@
+// Build tool: turns a boundary table (one stored reading a line, Shift-JIS,
+// LF line ends) into a C++ source file that defines the RomTable `name`.
+// Fails the build on a row that is empty, too long, holds a byte no stored
+// reading may hold, or is out of order.
+//
+//   embed_bounds INPUT OUTPUT NAME MAXLEN
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool ValidByte(unsigned char b) {
+  return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 0xA6 && b <= 0xDF);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::cerr << "usage: embed_bounds INPUT OUTPUT NAME MAXLEN\n";
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  if (!in) {
+    std::cerr << argv[1] << ": cannot open\n";
+    return 1;
+  }
+  const std::size_t max_len = std::strtoul(argv[4], nullptr, 10);
+  std::vector<std::string> rows;
+  std::string line;
+  int lineno = 0;
+  while (std::getline(in, line)) {
+    ++lineno;
+    auto fail = [&](const char* why) {
+      std::cerr << argv[1] << ":" << lineno << ": " << why << "\n";
+      std::exit(1);
+    };
+    if (line.empty()) fail("empty row");
+    if (line.size() > max_len) fail("row too long");
+    for (unsigned char b : line)
+      if (!ValidByte(b)) fail("byte that no stored reading holds");
+    if (!rows.empty() && !(rows.back() < line)) fail("row not above the one before it");
+    rows.push_back(line);
+  }
+  std::ostringstream out;
+  out << "// Generated from " << argv[1] << " by embed_bounds; do not edit.\n"
+      << "#include \"word/rom.h\"\n\nnamespace {\nconst char* const kRows[] = {\n";
+  for (const std::string& r : rows) {
+    out << "    \"";
+    for (unsigned char b : r) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", b);
+      out << hex;
+    }
+    out << "\",\n";
+  }
+  out << "};\n}  // namespace\n\nconst RomTable " << argv[3] << " = {kRows, " << rows.size()
+      << "};\n";
+  std::ofstream o(argv[2], std::ios::binary);
+  o << out.str();
+  return o ? 0 : 1;
+}

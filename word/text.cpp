@@ -1,0 +1,170 @@
+#include "word/text.h"
+
+#include <array>
+
+namespace {
+
+// Wide forms of the narrow codes 0x20-0x7E.
+constexpr std::array<std::uint16_t, 95> kAsciiWide = [] {
+  std::array<std::uint16_t, 95> t{};
+  constexpr std::uint16_t kOther[][2] = {
+      {0x20, 0x8140}, {0x21, 0x8149}, {0x22, 0x8168}, {0x23, 0x8194}, {0x24, 0x8190},
+      {0x25, 0x8193}, {0x26, 0x8195}, {0x27, 0x8166}, {0x28, 0x8169}, {0x29, 0x816A},
+      {0x2A, 0x8196}, {0x2B, 0x817B}, {0x2C, 0x8143}, {0x2D, 0x817C}, {0x2E, 0x8144},
+      {0x2F, 0x815E}, {0x3A, 0x8146}, {0x3B, 0x8147}, {0x3C, 0x8183}, {0x3D, 0x8181},
+      {0x3E, 0x8184}, {0x3F, 0x8148}, {0x40, 0x8197}, {0x5B, 0x816D}, {0x5C, 0x818F},
+      {0x5D, 0x816E}, {0x5E, 0x814F}, {0x5F, 0x8151}, {0x60, 0x8165}, {0x7B, 0x816F},
+      {0x7C, 0x8162}, {0x7D, 0x8170}, {0x7E, 0x8150},
+  };
+  for (auto& e : kOther) t[e[0] - 0x20] = e[1];
+  for (int b = '0'; b <= '9'; ++b) t[b - 0x20] = static_cast<std::uint16_t>(0x821F + b);
+  for (int b = 'A'; b <= 'Z'; ++b) t[b - 0x20] = static_cast<std::uint16_t>(0x821F + b);
+  for (int b = 'a'; b <= 'z'; ++b) t[b - 0x20] = static_cast<std::uint16_t>(0x8220 + b);
+  return t;
+}();
+
+// Wide forms of the narrow codes 0xA0-0xDF.
+constexpr std::array<std::uint16_t, 64> kKanaWide = {
+    0x8140, 0x8142, 0x8175, 0x8176, 0x8141, 0x8145, 0x8392, 0x8340,
+    0x8342, 0x8344, 0x8346, 0x8348, 0x8383, 0x8385, 0x8387, 0x8362,
+    0x815B, 0x8341, 0x8343, 0x8345, 0x8347, 0x8349, 0x834A, 0x834C,
+    0x834E, 0x8350, 0x8352, 0x8354, 0x8356, 0x8358, 0x835A, 0x835C,
+    0x835E, 0x8360, 0x8363, 0x8365, 0x8367, 0x8369, 0x836A, 0x836B,
+    0x836C, 0x836D, 0x836E, 0x8371, 0x8374, 0x8377, 0x837A, 0x837D,
+    0x837E, 0x8380, 0x8381, 0x8382, 0x8384, 0x8386, 0x8388, 0x8389,
+    0x838A, 0x838B, 0x838C, 0x838D, 0x838F, 0x8393, 0x814A, 0x814B,
+};
+
+// Base kana (ｳｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾊﾋﾌﾍﾎ) and the wide codes of their voiced forms.
+constexpr std::string_view kVoicedBase =
+    "\xB3\xB6\xB7\xB8\xB9\xBA\xBB\xBC\xBD\xBE\xBF\xC0\xC1\xC2\xC3\xC4\xCA\xCB\xCC\xCD\xCE";
+constexpr std::array<std::uint16_t, 21> kVoicedWide = {
+    0x8394, 0x834B, 0x834D, 0x834F, 0x8351, 0x8353, 0x8355, 0x8357, 0x8359, 0x835B, 0x835D,
+    0x835F, 0x8361, 0x8364, 0x8366, 0x8368, 0x836F, 0x8372, 0x8375, 0x8378, 0x837B,
+};
+// ﾊﾋﾌﾍﾎ and their semi-voiced forms.
+constexpr std::string_view kSemiVoicedBase = "\xCA\xCB\xCC\xCD\xCE";
+constexpr std::array<std::uint16_t, 5> kSemiVoicedWide = {0x8370, 0x8373, 0x8376, 0x8379,
+                                                          0x837C};
+
+std::uint8_t At(std::string_view s, std::size_t i) { return static_cast<std::uint8_t>(s[i]); }
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool IsStoredKanaByte(std::uint8_t b) {
+  return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
+         IsHalfKana(b);
+}
+
+// ｦ, the small kana, ｰ, ﾝ, ﾞ and ﾟ cannot begin a reading.
+bool IsForbiddenFirst(std::uint8_t b) { return (b >= 0xA6 && b <= 0xB0) || b >= 0xDD; }
+
+// The stored code of a narrow byte, or 0 when it has none.
+std::uint16_t NarrowToStored(std::uint8_t b) {
+  if (b == 0x20) return 0x8640;
+  if (b >= 0x21 && b <= 0x5F) return static_cast<std::uint16_t>(0x851F + b);
+  if (b >= 0x60 && b <= 0x7E) return static_cast<std::uint16_t>(0x8520 + b);
+  if (b >= 0xA1 && b <= 0xDF) return static_cast<std::uint16_t>(0x84FE + b);
+  return 0;
+}
+
+}  // namespace
+
+std::uint16_t Wide_ToNarrow(std::uint16_t code) {
+  for (std::size_t i = 0; i < kAsciiWide.size(); ++i)
+    if (kAsciiWide[i] == code) return static_cast<std::uint16_t>(0x20 + i);
+  for (std::size_t i = 0; i < kKanaWide.size(); ++i)
+    if (kKanaWide[i] == code) return static_cast<std::uint16_t>(0xA0 + i);
+  for (std::size_t i = 0; i < kVoicedWide.size(); ++i)
+    if (kVoicedWide[i] == code)
+      return static_cast<std::uint16_t>(At(kVoicedBase, i) << 8 | 0xDE);
+  for (std::size_t i = 0; i < kSemiVoicedWide.size(); ++i)
+    if (kSemiVoicedWide[i] == code)
+      return static_cast<std::uint16_t>(At(kSemiVoicedBase, i) << 8 | 0xDF);
+  return code;
+}
+
+std::string Kana_Fold(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!IsLeadByte(At(text, i)) || i + 1 == text.size()) {
+      out.push_back(Upper(text[i]));
+      continue;
+    }
+    auto code = static_cast<std::uint16_t>(At(text, i) << 8 | At(text, i + 1));
+    if (code >= 0x829F && code <= 0x82DD)
+      code = static_cast<std::uint16_t>(code + 0xA1);  // ぁ-み to ァ-ミ
+    else if (code >= 0x82DE && code <= 0x82F1)
+      code = static_cast<std::uint16_t>(code + 0xA2);  // む-ん to ム-ン
+    std::uint16_t r = Wide_ToNarrow(code);
+    if (r == code) {
+      out.append(text.substr(i, 2));
+    } else if (r >> 8) {
+      out.push_back(static_cast<char>(r >> 8));
+      out.push_back(static_cast<char>(r & 0xFF));
+    } else {
+      out.push_back(Upper(static_cast<char>(r)));
+    }
+    ++i;
+  }
+  return out;
+}
+
+std::optional<std::string> Kana_ToStored(std::string_view text) {
+  std::string f = Kana_Fold(text);
+  if (f.size() > kMaxKanaBytes) return std::nullopt;
+  if (!f.empty() && IsForbiddenFirst(At(f, 0))) return std::nullopt;
+  for (char& c : f) {
+    if (!IsStoredKanaByte(static_cast<std::uint8_t>(c))) return std::nullopt;
+    c = Upper(c);
+  }
+  return f;
+}
+
+std::optional<std::string> Word_ToStored(std::string_view text) {
+  if (text.size() > kMaxWordBytes) return std::nullopt;
+  std::string out;
+  out.reserve(2 * text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::uint8_t b = At(text, i);
+    if (IsLeadByte(b)) {
+      // A lead byte needs a second byte that is no control byte; otherwise
+      // it is dropped and the next byte is taken on its own.
+      if (i + 1 < text.size() && !IsControlByte(At(text, i + 1))) {
+        out.append(text.substr(i, 2));
+        ++i;
+      }
+      continue;
+    }
+    if (std::uint16_t code = NarrowToStored(b)) {
+      out.push_back(static_cast<char>(code >> 8));
+      out.push_back(static_cast<char>(code & 0xFF));
+    }
+  }
+  if (out.empty() || out.size() > kMaxWordBytes) return std::nullopt;
+  return out;
+}
+
+std::string Word_ToDisplay(std::string_view stored) {
+  std::string out;
+  out.reserve(stored.size());
+  std::size_t i = 0;
+  for (; i + 1 < stored.size(); i += 2) {
+    auto code = static_cast<std::uint16_t>(At(stored, i) << 8 | At(stored, i + 1));
+    if (code >= 0x8540 && code <= 0x857E)
+      out.push_back(static_cast<char>(code - 0x851F));
+    else if (code >= 0x8580 && code <= 0x859E)
+      out.push_back(static_cast<char>(code - 0x8520));
+    else if (code >= 0x859F && code <= 0x85DD)
+      out.push_back(static_cast<char>(code - 0x84FE));
+    else if (code == 0x8640)
+      out.push_back(' ');
+    else
+      out.append(stored.substr(i, 2));
+  }
+  if (i < stored.size()) out.push_back(stored[i]);
+  return out;
+}
+
+std::string_view Str_Clip(std::string_view text) { return text.substr(0, kClipBytes); }

@@ -1,0 +1,46 @@
+// One user word: its stored reading and written form, its part-of-speech
+// code and the position of its reading in the built-in dictionary.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+struct UW {
+  std::optional<std::string> Kana;  // stored reading, 0 to 16 bytes
+  std::optional<std::string> Word;  // stored written form, 2 to 32 bytes
+  std::uint16_t Pos = 0;
+  std::uint16_t RomPos = 0;  // follows every successful UW_SetKana
+};
+
+// A new empty record, or none (after a message) when memory runs out.
+std::unique_ptr<UW> UW_New();
+void UW_Delete(std::unique_ptr<UW> uw);
+
+// Store the reading / written form in stored form: 1, or 0 when the text is
+// refused (nothing printed, record unchanged) or memory runs out (message).
+int UW_SetKana(UW& uw, std::string_view text);
+int UW_SetWord(UW& uw, std::string_view text);
+void UW_SetPos(UW& uw, std::uint16_t code);
+
+// Orders words by reading, then written form (bytes, unsigned), then code.
+int UW_Compare(const UW& a, const UW& b);
+
+int UW_KanaStartsWith(const UW& uw, char c);
+// 1 when there is no prefix or the reading begins with the folded prefix.
+int UW_KanaHasPrefix(const UW& uw, std::optional<std::string_view> prefix);
+
+// Bytes of the word's word-area entry after the reading `prev`.
+std::size_t UW_PackedSize(const UW& uw, std::string_view prev);
+// Writes the entry at the start of `dest`, which holds at least
+// UW_PackedSize bytes; answers the record's reading, the next `prev`.
+std::string_view UW_Pack(const UW& uw, std::span<std::uint8_t> dest, std::string_view prev);
+
+// Debug, word-file and display lines on standard output.
+void UW_Dump(const UW& uw);
+void UW_PrintFileLine(const UW& uw);
+void UW_PrintListLine(const UW& uw);

@@ -1,0 +1,54 @@
+#include "wordset/fileinfo.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <limits>
+#include <new>
+
+#include "word/console.h"
+#include "word/memory.h"
+
+void FileInfo_PackTime(const std::tm& tm, std::uint16_t& date, std::uint16_t& time) {
+  int year = tm.tm_year + 1900;
+  if (year < 1980) {
+    date = (0 << 9) | (1 << 5) | 1;  // 1980-01-01 00:00:00, the first date there is
+    time = 0;
+    return;
+  }
+  year = std::min(year, 2107);
+  date = static_cast<std::uint16_t>((year - 1980) << 9 | (tm.tm_mon + 1) << 5 | tm.tm_mday);
+  time = static_cast<std::uint16_t>(tm.tm_hour << 11 | tm.tm_min << 5 | std::min(tm.tm_sec, 59) / 2);
+}
+
+std::unique_ptr<FileInfo> FileInfo_New(std::string_view path) {
+  try {
+    auto info = std::make_unique<FileInfo>();
+    std::string_view name = path.substr(path.find_last_of('/') + 1);
+    info->name = name;
+    std::string p(path);
+    struct stat st;
+    if (::stat(p.c_str(), &st) == 0) {
+      info->size = static_cast<std::int32_t>(
+          std::min<off_t>(st.st_size, std::numeric_limits<std::int32_t>::max()));
+      std::tm tm{};
+      time_t mtime = st.st_mtime;
+      if (::localtime_r(&mtime, &tm)) FileInfo_PackTime(tm, info->date, info->time);
+      info->attrib = (st.st_mode & S_IWUSR) ? 0x20 : 0x21;  // archive, read-only
+    }
+    return info;
+  } catch (const std::bad_alloc&) {
+    Mem_Report("FileInfo_New(): Not enough memory for self\n");
+    return nullptr;
+  }
+}
+
+void FileInfo_Delete(std::unique_ptr<FileInfo> info) { info.reset(); }
+
+void FileInfo_Print(const FileInfo& info) {
+  con::PutRaw(con::kOut, info.name);
+  if (info.name.size() < 12) con::Put(con::kOut, std::string_view("            ", 12 - info.name.size()));
+  con::Printf(con::kOut, "%7ld %04d-%02d-%02d %02d:%02d:%02d", static_cast<long>(info.size),
+              ((info.date >> 9) & 0x7F) + 1980, (info.date >> 5) & 0x0F, info.date & 0x1F,
+              (info.time >> 11) & 0x1F, (info.time >> 5) & 0x3F, (info.time & 0x1F) * 2);
+}

@@ -1,0 +1,91 @@
+#include "wordset/uws.h"
+
+#include <cstdio>
+#include <new>
+
+#include "word/console.h"
+#include "word/memory.h"
+#include "word/text.h"
+
+namespace {
+
+std::string_view Kana(const UW& uw) { return uw.Kana ? std::string_view(*uw.Kana) : std::string_view(); }
+std::string_view Word(const UW& uw) { return uw.Word ? std::string_view(*uw.Word) : std::string_view(); }
+
+// Calls `fn` for every enabled item whose reading begins with `c`, in order.
+// The set is sorted by reading first, so these items form one run that
+// begins at the first item not below the one-character reading `c`.
+template <typename Fn>
+void ForEachInBucket(const UWS& set, char c, Fn fn) {
+  UW probe;
+  probe.Kana.emplace(1, c);  // one byte: no allocation
+  probe.Word.emplace();
+  for (auto it = set.items.lower_bound(probe); it != set.items.end(); ++it) {
+    if (!UW_KanaStartsWith(*it->uw, c)) break;
+    if (it->enable) fn(*it->uw);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<UWS> UWS_New() {
+  try {
+    return std::make_unique<UWS>();
+  } catch (const std::bad_alloc&) {
+    Mem_Report("UWS_New(): Not enough memory for self\n");
+    return nullptr;
+  }
+}
+
+void UWS_Delete(std::unique_ptr<UWS> set) { set.reset(); }
+
+int UWS_AddItem(UWS& set, const UW& w) {
+  auto place = set.items.lower_bound(w);
+  if (place != set.items.end() && UW_Compare(*place->uw, w) == 0) return 0;
+  int count = UWS_GetCount(set);
+  if (count >= kMaxWords) {
+    con::Put(con::kErr, "UWS_AddItem(): Too many words\n");
+    return 0;
+  }
+  std::unique_ptr<UW> copy = UW_New();
+  if (!copy) return 0;
+  // The setters recompute the built-in position from the reading.
+  if (!UW_SetKana(*copy, Str_Clip(Kana(w))) || !UW_SetWord(*copy, Str_Clip(Word(w)))) return 0;
+  UW_SetPos(*copy, w.Pos);
+  try {
+    set.items.emplace_hint(place, UWSItem{std::move(copy)});
+  } catch (const std::bad_alloc&) {
+    char line[64];
+    std::snprintf(line, sizeof line, "UWS_AddItem(): Not enough memory for hUW[%d]\n", count);
+    Mem_Report(line);
+    return 0;
+  }
+  return 1;
+}
+
+void UWS_DisableItem(UWS& set, const UW& w) {
+  auto it = set.items.find(w);
+  if (it != set.items.end()) it->enable = 0;
+}
+
+int UWS_GetCount(const UWS& set) { return static_cast<int>(set.items.size()); }
+
+std::uint16_t UWS_EncodeBucket(const UWS& set, std::span<std::uint8_t> dest, char c,
+                               std::string_view& prev) {
+  std::size_t total = 0;
+  ForEachInBucket(set, c, [&](const UW& uw) {
+    std::size_t size = UW_PackedSize(uw, prev);
+    prev = UW_Pack(uw, dest.subspan(total, size), prev);
+    total += size;
+  });
+  return static_cast<std::uint16_t>(total);
+}
+
+std::size_t UWS_BucketSize(const UWS& set, char c, std::string_view prev) {
+  std::size_t total = 0;
+  ForEachInBucket(set, c, [&](const UW& uw) {
+    total += UW_PackedSize(uw, prev);
+    prev = Kana(uw);
+  });
+  return total;
+}
