@@ -18,7 +18,6 @@ constexpr unsigned char kVoiced = 0xDE;      // ﾞ
 constexpr unsigned char kSemiVoiced = 0xDF;  // ﾟ
 constexpr unsigned char kKanaA = 0xB1;       // ｱ
 constexpr unsigned char kKanaNe = 0xC8;      // ﾈ
-constexpr unsigned char kKanaWa = 0xDC;      // ﾜ
 constexpr unsigned char kKanaN = 0xDD;       // ﾝ
 
 struct Revision {
@@ -65,7 +64,9 @@ bool IsCapital(unsigned char b) { return b >= 'A' && b <= 'Z'; }
 bool IsKana(unsigned char b) { return b >= 0xA6 && b <= kSemiVoiced; }
 
 // Kana that take ﾞ: ｳ, ｶ..ﾄ, ﾊ..ﾎ; ﾟ only ﾊ..ﾎ.
-bool TakesVoiced(unsigned char b) { return b == 0xB3 || (b >= 0xB6 && b <= 0xC4) || (b >= 0xCA && b <= 0xCE); }
+bool TakesVoiced(unsigned char b) {
+  return b == 0xB3 || (b >= 0xB6 && b <= 0xC4) || (b >= 0xCA && b <= 0xCE);
+}
 bool TakesSemiVoiced(unsigned char b) { return b >= 0xCA && b <= 0xCE; }
 
 std::ptrdiff_t IndexOf(const std::vector<std::string_view>& rows, std::string_view text) {
@@ -142,8 +143,8 @@ TEST(RomBoundsTest, EveryRowIsAStoredReading) {
 }
 
 TEST(RomBoundsTest, HeadRowsOfBothRevisions) {
-  const std::vector<std::string_view> first_ten = {"0",   "028", "048", "071", "088",
-                                                   "1",   "158", "2",   "242", "277"};
+  const std::vector<std::string_view> first_ten = {"0", "028", "048", "071", "088",
+                                                   "1", "158", "2",   "242", "277"};
   auto base = Rows(RomBounds);
   auto rev = Rows(RomBoundsRev);
   ASSERT_GE(base.size(), 71u);
@@ -181,16 +182,16 @@ TEST(RomBoundsTest, TailRowsOfEachRevision) {
        }},
       {&kRevisions[1],
        {
-           "\xDB\xB3\xCB\xB6",                                  // ﾛｳﾋｶ
-           "\xDB\xC3\xDD",                                      // ﾛﾃﾝ
-           "\xDC",                                              // ﾜ
-           "\xDC\xB6\xC2\xB7",                                  // ﾜｶﾂｷ
-           "\xDC\xB7\xB1\xB2\xB1\xB2",                          // ﾜｷｱｲｱｲ
-           "\xDC\xBC\xC2",                                      // ﾜｼﾂ
-           "\xDC\xC0\xD8\xC4\xDE\xD8",                          // ﾜﾀﾘﾄﾞﾘ
-           "\xDC\xD8\xBA\xD0",                                  // ﾜﾘｺﾐ
-           "\xDC\xDD\xC0\xDE\xB0\xCC\xAB\xB0\xB9\xDE\xD9",      // ﾜﾝﾀﾞｰﾌｫｰｹﾞﾙ
-           "\xDD",                                              // ﾝ
+           "\xDB\xB3\xCB\xB6",                              // ﾛｳﾋｶ
+           "\xDB\xC3\xDD",                                  // ﾛﾃﾝ
+           "\xDC",                                          // ﾜ
+           "\xDC\xB6\xC2\xB7",                              // ﾜｶﾂｷ
+           "\xDC\xB7\xB1\xB2\xB1\xB2",                      // ﾜｷｱｲｱｲ
+           "\xDC\xBC\xC2",                                  // ﾜｼﾂ
+           "\xDC\xC0\xD8\xC4\xDE\xD8",                      // ﾜﾀﾘﾄﾞﾘ
+           "\xDC\xD8\xBA\xD0",                              // ﾜﾘｺﾐ
+           "\xDC\xDD\xC0\xDE\xB0\xCC\xAB\xB0\xB9\xDE\xD9",  // ﾜﾝﾀﾞｰﾌｫｰｹﾞﾙ
+           "\xDD",                                          // ﾝ
        }},
   };
   for (const Tail& t : tails) {
@@ -198,7 +199,8 @@ TEST(RomBoundsTest, TailRowsOfEachRevision) {
     auto rows = Rows(*t.rev->table);
     ASSERT_GE(rows.size(), t.rows.size());
     const std::size_t at = rows.size() - t.rows.size();
-    for (std::size_t i = 0; i < t.rows.size(); ++i) EXPECT_EQ(rows[at + i], t.rows[i]) << "row " << at + i;
+    for (std::size_t i = 0; i < t.rows.size(); ++i)
+      EXPECT_EQ(rows[at + i], t.rows[i]) << "row " << at + i;
   }
 }
 
@@ -263,7 +265,8 @@ TEST(RomBoundsTest, VoicedInitialsFollowTheirBase) {
         if (rows[i].substr(0, 2) == v) {
           if (first_voiced < 0) first_voiced = static_cast<std::ptrdiff_t>(i);
         } else if (Byte(rows[i], 0) == Byte(v, 0) &&
-                   (rows[i].size() < 2 || (Byte(rows[i], 1) != kVoiced && Byte(rows[i], 1) != kSemiVoiced))) {
+                   (rows[i].size() < 2 ||
+                    (Byte(rows[i], 1) != kVoiced && Byte(rows[i], 1) != kSemiVoiced))) {
           last_plain = static_cast<std::ptrdiff_t>(i);
         }
       }
@@ -326,16 +329,16 @@ const PositionCase kPositions[] = {
     {"10", 14, 14},
     {"2", 16, 16},
     {"Z", 75, 75},
-    {"\xB1", 76, 76},                  // ｱ
-    {"\xB1\xB1", 76, 76},              // ｱｱ
-    {"\xB1\xB1\xC5", 76, 76},          // ｱｱﾅ
-    {"\xB1\xB1\xC5\xB1", 77, 77},      // ｱｱﾅｱ
-    {"\xB1\xB2", 77, 77},              // ｱｲ
+    {"\xB1", 76, 76},                    // ｱ
+    {"\xB1\xB1", 76, 76},                // ｱｱ
+    {"\xB1\xB1\xC5", 76, 76},            // ｱｱﾅ
+    {"\xB1\xB1\xC5\xB1", 77, 77},        // ｱｱﾅｱ
+    {"\xB1\xB2", 77, 77},                // ｱｲ
     {"\xB6\xDE\xAF\xBA\xB3", 235, 233},  // ｶﾞｯｺｳ
     {"\xD4\xCF\xC0\xDE", 841, 838},      // ﾔﾏﾀﾞ
     {"\xDC\xDD\xC0\xDD", 896, 893},      // ﾜﾝﾀﾝ
-    {"\xDD", 898, 895},                // ﾝ
-    {"\xDD\xDD", 898, 895},            // ﾝﾝ
+    {"\xDD", 898, 895},                  // ﾝ
+    {"\xDD\xDD", 898, 895},              // ﾝﾝ
 };
 
 TEST(RomPositionTest, KnownReadingsInBothRevisions) {

@@ -61,9 +61,8 @@ TEST(UWTest, CompareOrdersReadingThenWordThenCode) {
   for (std::size_t i = 0; i < ordered.size(); ++i)
     for (std::size_t j = 0; j < ordered.size(); ++j) {
       int c = UW_Compare(*ordered[i], *ordered[j]);
-      if (i < j) EXPECT_LT(c, 0) << i << " " << j;
-      if (i == j) EXPECT_EQ(c, 0) << i;
-      if (i > j) EXPECT_GT(c, 0) << i << " " << j;
+      int want = i < j ? -1 : (i > j ? 1 : 0);
+      EXPECT_EQ((c > 0) - (c < 0), want) << i << " " << j;
     }
   auto a = Make(kYamada, kYamadaKanji);
   auto b = Make(kYamada, kYamadaKanji);
