@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "word/console.h"
 #include "word/pos.h"
+#include "word/utf8.h"
 #include "wordset/regfile.h"
 
 namespace {
@@ -12,8 +13,25 @@ namespace {
 constexpr std::string_view kCannotAdd = "\x93\x6F\x98\x5E\x95\x73\x89\xC2: ";     // 登録不可:
 constexpr std::string_view kCannotDelete = "\x8D\xED\x8F\x9C\x95\x73\x89\xC2: ";  // 削除不可:
 
-std::optional<std::string_view> Filter(const TApplication& app) {
-  return Args_ParamCount(*app.args) >= 2 ? Args_GetParam(*app.args, 2) : std::nullopt;
+// A word typed on the command line in the program's own encoding: as it is,
+// or converted from UTF-8 with -u; none when it cannot be converted.
+std::optional<std::string> WordText(const TApplication& app, std::string_view typed) {
+  if (!Args_HasOption(*app.args, "u")) return std::string(typed);
+  return Utf8_ToSjis(typed);
+}
+
+// The reading filter of l and DEBUG: parameter 2, or none. False (after a
+// message) when it cannot be converted.
+bool Filter(const TApplication& app, std::string_view command,
+            std::optional<std::string>& filter) {
+  filter.reset();
+  if (Args_ParamCount(*app.args) < 2) return true;
+  std::string_view typed = *Args_GetParam(*app.args, 2);
+  filter = WordText(app, typed);
+  if (filter) return true;
+  con::Put(con::kErr, command);
+  con::PutMsg(con::kErr, "(): not UTF-8 text that Shift-JIS can hold: ", typed);
+  return false;
 }
 
 // Reads the dictionary and builds the word that `a` or `d` names;
@@ -22,17 +40,22 @@ std::unique_ptr<UW> OperandWord(TApplication& app, std::string_view refusal) {
   if (!Dict_Read(*app.dict, *app.uws)) return nullptr;
   std::unique_ptr<UW> uw = UW_New();
   if (!uw) return nullptr;
-  std::string_view kana = *Args_GetParam(*app.args, 2);
-  std::string_view word = *Args_GetParam(*app.args, 3);
-  if (!UW_SetKana(*uw, kana)) {
-    con::PutMsg(con::kErr, refusal, kana);
+  // Each operand is refused as it was typed.
+  auto operand = [&](int pos, auto set) {
+    std::string_view typed = *Args_GetParam(*app.args, pos);
+    std::optional<std::string> text = WordText(app, typed);
+    if (text && set(*text)) return true;
+    con::PutMsg(con::kErr, refusal, typed);
+    return false;
+  };
+  if (!operand(2, [&](std::string_view t) { return UW_SetKana(*uw, t); })) return nullptr;
+  if (!operand(3, [&](std::string_view t) { return UW_SetWord(*uw, t); })) return nullptr;
+  if (Args_ParamCount(*app.args) >= 4 &&
+      !operand(4, [&](std::string_view t) {
+        UW_SetPos(*uw, Pos_FromName(t));
+        return true;
+      }))
     return nullptr;
-  }
-  if (!UW_SetWord(*uw, word)) {
-    con::PutMsg(con::kErr, refusal, word);
-    return nullptr;
-  }
-  if (Args_ParamCount(*app.args) >= 4) UW_SetPos(*uw, Pos_FromName(*Args_GetParam(*app.args, 4)));
   return uw;
 }
 
@@ -40,13 +63,17 @@ std::unique_ptr<UW> OperandWord(TApplication& app, std::string_view refusal) {
 
 int TApplication_CmdList(TApplication& app) {
   if (!Dict_Read(*app.dict, *app.uws)) return 0;
-  UWS_List(*app.uws, Filter(app), Args_HasOption(*app.args, "xl") ? 1 : 0);
+  std::optional<std::string> filter;
+  if (!Filter(app, "TApplication_CmdList", filter)) return 0;
+  UWS_List(*app.uws, filter, Args_HasOption(*app.args, "xl") ? 1 : 0);
   return 1;
 }
 
 int TApplication_CmdDebug(TApplication& app) {
   if (!Dict_Read(*app.dict, *app.uws)) return 0;
-  UWS_Dump(*app.uws, Filter(app));
+  std::optional<std::string> filter;
+  if (!Filter(app, "TApplication_CmdDebug", filter)) return 0;
+  UWS_Dump(*app.uws, filter);
   return 1;
 }
 
@@ -87,6 +114,7 @@ int TApplication_CmdFile(TApplication& app) {
   if (!Dict_Read(*app.dict, *app.uws)) return 0;
   std::unique_ptr<RegFile> reader = RegFile_New(*Args_GetParam(*app.args, 2));
   if (!reader) return 0;
+  reader->utf8 = Args_HasOption(*app.args, "u");
   if (!RegFile_Read(*reader, *app.uws)) return 0;
   if (!Dict_Write(*app.dict, *app.uws)) return 0;
   RegFile_Delete(std::move(reader));

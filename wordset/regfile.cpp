@@ -1,14 +1,24 @@
 #include "wordset/regfile.h"
 
 #include <new>
+#include <utility>
 
 #include "word/console.h"
 #include "word/memory.h"
 #include "word/pos.h"
+#include "word/utf8.h"
 
 namespace {
 
 constexpr int kCtrlZ = 0x1A;
+
+// "登録不可: %s\n" with the refused field, on standard output. The field is
+// the file's text in the program's own encoding.
+void Refuse(std::string_view field) {
+  con::Put(con::kOut, "\x93\x6F\x98\x5E\x95\x73\x89\xC2: ");
+  con::Put(con::kOut, field);
+  con::Put(con::kOut, "\n");
+}
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -35,25 +45,52 @@ std::unique_ptr<RegFile> RegFile_New(std::string_view path) {
 
 void RegFile_Delete(std::unique_ptr<RegFile> reader) { reader.reset(); }
 
+int RegFileReader::GetRaw() {
+  if (done_) return kEnd;
+  int c = std::getc(in_);
+  if (c == EOF || c == kCtrlZ) {
+    done_ = true;
+    return c == EOF && std::ferror(in_) ? kReadError : kEnd;
+  }
+  return c;
+}
+
+int RegFileReader::Get() {
+  for (;;) {
+    if (pending_at_ < pending_.size()) return static_cast<unsigned char>(pending_[pending_at_++]);
+    int c = GetRaw();
+    if (c < 0) return c;
+    if (c == '\r') continue;
+    if (c == '\n') ++line_;
+    if (!utf8_) return c;
+    // One UTF-8 character, converted whole.
+    std::string seq(1, static_cast<char>(c));
+    int len = Utf8_SequenceLength(static_cast<std::uint8_t>(c));
+    for (int k = 1; k < len; ++k) {
+      int d = GetRaw();
+      if (d == kReadError) return d;
+      if (d < 0) break;
+      seq.push_back(static_cast<char>(d));
+    }
+    bool bom = std::exchange(first_, false) && seq == "\xEF\xBB\xBF";
+    if (bom) continue;
+    std::optional<std::string> sjis = Utf8_ToSjis(seq);
+    if (!sjis) return kBadText;
+    pending_ = std::move(*sjis);
+    pending_at_ = 0;
+  }
+}
+
 int RegFileReader::Next(std::string& piece) {
   piece.clear();
-  if (done_) return 0;
   while (piece.size() < kRegPieceBytes) {
-    int c = std::getc(in_);
-    if (c == EOF) {
-      done_ = true;
-      if (std::ferror(in_)) return -1;
-      break;
-    }
-    if (c == kCtrlZ) {
-      done_ = true;
-      break;
-    }
-    if (c == '\r') continue;
+    int c = Get();
+    if (c == kReadError || c == kBadText) return c;
+    if (c == kEnd) break;
     piece.push_back(static_cast<char>(c));
     if (c == '\n') break;
   }
-  return piece.empty() ? 0 : 1;
+  return piece.empty() ? kEnd : kPiece;
 }
 
 int RegFile_SplitLine(std::string_view line, std::string& kana, std::string& word,
@@ -86,22 +123,27 @@ int RegFile_Read(RegFile& reader, UWS& set) {
     con::PutMsg(con::kErr, "RegFile_Read(): cannot open ", reader.filename);
     return 0;
   }
-  RegFileReader pieces(in.get());
+  RegFileReader pieces(in.get(), reader.utf8);
   std::string line, kana, word, pos;
   for (;;) {
     int r = pieces.Next(line);
-    if (r < 0) {
+    if (r == RegFileReader::kReadError) {
       con::PutMsg(con::kErr, "RegFile_Read(): cannot read ", reader.filename);
       return 0;
     }
-    if (r == 0) break;
+    if (r == RegFileReader::kBadText) {
+      con::PutMsg(con::kErr, "RegFile_Read(): ", reader.filename, "");
+      con::Printf(con::kErr, "(%d): not UTF-8 text that Shift-JIS can hold\n", pieces.Line());
+      return 0;
+    }
+    if (r == RegFileReader::kEnd) break;
     if (!RegFile_SplitLine(line, kana, word, pos)) continue;
     if (!UW_SetKana(*uw, kana)) {
-      con::PutMsg(con::kOut, "\x93\x6F\x98\x5E\x95\x73\x89\xC2: ", kana);  // 登録不可
+      Refuse(kana);
       continue;
     }
     if (!UW_SetWord(*uw, word)) {
-      con::PutMsg(con::kOut, "\x93\x6F\x98\x5E\x95\x73\x89\xC2: ", word);
+      Refuse(word);
       continue;
     }
     UW_SetPos(*uw, Pos_FromName(pos));

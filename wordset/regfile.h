@@ -14,6 +14,7 @@
 
 struct RegFile {
   std::string filename;
+  bool utf8 = false;  // the file is UTF-8 text (command-line option -u)
 };
 
 inline constexpr std::size_t kRegPieceBytes = 79;
@@ -30,14 +31,31 @@ int RegFile_Read(RegFile& reader, UWS& set);
 int RegFile_SplitLine(std::string_view line, std::string& kana, std::string& word,
                       std::string& pos);
 
-// Takes the word file's text apart into pieces. Reads from `in`; Next()
-// answers 1 with the next piece, 0 at the end, -1 on a read error.
+// Takes the word file's text apart into pieces of Shift-JIS text. Reads
+// from `in`, which holds Shift-JIS or, with `utf8`, UTF-8 text (a leading
+// byte-order mark is skipped; every character is converted as it is read).
 class RegFileReader {
  public:
-  explicit RegFileReader(std::FILE* in) : in_(in) {}
+  static constexpr int kPiece = 1, kEnd = 0, kReadError = -1, kBadText = -2;
+
+  RegFileReader(std::FILE* in, bool utf8) : in_(in), utf8_(utf8) {}
+  // kPiece with the next piece, kEnd, kReadError, or kBadText (UTF-8 that
+  // is invalid or has no Shift-JIS form).
   int Next(std::string& piece);
+  // The line of the file that the last byte read belongs to, from 1.
+  int Line() const { return line_; }
 
  private:
+  // The next byte of Shift-JIS text (carriage returns dropped), or kEnd,
+  // kReadError, kBadText.
+  int Get();
+  int GetRaw();  // the next byte of the file, Ctrl-Z taken as the end
+
   std::FILE* in_;
+  bool utf8_;
   bool done_ = false;
+  bool first_ = true;
+  int line_ = 1;
+  std::string pending_;  // converted bytes not yet handed out
+  std::size_t pending_at_ = 0;
 };
