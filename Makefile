@@ -16,7 +16,7 @@ ifneq ($(WERROR),)
   CMAKE_FLAGS += -DMARUNOTE_WERROR=ON
 endif
 
-.PHONY: all build test demo clean
+.PHONY: all build test demo install clean
 
 all: build
 
@@ -31,6 +31,9 @@ test: build
 
 demo: build
 	sh tools/demo.sh $(BUILD)
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf build build-san build-fuzz build-bench

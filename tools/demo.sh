@@ -1,22 +1,22 @@
 #!/bin/sh
-# Runs the program's main job on the shipped sample: a new dictionary,
-# the sample word file registered into it, both listings, the debug dump
-# and the status report. Shift-JIS output is shown through iconv.
+# Runs the program's main job on the shipped sample: a new dictionary, the
+# sample word file (Shift-JIS) registered into it, both listings, the debug
+# dump and the status report, shown in UTF-8 (-u).
 set -eu
 build=${1:-build}
 bin=$build/marunote
 demo=$build/demo
 mkdir -p "$demo"
 dic=$demo/DEMO.DIC
-show() { iconv -f CP932 -t UTF-8 | tr -d '\r'; }
-run() {
-  printf '\n$ marunote %s\n' "$*"
-  "$bin" "$@" 2>&1 | show
-}
 rm -f "$dic"
-run c -xc -o:"$dic"
-run f -o:"$dic" examples/words.txt
-run l -x -o:"$dic"
-run l -x -xl -o:"$dic"
-run DEBUG -x -o:"$dic"
-run @ -x -o:"$dic"
+say() { printf '\n$ marunote %s\n' "$*"; }
+say c -xc -o:"$dic"
+"$bin" c -xc -u -o:"$dic" 2>&1
+# The word file is Shift-JIS, so this one command speaks Shift-JIS too.
+say f -o:"$dic" examples/words.txt
+"$bin" f -o:"$dic" examples/words.txt 2>&1 | iconv -f CP932 -t UTF-8 | tr -d '\r'
+for cmd in "l" "l -xl" "DEBUG" "@"; do
+  say $cmd -u -x -o:"$dic"
+  # shellcheck disable=SC2086
+  "$bin" $cmd -u -x -o:"$dic" 2>&1
+done
