@@ -38,9 +38,13 @@ int RunHandler(Handler handler, TApplication& app) {
 
 int TApplication_Main(int argc, const char* const* argv) {
   std::unique_ptr<TApplication> app = TApplication_New(argc, argv);
-  if (!app) return 1;
+  if (!app) {
+    con::Flush();
+    return 1;
+  }
   int result = TApplication_Run(*app);
   TApplication_Delete(std::move(app));
+  con::Flush();
   return result ? 0 : 1;
 }
 

@@ -11,17 +11,42 @@
 namespace con {
 namespace {
 
+void WriteFd(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // a closed console loses its output, as DOS does
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+// Standard output is buffered, standard error is not; whatever standard
+// output holds goes out before anything is written to standard error, so
+// the two keep their order on a shared terminal.
 class FdSink : public Sink {
  public:
+  ~FdSink() override { Flush(); }
   void Write(Stream s, std::string_view bytes) override {
-    int fd = s == kOut ? 1 : 2;
-    while (!bytes.empty()) {
-      ssize_t n = ::write(fd, bytes.data(), bytes.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return;  // a closed console loses its output, as DOS does
-      bytes.remove_prefix(static_cast<size_t>(n));
+    if (s == kErr) {
+      Flush();
+      WriteFd(2, bytes);
+      return;
     }
+    if (used_ + bytes.size() > sizeof buf_) {
+      Flush();
+      if (bytes.size() >= sizeof buf_) return WriteFd(1, bytes);
+    }
+    std::memcpy(buf_ + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
   }
+  void Flush() {
+    WriteFd(1, std::string_view(buf_, used_));
+    used_ = 0;
+  }
+
+ private:
+  char buf_[8192];
+  size_t used_ = 0;
 };
 
 FdSink g_fd_sink;
@@ -111,7 +136,10 @@ void Printf(Stream s, const char* fmt, ...) {
   Put(s, std::string_view(buf, len));
 }
 
+void Flush() { g_fd_sink.Flush(); }
+
 int ReadChar() {
+  Flush();
   unsigned char c;
   for (;;) {
     ssize_t n = ::read(0, &c, 1);

@@ -44,6 +44,9 @@ void PutMsg(Stream s, std::string_view before, std::string_view raw,
 // fields only (numbers, codes); longer output is cut at 255 bytes.
 void Printf(Stream s, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
+// Sends what standard output holds.
+void Flush();
+
 // Reads one byte from standard input; -1 at the end of input or on error.
 int ReadChar();
 
