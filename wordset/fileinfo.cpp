@@ -16,7 +16,11 @@ void FileInfo_PackTime(const std::tm& tm, std::uint16_t& date, std::uint16_t& ti
     time = 0;
     return;
   }
-  year = std::min(year, 2107);
+  if (year > 2107) {
+    date = (127 << 9) | (12 << 5) | 31;  // 2107-12-31 23:59:58, the last moment there is
+    time = (23 << 11) | (59 << 5) | 29;
+    return;
+  }
   date = static_cast<std::uint16_t>((year - 1980) << 9 | (tm.tm_mon + 1) << 5 | tm.tm_mday);
   time = static_cast<std::uint16_t>(tm.tm_hour << 11 | tm.tm_min << 5 | std::min(tm.tm_sec, 59) / 2);
 }

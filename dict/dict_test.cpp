@@ -1,0 +1,494 @@
+// The dictionary object over whole files: Dict_New, Dict_Read, Dict_Write,
+// Dict_Status.
+#include "dict/dict.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "dict/fake_file_system.h"
+#include "word/console_capture.h"
+#include "word/rom.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+const std::string kAi = "\xB1\xB2";      // ｱｲ
+const std::string kLove = "\x88\xA4";    // 愛
+const std::string kIndigo = "\x97\x95";  // 藍
+const std::string kMeet = "\x88\xA7";    // 逢
+constexpr std::uint16_t kNoun = 0x8002;
+constexpr std::uint16_t kSurname = 0x8008;
+constexpr char kNotUserDictionary[] = "Index_Read(): Not UserDictionary File.\r\n";
+
+// A directory of the test's own, removed with everything in it.
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = ::testing::TempDir() + "marunote-dict-XXXXXX";
+    EXPECT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir_, ec);
+  }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+ private:
+  fs::path dir_;
+};
+
+void WriteFile(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void PutWord(Bytes& b, std::size_t at, std::uint16_t v) {
+  b[at] = static_cast<std::uint8_t>(v & 0xFF);
+  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+std::uint16_t GetWord(const Bytes& b, std::size_t at) {
+  return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+}
+
+const Bytes kExampleBucket = {0xB1, 0xB2, 0x88, 0xA4, 0x02, 0x80, 0x4D, 0x00,
+                              0x97, 0x95, 0x08, 0x80, 0x4D, 0x00};
+
+// A dictionary file as another program may have left it: the example
+// bucket, signature bytes 13-15 set, tail words and learning area full of
+// patterns, and `extra` bytes after 32768.
+Bytes ForeignFile(std::size_t extra = 0, const Bytes& bucket = kExampleBucket) {
+  Bytes f(kDictFileSize + extra, 0);
+  std::copy(kSignature.begin(), kSignature.end(), f.begin());
+  f[13] = 0xAA;
+  f[14] = 0xBB;
+  f[15] = 0xCC;
+  const auto end = static_cast<std::uint16_t>(256 + bucket.size());
+  PutWord(f, kEndField, end);
+  for (int k = 0; k <= 81; ++k) PutWord(f, kOffsetField + 2 * k, k <= 36 ? 256 : end);
+  for (int i = 0; i < 37; ++i) PutWord(f, kTailField + 2 * i, static_cast<std::uint16_t>(0x1234 + 3 * i));
+  std::copy(bucket.begin(), bucket.end(), f.begin() + kHeaderSize);
+  for (std::size_t i = kLearningOffset; i < f.size(); ++i) f[i] = static_cast<std::uint8_t>(i * 13 + i / 256);
+  return f;
+}
+
+std::unique_ptr<UW> MakeWord(const std::string& kana, const std::string& word, std::uint16_t pos) {
+  auto uw = UW_New();
+  EXPECT_EQ(UW_SetKana(*uw, kana), 1) << kana;
+  EXPECT_EQ(UW_SetWord(*uw, word), 1) << word;
+  UW_SetPos(*uw, pos);
+  return uw;
+}
+
+void Add(UWS& set, const std::string& kana, const std::string& word, std::uint16_t pos) {
+  ASSERT_EQ(UWS_AddItem(set, *MakeWord(kana, word, pos)), 1) << kana;
+}
+
+// The header and zeros that a new dictionary consists of.
+Bytes NewDictionary() {
+  Bytes f(kDictFileSize, 0);
+  std::copy(kSignature.begin(), kSignature.end(), f.begin());
+  for (std::size_t at = 0x10; at < kHeaderSize; at += 2) PutWord(f, at, 256);
+  return f;
+}
+
+TEST(DictTest, NewDictHoldsANewHeaderAndTouchesNoFile) {
+  TempDir dir;
+  const std::string path = dir.Path("NEW.DIC");
+  auto dict = Dict_New(path);
+  ASSERT_TRUE(dict);
+  EXPECT_EQ(dict->filename, path);
+  EXPECT_EQ(dict->index->image, Index_New()->image);
+  EXPECT_EQ(dict->learning, Bytes(kLearningSize, 0));
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(DictTest, NewDictWritesTheExactNewDictionary) {
+  struct Case {
+    const char* name;
+    std::size_t existing;  // bytes of an existing file; 0: none
+  };
+  const Case cases[] = {{"no file", 0}, {"shorter file", 100}, {"file of the size", 32768},
+                        {"longer file", 40000}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string path = dir.Path("WORDS.DIC");
+    Bytes before(c.existing, 0xAB);
+    if (c.existing) WriteFile(path, before);
+    auto dict = Dict_New(path);
+    auto set = UWS_New();
+    ConsoleCapture cap;
+    ASSERT_EQ(Dict_Write(*dict, *set), 1) << c.name;
+    EXPECT_EQ(cap.err, "") << c.name;
+    Bytes expected = NewDictionary();
+    if (before.size() > expected.size()) expected.insert(expected.end(), before.begin() + 32768, before.end());
+    EXPECT_EQ(ReadFile(path), expected) << c.name;
+  }
+}
+
+TEST(DictTest, ReadThenWriteKeepsWhatItDoesNotInterpret) {
+  TempDir dir;
+  const std::string path = dir.Path("OLD.DIC");
+  const Bytes before = ForeignFile(1000);
+  WriteFile(path, before);
+
+  auto dict = Dict_New(path);
+  auto set = UWS_New();
+  ConsoleCapture cap;
+  ASSERT_NE(Dict_Read(*dict, *set), 0);
+  ASSERT_EQ(UWS_GetCount(*set), 2);
+  Add(*set, kAi, kMeet, kNoun);  // sorts between 愛 and 藍
+  ASSERT_EQ(Dict_Write(*dict, *set), 1);
+  EXPECT_EQ(cap.err, "");
+
+  const Bytes after = ReadFile(path);
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(Bytes(after.begin(), after.begin() + 16), Bytes(before.begin(), before.begin() + 16));
+  EXPECT_EQ(Bytes(after.begin() + kTailField, after.begin() + kHeaderSize),
+            Bytes(before.begin() + kTailField, before.begin() + kHeaderSize));
+  EXPECT_EQ(Bytes(after.begin() + kLearningOffset, after.end()),
+            Bytes(before.begin() + kLearningOffset, before.end()))
+      << "learning area and the bytes after 32768";
+  EXPECT_EQ(GetWord(after, kEndField), 256 + 20);
+  for (int k = 0; k <= 81; ++k) EXPECT_EQ(GetWord(after, kOffsetField + 2 * k), k <= 36 ? 256 : 276) << k;
+  const Bytes words = {0xB1, 0xB2, 0x88, 0xA4, 0x02, 0x80, 0x4D, 0x00, 0x88, 0xA7,
+                       0x02, 0x80, 0x4D, 0x00, 0x97, 0x95, 0x08, 0x80, 0x4D, 0x00};
+  EXPECT_EQ(Bytes(after.begin() + 256, after.begin() + 276), words);
+  EXPECT_TRUE(std::all_of(after.begin() + 276, after.begin() + kLearningOffset,
+                          [](std::uint8_t b) { return b == 0; }));
+}
+
+TEST(DictTest, ReadThenWriteOfAWrittenFileIsByteExact) {
+  TempDir dir;
+  const std::string path = dir.Path("SAME.DIC");
+  const Bytes before = ForeignFile();
+  WriteFile(path, before);
+  auto dict = Dict_New(path);
+  auto set = UWS_New();
+  ASSERT_NE(Dict_Read(*dict, *set), 0);
+  ASSERT_EQ(Dict_Write(*dict, *set), 1);
+  EXPECT_EQ(ReadFile(path), before);
+}
+
+TEST(DictTest, StoredPositionsAreRewrittenFromTheReading) {
+  TempDir dir;
+  const std::string path = dir.Path("POS.DIC");
+  Bytes bucket = kExampleBucket;
+  bucket[6] = 0x34;  // stored positions that no table gives ｱｲ
+  bucket[7] = 0x12;
+  bucket[12] = 0xFF;
+  bucket[13] = 0xFF;
+  WriteFile(path, ForeignFile(0, bucket));
+  auto dict = Dict_New(path);
+  auto set = UWS_New();
+  ASSERT_NE(Dict_Read(*dict, *set), 0);
+  ASSERT_EQ(Dict_Write(*dict, *set), 1);
+  const Bytes after = ReadFile(path);
+  ASSERT_EQ(Rom_Position(kAi), 77);
+  EXPECT_EQ(Bytes(after.begin() + 256, after.begin() + 270), kExampleBucket);
+}
+
+TEST(DictTest, ReadRefusesFilesThatAreNoUserDictionary) {
+  struct Case {
+    const char* name;
+    Bytes file;
+    bool missing;
+    std::string err;  // with PATH for the path
+    int words;        // in the set afterwards
+  };
+  std::vector<Case> cases;
+  cases.push_back({"missing file", {}, true, "Dict_Read(): cannot open PATH\r\n", 0});
+  Bytes no_sig = ForeignFile();
+  no_sig[4] = 'X';
+  cases.push_back({"no signature", no_sig, false, kNotUserDictionary, 0});
+  cases.push_back({"empty file", {}, false, kNotUserDictionary, 0});
+  Bytes header_only = ForeignFile();
+  header_only.resize(200);
+  cases.push_back({"shorter than a header", header_only, false, kNotUserDictionary, 0});
+  Bytes ends_in_words = ForeignFile();
+  ends_in_words.resize(256 + 10);
+  cases.push_back({"ends inside the word area", ends_in_words, false, kNotUserDictionary, 0});
+  Bytes short_learning = ForeignFile();
+  short_learning.resize(kDictFileSize - 1);
+  cases.push_back({"ends inside the learning area", short_learning, false, kNotUserDictionary, 2});
+  Bytes decreasing = ForeignFile();
+  PutWord(decreasing, kOffsetField + 2 * 40, 200);
+  cases.push_back({"offsets decrease", decreasing, false, kNotUserDictionary, 0});
+  Bytes too_long = ForeignFile();
+  PutWord(too_long, kOffsetField + 2 * 81, 0x4001);
+  cases.push_back({"ranges beyond the word area", too_long, false, kNotUserDictionary, 0});
+  Bytes broken = ForeignFile();
+  broken[256 + 8] = 0x01;  // 藍 becomes a reading with a control byte
+  cases.push_back({"entry against the rules", broken, false, "Dict_Read(): broken word area in PATH\r\n", 1});
+  Bytes twice = ForeignFile(0, {0xB1, 0xB2, 0x88, 0xA4, 0x02, 0x80, 0x4D, 0x00, 0x88, 0xA4, 0x02, 0x80, 0x4D, 0x00});
+  cases.push_back({"entry equal to an earlier one", twice, false, "Dict_Read(): broken word area in PATH\r\n", 1});
+
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string path = dir.Path("BAD.DIC");
+    if (!c.missing) WriteFile(path, c.file);
+    auto dict = Dict_New(path);
+    const auto header_before = dict->index->image;
+    auto set = UWS_New();
+    ConsoleCapture cap;
+    EXPECT_EQ(Dict_Read(*dict, *set), 0) << c.name;
+    std::string err = c.err;
+    if (auto at = err.find("PATH"); at != std::string::npos) err.replace(at, 4, path);
+    EXPECT_EQ(cap.err, err) << c.name;
+    EXPECT_EQ(cap.out, "") << c.name;
+    EXPECT_EQ(UWS_GetCount(*set), c.words) << c.name;
+    if (c.words == 0 && c.err == kNotUserDictionary && c.file.size() < 256) {
+      EXPECT_EQ(dict->index->image, header_before) << c.name;
+    }
+  }
+}
+
+TEST(DictTest, ReadOfADirectoryCannotRead) {
+  TempDir dir;
+  const std::string path = dir.Path("SUB");
+  fs::create_directory(path);
+  auto dict = Dict_New(path);
+  auto set = UWS_New();
+  ConsoleCapture cap;
+  EXPECT_EQ(Dict_Read(*dict, *set), 0);
+  EXPECT_EQ(cap.err, "Dict_Read(): cannot read " + path + "\r\n");
+}
+
+TEST(DictTest, ReadFaultsOfTheFileLayer) {
+  struct Case {
+    const char* name;
+    int fail_read, short_read;
+    std::string err;
+  };
+  // Reads: 0 the header, 1 the range of ｱ, 2 the learning area.
+  const Case cases[] = {
+      {"header read fails", 0, -1, "Dict_Read(): cannot read mem\r\n"},
+      {"range read fails", 1, -1, "Dict_Read(): cannot read mem\r\n"},
+      {"learning read fails", 2, -1, "Dict_Read(): cannot read mem\r\n"},
+      {"header read short", -1, 0, kNotUserDictionary},
+      {"range read short", -1, 1, kNotUserDictionary},
+      {"learning read short", -1, 2, kNotUserDictionary},
+  };
+  for (const Case& c : cases) {
+    FakeFileSystem disk;
+    disk.files["mem"] = ForeignFile();
+    disk.fail_read_at = c.fail_read;
+    disk.short_read_at = c.short_read;
+    FileSystemScope scope(disk);
+    auto dict = Dict_New("mem");
+    auto set = UWS_New();
+    ConsoleCapture cap;
+    EXPECT_EQ(Dict_Read(*dict, *set), 0) << c.name;
+    EXPECT_EQ(cap.err, c.err) << c.name;
+    EXPECT_EQ(disk.OpenHandles(), 0u) << c.name << ": the file is closed";
+  }
+}
+
+TEST(DictTest, ReadReadsHeaderRangesAndLearningAreaInOnePass) {
+  FakeFileSystem disk;
+  disk.files["mem"] = ForeignFile();
+  FileSystemScope scope(disk);
+  auto dict = Dict_New("mem");
+  auto set = UWS_New();
+  ASSERT_NE(Dict_Read(*dict, *set), 0);
+  EXPECT_EQ(disk.log, (std::vector<std::string>{"open mem 0", "read 256", "read 14", "seek 0 16384",
+                                                "read 16384", "close"}));
+  EXPECT_EQ(disk.OpenHandles(), 0u);
+  const Bytes& f = disk.files["mem"];
+  EXPECT_EQ(dict->learning, Bytes(f.begin() + kLearningOffset, f.end()));
+  EXPECT_TRUE(std::equal(dict->index->image.begin(), dict->index->image.end(), f.begin()));
+}
+
+TEST(DictTest, WriteOpensForWritingElseCreates) {
+  for (bool exists : {true, false}) {
+    FakeFileSystem disk;
+    if (exists) disk.files["mem"] = Bytes(40000, 0xAB);
+    FileSystemScope scope(disk);
+    auto dict = Dict_New("mem");
+    auto set = UWS_New();
+    ASSERT_EQ(Dict_Write(*dict, *set), 1);
+    std::vector<std::string> expected = {"open mem 1"};
+    if (!exists) expected.push_back("create mem");
+    for (const char* s : {"write 256", "write 16128", "write 16384", "sync", "close"}) expected.push_back(s);
+    EXPECT_EQ(disk.log, expected) << exists;
+    EXPECT_EQ(disk.files["mem"].size(), exists ? 40000u : 32768u);
+  }
+}
+
+TEST(DictTest, WriteFailuresAnswerZeroWithTheMessage) {
+  struct Case {
+    const char* name;
+    void (*arm)(FakeFileSystem&);
+    const char* err;
+  };
+  const char* kCannotWrite = "Dict_Write(): cannot write mem\r\n";
+  const Case cases[] = {
+      {"neither open nor create", [](FakeFileSystem& d) { d.fail_open = d.fail_create = true; },
+       "Dict_Write(): cannot open mem\r\n"},
+      {"header write fails", [](FakeFileSystem& d) { d.fail_write_at = 0; }, kCannotWrite},
+      {"word area write fails", [](FakeFileSystem& d) { d.fail_write_at = 1; }, kCannotWrite},
+      {"learning write fails", [](FakeFileSystem& d) { d.fail_write_at = 2; }, kCannotWrite},
+      {"header write short", [](FakeFileSystem& d) { d.short_write_at = 0; }, kCannotWrite},
+      {"word area write short", [](FakeFileSystem& d) { d.short_write_at = 1; }, kCannotWrite},
+      {"learning write short", [](FakeFileSystem& d) { d.short_write_at = 2; }, kCannotWrite},
+      {"flush fails", [](FakeFileSystem& d) { d.fail_sync = true; }, kCannotWrite},
+      {"close fails", [](FakeFileSystem& d) { d.fail_close = true; }, kCannotWrite},
+  };
+  for (const Case& c : cases) {
+    FakeFileSystem disk;
+    disk.files["mem"] = ForeignFile();
+    c.arm(disk);
+    FileSystemScope scope(disk);
+    auto dict = Dict_New("mem");
+    auto set = UWS_New();
+    ConsoleCapture cap;
+    EXPECT_EQ(Dict_Write(*dict, *set), 0) << c.name;
+    EXPECT_EQ(cap.err, c.err) << c.name;
+    EXPECT_EQ(disk.OpenHandles(), 0u) << c.name;
+  }
+}
+
+TEST(DictTest, WriteToAFullDeviceFails) {
+  auto dict = Dict_New("/dev/full");
+  auto set = UWS_New();
+  Add(*set, kAi, kLove, kNoun);
+  ConsoleCapture cap;
+  EXPECT_EQ(Dict_Write(*dict, *set), 0);
+  EXPECT_EQ(cap.err, "Dict_Write(): cannot write /dev/full\r\n");
+}
+
+TEST(DictTest, WriteWhereNoFileCanBeMadeNamesThePath) {
+  TempDir dir;
+  const std::string path = dir.Path("NODIR/X.DIC");
+  auto dict = Dict_New(path);
+  auto set = UWS_New();
+  ConsoleCapture cap;
+  EXPECT_EQ(Dict_Write(*dict, *set), 0);
+  EXPECT_EQ(cap.err, "Dict_Write(): cannot open " + path + "\r\n");
+}
+
+TEST(DictTest, TruncationIsReportedEvenWhenTheFileCannotBeOpened) {
+  auto set = UWS_New();
+  std::string word;
+  for (int j = 0; j < 16; ++j) word += kLove;
+  for (int i = 0; i < 310; ++i) {  // 310 entries of 52 bytes: 16120
+    char kana[17];
+    std::snprintf(kana, sizeof kana, "A%015d", i);
+    Add(*set, kana, word, kNoun);
+  }
+  Add(*set, "\xDC\xB1", kLove, kNoun);  // ﾜｱ, 8 bytes: would end at 16128
+  FakeFileSystem disk;
+  disk.fail_open = disk.fail_create = true;
+  FileSystemScope scope(disk);
+  auto dict = Dict_New("mem");
+  ConsoleCapture cap;
+  EXPECT_EQ(Dict_Write(*dict, *set), 0);
+  EXPECT_EQ(cap.err,
+            "INDEX(\xDC) \x82\xCC\x93\x6F\x98\x5E\x92\x50\x8C\xEA\x82\xF0\x90\xD8\x82\xE8\x8E\xCC\x82\xC4"
+            "\x82\xDC\x82\xB7\x81\x44\r\n"
+            "Dict_Write(): cannot open mem\r\n");
+}
+
+// "\n登録単語数: %7d 語\n登録率    : " and what follows
+const std::string kCountLabel = "\r\n\r\n\x93\x6F\x98\x5E\x92\x50\x8C\xEA\x90\x94: ";
+const std::string kRateLabel = " \x8C\xEA\r\n\x93\x6F\x98\x5E\x97\xA6    : ";
+const std::string kPercent = " \x81\x93\r\n";
+
+TEST(DictTest, StatusReportPrintsDirectoryLineCountAndRate) {
+  TempDir dir;
+  const std::string path = dir.Path("MYWORDS.DIC");
+  auto dict = Dict_New(path);
+  auto set = UWS_New();
+  // 50 words of 20 bytes each: a 4-byte reading, a 12-byte written form.
+  for (int i = 0; i < 50; ++i) {
+    char kana[8];
+    std::snprintf(kana, sizeof kana, "A%03d", i);
+    Add(*set, kana, kLove + kLove + kLove + kIndigo + kIndigo + kIndigo, kSurname);
+  }
+  ASSERT_EQ(Dict_Write(*dict, *set), 1);
+  std::tm when{};
+  when.tm_year = 1996 - 1900;
+  when.tm_mon = 2;
+  when.tm_mday = 5;
+  when.tm_hour = 14;
+  when.tm_min = 7;
+  when.tm_sec = 33;
+  when.tm_isdst = -1;
+  const std::time_t t = std::mktime(&when);
+  const struct timespec times[2] = {{t, 0}, {t, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+
+  auto read = Dict_New(path);
+  auto words = UWS_New();
+  ASSERT_NE(Dict_Read(*read, *words), 0);
+  UWS_DisableItem(*words, *MakeWord("A000", kLove + kLove + kLove + kIndigo + kIndigo + kIndigo, kSurname));
+  ConsoleCapture cap;
+  ASSERT_EQ(Dict_Status(*read, *words), 1);
+  EXPECT_EQ(cap.out, "\r\nMYWORDS.DIC   32768 1996-03-05 14:07:32" + kCountLabel + "     50" + kRateLabel +
+                         "    6.2" + kPercent);
+  EXPECT_EQ(cap.err, "");
+}
+
+// The rate part of the report for `used` bytes of the word area.
+std::string RateShown(Dict& dict, const UWS& set, std::uint16_t used) {
+  Index_SetEnd(*dict.index, used);
+  ConsoleCapture cap;
+  EXPECT_EQ(Dict_Status(dict, set), 1);
+  std::size_t at = cap.out.find(kRateLabel);
+  if (at == std::string::npos || !cap.out.ends_with(kPercent)) return "?" + cap.out;
+  at += kRateLabel.size();
+  return cap.out.substr(at, cap.out.size() - kPercent.size() - at);
+}
+
+TEST(DictTest, StatusRateTruncatesToOneDecimal) {
+  TempDir dir;
+  const std::string path = dir.Path("RATE.DIC");
+  WriteFile(path, NewDictionary());
+  auto dict = Dict_New(path);
+  auto set = UWS_New();
+  const std::pair<std::uint16_t, const char*> cases[] = {
+      {0, "    0.0"}, {14, "    0.0"}, {1000, "    6.2"}, {8064, "   50.0"}, {16127, "   99.9"},
+      {16128, "  100.0"},
+  };
+  for (auto [used, shown] : cases) EXPECT_EQ(RateShown(*dict, *set, used), shown) << used;
+}
+
+TEST(DictTest, StatusRateSplitIsExactForEveryUsedLength) {
+  TempDir dir;
+  const std::string path = dir.Path("SWEEP.DIC");
+  WriteFile(path, NewDictionary());
+  auto dict = Dict_New(path);
+  auto set = UWS_New();
+  int wrong = 0;
+  for (int used = 0; used <= static_cast<int>(kWordAreaSize); ++used) {
+    const int whole = 100 * used / 16128;
+    const int tenth = 1000 * used / 16128 % 10;
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%5d.%1d", whole, tenth);
+    std::string shown = RateShown(*dict, *set, static_cast<std::uint16_t>(used));
+    if (shown != expected && ++wrong <= 5) ADD_FAILURE() << used << ": " << shown << " for " << expected;
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+}  // namespace

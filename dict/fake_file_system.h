@@ -1,0 +1,125 @@
+// Test support: an in-memory disk for the file layer, with faults to order.
+//
+// Files are byte vectors by path. Every call is logged; a read or write
+// call can be made to fail (-1) or to move fewer bytes than asked, and
+// open, create, sync and close can be made to fail.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "dict/file.h"
+
+class FakeFileSystem : public FileSystem {
+ public:
+  std::map<std::string, std::vector<std::uint8_t>> files;
+  std::vector<std::string> log;  // "open P M", "create P", "read N", "write N", "seek M D", "sync", "close"
+
+  // Faults. Read and write calls are counted from 0 across all handles.
+  int fail_read_at = -1;   // that read call answers -1
+  int short_read_at = -1;  // that read call moves one byte less than it could
+  int fail_write_at = -1;
+  int short_write_at = -1;
+  bool fail_open = false;
+  bool fail_create = false;
+  bool fail_sync = false;
+  bool fail_close = false;
+
+  int reads = 0;
+  int writes = 0;
+
+  int Open(const std::string& path, int mode) override {
+    log.push_back("open " + path + " " + std::to_string(mode));
+    if (fail_open || mode < 0 || mode > 2 || !files.count(path)) return -1;
+    return NewHandle(path, mode);
+  }
+  int Create(const std::string& path) override {
+    log.push_back("create " + path);
+    if (fail_create) return -1;
+    files[path].clear();
+    return NewHandle(path, kFileWrite);
+  }
+  int Close(int handle) override {
+    log.push_back("close");
+    if (!open_.erase(handle)) return -1;
+    return fail_close ? -1 : 0;
+  }
+  long Read(int handle, std::span<std::uint8_t> buf) override {
+    log.push_back("read " + std::to_string(buf.size()));
+    int call = reads++;
+    auto it = open_.find(handle);
+    if (it == open_.end() || it->second.mode == kFileWrite || call == fail_read_at) return -1;
+    Handle& h = it->second;
+    const std::vector<std::uint8_t>& f = files[h.path];
+    std::size_t avail = h.pos < f.size() ? f.size() - h.pos : 0;
+    std::size_t n = std::min(avail, buf.size());
+    if (call == short_read_at && n > 0) --n;
+    std::copy_n(f.begin() + static_cast<long>(h.pos), n, buf.begin());
+    h.pos += n;
+    return static_cast<long>(n);
+  }
+  long Write(int handle, std::span<const std::uint8_t> buf) override {
+    log.push_back("write " + std::to_string(buf.size()));
+    int call = writes++;
+    auto it = open_.find(handle);
+    if (it == open_.end() || it->second.mode == kFileRead || call == fail_write_at) return -1;
+    Handle& h = it->second;
+    std::size_t n = buf.size();
+    if (call == short_write_at && n > 0) --n;
+    std::vector<std::uint8_t>& f = files[h.path];
+    if (f.size() < h.pos + n) f.resize(h.pos + n);
+    std::copy_n(buf.begin(), n, f.begin() + static_cast<long>(h.pos));
+    h.pos += n;
+    return static_cast<long>(n);
+  }
+  long Seek(int handle, int method, long distance) override {
+    log.push_back("seek " + std::to_string(method) + " " + std::to_string(distance));
+    auto it = open_.find(handle);
+    if (it == open_.end()) return -1;
+    Handle& h = it->second;
+    long base = method == kSeekSet   ? 0
+                : method == kSeekCur ? static_cast<long>(h.pos)
+                : method == kSeekEnd ? static_cast<long>(files[h.path].size())
+                                     : -1;
+    if (base < 0 || base + distance < 0) return -1;
+    h.pos = static_cast<std::size_t>(base + distance);
+    return static_cast<long>(h.pos);
+  }
+  int Sync(int handle) override {
+    log.push_back("sync");
+    if (!open_.count(handle)) return -1;
+    return fail_sync ? -1 : 0;
+  }
+
+  std::size_t OpenHandles() const { return open_.size(); }
+
+ private:
+  struct Handle {
+    std::string path;
+    int mode;
+    std::size_t pos = 0;
+  };
+  int NewHandle(const std::string& path, int mode) {
+    int h = next_++;
+    open_[h] = Handle{path, mode};
+    return h;
+  }
+  std::map<int, Handle> open_;
+  int next_ = 5;
+};
+
+// Puts `fs` under the file layer for the life of the scope.
+class FileSystemScope {
+ public:
+  explicit FileSystemScope(FileSystem& fs) : old_(File_SetSystem(&fs)) {}
+  ~FileSystemScope() { File_SetSystem(old_); }
+  FileSystemScope(const FileSystemScope&) = delete;
+  FileSystemScope& operator=(const FileSystemScope&) = delete;
+
+ private:
+  FileSystem* old_;
+};

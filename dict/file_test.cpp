@@ -1,0 +1,193 @@
+#include "dict/file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "dict/fake_file_system.h"
+#include "word/console_capture.h"
+
+namespace {
+
+// A path under the test's temporary directory that no other test uses;
+// removed when the test ends.
+class TempPath {
+ public:
+  explicit TempPath(const std::string& tag) {
+    static int serial = 0;
+    path_ = ::testing::TempDir() + "marunote-file-" + std::to_string(::getpid()) + "-" +
+            std::to_string(serial++) + "-" + tag;
+    std::remove(path_.c_str());
+  }
+  ~TempPath() { std::remove(path_.c_str()); }
+  const std::string& str() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::span<const std::uint8_t> Bytes(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+TEST(FileTest, OpenOfMissingFileAnswersMinusOneSilently) {
+  TempPath p("missing");
+  ConsoleCapture cap;
+  for (int mode : {kFileRead, kFileWrite, kFileReadWrite}) EXPECT_EQ(File_Open(p.str(), mode), -1) << mode;
+  EXPECT_EQ(File_Open(p.str() + "/below", kFileRead), -1);
+  EXPECT_EQ(cap.out + cap.err, "");
+  struct stat st;
+  EXPECT_NE(::stat(p.str().c_str(), &st), 0) << "open must not create";
+}
+
+TEST(FileTest, OpenRefusesUnknownModes) {
+  TempPath p("modes");
+  WriteFile(p.str(), "x");
+  EXPECT_EQ(File_Open(p.str(), 3), -1);
+  EXPECT_EQ(File_Open(p.str(), -1), -1);
+}
+
+TEST(FileTest, OpenForWritingKeepsTheRestOfTheFile) {
+  TempPath p("keep");
+  WriteFile(p.str(), "0123456789");
+  int h = File_Open(p.str(), kFileWrite);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(File_Write(h, Bytes("abc")), 3);
+  EXPECT_EQ(File_Close(h), 0);
+  EXPECT_EQ(ReadFile(p.str()), "abc3456789");
+}
+
+TEST(FileTest, CreateMakesANewFileOrCutsAnExistingOne) {
+  TempPath fresh("fresh"), old("old");
+  WriteFile(old.str(), std::string(100, 'z'));
+  for (const TempPath* p : {&fresh, &old}) {
+    int h = File_Create(p->str());
+    ASSERT_GE(h, 0) << p->str();
+    EXPECT_EQ(File_Seek(h, kSeekEnd, 0), 0) << "cut to length 0 before any write";
+    EXPECT_EQ(File_Write(h, Bytes("new")), 3);
+    EXPECT_EQ(File_Close(h), 0);
+    EXPECT_EQ(ReadFile(p->str()), "new");
+  }
+  TempPath nodir("nodir");
+  EXPECT_EQ(File_Create(nodir.str() + "/x"), -1);
+}
+
+TEST(FileTest, ReadAnswersTheCountItMoved) {
+  TempPath p("read");
+  WriteFile(p.str(), "hello");
+  int h = File_Open(p.str(), kFileRead);
+  ASSERT_GE(h, 0);
+  std::array<std::uint8_t, 3> buf{};
+  EXPECT_EQ(File_Read(h, buf), 3);
+  EXPECT_EQ(std::string(buf.begin(), buf.end()), "hel");
+  buf.fill(0);
+  EXPECT_EQ(File_Read(h, buf), 2) << "the end of the file shortens the read";
+  EXPECT_EQ(std::string(buf.begin(), buf.begin() + 2), "lo");
+  EXPECT_EQ(File_Read(h, buf), 0);
+  EXPECT_EQ(File_Write(h, Bytes("x")), -1) << "read-only handle";
+  EXPECT_EQ(File_Close(h), 0);
+}
+
+TEST(FileTest, SeekAnswersTheNewPositionAlsoPastTheEnd) {
+  TempPath p("seek");
+  WriteFile(p.str(), "0123456789");
+  int h = File_Open(p.str(), kFileReadWrite);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(File_Seek(h, kSeekSet, 4), 4);
+  EXPECT_EQ(File_Seek(h, kSeekCur, 2), 6);
+  EXPECT_EQ(File_Seek(h, kSeekCur, -1), 5);
+  std::array<std::uint8_t, 1> b{};
+  EXPECT_EQ(File_Read(h, b), 1);
+  EXPECT_EQ(b[0], '5');
+  EXPECT_EQ(File_Seek(h, kSeekEnd, -2), 8);
+  EXPECT_EQ(File_Seek(h, kSeekSet, 16384), 16384);
+  EXPECT_EQ(File_Read(h, b), 0) << "nothing to read beyond the end";
+  EXPECT_EQ(File_Seek(h, 3, 0), -1);
+  EXPECT_EQ(File_Seek(h, kSeekSet, -1), -1);
+  EXPECT_EQ(File_Close(h), 0);
+  EXPECT_EQ(ReadFile(p.str()).size(), 10u) << "seeking alone does not lengthen the file";
+}
+
+TEST(FileTest, OperationsOnAClosedHandleFail) {
+  TempPath p("closed");
+  WriteFile(p.str(), "abc");
+  int h = File_Open(p.str(), kFileReadWrite);
+  ASSERT_GE(h, 0);
+  ASSERT_EQ(File_Close(h), 0);
+  std::array<std::uint8_t, 2> buf{};
+  EXPECT_EQ(File_Read(h, buf), -1);
+  EXPECT_EQ(File_Write(h, buf), -1);
+  EXPECT_EQ(File_Seek(h, kSeekSet, 0), -1);
+  EXPECT_EQ(File_Sync(h), -1);
+  EXPECT_EQ(File_Close(h), -1);
+}
+
+TEST(FileTest, SyncFlushesRegularFilesAndPassesDevices) {
+  TempPath p("sync");
+  int h = File_Create(p.str());
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(File_Sync(h), 0);
+  EXPECT_EQ(File_Close(h), 0);
+  int null = File_Open("/dev/null", kFileWrite);
+  ASSERT_GE(null, 0);
+  EXPECT_EQ(File_Sync(null), 0);
+  EXPECT_EQ(File_Close(null), 0);
+}
+
+TEST(FileTest, WriteToAFullDeviceFails) {
+  int h = File_Open("/dev/full", kFileWrite);
+  ASSERT_GE(h, 0);
+  std::vector<std::uint8_t> block(256, 1);
+  EXPECT_EQ(File_Write(h, block), -1);
+  EXPECT_EQ(File_Close(h), 0);
+}
+
+TEST(FileTest, OpenOfAFifoDoesNotWait) {
+  TempPath p("fifo");
+  ASSERT_EQ(::mkfifo(p.str().c_str(), 0600), 0);
+  int h = File_Open(p.str(), kFileRead);  // would block for a writer if opened plainly
+  ASSERT_GE(h, 0);
+  std::array<std::uint8_t, 4> buf{};
+  EXPECT_EQ(File_Read(h, buf), 0) << "no writer: the end at once";
+  EXPECT_EQ(File_Close(h), 0);
+  EXPECT_EQ(File_Open(p.str(), kFileWrite), -1) << "no reader: refused, not waited for";
+}
+
+TEST(FileTest, SetSystemRoutesEveryOperationAndRestores) {
+  FakeFileSystem fake;
+  fake.files["D"] = {1, 2, 3};
+  {
+    FileSystemScope scope(fake);
+    int h = File_Open("D", kFileReadWrite);
+    ASSERT_GE(h, 0);
+    std::array<std::uint8_t, 2> buf{};
+    EXPECT_EQ(File_Read(h, buf), 2);
+    EXPECT_EQ(File_Seek(h, kSeekSet, 0), 0);
+    EXPECT_EQ(File_Write(h, buf), 2);
+    EXPECT_EQ(File_Sync(h), 0);
+    EXPECT_EQ(File_Close(h), 0);
+    EXPECT_GE(File_Create("E"), 0);
+    EXPECT_EQ(fake.log, (std::vector<std::string>{"open D 2", "read 2", "seek 0 0", "write 2", "sync",
+                                                  "close", "create E"}));
+  }
+  EXPECT_EQ(File_SetSystem(nullptr), &File_HostSystem()) << "the scope put the host's back";
+  EXPECT_EQ(File_Open("D", kFileRead), -1) << "the host's disk has no such file";
+}
+
+}  // namespace
