@@ -16,7 +16,7 @@ ifneq ($(WERROR),)
   CMAKE_FLAGS += -DMARUNOTE_WERROR=ON
 endif
 
-.PHONY: all build test demo install clean
+.PHONY: all build test demo install bench bench-smoke clean
 
 all: build
 
@@ -31,6 +31,23 @@ test: build
 
 demo: build
 	sh tools/demo.sh $(BUILD)
+
+# Benchmarks: an optimised build, the micro-benchmarks, then whole-process
+# timings against their floors. Not part of `make test`.
+BENCH_BUILD = build-bench
+$(BENCH_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DMARUNOTE_BENCH=ON -DMARUNOTE_TESTS=OFF
+
+bench: $(BENCH_BUILD)/CMakeCache.txt
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	$(BENCH_BUILD)/bench/marunote_bench
+	python3 tools/bench_process.py --bin $(BENCH_BUILD)/marunote
+
+# The same, once and small: shows that the benchmarks still build and run.
+bench-smoke: $(BENCH_BUILD)/CMakeCache.txt
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	$(BENCH_BUILD)/bench/marunote_bench --benchmark_min_time=0.01
+	python3 tools/bench_process.py --bin $(BENCH_BUILD)/marunote --smoke
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -47,7 +47,7 @@ void RegFile_Delete(std::unique_ptr<RegFile> reader) { reader.reset(); }
 
 int RegFileReader::GetRaw() {
   if (done_) return kEnd;
-  int c = std::getc(in_);
+  int c = getc_unlocked(in_);
   if (c == EOF || c == kCtrlZ) {
     done_ = true;
     return c == EOF && std::ferror(in_) ? kReadError : kEnd;

@@ -1,0 +1,182 @@
+// The word set and the word-area codec: what one command does per word.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dict/dict.h"
+#include "word/uw.h"
+#include "wordset/uws.h"
+
+namespace {
+
+struct Entry {
+  std::string kana;  // stored reading
+  std::string word;  // stored written form
+};
+
+// `n` distinct words in stored form, in random order (fixed seed): readings
+// of 2 to 8 half-width kana beginning with an index character, written
+// forms of 1 to 6 kanji or hiragana.
+std::vector<Entry> MakeWords(std::size_t n, std::uint32_t seed = 20261220) {
+  std::mt19937 rng(seed);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  std::set<std::pair<std::string, std::string>> seen;
+  std::vector<Entry> out;
+  while (out.size() < n) {
+    Entry e;
+    e.kana.push_back(static_cast<char>(pick(0xB1, 0xDC)));  // ｱ .. ﾜ
+    for (int len = pick(2, 8); static_cast<int>(e.kana.size()) < len;)
+      e.kana.push_back(static_cast<char>(pick(0xB1, 0xDD)));
+    for (int i = pick(1, 6); i > 0; --i) {
+      if (pick(0, 9) < 7) {
+        e.word.push_back(static_cast<char>(pick(0x89, 0x97)));
+        int trail = pick(0x40, 0xFB);
+        e.word.push_back(static_cast<char>(trail >= 0x7F ? trail + 1 : trail));
+      } else {
+        e.word.push_back('\x82');
+        e.word.push_back(static_cast<char>(pick(0x9F, 0xF1)));
+      }
+    }
+    if (seen.insert({e.kana, e.word}).second) out.push_back(std::move(e));
+  }
+  return out;
+}
+
+std::unique_ptr<UW> MakeUW(const Entry& e, std::uint16_t pos = 0x8008) {
+  std::unique_ptr<UW> uw = UW_New();
+  if (!uw || !UW_SetKana(*uw, e.kana) || !UW_SetWord(*uw, e.word)) std::abort();
+  UW_SetPos(*uw, pos);
+  return uw;
+}
+
+// A set whose enabled words fill the word area to within a few bytes.
+std::unique_ptr<UWS> FullSet() {
+  std::unique_ptr<UWS> set = UWS_New();
+  std::size_t used = 0;
+  std::set<std::string> readings;
+  for (const Entry& e : MakeWords(4000)) {
+    std::size_t size = e.word.size() + 4 + (readings.count(e.kana) ? 0 : e.kana.size());
+    if (used + size > kWordAreaSize) continue;
+    if (!UWS_AddItem(*set, *MakeUW(e))) std::abort();
+    readings.insert(e.kana);
+    used += size;
+    if (kWordAreaSize - used < 8) break;
+  }
+  return set;
+}
+
+// A full word area and the header that describes it.
+struct FullArea {
+  std::unique_ptr<Dict> dict = Dict_New("bench.dic");
+  std::array<std::uint8_t, kWordAreaSize> area{};
+  int words = 0;
+
+  FullArea() {
+    std::unique_ptr<UWS> set = FullSet();
+    words = UWS_GetCount(*set);
+    Dict_EncodeWords(*dict, *set, area);
+    if (Index_GetEnd(*dict->index) - kHeaderSize + 16 < kWordAreaSize) std::abort();
+  }
+};
+
+// Decodes the 81 ranges of a full word area into a new set, as Dict_Read
+// does once the bytes are in memory (no file access).
+void BM_DecodeWordArea(benchmark::State& state) {
+  FullArea full;
+  const Index& index = *full.dict->index;
+  for (auto _ : state) {
+    std::unique_ptr<UWS> set = UWS_New();
+    for (int k = 0; k <= 80; ++k) {
+      std::size_t from = Index_GetOffset(index, k) - kHeaderSize;
+      std::size_t n = Index_GetOffset(index, k + 1) - Index_GetOffset(index, k);
+      if (n == 0) continue;
+      if (Dict_DecodeBucket(std::span(full.area).subspan(from, n), *set) != kWordsRead) {
+        state.SkipWithError("decoding failed");
+        return;
+      }
+    }
+    if (UWS_GetCount(*set) != full.words) state.SkipWithError("words lost");
+    benchmark::DoNotOptimize(set.get());
+  }
+  state.SetItemsProcessed(state.iterations() * full.words);
+  state.SetBytesProcessed(state.iterations() * static_cast<long>(kWordAreaSize));
+  state.counters["words"] = full.words;
+}
+BENCHMARK(BM_DecodeWordArea)->Unit(benchmark::kMicrosecond);
+
+// Lays out a full word set into the word area, as Dict_Write does.
+void BM_EncodeWordSet(benchmark::State& state) {
+  std::unique_ptr<UWS> set = FullSet();
+  std::unique_ptr<Dict> dict = Dict_New("bench.dic");
+  static std::array<std::uint8_t, kWordAreaSize> area;
+  for (auto _ : state) {
+    Dict_EncodeWords(*dict, *set, area);
+    benchmark::DoNotOptimize(area.data());
+  }
+  state.SetItemsProcessed(state.iterations() * UWS_GetCount(*set));
+  state.SetBytesProcessed(state.iterations() * static_cast<long>(kWordAreaSize));
+  state.counters["words"] = UWS_GetCount(*set);
+}
+BENCHMARK(BM_EncodeWordSet)->Unit(benchmark::kMicrosecond);
+
+// Adds n words in random order to an empty set, as command f does with a
+// word file of n lines. The time is per set; Complexity fits it over n.
+void BM_UWSAddItem(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  std::vector<std::unique_ptr<UW>> words;
+  for (const Entry& e : MakeWords(n)) words.push_back(MakeUW(e));
+  for (auto _ : state) {
+    std::unique_ptr<UWS> set = UWS_New();
+    for (const auto& w : words)
+      if (!UWS_AddItem(*set, *w)) {
+        state.SkipWithError("word refused");
+        return;
+      }
+    state.PauseTiming();  // releasing the set is not part of adding
+    set.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(n));
+  state.SetComplexityN(static_cast<long>(n));
+}
+BENCHMARK(BM_UWSAddItem)
+    ->Arg(1000)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(30000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+
+// The same words in the order of the word area: the decoder's case.
+void BM_UWSAddItemSorted(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  std::vector<Entry> entries = MakeWords(n);
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return std::pair(a.kana, a.word) < std::pair(b.kana, b.word);
+  });
+  std::vector<std::unique_ptr<UW>> words;
+  for (const Entry& e : entries) words.push_back(MakeUW(e));
+  for (auto _ : state) {
+    std::unique_ptr<UWS> set = UWS_New();
+    for (const auto& w : words)
+      if (!UWS_AddItem(*set, *w)) {
+        state.SkipWithError("word refused");
+        return;
+      }
+    state.PauseTiming();
+    set.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(n));
+  state.SetComplexityN(static_cast<long>(n));
+}
+BENCHMARK(BM_UWSAddItemSorted)
+    ->Arg(1000)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(30000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+
+}  // namespace

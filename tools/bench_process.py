@@ -1,0 +1,423 @@
+#!/usr/bin/env python3
+"""Whole-process timings of marunote against the cost of the bare file work.
+
+Every command of the program reads and/or rewrites one 32768-byte file, so
+each is timed against a floor: a process that moves the same bytes.
+
+  l, DEBUG, @ on a full dictionary    against  cat of that file to /dev/null
+  a, d, c -xc                         against  dd of 32768 bytes into an
+                                               existing file, conv=notrunc,fsync
+  f with n distinct words             against  LC_ALL=C sort -u of the word file
+
+The fixtures are made in a temporary directory: a dictionary whose word area
+is nearly full (filled with f) and word files of distinct words in random
+order. Each round runs every command and every floor once, interleaved; the
+figures are medians over the rounds. Each line gives the ratio program/floor
+and the peak resident memory (ru_maxrss from wait4) of the command.
+
+Python 3 standard library only. Usage:
+
+  bench_process.py [--bin PATH] [--runs N] [--sizes 5000,10000,...]
+                   [--keep DIR] [--strict] [--smoke]
+
+--smoke runs everything once on tiny fixtures and only checks that every
+command succeeds (for CI). --strict makes a missed target an exit status 1.
+"""
+
+import argparse
+import math
+import os
+import random
+import shutil
+import statistics
+import sys
+import tempfile
+import time
+
+WORD_AREA = 16128
+DICT_SIZE = 32768
+HEADER = 256
+MARKER = "C:\\UNIKBROM.REV"
+
+# Targets.
+READ_RATIO = 1.5
+WRITE_RATIO = 1.5
+F_RATIO = 2.0
+F_RATIO_N = 20000
+RSS_LIMIT_KIB = 8 * 1024
+
+# Shift-JIS texts.
+POS_NAMES = [b""] + [s.encode("cp932") for s in ("固苗字", "固名前", "固地名", "固団体")]
+ADD_READING = "ﾍﾞﾝﾁﾏｰｸ".encode("cp932")  # never generated: see gen_reading
+ADD_WORD = "測定".encode("cp932")
+
+KANA_FIRST = list(range(0xB1, 0xDD))          # ｱ .. ﾜ (index characters)
+KANA_NEXT = list(range(0xB1, 0xDE))           # ｱ .. ﾝ
+KANA_SMALL = list(range(0xA7, 0xB1))          # ｧ .. ｯ, ｰ
+VOICEABLE = set(range(0xB6, 0xC5)) | set(range(0xCA, 0xCF))  # ｶ-ﾄ, ﾊ-ﾎ
+LATIN_FIRST = list(range(0x30, 0x3A)) + list(range(0x41, 0x5B))
+
+
+def gen_reading(rng):
+    """A stored reading of 2 to 12 bytes; half-width kana mostly."""
+    out = bytearray()
+    if rng.random() < 0.08:
+        out.append(rng.choice(LATIN_FIRST))
+        for _ in range(rng.randint(1, 5)):
+            out.append(rng.choice(LATIN_FIRST))
+        return bytes(out)
+    out.append(rng.choice(KANA_FIRST))
+    target = rng.randint(2, 8)
+    while len(out) < target:
+        r = rng.random()
+        if r < 0.08:
+            out.append(rng.choice(KANA_SMALL))
+        else:
+            out.append(rng.choice(KANA_NEXT))
+        if out[-1] in VOICEABLE and rng.random() < 0.15:
+            out.append(0xDE)
+    # Never "ﾍﾞﾝﾁﾏｰｸ" (7 bytes with ﾞ second): kept free for a and d.
+    if bytes(out) == ADD_READING:
+        out.append(0xB1)
+    return bytes(out)
+
+
+def gen_written(rng):
+    """A written form of 1 to 6 two-byte characters: kanji and hiragana."""
+    out = bytearray()
+    for _ in range(rng.randint(1, 6)):
+        if rng.random() < 0.7:
+            trail = rng.choice([b for b in range(0x40, 0xFD) if b != 0x7F])
+            out += bytes((rng.randint(0x89, 0x97), trail))
+        else:
+            out += bytes((0x82, rng.randint(0x9F, 0xF1)))
+    return bytes(out)
+
+
+def gen_words(rng, n):
+    """n words with distinct (reading, written form) pairs, in random order."""
+    seen = set()
+    words = []
+    while len(words) < n:
+        r = gen_reading(rng)
+        w = gen_written(rng)
+        # Some words share their reading with an earlier one, as homophones do.
+        if words and rng.random() < 0.15:
+            r = rng.choice(words)[0]
+        if (r, w) in seen:
+            continue
+        seen.add((r, w))
+        words.append((r, w, rng.choice(POS_NAMES)))
+    rng.shuffle(words)
+    return words
+
+
+def word_file(words):
+    lines = []
+    for r, w, p in words:
+        lines.append(r + b"," + w + (b"," + p if p else b"") + b"\r\n")
+    return b"".join(lines)
+
+
+def fill_words(rng, budget):
+    """Words whose entries take at most `budget` bytes of the word area."""
+    readings = set()
+    used = 0
+    chosen = []
+    for r, w, p in gen_words(rng, 4 * budget // 10):
+        size = len(w) + 4 + (0 if r in readings else len(r))
+        if used + size > budget:
+            continue
+        readings.add(r)
+        used += size
+        chosen.append((r, w, p))
+        if budget - used < 8:
+            break
+    return chosen, used
+
+
+class Runner:
+    def __init__(self):
+        self.env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C"}
+        self.null_actions = [
+            (os.POSIX_SPAWN_OPEN, 0, os.devnull, os.O_RDONLY, 0),
+            (os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0),
+            (os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0),
+        ]
+        self.gnu_time = None
+        for path in ("/usr/bin/time", shutil.which("time")):
+            if path and os.access(path, os.X_OK):
+                self.gnu_time = os.fsencode(path)
+                break
+
+    def run(self, argv):
+        """Runs argv with the standard streams on /dev/null: (seconds, exit code, KiB)."""
+        t0 = time.perf_counter_ns()
+        pid = os.posix_spawn(argv[0], argv, self.env, file_actions=self.null_actions)
+        _, status, ru = os.wait4(pid, 0)
+        t1 = time.perf_counter_ns()
+        return (t1 - t0) / 1e9, os.waitstatus_to_exitcode(status), ru.ru_maxrss
+
+    def peak_rss(self, argv):
+        """Peak resident memory of argv in KiB, through GNU time.
+
+        The wait4 figure of a child of this script also counts the memory of
+        the interpreter that spawned it (the kernel keeps the high-water mark
+        of the image that exec replaced), so the peak is taken by GNU time,
+        a small process whose own share is a few hundred KiB at most.
+        """
+        out = os.path.join(os.getcwd(), "rss.out")
+        _, rc, _ = self.run([self.gnu_time, b"-f", b"%M", b"-o", os.fsencode(out)] + argv)
+        with open(out) as fh:
+            return rc, int(fh.read().split()[-1])
+
+    def capture(self, argv):
+        """Runs argv and answers (exit code, stdout bytes, stderr bytes)."""
+        import subprocess
+        p = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL, capture_output=True)
+        return p.returncode, p.stdout, p.stderr
+
+
+def fail(msg):
+    print("bench_process: " + msg, file=sys.stderr)
+    sys.exit(2)
+
+
+def fit_exponent(ns, ts):
+    """Least-squares slope of log t over log n."""
+    xs = [math.log(n) for n in ns]
+    ys = [math.log(t) for t in ts]
+    mx, my = statistics.fmean(xs), statistics.fmean(ys)
+    sxx = sum((x - mx) ** 2 for x in xs)
+    return sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sxx
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--bin", default="build-bench/marunote", help="the program to time")
+    ap.add_argument("--runs", type=int, default=21, help="rounds (at least 20 for figures)")
+    ap.add_argument("--sizes", default="5000,10000,20000,30000", help="word counts for f")
+    ap.add_argument("--seed", type=int, default=20261220)
+    ap.add_argument("--keep", help="make the fixtures in this directory and keep them")
+    ap.add_argument("--strict", action="store_true", help="exit 1 when a target is missed")
+    ap.add_argument("--smoke", action="store_true", help="one round on tiny fixtures")
+    args = ap.parse_args()
+
+    prog = os.path.abspath(args.bin)
+    if not os.access(prog, os.X_OK):
+        fail(f"no program at {prog}: build it first")
+    tools = {}
+    for name in ("cat", "dd", "sort"):
+        path = shutil.which(name)
+        if not path:
+            fail(f"{name} not found")
+        tools[name] = path
+
+    sizes = [int(s) for s in args.sizes.split(",")]
+    runs = args.runs
+    fill_budget = WORD_AREA - 32
+    if args.smoke:
+        sizes, runs, fill_budget = [50, 100, 200, 300], 1, 2000
+    elif runs < 20:
+        print(f"note: {runs} rounds; the figures want at least 20", file=sys.stderr)
+
+    if args.keep:
+        os.makedirs(args.keep, exist_ok=True)
+        work = os.path.abspath(args.keep)
+    else:
+        tmp = tempfile.TemporaryDirectory(prefix="marunote-bench-")
+        work = tmp.name
+    old_cwd = os.getcwd()
+    os.chdir(work)  # the program looks for its marker file here
+    if os.path.exists(MARKER):
+        fail(f"{work} holds the marker file {MARKER!r}; remove it")
+
+    rng = random.Random(args.seed)
+    runner = Runner()
+
+    def must(argv, what):
+        rc, out, err = runner.capture(argv)
+        if rc != 0:
+            fail(f"{what} failed ({rc}): {err.decode('cp932', 'replace')}")
+        return out, err
+
+    # The empty dictionary, kept as bytes to reset f's target before each run.
+    must([prog, "c", "-x", "-xc", "-o:empty.dic"], "c -xc")
+    with open("empty.dic", "rb") as fh:
+        empty = fh.read()
+    if len(empty) != DICT_SIZE:
+        fail("the empty dictionary is not 32768 bytes")
+
+    # The full dictionary.
+    fill, fill_used = fill_words(rng, fill_budget)
+    with open("fill.txt", "wb") as fh:
+        fh.write(word_file(fill))
+    shutil.copyfile("empty.dic", "full.dic")
+    _, err = must([prog, "f", "-x", "-o:full.dic", "fill.txt"], "filling the dictionary")
+    if err:
+        fail("filling the dictionary cut words: " + err.decode("cp932", "replace"))
+    out, _ = must([prog, "DEBUG", "-x", "-o:full.dic"], "DEBUG")
+    if f"Count = {len(fill)}".encode() not in out:
+        fail("the full dictionary does not hold the words it was given")
+    with open("full.dic", "rb") as fh:
+        head = fh.read(HEADER)
+    used = int.from_bytes(head[0x10:0x12], "little") - HEADER
+    if used != fill_used:
+        fail(f"word area holds {used} bytes, expected {fill_used}")
+    for name in ("dd-src.dic", "dd-dst.dic", "clear.dic"):
+        shutil.copyfile("full.dic", name)
+
+    # Word files for f, and an empty one for the cost of f without words.
+    wf = {}
+    for n in [0] + sizes:
+        name = f"words-{n}.txt"
+        with open(name, "wb") as fh:
+            fh.write(word_file(gen_words(rng, n)))
+        wf[n] = name
+
+    def reset_f_target():
+        with open("f.dic", "wb") as fh:
+            fh.write(empty)
+
+    dd = [tools["dd"], "if=dd-src.dic", "of=dd-dst.dic", "bs=32768", "count=1",
+          "conv=notrunc,fsync", "status=none"]
+    cat = [tools["cat"], "full.dic"]
+    # (label, argv, floor label, preparation before the timed run)
+    cases = [
+        ("l", [prog, "l", "-x", "-o:full.dic"], "cat", None),
+        ("l -xl", [prog, "l", "-x", "-xl", "-o:full.dic"], "cat", None),
+        ("DEBUG", [prog, "DEBUG", "-x", "-o:full.dic"], "cat", None),
+        ("@", [prog, "@", "-x", "-o:full.dic"], "cat", None),
+        ("a", [prog, "a", "-x", "-o:full.dic", ADD_READING, ADD_WORD], "dd", None),
+        ("d", [prog, "d", "-x", "-o:full.dic", ADD_READING, ADD_WORD], "dd", None),
+        ("c -xc", [prog, "c", "-x", "-xc", "-o:clear.dic"], "dd", None),
+    ]
+    for n in [0] + sizes:
+        cases.append((f"f {n}", [prog, "f", "-x", "-o:f.dic", wf[n]], f"sort {n}", reset_f_target))
+    floors = {"cat": cat, "dd": dd}
+    for n in [0] + sizes:
+        floors[f"sort {n}"] = [tools["sort"], "-u", wf[n]]
+
+    times = {}
+    rss = {}
+
+    def as_bytes(argv):
+        return [os.fsencode(a) if isinstance(a, str) else a for a in argv]
+
+    def timed(label, argv, prep=None):
+        if prep:
+            prep()
+        t, rc, kib = runner.run(as_bytes(argv))
+        if rc != 0:
+            fail(f"{label} exited with {rc}")
+        times.setdefault(label, []).append(t)
+        if not runner.gnu_time:
+            rss[label] = max(rss.get(label, 0), kib)
+
+    def measure_rss(label, argv, prep=None):
+        if prep:
+            prep()
+        rc, kib = runner.peak_rss(as_bytes(argv))
+        if rc != 0:
+            fail(f"{label} exited with {rc} (under GNU time)")
+        rss[label] = max(rss.get(label, 0), kib)
+
+    # One warm-up round, untimed, so that the page cache holds everything.
+    rounds = runs + (0 if args.smoke else 1)
+    for i in range(rounds):
+        # a then d: a adds the word that d takes out again.
+        for label, argv, floor, prep in cases:
+            # Alternate which of the two goes first.
+            if i % 2:
+                timed(floor, floors[floor])
+                timed(label, argv, prep)
+            else:
+                timed(label, argv, prep)
+                timed(floor, floors[floor])
+        if i == 0 and not args.smoke:
+            times.clear()
+
+    if runner.gnu_time:
+        for _ in range(1 if args.smoke else 3):
+            for label, argv, floor, prep in cases:  # a before d, as above
+                measure_rss(label, argv, prep)
+            for label, argv in floors.items():
+                measure_rss(label, argv)
+        rss_note = "peak RSS by GNU time, the largest of 3 runs"
+    else:
+        rss_note = ("peak RSS from wait4: no GNU time here, so each figure also counts "
+                    "this interpreter's memory and is only an upper bound")
+
+    med = {k: statistics.median(v) for k, v in times.items()}
+
+    cpu = open("/proc/cpuinfo").read()
+    model = next((l.split(":", 1)[1].strip() for l in cpu.splitlines() if l.startswith("model name")), "?")
+    print(f"marunote process timings: {time.strftime('%Y-%m-%d')}, {os.cpu_count()} CPUs, {model}")
+    print(f"program: {prog}")
+    print(f"full dictionary: {len(fill)} words, {used} of {WORD_AREA} bytes of the word area "
+          f"({100 * used / WORD_AREA:.1f} %); {runs} rounds, medians")
+    print(rss_note)
+    print()
+    print(f"{'command':<10} {'median':>10} {'floor':<10} {'median':>10} {'ratio':>7} "
+          f"{'peak RSS':>10} {'floor RSS':>10}  target")
+    results = []
+
+    def line(label, floor, limit):
+        t, ft = med[label], med[floor]
+        ratio = t / ft
+        ok = ratio <= limit if limit else None
+        verdict = "" if limit is None else (f"<= {limit:.1f}x " + ("PASS" if ok else "FAIL"))
+        print(f"{label:<10} {t * 1e3:8.3f}ms {floor:<10} {ft * 1e3:8.3f}ms {ratio:6.2f}x "
+              f"{rss[label] / 1024:7.2f}MiB {rss[floor] / 1024:7.2f}MiB  {verdict}")
+        if limit is not None:
+            results.append((f"{label} / {floor} <= {limit}x", ok))
+
+    for label, _, floor, _ in cases:
+        if label.startswith("f "):
+            n = int(label.split()[1])
+            limit = F_RATIO if n == F_RATIO_N else None
+        else:
+            limit = READ_RATIO if floor == "cat" else WRITE_RATIO
+        line(label, floor, limit)
+
+    print()
+    ns = sizes
+    raw = [med[f"f {n}"] for n in ns]
+    base = med["f 0"]
+    net = [t - base for t in raw]
+    nlogn = fit_exponent(ns, [n * math.log(n) for n in ns])
+    e_raw = fit_exponent(ns, raw)
+    print(f"f over n = {', '.join(map(str, ns))}: fitted exponent {e_raw:.3f} of the whole run;")
+    print(f"  {'n':>6} {'f':>10} {'f - f 0':>10} {'per word':>10}")
+    for n, t, d in zip(ns, raw, net):
+        print(f"  {n:>6} {t * 1e3:8.3f}ms {d * 1e3:8.3f}ms {d / n * 1e9:8.0f}ns")
+    if all(d > 0 for d in net):
+        e_net = fit_exponent(ns, net)
+        ok = e_net <= nlogn
+        print(f"  exponent of f minus f with no words: {e_net:.3f} "
+              f"(n log n over these n: {nlogn:.3f}) {'PASS' if ok else 'FAIL'}")
+        results.append((f"f grows no faster than n log n ({e_net:.3f} <= {nlogn:.3f})", ok))
+    else:
+        print("  f minus f with no words is not positive for every n: no fit")
+        results.append(("f grows no faster than n log n (no fit)", False))
+
+    worst = max((rss[label], label) for label, _, _, _ in cases)
+    ok = worst[0] < RSS_LIMIT_KIB
+    print(f"peak RSS: largest {worst[0] / 1024:.2f} MiB ({worst[1]}) "
+          f"{'<' if ok else '>='} 8 MiB {'PASS' if ok else 'FAIL'}")
+    results.append(("peak RSS < 8 MiB for every command", ok))
+
+    os.chdir(old_cwd)
+    print()
+    if args.smoke:
+        print("smoke run: every command ran and succeeded; the figures of one tiny round mean nothing")
+        return 0
+    missed = [name for name, ok in results if not ok]
+    print(f"targets: {len(results) - len(missed)} of {len(results)} met")
+    for name in missed:
+        print(f"  missed: {name}")
+    return 1 if (missed and args.strict) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
