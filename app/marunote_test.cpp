@@ -1,0 +1,1007 @@
+// The program as a user runs it: exact argument bytes, a chosen environment,
+// standard input, a working directory; the bytes it writes on both console
+// streams, its exit status and the dictionary file before and after.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#ifndef MARUNOTE_BIN
+#error "MARUNOTE_BIN must name the built program"
+#endif
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Process runner
+
+struct Outcome {
+  std::string out, err;
+  int status = -1;  // exit status; -(signal) when killed
+};
+
+struct Invocation {
+  std::string argv0 = MARUNOTE_BIN;
+  std::vector<std::string> args;
+  std::map<std::string, std::string> env;  // the whole environment (plus sanitizer settings)
+  std::optional<std::string> in = std::string();  // none: standard input closed
+  std::string cwd = ".";
+};
+
+void SetNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+Outcome Spawn(const Invocation& inv) {
+  ::signal(SIGPIPE, SIG_IGN);
+  int out[2], err[2], in[2] = {-1, -1};
+  if (::pipe(out) != 0 || ::pipe(err) != 0 || (inv.in && ::pipe(in) != 0)) {
+    ADD_FAILURE() << "pipe: " << std::strerror(errno);
+    return {};
+  }
+
+  std::vector<std::string> argv_s{inv.argv0};
+  argv_s.insert(argv_s.end(), inv.args.begin(), inv.args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argv_s) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> env_s;
+  for (const auto& [k, v] : inv.env) env_s.push_back(k + "=" + v);
+  for (const char* pass : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+    if (const char* v = std::getenv(pass)) env_s.push_back(std::string(pass) + "=" + v);
+  }
+  std::vector<char*> envp;
+  for (std::string& e : env_s) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(inv.cwd.c_str()) != 0) ::_exit(126);
+    ::dup2(out[1], 1);
+    ::dup2(err[1], 2);
+    if (inv.in) {
+      ::dup2(in[0], 0);
+    } else {
+      ::close(0);
+    }
+    for (int fd : {out[0], out[1], err[0], err[1], in[0], in[1]}) {
+      if (fd > 2) ::close(fd);
+    }
+    ::execve(MARUNOTE_BIN, argv.data(), envp.data());
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  ::close(err[1]);
+  std::string pending = inv.in.value_or("");
+  int in_fd = -1;
+  if (inv.in) {
+    ::close(in[0]);
+    in_fd = in[1];
+    SetNonBlocking(in_fd);
+    if (pending.empty()) {
+      ::close(in_fd);
+      in_fd = -1;
+    }
+  }
+  Outcome r;
+  int fds[2] = {out[0], err[0]};
+  std::string* dest[2] = {&r.out, &r.err};
+  bool open[2] = {true, true};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (open[0] || open[1]) {
+    pollfd p[3];
+    int which[3];
+    int n = 0;
+    for (int i = 0; i < 2; ++i) {
+      if (!open[i]) continue;
+      p[n] = {fds[i], POLLIN, 0};
+      which[n++] = i;
+    }
+    if (in_fd >= 0) {
+      p[n] = {in_fd, POLLOUT, 0};
+      which[n++] = 2;
+    }
+    int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    deadline - std::chrono::steady_clock::now())
+                                    .count());
+    if (left <= 0 || ::poll(p, static_cast<nfds_t>(n), left) == 0) {
+      ADD_FAILURE() << "the program did not finish";
+      ::kill(pid, SIGKILL);
+      break;
+    }
+    for (int k = 0; k < n; ++k) {
+      if (!p[k].revents) continue;
+      if (which[k] == 2) {
+        ssize_t w = ::write(in_fd, pending.data(), pending.size());
+        if (w > 0) pending.erase(0, static_cast<std::size_t>(w));
+        if (w < 0 && errno != EAGAIN) pending.clear();  // the program closed its input
+        if (pending.empty()) {
+          ::close(in_fd);
+          in_fd = -1;
+        }
+        continue;
+      }
+      char buf[4096];
+      ssize_t got = ::read(p[k].fd, buf, sizeof buf);
+      if (got > 0) {
+        dest[which[k]]->append(buf, static_cast<std::size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        open[which[k]] = false;
+      }
+    }
+  }
+  if (in_fd >= 0) ::close(in_fd);
+  ::close(out[0]);
+  ::close(err[0]);
+  int st = 0;
+  ::waitpid(pid, &st, 0);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st);
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// Texts of the program, Shift-JIS, as the console receives them (CR LF).
+
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\r\n";
+  return s;
+}
+
+const std::string kBanner = "Marunote v0.60\r\n";
+const std::string kQuestion =  // ユーザ登録単語をすべてクリアします(y/n):
+    "\x83\x86\x81[\x83U\x93o\x98^\x92P\x8C\xEA\x82\xF0\x82\xB7\x82\xD7\x82\xC4\x83N\x83\x8A"
+    "\x83\x41\x82\xB5\x82\xDC\x82\xB7(y/n): ";
+const std::string kNoDict = Lines({
+    // ユーザ辞書が指定されていません．
+    "\x83\x86\x81[\x83U\x8E\xAB\x8F\x91\x82\xAA\x8Ew\x92\xE8\x82\xB3\x82\xEA\x82\xC4\x82\xA2"
+    "\x82\xDC\x82\xB9\x82\xF1\x81\x44",
+    // " (指定方法 1) -o:ユーザ辞書"
+    " (\x8Ew\x92\xE8\x95\xFB\x96@ 1) -o:\x83\x86\x81[\x83U\x8E\xAB\x8F\x91",
+    // " (指定方法 2) set AIUSR=ユーザ辞書"
+    " (\x8Ew\x92\xE8\x95\xFB\x96@ 2) set AIUSR=\x83\x86\x81[\x83U\x8E\xAB\x8F\x91",
+});
+const std::string kCannotAdd = "\x93o\x98^\x95s\x89\xC2: ";         // 登録不可:
+const std::string kCannotDelete = "\x8D\xED\x8F\x9C\x95s\x89\xC2: ";  // 削除不可:
+const std::string kHeaderLine =  // 辞書保守ユーティリティ単語ファイル
+    "\x8E\xAB\x8F\x91\x95\xDB\x8E\xE7\x83\x86\x81[\x83\x65\x83\x42\x83\x8A\x83\x65\x83\x42"
+    "\x92P\x8C\xEA\x83t\x83@\x83\x43\x83\x8B";
+
+std::string Usage(const std::string& prog) {
+  const std::string dic = "\x83\x86\x81[\x83U\x8E\xAB\x8F\x91";  // ユーザ辞書
+  const std::string word = "\xD6\xD0 \x92P\x8C\xEA [\x95i\x8E\x8C\x97\xAA\x8F\xCC]";  // ﾖﾐ 単語 [品詞略称]
+  return Lines({
+      "usage: " + prog + " {adlfc@} [-o:" + dic + "][-x] [...]",
+      std::string(69, '-'),
+      "  \x93o\x98^       : " + prog + " a [-o:" + dic + "][-x]      " + word,       // 登録
+      "  \x8D\xED\x8F\x9C       : " + prog + " d [-o:" + dic + "][-x]      " + word,  // 削除
+      "  \x95\x5C\x8E\xA6       : " + prog + " l [-o:" + dic + "][-x][-xl][\xD6\xD0]",  // 表示
+      "  \x88\xEA\x8A\x87\x93o\x98^   : " + prog + " f [-o:" + dic +  // 一括登録 ... 登録単語ファイル
+          "][-x]      \x93o\x98^\x92P\x8C\xEA\x83t\x83@\x83\x43\x83\x8B",
+      "  \x83N\x83\x8A\x83\x41     : " + prog + " c [-o:" + dic + "][-x][-xc]",  // クリア
+      "  \x83X\x83\x65\x81[\x83^\x83X : " + prog + " @ [-o:" + dic + "][-x]",    // ステータス
+  });
+}
+
+// Words.
+const std::string kYamada = "\xD4\xCF\xC0\xDE";          // ﾔﾏﾀﾞ
+const std::string kYamadaKanji = "\x8ER\x93\x63";       // 山田
+const std::string kFamily = "\x8C\xC5\x95\x63\x8E\x9A";  // 固苗字 0x8008
+const std::string kGiven = "\x8C\xC5\x96\xBC\x91O";      // 固名前 0x4008
+const std::string kNoun = "\x8A\xEE\x96\xBC\x8E\x8C";    // 基名詞 0x8002
+const std::string kNone = "\x96\xB3\x8Ew\x92\xE8";       // 無指定
+const std::string kAi = "\xB1\xB2";                      // ｱｲ
+const std::string kLove = "\x88\xA4";                    // 愛
+const std::string kIndigo = "\x97\x95";                  // 藍
+const std::string kGakko = "\xB6\xDE\xAF\xBA\xB3";       // ｶﾞｯｺｳ
+const std::string kGakkoHira = "\x82\xAA\x82\xC1\x82\xB1\x82\xA4";  // がっこう
+const std::string kSchool = "\x8Aw\x8DZ";                // 学校
+
+// ---------------------------------------------------------------------------
+// Dictionary files, built from the file layout.
+
+constexpr std::size_t kFileSize = 32768;
+constexpr std::size_t kLearningAt = 0x4000;
+
+const std::string kIndexChars = [] {
+  std::string s = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (int c = 0xB1; c <= 0xDC; ++c) s.push_back(static_cast<char>(c));
+  return s;
+}();
+
+void PutWord(std::string& f, std::size_t at, unsigned v) {
+  f[at] = static_cast<char>(v & 0xFF);
+  f[at + 1] = static_cast<char>(v >> 8);
+}
+
+// A whole dictionary file: header with the signature, the given buckets
+// (index character -> entry bytes) back to back, and the learning area.
+std::string DictImage(const std::map<char, std::string>& buckets = {},
+                      const std::string& learning = std::string(16384, '\0')) {
+  std::string f(kFileSize, '\0');
+  std::memcpy(f.data(), "NECAI   .SYS", 12);
+  std::size_t used = 0;
+  for (std::size_t k = 0; k < 80; ++k) {
+    PutWord(f, 0x12 + 2 * k, static_cast<unsigned>(256 + used));
+    auto it = buckets.find(kIndexChars[k]);
+    if (it == buckets.end()) continue;
+    f.replace(256 + used, it->second.size(), it->second);
+    used += it->second.size();
+  }
+  PutWord(f, 0x10, static_cast<unsigned>(256 + used));
+  PutWord(f, 0x12 + 160, static_cast<unsigned>(256 + used));
+  PutWord(f, 0x12 + 162, static_cast<unsigned>(256 + used));
+  for (std::size_t at = 0xB6; at < 0x100; at += 2) PutWord(f, at, 256);
+  f.replace(kLearningAt, learning.size(), learning);
+  return f;
+}
+
+std::string Learning() {
+  std::string l(16384, '\0');
+  for (std::size_t i = 0; i < l.size(); ++i) l[i] = static_cast<char>((i * 7 + 3) & 0xFF);
+  return l;
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// ---------------------------------------------------------------------------
+
+class MarunoteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/marunote_e2e_XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    dic_ = dir_ + "/USER.DIC";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // The program in the test's directory, with only TZ (and what is given)
+  // in its environment.
+  Outcome Run(std::vector<std::string> args, std::optional<std::string> in = std::string(),
+              std::map<std::string, std::string> env = {}) {
+    Invocation inv;
+    inv.args = std::move(args);
+    inv.in = std::move(in);
+    inv.env = {{"TZ", "UTC0"}};
+    for (auto& [k, v] : env) inv.env[k] = v;
+    inv.cwd = dir_;
+    return Spawn(inv);
+  }
+  std::string O() const { return "-o:" + dic_; }
+
+  // A new dictionary holding the given words (reading, written, [abbreviation]).
+  void Make(const std::vector<std::vector<std::string>>& words) {
+    Outcome c = Run({"c", "-x", "-xc", O()});
+    ASSERT_EQ(c.status, 0) << c.err;
+    for (const auto& w : words) {
+      std::vector<std::string> args{"a", "-x", O()};
+      args.insert(args.end(), w.begin(), w.end());
+      Outcome a = Run(args);
+      ASSERT_EQ(a.status, 0) << w[0] << a.err;
+    }
+  }
+  // The words of the dictionary as the file-style listing gives them.
+  std::string Listed() {
+    Outcome l = Run({"l", "-x", O()});
+    EXPECT_EQ(l.status, 0) << l.err;
+    EXPECT_EQ(l.out.substr(0, kHeaderLine.size() + 2), kHeaderLine + "\r\n");
+    return l.out.substr(std::min(l.out.size(), kHeaderLine.size() + 2));
+  }
+
+  std::string dir_, dic_;
+};
+
+// ---------------------------------------------------------------------------
+// Start-up, options and the exit status
+
+TEST_F(MarunoteTest, ExitStatusOfEveryPath) {
+  Make({});
+  const std::string made = ReadBytes(dic_);
+  const std::string missing = dir_ + "/NONE.DIC";
+  const std::string usage = Usage("marunote");
+  const std::string header = kHeaderLine + "\r\n";
+  const std::string cannot = "Dict_Read(): cannot open " + missing + "\r\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::map<std::string, std::string> env;
+    std::string out, err;
+    int status;
+  } cases[] = {
+      {{}, {}, "", usage, 1},  // no parameter: no banner
+      {{"-x"}, {}, "", usage, 1},
+      {{"-o:" + dic_}, {}, "", usage, 1},
+      {{"l"}, {}, "", kNoDict, 1},  // no -o, no AIUSR
+      {{"a", "x", "y"}, {{"AIUSRX", dic_}}, "", kNoDict, 1},
+      {{"L", O()}, {}, "", kBanner + usage, 1},  // unknown command words
+      {{"debug", O()}, {}, "", kBanner + usage, 1},
+      {{"Debug", O()}, {}, "", kBanner + usage, 1},
+      {{"add", O()}, {}, "", kBanner + usage, 1},
+      {{"ll", O()}, {}, "", kBanner + usage, 1},
+      {{"A", O(), "x", "y"}, {}, "", kBanner + usage, 1},
+      {{"", O()}, {}, "", kBanner + usage, 1},
+      {{"L", "-x", O()}, {}, "", usage, 1},
+      {{"l", "-o:" + missing}, {}, "", kBanner + cannot, 1},  // the handler fails
+      {{"l", O()}, {}, header, kBanner, 0},                   // the handler succeeds
+      {{"l", "/x", O()}, {}, header, "", 0},
+      {{"l", "-X", O()}, {}, header, kBanner, 0},    // -X is another option
+      {{"l", "-xl", O()}, {}, "", kBanner, 0},       // -xl is not -x
+      {{"l", "-xc", O()}, {}, header, kBanner, 0},   // -xc does nothing here
+      {{"l", "-x:1", O()}, {}, "", "", 0},           // -x:1 answers x and xl
+      {{"-x", O(), "l"}, {}, header, "", 0},         // any order
+      {{"l", "-o=" + dic_}, {}, header, kBanner, 0},
+      {{"l", O(), "-o:" + missing}, {}, header, kBanner, 0},  // the first -o wins
+      {{"l", "-o:" + missing, O()}, {}, "", kBanner + cannot, 1},
+      {{"l"}, {{"AIUSR", dic_}}, header, kBanner, 0},
+      {{"l", "-o:" + missing}, {{"AIUSR", dic_}}, "", kBanner + cannot, 1},  // -o before AIUSR
+      {{"l"}, {{"AIUSR", missing}}, "", kBanner + cannot, 1},
+      // -o: and the bare -o give the empty path, AIUSR or not.
+      {{"l", "-o:"}, {{"AIUSR", dic_}}, "", kBanner + "Dict_Read(): cannot open \r\n", 1},
+      {{"l", "-o"}, {{"AIUSR", dic_}}, "", kBanner + "Dict_Read(): cannot open \r\n", 1},
+      {{"@", "-o"}, {}, "", kBanner + "Dict_Read(): cannot open \r\n", 1},
+      {{"c", "-xc", "-o:"}, {}, "", kBanner + "Dict_Write(): cannot open \r\n", 1},
+  };
+  for (const Case& c : cases) {
+    std::string what;
+    for (const std::string& a : c.args) what += " [" + a + "]";
+    for (const auto& [k, v] : c.env) what += " " + k + "=" + v;
+    Outcome r = Run(c.args, std::string(), c.env);
+    EXPECT_EQ(r.status, c.status) << what;
+    EXPECT_EQ(r.out, c.out) << what;
+    EXPECT_EQ(r.err, c.err) << what;
+    EXPECT_EQ(ReadBytes(dic_), made) << what;
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST_F(MarunoteTest, UsageNamesTheProgramWithoutItsDirectory) {
+  struct {
+    std::string argv0, prog;
+  } cases[] = {
+      {MARUNOTE_BIN, "marunote"},
+      {"A:\\BIN\\MN.EXE", "MN.EXE"},
+      {"A:MN.EXE", "A:MN.EXE"},
+      {"/usr/local/bin/mn", "mn"},
+  };
+  for (const auto& c : cases) {
+    Invocation inv;
+    inv.argv0 = c.argv0;
+    inv.args = {"help", "-o:" + dic_};
+    inv.cwd = dir_;
+    Outcome r = Spawn(inv);
+    EXPECT_EQ(r.status, 1) << c.argv0;
+    EXPECT_EQ(r.out, "") << c.argv0;
+    EXPECT_EQ(r.err, kBanner + Usage(c.prog)) << c.argv0;
+  }
+}
+
+TEST_F(MarunoteTest, OptionWithEmptyNameAnswersEveryName) {
+  // "-:" answers o (the empty path) and x (no banner), and hides the -o
+  // behind it. It answers u as well, so the console speaks UTF-8 with LF.
+  Make({});
+  Outcome r = Run({"l", "-:", O()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Dict_Read(): cannot open \n");
+}
+
+TEST_F(MarunoteTest, DoubleDashEndsTheOptions) {
+  Make({});
+  const std::string words = dir_ + "/words.txt";
+  WriteBytes(words, kAi + "," + kLove + "\n");
+  // Without --, a path that begins with / is an option: f has no word file.
+  Outcome r = Run({"f", "-x", O(), words});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, Usage("marunote"));
+  EXPECT_EQ(Listed(), "");
+  r = Run({"f", "-x", O(), "--", words});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Listed(), Lines({kAi + "," + kLove + "," + kNone}));
+  // After --, an option word is a parameter too: here the reading filter.
+  r = Run({"l", "-x", O(), "--", "-xl"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kHeaderLine + "\r\n");
+}
+
+// ---------------------------------------------------------------------------
+// a and d
+
+TEST_F(MarunoteTest, AddWritesTheWordArea) {
+  Make({});
+  Outcome r = Run({"a", O(), kYamada, kYamadaKanji, kFamily});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, kBanner);
+  // ﾔﾏﾀﾞ, 山田, 0x8008, position 841 (0x0349).
+  EXPECT_EQ(ReadBytes(dic_),
+            DictImage({{'\xD4', "\xD4\xCF\xC0\xDE\x8E\x52\x93\x63\x08\x80\x49\x03"}}));
+
+  // Two words with the same reading: the second entry carries none.
+  Make({{kAi, kIndigo, kFamily}, {"\x82\xA0\x82\xA2", kLove, kNoun}});  // あい typed in hiragana
+  EXPECT_EQ(ReadBytes(dic_),
+            DictImage({{'\xB1', std::string("\xB1\xB2\x88\xA4\x02\x80\x4D\x00"
+                                            "\x97\x95\x08\x80\x4D\x00",
+                                            14)}}));
+}
+
+class PopulatedTest : public MarunoteTest {
+ protected:
+  void SetUp() override {
+    MarunoteTest::SetUp();
+    Make({{"ABC", "A~"},
+          {kAi, kLove, kNoun},
+          {kAi, kIndigo, kFamily},
+          {kGakkoHira, kSchool},
+          {kYamada, kYamadaKanji, kFamily},
+          {kYamada, kYamadaKanji, kGiven}});
+  }
+  // The file with these words.
+  static std::string Image(const std::string& learning = std::string(16384, '\0')) {
+    return DictImage(
+        {{'A', std::string("ABC\x85\x60\x85\x9E\x00\x00\x32\x00", 11)},  // position 50
+         {'\xB1', std::string("\xB1\xB2\x88\xA4\x02\x80\x4D\x00\x97\x95\x08\x80\x4D\x00", 14)},
+         {'\xB6', std::string("\xB6\xDE\xAF\xBA\xB3\x8A\x77\x8D\x5A\x00\x00\xEB\x00", 13)},
+         {'\xD4', "\xD4\xCF\xC0\xDE\x8E\x52\x93\x63\x08\x40\x49\x03"
+                  "\x8E\x52\x93\x63\x08\x80\x49\x03"}},
+        learning);
+  }
+  static inline const std::string kLines[] = {
+      "ABC,A~," + kNone,
+      kAi + "," + kLove + "," + kNoun,
+      kAi + "," + kIndigo + "," + kFamily,
+      kGakko + "," + kSchool + "," + kNone,
+      kYamada + "," + kYamadaKanji + "," + kGiven,
+      kYamada + "," + kYamadaKanji + "," + kFamily,
+  };
+};
+
+TEST_F(PopulatedTest, FileHoldsTheWordsInOrder) { EXPECT_EQ(ReadBytes(dic_), Image()); }
+
+TEST_F(PopulatedTest, RefusalsNameTheOperandAsTyped) {
+  const std::string before = ReadBytes(dic_);
+  const std::string ga9 = [] {
+    std::string s;
+    for (int i = 0; i < 9; ++i) s += "\x82\xAA";  // が: ｶﾞ, two bytes each
+    return s;
+  }();
+  struct Case {
+    std::string kana, word, shown;
+  } cases[] = {
+      {"\xDD\xB1", kLove, "\xDD\xB1"},                  // ﾝｱ: cannot begin with ﾝ
+      {"\x82\xF1\x82\xA0", kLove, "\x82\xF1\x82\xA0"},  // んあ, shown in hiragana as typed
+      {"\xB0\xB1", kLove, "\xB0\xB1"},                  // ｰｱ
+      {"\xB1 \xB2", kLove, "\xB1 \xB2"},                // ｱ ｲ
+      {"\x8A\xBF\x8E\x9A", kLove, "\x8A\xBF\x8E\x9A"},  // 漢字
+      {"ABCDEFGHIJKLMNOPQ", kLove, "ABCDEFGHIJKLMNOPQ"},  // 17 bytes
+      {ga9, kLove, ga9},                                  // 18 bytes once folded
+      {kAi, "", ""},
+      {kAi, "\t", "\t"},
+      {kAi, std::string(33, 'x'), std::string(33, 'x')},
+      {"\xDD", "", "\xDD"},  // the reading is looked at first
+  };
+  for (const Case& c : cases) {
+    for (const std::string cmd : {"a", "d"}) {
+      Outcome r = Run({cmd, "-x", O(), c.kana, c.word, kNoun});
+      const std::string msg = cmd == "a" ? kCannotAdd : kCannotDelete;
+      EXPECT_EQ(r.status, 1) << cmd << " " << c.kana;
+      EXPECT_EQ(r.out, "") << cmd << " " << c.kana;
+      EXPECT_EQ(r.err, msg + c.shown + "\r\n") << cmd << " " << c.kana;
+      EXPECT_EQ(ReadBytes(dic_), before) << cmd << " " << c.kana;
+    }
+  }
+  // The limits that pass: 16 bytes of reading, 32 bytes of written form.
+  std::string kanji16;
+  for (int i = 0; i < 16; ++i) kanji16 += "\x8A\xBF";  // 漢
+  Outcome r = Run({"a", "-x", O(), "ABCDEFGHIJKLMNOP", kanji16});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(MarunoteTest, RefusalComesOnlyAfterTheDictionaryIsRead) {
+  const std::string missing = dir_ + "/NONE.DIC";
+  for (const std::string cmd : {"a", "d"}) {
+    Outcome r = Run({cmd, "-x", "-o:" + missing, "\xDD\xB1", kLove});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Dict_Read(): cannot open " + missing + "\r\n");
+    // Too few operands: the usage text; the file neither read nor made.
+    r = Run({cmd, "-x", "-o:" + missing, kAi});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, Usage("marunote"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST_F(MarunoteTest, NotADictionary) {
+  WriteBytes(dic_, std::string(kFileSize, 'x'));
+  WriteBytes(dir_ + "/w.txt", kAi + "," + kLove + "\n");
+  const std::string junk = ReadBytes(dic_);
+  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+           {"l"}, {"DEBUG"}, {"@"}, {"a", kAi, kLove}, {"d", kAi, kLove}, {"f", "w.txt"}}) {
+    args.push_back("-x");
+    args.push_back(O());
+    Outcome r = Run(args);
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_EQ(r.out, "") << args[0];
+    EXPECT_EQ(r.err, "Index_Read(): Not UserDictionary File.\r\n") << args[0];
+    EXPECT_EQ(ReadBytes(dic_), junk);
+  }
+}
+
+TEST_F(PopulatedTest, DuplicatesCodesAndDeletion) {
+  const std::string image = Image();
+  struct Step {
+    std::vector<std::string> args;
+    int status;
+  } steps[] = {
+      {{"a", kAi, kLove, kNoun}, 1},                // already registered: silent
+      {{"a", "\x82\xA0\x82\xA2", kLove, kNoun}, 1},  // あい is the same reading
+      {{"d", kAi, kLove}, 0},                       // code 0: matches neither ｱｲ 愛
+      {{"d", kAi, kLove, "xyz"}, 0},                // misspelt: code 0 as well
+      {{"d", "\xB6", kSchool}, 0},                  // not registered: still 0
+      {{"d", kAi, kIndigo, kNoun}, 0},              // 藍 is 固苗字
+  };
+  for (const Step& s : steps) {
+    std::vector<std::string> args = s.args;
+    args.insert(args.begin() + 1, {"-x", O()});
+    Outcome r = Run(args);
+    EXPECT_EQ(r.status, s.status) << s.args[0] << " " << s.args[2];
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ReadBytes(dic_), image) << s.args[0] << " " << s.args[2];
+  }
+
+  // ﾔﾏﾀﾞ typed in full-width katakana (ヤマダ), with one of its two codes.
+  Outcome r = Run({"d", "-x", O(), "\x83\x84\x83}\x83_", kYamadaKanji, kFamily});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Listed(), Lines({kLines[0], kLines[1], kLines[2], kLines[3], kLines[4]}));
+
+  // a ﾖﾐ 単語 with an unknown abbreviation and a ﾖﾐ 単語 無指定 are the same
+  // word; parameters after the fourth are ignored.
+  r = Run({"a", "-x", O(), "\xD6\xD0", "\x92P\x8C\xEA", "xyz", "more", "words"});
+  EXPECT_EQ(r.status, 0);
+  r = Run({"a", "-x", O(), "\xD6\xD0", "\x92P\x8C\xEA", kNone});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Listed(), Lines({kLines[0], kLines[1], kLines[2], kLines[3], kLines[4],
+                             "\xD6\xD0,\x92P\x8C\xEA," + kNone}));
+}
+
+TEST_F(PopulatedTest, LearningAreaIsCarriedAndClearedOnlyByC) {
+  WriteBytes(dic_, Image(Learning()));
+  WriteBytes(dir_ + "/w.txt", "\xD6\xD0,\x92P\x8C\xEA\n");
+  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+           {"a", kAi, kSchool}, {"d", kAi, kSchool}, {"d", kAi, kLove, kNoun}, {"f", "w.txt"}}) {
+    args.push_back("-x");
+    args.push_back(O());
+    Outcome r = Run(args);
+    EXPECT_EQ(r.status, 0) << args[0] << r.err;
+    EXPECT_EQ(ReadBytes(dic_).substr(kLearningAt), Learning()) << args[0];
+  }
+  Outcome r = Run({"c", "-x", "-xc", O()});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(ReadBytes(dic_), DictImage());
+}
+
+TEST_F(MarunoteTest, MarkerFileSelectsTheSecondTable) {
+  Make({{kYamada, kYamadaKanji, kFamily}, {kGakko, kSchool}, {kAi, kLove}});
+  const std::string dump_plain = Lines({"[0000],[0077]," + kAi + "," + kLove,
+                                        "[0000],[0235]," + kGakko + "," + kSchool,
+                                        "[8008],[0841]," + kYamada + "," + kYamadaKanji,
+                                        "Count = 3"});
+  const std::string dump_rev = Lines({"[0000],[0077]," + kAi + "," + kLove,
+                                      "[0000],[0233]," + kGakko + "," + kSchool,
+                                      "[8008],[0838]," + kYamada + "," + kYamadaKanji,
+                                      "Count = 3"});
+  EXPECT_EQ(Run({"DEBUG", "-x", O()}).out, dump_plain);
+  const std::string marker = dir_ + "/C:\\UNIKBROM.REV";  // looked up in the working directory
+  WriteBytes(marker, "");
+  EXPECT_EQ(Run({"DEBUG", "-x", O()}).out, dump_rev);
+  // The next write carries the positions of the second table.
+  EXPECT_EQ(Run({"d", "-x", O(), kAi, kLove}).status, 0);
+  std::string f = ReadBytes(dic_);
+  EXPECT_EQ(f.substr(0x100, 13),
+            std::string("\xB6\xDE\xAF\xBA\xB3\x8A\x77\x8D\x5A\x00\x00\xE9\x00", 13));
+  EXPECT_EQ(f.substr(0x10D, 12), "\xD4\xCF\xC0\xDE\x8E\x52\x93\x63\x08\x80\x46\x03");
+  std::filesystem::remove(marker);
+  EXPECT_EQ(Run({"DEBUG", "-x", O()}).out,
+            Lines({"[0000],[0235]," + kGakko + "," + kSchool,
+                   "[8008],[0841]," + kYamada + "," + kYamadaKanji, "Count = 2"}));
+}
+
+// ---------------------------------------------------------------------------
+// l and DEBUG
+
+TEST_F(PopulatedTest, ListingStylesAndFilters) {
+  const std::vector<std::string> display = {
+      "ABC 'A~' " + kNone,
+      kAi + " '" + kLove + "' " + kNoun,
+      kAi + " '" + kIndigo + "' " + kFamily,
+      kGakko + " '" + kSchool + "' " + kNone,
+      kYamada + " '" + kYamadaKanji + "' " + kGiven,
+      kYamada + " '" + kYamadaKanji + "' " + kFamily,
+  };
+  const std::vector<std::string> dump = {
+      "[0000],[0050],ABC,A~",
+      "[8002],[0077]," + kAi + "," + kLove,
+      "[8008],[0077]," + kAi + "," + kIndigo,
+      "[0000],[0235]," + kGakko + "," + kSchool,
+      "[4008],[0841]," + kYamada + "," + kYamadaKanji,
+      "[8008],[0841]," + kYamada + "," + kYamadaKanji,
+  };
+  struct Case {
+    std::vector<std::string> filter;  // the operands after the command word
+    std::vector<int> shown;
+  } cases[] = {
+      {{}, {0, 1, 2, 3, 4, 5}},
+      {{""}, {0, 1, 2, 3, 4, 5}},
+      {{"\xD4\xCF"}, {4, 5}},                  // ﾔﾏ
+      {{"\x82\xE2\x82\xDC"}, {4, 5}},          // やま
+      {{"\x83\x84\x83}"}, {4, 5}},             // ヤマ
+      {{"\x82\xE2\x82\xDC\x82\xBE"}, {4, 5}},  // やまだ
+      {{"\xB6"}, {3}},                         // ｶ also begins ｶﾞｯｺｳ
+      {{"\x82\xAA"}, {3}},                     // が
+      {{"abc"}, {0}},
+      {{"a"}, {0}},
+      {{"\x82`\x82\x61\x82\x62"}, {0}},        // ＡＢＣ
+      {{kAi}, {1, 2}},
+      {{"\xD4\xCF\xC0\xDE\xC0"}, {}},          // ﾔﾏﾀﾞﾀ: longer than the reading
+      {{"\xDD"}, {}},                          // ﾝ
+      {{"\x8ER"}, {}},                         // 山
+      {{"\xD4\xCF", kAi, "xyz"}, {4, 5}},      // the operands after the first are ignored
+  };
+  for (const Case& c : cases) {
+    std::string file = kHeaderLine + "\r\n", list, debug;
+    for (int i : c.shown) {
+      file += kLines[i] + "\r\n";
+      list += display[static_cast<std::size_t>(i)] + "\r\n";
+      debug += dump[static_cast<std::size_t>(i)] + "\r\n";
+    }
+    debug += "Count = " + std::to_string(c.shown.size()) + "\r\n";
+    const std::string what = c.filter.empty() ? "(none)" : "[" + c.filter[0] + "]";
+    struct {
+      std::vector<std::string> args;
+      std::string out;
+    } runs[] = {
+        {{"l"}, file}, {{"l", "-xl"}, list}, {{"DEBUG"}, debug}, {{"DEBUG", "-xl", "-xc"}, debug}};
+    for (auto& run : runs) {
+      std::vector<std::string> args = run.args;
+      args.insert(args.end(), {"-x", O()});
+      args.insert(args.end(), c.filter.begin(), c.filter.end());
+      Outcome r = Run(args);
+      EXPECT_EQ(r.status, 0) << run.args[0] << " " << what;
+      EXPECT_EQ(r.out, run.out) << run.args[0] << " " << what;
+      EXPECT_EQ(r.err, "") << run.args[0] << " " << what;
+    }
+  }
+  EXPECT_EQ(ReadBytes(dic_), Image());  // neither command writes
+}
+
+TEST_F(MarunoteTest, EmptyDictionaryListings) {
+  Make({});
+  EXPECT_EQ(Run({"l", "-x", O()}).out, kHeaderLine + "\r\n");
+  EXPECT_EQ(Run({"l", "-x", "-xl", O()}).out, "");
+  EXPECT_EQ(Run({"DEBUG", "-x", O()}).out, "Count = 0\r\n");
+  Outcome r = Run({"DEBUG", O()});
+  EXPECT_EQ(r.err, kBanner);
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(PopulatedTest, ListingRegisteredBackGivesTheSameWords) {
+  // A written form with a comma and a code the table lacks come along.
+  ASSERT_EQ(Run({"a", "-x", O(), "\xB6\xB2", "a,b", kNoun}).status, 0);  // ｶｲ
+  std::string f = ReadBytes(dic_);
+  const std::size_t at = f.find(kYamada + kYamadaKanji);  // the entry of 固名前, 0x4008
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(f.substr(at + 8, 2), "\x08\x40");
+  f[at + 9] = '\x60';  // 0x6008, which no row of the table has
+  WriteBytes(dic_, f);
+  Outcome listing = Run({"l", "-x", O()});
+  ASSERT_EQ(listing.status, 0);
+  EXPECT_EQ(listing.out,
+            kHeaderLine + "\r\n" +
+                Lines({kLines[0], kLines[1], kLines[2], "\xB6\xB2,a,b," + kNoun, kLines[3],
+                       kYamada + "," + kYamadaKanji + "," + kNone, kLines[5]}));
+  EXPECT_NE(Run({"DEBUG", "-x", O()}).out.find("[6008],[0841]," + kYamada), std::string::npos);
+  WriteBytes(dir_ + "/list.txt", listing.out);
+
+  const std::string copy = dir_ + "/COPY.DIC";
+  ASSERT_EQ(Run({"c", "-x", "-xc", "-o:" + copy}).status, 0);
+  Outcome r = Run({"f", "-x", "-o:" + copy, "list.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Run({"l", "-x", "-o:" + copy}).out, listing.out);
+  // Byte for byte the same file, but for the unlisted code, which is 0 now.
+  f[at + 8] = '\0';
+  f[at + 9] = '\0';
+  EXPECT_EQ(ReadBytes(copy), f);
+}
+
+TEST_F(MarunoteTest, SampleWordFileSurvivesTheRoundTrip) {
+  const char* src = std::getenv("MARUNOTE_SOURCE_DIR");
+  if (!src) GTEST_SKIP() << "MARUNOTE_SOURCE_DIR not set";
+  const std::string sample = std::string(src) + "/examples/words.txt";
+  Make({});
+  Outcome r = Run({"f", "-x", O(), "--", sample});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  Outcome listing = Run({"l", "-x", O()});
+  ASSERT_EQ(listing.status, 0);
+  EXPECT_GT(std::count(listing.out.begin(), listing.out.end(), '\n'), 10);
+  WriteBytes(dir_ + "/list.txt", listing.out);
+  const std::string copy = dir_ + "/COPY.DIC";
+  ASSERT_EQ(Run({"c", "-x", "-xc", "-o:" + copy}).status, 0);
+  r = Run({"f", "-x", "-o:" + copy, "list.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadBytes(copy), ReadBytes(dic_));
+}
+
+// ---------------------------------------------------------------------------
+// c
+
+TEST_F(PopulatedTest, ClearAnswers) {
+  const std::string before = Image(Learning());
+  struct Case {
+    std::optional<std::string> in;  // none: standard input closed
+    bool clears;
+  } cases[] = {
+      {"n\n", false},  {"\n", false},         {"", false},         {" y\n", false},
+      {"ny\n", false}, {"\x82\x99\n", false},  // ｙ, full-width
+      {std::nullopt, false},
+      {"y\n", true},   {"Y\n", true},         {"yes\n", true},     {"Yn", true},
+      {"y", true},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.in ? "[" + *c.in + "]" : "closed";
+    WriteBytes(dic_, before);
+    Outcome r = Run({"c", O()}, c.in);
+    EXPECT_EQ(r.status, 0) << what;
+    EXPECT_EQ(r.out, "") << what;
+    EXPECT_EQ(r.err, kBanner + kQuestion) << what;
+    EXPECT_EQ(ReadBytes(dic_), c.clears ? DictImage() : before) << what;
+  }
+  // -xc asks nothing, whatever standard input holds.
+  WriteBytes(dic_, before);
+  Outcome r = Run({"c", "-xc", O()}, "n\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, kBanner);
+  EXPECT_EQ(ReadBytes(dic_), DictImage());
+}
+
+TEST_F(MarunoteTest, ClearMakesANewDictionary) {
+  // Where there is no file.
+  Outcome r = Run({"c", "-x", O()}, "y\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(ReadBytes(dic_), DictImage());
+  EXPECT_EQ(Run({"l", "-x", O()}).out, kHeaderLine + "\r\n");
+  // Over a file that is no dictionary.
+  WriteBytes(dic_, std::string(100, 'x'));
+  r = Run({"c", "-x", "-xc", O()});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(ReadBytes(dic_), DictImage());
+  // A longer file keeps its length and what lies beyond the dictionary.
+  const std::string tail(7232, 't');
+  WriteBytes(dic_, std::string(kFileSize, 'x') + tail);
+  r = Run({"c", "-x", "-xc", O()});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(ReadBytes(dic_), DictImage() + tail);
+  // Where no file can be made.
+  const std::string nowhere = dir_ + "/no/such/dir/USER.DIC";
+  r = Run({"c", "-x", "-xc", "-o:" + nowhere});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Dict_Write(): cannot open " + nowhere + "\r\n");
+  // A declined question leaves even a missing file missing.
+  const std::string absent = dir_ + "/ABSENT.DIC";
+  r = Run({"c", "-x", "-o:" + absent}, "n\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, kQuestion);
+  EXPECT_FALSE(std::filesystem::exists(absent));
+}
+
+// ---------------------------------------------------------------------------
+// f
+
+TEST_F(MarunoteTest, WordFileLines) {
+  const std::string x73(73, 'x');
+  const std::string ai_love = kAi + "," + kLove + "," + kNone;
+  struct Case {
+    std::string file;
+    std::string out;  // refusal lines
+    int status;
+    std::vector<std::string> words;  // listed afterwards
+  } cases[] = {
+      {kAi + "," + kLove + "\n", "", 0, {ai_love}},
+      {kAi + "," + kLove + "," + kNoun + "\n", "", 0, {kAi + "," + kLove + "," + kNoun}},
+      {kAi + "," + kLove + ",\n", "", 0, {ai_love}},
+      {kAi + "," + kLove + ",xyz\n", "", 0, {ai_love}},
+      {kAi + ",a,b," + kNoun + "\n", "", 0, {kAi + ",a,b," + kNoun}},
+      {kAi + ",\n", "", 0, {}},
+      {kAi + ",," + kNoun + "\n", kCannotAdd + "\r\n", 0, {}},
+      {"#" + kAi + "," + kLove + "\n", "", 0, {}},
+      {kAi + " " + kLove + "\n", "", 0, {}},
+      {kAi + "\x81\x43" + kLove + "\n", "", 0, {}},  // ， is no separator
+      {"," + kLove + "\n", "", 0, {}},  // the empty reading belongs to no bucket
+      {"\xDD\xB1," + kLove + "\n" + kAi + "," + kLove + "\n", kCannotAdd + "\xDD\xB1\r\n", 0,
+       {ai_love}},
+      {kAi + "," + std::string(33, 'x') + "\n", kCannotAdd + std::string(33, 'x') + "\r\n", 0, {}},
+      {"\x82\xE2\x82\xDC\x82\xBE," + kYamadaKanji + "," + kFamily + "\n" + kGakkoHira + "," +
+           kSchool + "\n",
+       "", 0, {kGakko + "," + kSchool + "," + kNone, kYamada + "," + kYamadaKanji + "," + kFamily}},
+      {kHeaderLine + "\r\n" + kAi + "," + kLove + "," + kNoun + "\r\n", "", 0,
+       {kAi + "," + kLove + "," + kNoun}},
+      // DOS text: CR LF, CR anywhere, no last line feed, Ctrl-Z.
+      {kAi + "," + kLove + "," + kNoun + "\r\n" + kGakko + "," + kSchool + "," + kFamily + "\r\n",
+       "", 0, {kAi + "," + kLove + "," + kNoun, kGakko + "," + kSchool + "," + kFamily}},
+      {"\xB1\r\xB2," + kLove + "\r," + kNoun.substr(0, 2) + "\r" + kNoun.substr(2), "", 0,
+       {kAi + "," + kLove + "," + kNoun}},
+      {kAi + "," + kLove + "\n" + kGakko + "," + kSchool + "," + kNoun, "", 0,
+       {ai_love, kGakko + "," + kSchool + "," + kNoun}},
+      {kAi + "," + kLove + "\n\x1A" + kGakko + "," + kSchool + "\n", "", 0, {ai_love}},
+      {kAi + "," + kLove + "," + kNoun + "\x1A" + kGakko + "," + kSchool + "\n", "", 0,
+       {kAi + "," + kLove + "," + kNoun}},
+      // 100 bytes: a piece of 79 bytes and one of 21.
+      {kAi + "," + kLove + "," + x73 + "ABCDEFGHI," + kSchool + "," + kNoun + "\n", "", 0,
+       {"ABCDEFGHI," + kSchool + "," + kNoun, ai_love}},
+      // 79 bytes and their line feed, then the next line as usual.
+      {kAi + "," + kLove + "," + x73 + "\n" + kGakko + "," + kSchool + "\n", "", 0,
+       {ai_love, kGakko + "," + kSchool + "," + kNone}},
+      // The same word twice: nothing registered, the refusals so far printed.
+      {kAi + "," + kLove + "\n" + kGakko + "," + kSchool + "\n" + kAi + "," + kLove + "\n", "", 1,
+       {}},
+      {"\xDD\xB1," + kLove + "\n" + kAi + "," + kLove + "\n" + "\x82\xA0\x82\xA2," + kLove +
+           ",\n" + "\xB0," + kLove + "\n",
+       kCannotAdd + "\xDD\xB1\r\n", 1, {}},
+  };
+  Make({});
+  const std::string empty = ReadBytes(dic_);
+  for (const Case& c : cases) {
+    WriteBytes(dic_, empty);
+    WriteBytes(dir_ + "/words.txt", c.file);
+    Outcome r = Run({"f", "-x", O(), "words.txt"});
+    EXPECT_EQ(r.status, c.status) << c.file;
+    EXPECT_EQ(r.out, c.out) << c.file;
+    EXPECT_EQ(r.err, "") << c.file;
+    std::string listed;
+    for (const std::string& w : c.words) listed += w + "\r\n";
+    EXPECT_EQ(Listed(), listed) << c.file;
+    if (c.status != 0) {
+      EXPECT_EQ(ReadBytes(dic_), empty) << c.file;
+    }
+  }
+}
+
+TEST_F(PopulatedTest, WordFileWithARegisteredWordRegistersNothing) {
+  WriteBytes(dic_, Image(Learning()));
+  WriteBytes(dir_ + "/words.txt",
+             "\xD6\xD0,\x92P\x8C\xEA\n" + kAi + "," + kIndigo + "," + kFamily + "\n");
+  Outcome r = Run({"f", O(), "words.txt"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, kBanner);
+  EXPECT_EQ(ReadBytes(dic_), Image(Learning()));
+}
+
+TEST_F(MarunoteTest, WordFileErrors) {
+  Make({{kAi, kLove}});
+  const std::string before = ReadBytes(dic_);
+  const std::string missing = dir_ + "/none.txt";
+  const std::string folder = dir_ + "/folder";
+  std::filesystem::create_directory(folder);
+  const std::string words = dir_ + "/words.txt";
+  WriteBytes(words, kGakko + "," + kSchool + "\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"f", O()}, Usage("marunote")},
+      {{"f", O(), "--", missing}, "RegFile_Read(): cannot open " + missing + "\r\n"},
+      {{"f", O(), "none.txt"}, "RegFile_Read(): cannot open none.txt\r\n"},
+      {{"f", O(), "--", folder}, "RegFile_Read(): cannot read " + folder + "\r\n"},
+      {{"f", "-o:" + dir_ + "/NONE.DIC", "--", words},
+       "Dict_Read(): cannot open " + dir_ + "/NONE.DIC\r\n"},
+  };
+  for (Case& c : cases) {
+    c.args.insert(c.args.begin() + 1, "-x");
+    Outcome r = Run(c.args);
+    EXPECT_EQ(r.status, 1) << c.err;
+    EXPECT_EQ(r.out, "") << c.err;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(ReadBytes(dic_), before) << c.err;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// @
+
+time_t Utc(int y, int mo, int d, int h, int mi, int s) {
+  std::tm tm{};
+  tm.tm_year = y - 1900;
+  tm.tm_mon = mo - 1;
+  tm.tm_mday = d;
+  tm.tm_hour = h;
+  tm.tm_min = mi;
+  tm.tm_sec = s;
+  return ::timegm(&tm);
+}
+
+void SetMtime(const std::string& path, time_t t) {
+  timespec times[2] = {{t, 0}, {t, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+std::string Report(const std::string& line, const std::string& count, const std::string& rate) {
+  return "\r\n" + line + "\r\n\r\n\x93o\x98^\x92P\x8C\xEA\x90\x94: " + count +  // 登録単語数:
+         " \x8C\xEA\r\n\x93o\x98^\x97\xA6    : " + rate + " \x81\x93\r\n";    // 語 登録率 ％
+}
+
+TEST_F(MarunoteTest, StatusReport) {
+  const std::string mine = dir_ + "/MYWORDS.DIC";
+  ASSERT_EQ(Run({"c", "-x", "-xc", "-o:" + mine}).status, 0);
+  // 28 words with the reading ｱｲ: the first entry 2 + 22 + 4 bytes, the
+  // other 27 each 32 + 4: 1000 bytes of the word area in all.
+  std::string file = kAi + ",AAAAAAAAAA@\n";
+  for (int i = 0; i < 27; ++i) {
+    file += kAi + "," + std::string(15, 'W') + static_cast<char>('A' + i) + "\n";
+  }
+  WriteBytes(dir_ + "/w.txt", file);
+  Outcome r = Run({"f", "-x", "-o:" + mine, "w.txt"});
+  ASSERT_EQ(r.status, 0) << r.err << r.out;
+  const std::string image = ReadBytes(mine);
+  ASSERT_EQ(image.substr(0x10, 2), "\xE8\x04");  // end = 256 + 1000
+  SetMtime(mine, Utc(1996, 3, 5, 14, 7, 33));
+
+  r = Run({"@", "-o:" + mine});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, kBanner);
+  EXPECT_EQ(r.out, Report("MYWORDS.DIC   32768 1996-03-05 14:07:32", "     28", "    6.2"));
+  // The directory shows local time.
+  r = Run({"@", "-x", "-o:" + mine}, std::string(), {{"TZ", "JST-9"}});
+  EXPECT_EQ(r.out, Report("MYWORDS.DIC   32768 1996-03-05 23:07:32", "     28", "    6.2"));
+  // @ never writes.
+  EXPECT_EQ(ReadBytes(mine), image);
+  struct stat st;
+  ASSERT_EQ(::stat(mine.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtime, Utc(1996, 3, 5, 14, 7, 33));
+
+  // An empty dictionary, named through AIUSR with a relative path.
+  Make({});
+  SetMtime(dic_, Utc(2001, 12, 31, 23, 59, 59));
+  r = Run({"@", "-x"}, std::string(), {{"AIUSR", "USER.DIC"}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, Report("USER.DIC      32768 2001-12-31 23:59:58", "      0", "    0.0"));
+}
+
+TEST_F(MarunoteTest, StatusOfAnUnreadableDictionary) {
+  const std::string missing = dir_ + "/MYWORDS.DIC";
+  Outcome r = Run({"@", "-o:" + missing});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, kBanner + "Dict_Read(): cannot open " + missing + "\r\n");
+}
+
+}  // namespace

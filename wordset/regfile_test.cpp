@@ -1,0 +1,209 @@
+#include "wordset/regfile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "word/console_capture.h"
+
+namespace {
+
+// Shift-JIS texts used below.
+const std::string kAi = "\xB1\xB2";                  // ｱｲ
+const std::string kLove = "\x88\xA4";                // 愛
+const std::string kIndigo = "\x97\x95";              // 藍
+const std::string kNoun = "\x8A\xEE\x96\xBC\x8E\x8C";  // 基名詞
+const std::string kGakko = "\xB6\xDE\xAF\xBA\xB3";   // ｶﾞｯｺｳ
+const std::string kSchool = "\x8A\x77\x8D\x5A";      // 学校
+const std::string kRefused = "\x93\x6F\x98\x5E\x95\x73\x89\xC2: ";  // 登録不可:
+
+TEST(RegFileSplitLineTest, LineClasses) {
+  struct Case {
+    std::string line;
+    int result;
+    std::string kana, word, pos;
+  } cases[] = {
+      {kAi + "," + kLove + "\n", 1, kAi, kLove, ""},
+      {kAi + "," + kLove + "," + kNoun + "\n", 1, kAi, kLove, kNoun},
+      {kAi + "," + kLove + ",\n", 1, kAi, kLove, ""},
+      {kAi + "," + kLove + ",xyz\n", 1, kAi, kLove, "xyz"},
+      {kAi + ",a,b," + kNoun + "\n", 1, kAi, "a,b", kNoun},
+      {kAi + ",,," + kNoun + "\n", 1, kAi, ",", kNoun},
+      {kAi + ",\n", 0, "", "", ""},
+      {kAi + ",", 0, "", "", ""},
+      {kAi + ",," + kNoun + "\n", 1, kAi, "", kNoun},
+      {"#" + kAi + "," + kLove + "\n", 0, "", "", ""},
+      {"#" + kAi + "," + kLove + "," + kNoun + "\n", 0, "", "", ""},
+      {" #" + kAi + "," + kLove + "\n", 1, " #" + kAi, kLove, ""},  // only the first byte counts
+      {kAi + " " + kLove + "\n", 0, "", "", ""},
+      {kAi + "\x81\x43" + kLove + "\n", 0, "", "", ""},  // the full-width comma is no separator
+      {"," + kLove + "\n", 1, "", kLove, ""},
+      {kAi + "," + kLove, 1, kAi, kLove, ""},  // no line feed: the content is the whole line
+      {" " + kAi + "\t, " + kLove + " ,\t" + kNoun + " \n", 1, " " + kAi + "\t", " " + kLove + " ",
+       "\t" + kNoun + " "},
+      {"\n", 0, "", "", ""},
+      {"", 0, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string kana = "old", word = "old", pos = "old";
+    int r = RegFile_SplitLine(c.line, kana, word, pos);
+    EXPECT_EQ(r, c.result) << c.line;
+    if (r == 1 && c.result == 1) {
+      EXPECT_EQ(kana, c.kana) << c.line;
+      EXPECT_EQ(word, c.word) << c.line;
+      EXPECT_EQ(pos, c.pos) << c.line;
+    }
+  }
+}
+
+// The pieces the reader hands out for a file's bytes.
+std::vector<std::string> Pieces(const std::string& bytes, int* last = nullptr) {
+  std::FILE* f = std::tmpfile();
+  EXPECT_NE(f, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::rewind(f);
+  RegFileReader reader(f, false);
+  std::vector<std::string> out;
+  std::string piece;
+  int r;
+  while ((r = reader.Next(piece)) == RegFileReader::kPiece) out.push_back(piece);
+  if (last) *last = r;
+  EXPECT_EQ(reader.Next(piece), RegFileReader::kEnd);  // the end stays the end
+  std::fclose(f);
+  return out;
+}
+
+TEST(RegFileReaderTest, DosTextMode) {
+  using V = std::vector<std::string>;
+  const std::string x79(79, 'x');
+  struct Case {
+    std::string bytes;
+    V pieces;
+  } cases[] = {
+      {"", {}},
+      {"a,b\nc,d\n", {"a,b\n", "c,d\n"}},
+      {"a,b\r\nc,d\r\n", {"a,b\n", "c,d\n"}},
+      {"a\r,\rb\r\r\n", {"a,b\n"}},             // every CR, wherever it stands
+      {"a,b\nc,d", {"a,b\n", "c,d"}},           // last line without line feed
+      {"a,b\n\x1A" "c,d\n", {"a,b\n"}},         // Ctrl-Z ends the file
+      {"a,b\x1A,c\n", {"a,b"}},
+      {"\x1A" "a,b\n", {}},
+      {"\n\n", {"\n", "\n"}},
+      {x79 + "\n", {x79, "\n"}},                // 79 bytes: itself and a lone line feed
+      {std::string(78, 'y') + "\n", {std::string(78, 'y') + "\n"}},
+      {std::string(100, 'z') + "\n", {std::string(79, 'z'), std::string(21, 'z') + "\n"}},
+      {std::string(78, 'c') + "\r\n", {std::string(78, 'c') + "\n"}},  // CR not counted
+      {std::string(200, 'w'), {std::string(79, 'w'), std::string(79, 'w'), std::string(42, 'w')}},
+  };
+  for (const Case& c : cases) {
+    int last = 99;
+    EXPECT_EQ(Pieces(c.bytes, &last), c.pieces) << c.bytes;
+    EXPECT_EQ(last, RegFileReader::kEnd) << c.bytes;
+  }
+}
+
+TEST(RegFileReaderTest, ReadErrorIsReported) {
+  // A directory opens on this host but cannot be read.
+  std::FILE* f = std::fopen(::testing::TempDir().c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  RegFileReader reader(f, false);
+  std::string piece;
+  EXPECT_EQ(reader.Next(piece), RegFileReader::kReadError);
+  std::fclose(f);
+}
+
+class RegFileReadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = ::testing::TempDir() + "regfile_test_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
+    set_ = UWS_New();
+    ASSERT_TRUE(set_);
+  }
+  void TearDown() override { std::filesystem::remove(path_); }
+  void Write(const std::string& bytes) {
+    std::ofstream(path_, std::ios::binary) << bytes;
+  }
+  // reading,written,code of each item of the set, in set order.
+  std::vector<std::string> Words() const {
+    std::vector<std::string> out;
+    for (const UWSItem& item : set_->items) {
+      char code[8];
+      std::snprintf(code, sizeof code, "%04x", item.uw->Pos);
+      out.push_back(*item.uw->Kana + "," + *item.uw->Word + "," + code);
+    }
+    return out;
+  }
+  int Read() {
+    auto reader = RegFile_New(path_);
+    EXPECT_TRUE(reader);
+    return RegFile_Read(*reader, *set_);
+  }
+  std::string path_;
+  std::unique_ptr<UWS> set_;
+};
+
+TEST_F(RegFileReadTest, WordsRefusalsAndCodes) {
+  Write("\x8E\xAB\x8F\x91\x95\xDB\x8E\xE7\r\n"  // a header line without a comma
+        "# comment,with,commas\r\n" +
+        kAi + "," + kLove + "," + kNoun + "\r\n" +
+        "\x82\xAA\x82\xC1\x82\xB1\x82\xA4," + kSchool + "\r\n" +  // がっこう
+        "\xDD\xB1," + kLove + "\r\n" +                             // ﾝｱ: refused reading
+        kAi + ",," + kNoun + "\r\n" +                              // empty written form
+        kAi + "," + kIndigo + ",xyz");
+  ConsoleCapture cap;
+  EXPECT_EQ(Read(), 1);
+  // Stored written forms: 愛 88A4 and 藍 9795; ｶﾞｯｺｳ's 学校.
+  EXPECT_EQ(Words(), (std::vector<std::string>{kAi + "," + kLove + ",8002",
+                                               kAi + "," + kIndigo + ",0000",
+                                               kGakko + "," + kSchool + ",0000"}));
+  EXPECT_EQ(cap.out, kRefused + "\xDD\xB1\r\n" + kRefused + "\r\n");
+  EXPECT_EQ(cap.err, "");
+}
+
+TEST_F(RegFileReadTest, DuplicateStopsAtOnce) {
+  Write(kAi + "," + kLove + "\n" + kGakko + "," + kSchool + "\n" + kAi + "," + kLove + "\n" +
+        "\xD4\xCF\xC0\xDE,\x8E\x52\x93\x63\n");
+  ConsoleCapture cap;
+  EXPECT_EQ(Read(), 0);
+  // The lines before the duplicate were added; the one after it was not read.
+  EXPECT_EQ(Words().size(), 2u);
+  EXPECT_EQ(cap.out, "");
+  EXPECT_EQ(cap.err, "");
+}
+
+TEST_F(RegFileReadTest, CannotOpen) {
+  ConsoleCapture cap;
+  EXPECT_EQ(Read(), 0);
+  EXPECT_EQ(cap.err, "RegFile_Read(): cannot open " + path_ + "\r\n");
+  EXPECT_EQ(cap.out, "");
+}
+
+TEST_F(RegFileReadTest, CannotRead) {
+  std::filesystem::create_directory(path_);
+  ConsoleCapture cap;
+  EXPECT_EQ(Read(), 0);
+  EXPECT_EQ(cap.err, "RegFile_Read(): cannot read " + path_ + "\r\n");
+  EXPECT_EQ(cap.out, "");
+  EXPECT_TRUE(Words().empty());
+}
+
+TEST_F(RegFileReadTest, LongLineIsReadInPieces) {
+  // 100 bytes: 79 of them make one word line, the other 21 another.
+  std::string first = kAi + "," + kLove + "," + std::string(73, 'x');
+  std::string second = "ABCDEFGHI," + kSchool + "," + kNoun;
+  ASSERT_EQ(first.size() + second.size(), 100u);
+  Write(first + second + "\n");
+  ConsoleCapture cap;
+  EXPECT_EQ(Read(), 1);
+  EXPECT_EQ(Words(), (std::vector<std::string>{"ABCDEFGHI," + kSchool + ",8002",
+                                               kAi + "," + kLove + ",0000"}));
+  EXPECT_EQ(cap.out, "");
+}
+
+}  // namespace
