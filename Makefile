@@ -5,6 +5,7 @@ SANITIZE ?=
 WERROR   ?=
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX   ?= /usr/local
+FUZZ_SECONDS ?= 600
 
 ifneq ($(SANITIZE),)
   BUILD := $(BUILD)-san
@@ -16,7 +17,7 @@ ifneq ($(WERROR),)
   CMAKE_FLAGS += -DMARUNOTE_WERROR=ON
 endif
 
-.PHONY: all build test demo install bench bench-smoke clean
+.PHONY: all build test demo install bench bench-smoke fuzz clean
 
 all: build
 
@@ -48,6 +49,10 @@ bench-smoke: $(BENCH_BUILD)/CMakeCache.txt
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/marunote_bench --benchmark_min_time=0.01
 	python3 tools/bench_process.py --bin $(BENCH_BUILD)/marunote --smoke
+
+# The fuzz targets (clang, libFuzzer), each for FUZZ_SECONDS.
+fuzz:
+	BUILD=build-fuzz bash tools/fuzz.sh $(FUZZ_SECONDS)
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -57,7 +57,11 @@ std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv
     return nullptr;
   }
   app->args = Args_New(argc, argv);
-  if (!app->args) return nullptr;
+  if (!app->args) {
+    // Args_New says nothing of its own; the run still ends with a diagnostic.
+    Mem_Report("TApplication_New(): Not enough memory for args\n");
+    return nullptr;
+  }
   if (Args_HasOption(*app->args, "u")) con::SetMode(con::Mode::kUtf8);
   if (Args_ParamCount(*app->args) < 1) {
     TApplication_Usage(*app);

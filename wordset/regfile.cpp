@@ -138,11 +138,16 @@ int RegFile_Read(RegFile& reader, UWS& set) {
     }
     if (r == RegFileReader::kEnd) break;
     if (!RegFile_SplitLine(line, kana, word, pos)) continue;
+    // A want of memory is no refusal: going on would lose the word, so the
+    // reading stops and command f writes nothing.
+    const unsigned memory_reports = Mem_ReportCount();
     if (!UW_SetKana(*uw, kana)) {
+      if (Mem_ReportCount() != memory_reports) return 0;
       Refuse(kana);
       continue;
     }
     if (!UW_SetWord(*uw, word)) {
+      if (Mem_ReportCount() != memory_reports) return 0;
       Refuse(word);
       continue;
     }

@@ -1,0 +1,103 @@
+// Shared pieces of the fuzz targets: a disk held in memory, so that a target
+// never touches a real dictionary file, and a check that stops the run with
+// a report when an invariant of the program does not hold.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "dict/file.h"
+
+// Aborts the fuzzer run (a finding) when `cond` is false.
+#define FUZZ_CHECK(cond)                                                      \
+  do {                                                                        \
+    if (!(cond)) {                                                            \
+      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
+      std::abort();                                                           \
+    }                                                                         \
+  } while (0)
+
+// Files as byte vectors keyed by path. Open never truncates, Create does;
+// reading a write-only handle and writing a read-only one fail, as on the
+// host. The empty path and a path ending in '/' name no file.
+class MemFileSystem : public FileSystem {
+ public:
+  std::map<std::string, std::vector<std::uint8_t>> files;
+
+  int Open(const std::string& path, int mode) override {
+    if (mode < 0 || mode > 2 || !files.count(path)) return -1;
+    return Add(path, mode);
+  }
+  int Create(const std::string& path) override {
+    if (path.empty() || path.back() == '/') return -1;
+    files[path].clear();
+    return Add(path, kFileWrite);
+  }
+  int Close(int handle) override { return open_.erase(handle) ? 0 : -1; }
+  long Read(int handle, std::span<std::uint8_t> buf) override {
+    auto it = open_.find(handle);
+    if (it == open_.end() || it->second.mode == kFileWrite) return -1;
+    const std::vector<std::uint8_t>& f = files[it->second.path];
+    std::size_t pos = it->second.pos, n = 0;
+    while (n < buf.size() && pos + n < f.size()) {
+      buf[n] = f[pos + n];
+      ++n;
+    }
+    it->second.pos += n;
+    return static_cast<long>(n);
+  }
+  long Write(int handle, std::span<const std::uint8_t> buf) override {
+    auto it = open_.find(handle);
+    if (it == open_.end() || it->second.mode == kFileRead) return -1;
+    std::vector<std::uint8_t>& f = files[it->second.path];
+    std::size_t pos = it->second.pos;
+    if (f.size() < pos + buf.size()) f.resize(pos + buf.size());
+    for (std::size_t i = 0; i < buf.size(); ++i) f[pos + i] = buf[i];
+    it->second.pos += buf.size();
+    return static_cast<long>(buf.size());
+  }
+  long Seek(int handle, int method, long distance) override {
+    auto it = open_.find(handle);
+    if (it == open_.end() || method < 0 || method > 2) return -1;
+    long base = method == kSeekSet   ? 0
+                : method == kSeekCur ? static_cast<long>(it->second.pos)
+                                     : static_cast<long>(files[it->second.path].size());
+    if (distance < -base) return -1;
+    it->second.pos = static_cast<std::size_t>(base + distance);
+    return base + distance;
+  }
+  int Sync(int handle) override { return open_.count(handle) ? 0 : -1; }
+
+  // Handles still open: none once a command is over.
+  std::size_t OpenCount() const { return open_.size(); }
+
+ private:
+  struct OpenFile {
+    std::string path;
+    int mode;
+    std::size_t pos;
+  };
+  int Add(const std::string& path, int mode) {
+    open_[next_] = OpenFile{path, mode, 0};
+    return next_++;
+  }
+  std::map<int, OpenFile> open_;
+  int next_ = 3;
+};
+
+// Installs a file system for the lifetime of the object.
+class UseFileSystem {
+ public:
+  explicit UseFileSystem(FileSystem* fs) : old_(File_SetSystem(fs)) {}
+  ~UseFileSystem() { File_SetSystem(old_); }
+  UseFileSystem(const UseFileSystem&) = delete;
+  UseFileSystem& operator=(const UseFileSystem&) = delete;
+
+ private:
+  FileSystem* old_;
+};
