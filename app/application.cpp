@@ -49,13 +49,8 @@ int TApplication_Main(int argc, const char* const* argv) {
 }
 
 std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv) {
-  std::unique_ptr<TApplication> app;
-  try {
-    app = std::make_unique<TApplication>();
-  } catch (const std::bad_alloc&) {
-    Mem_Report("TApplication_New(): Not enough memory for self\n");
-    return nullptr;
-  }
+  auto app = Mem_New<TApplication>("TApplication_New(): Not enough memory for self\n");
+  if (!app) return nullptr;
   app->args = Args_New(argc, argv);
   if (!app->args) {
     // Args_New says nothing of its own; the run still ends with a diagnostic.

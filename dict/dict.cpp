@@ -34,27 +34,15 @@ bool WriteAll(int handle, std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 std::unique_ptr<Dict> Dict_New(std::string_view path) {
-  std::unique_ptr<Dict> dict;
-  try {
-    dict = std::make_unique<Dict>();
-  } catch (const std::bad_alloc&) {
-    Mem_Report("Dict_New(): Not enough memory for self\n");
+  auto dict = Mem_New<Dict>("Dict_New(): Not enough memory for self\n");
+  if (!dict ||
+      !Mem_Try("Dict_New(): Not enough memory for filename\n", [&] { dict->filename = path; }))
     return nullptr;
-  }
-  try {
-    dict->filename = path;
-  } catch (const std::bad_alloc&) {
-    Mem_Report("Dict_New(): Not enough memory for filename\n");
-    return nullptr;
-  }
   dict->index = Index_New();
-  if (!dict->index) return nullptr;
-  try {
-    dict->learning.assign(kLearningSize, 0);
-  } catch (const std::bad_alloc&) {
-    Mem_Report("Dict_New(): Not enough memory for learning\n");
+  if (!dict->index ||
+      !Mem_Try("Dict_New(): Not enough memory for learning\n",
+               [&] { dict->learning.assign(kLearningSize, 0); }))
     return nullptr;
-  }
   return dict;
 }
 

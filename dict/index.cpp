@@ -21,13 +21,8 @@ void SetWord(Index& index, std::size_t at, std::uint16_t v) {
 }  // namespace
 
 std::unique_ptr<Index> Index_New() {
-  std::unique_ptr<Index> index;
-  try {
-    index = std::make_unique<Index>();
-  } catch (const std::bad_alloc&) {
-    Mem_Report("Index_New(): Not enough memory for self\n");
-    return nullptr;
-  }
+  auto index = Mem_New<Index>("Index_New(): Not enough memory for self\n");
+  if (!index) return nullptr;
   std::copy(kSignature.begin(), kSignature.end(), index->image.begin());
   for (std::size_t i = 0; i < 37; ++i) SetWord(*index, kTailField + 2 * i, 256);
   return index;

@@ -54,14 +54,7 @@ void PrintLine(const UW& uw, std::string_view mid_before, std::string_view mid_a
 
 }  // namespace
 
-std::unique_ptr<UW> UW_New() {
-  try {
-    return std::make_unique<UW>();
-  } catch (const std::bad_alloc&) {
-    Mem_Report("UW_New(): Not enough memory for self\n");
-    return nullptr;
-  }
-}
+std::unique_ptr<UW> UW_New() { return Mem_New<UW>("UW_New(): Not enough memory for self\n"); }
 
 void UW_Delete(std::unique_ptr<UW> uw) { uw.reset(); }
 

@@ -27,19 +27,10 @@ struct FileCloser {
 }  // namespace
 
 std::unique_ptr<RegFile> RegFile_New(std::string_view path) {
-  std::unique_ptr<RegFile> reader;
-  try {
-    reader = std::make_unique<RegFile>();
-  } catch (const std::bad_alloc&) {
-    Mem_Report("RegFile_New(): Not enough memory for self\n");
+  auto reader = Mem_New<RegFile>("RegFile_New(): Not enough memory for self\n");
+  if (!reader ||
+      !Mem_Try("RegFile_New(): Not enough memory for filename\n", [&] { reader->filename = path; }))
     return nullptr;
-  }
-  try {
-    reader->filename = path;
-  } catch (const std::bad_alloc&) {
-    Mem_Report("RegFile_New(): Not enough memory for filename\n");
-    return nullptr;
-  }
   return reader;
 }
 

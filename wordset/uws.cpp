@@ -28,14 +28,7 @@ void ForEachInBucket(const UWS& set, char c, Fn fn) {
 
 }  // namespace
 
-std::unique_ptr<UWS> UWS_New() {
-  try {
-    return std::make_unique<UWS>();
-  } catch (const std::bad_alloc&) {
-    Mem_Report("UWS_New(): Not enough memory for self\n");
-    return nullptr;
-  }
-}
+std::unique_ptr<UWS> UWS_New() { return Mem_New<UWS>("UWS_New(): Not enough memory for self\n"); }
 
 void UWS_Delete(std::unique_ptr<UWS> set) { set.reset(); }
 
