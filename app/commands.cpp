@@ -35,8 +35,10 @@ bool Filter(const TApplication& app, std::string_view command,
 }
 
 // Reads the dictionary and builds the word that `a` or `d` names;
-// none (after the refusal) when it cannot be had.
-std::unique_ptr<UW> OperandWord(TApplication& app, std::string_view refusal) {
+// none (after the refusal) when it cannot be had. A word to register needs
+// a reading that a bucket of the word area can hold: an empty one would be
+// taken and then silently left out of the file.
+std::unique_ptr<UW> OperandWord(TApplication& app, std::string_view refusal, bool to_register) {
   if (!Dict_Read(*app.dict, *app.uws)) return nullptr;
   std::unique_ptr<UW> uw = UW_New();
   if (!uw) return nullptr;
@@ -48,7 +50,10 @@ std::unique_ptr<UW> OperandWord(TApplication& app, std::string_view refusal) {
     con::PutMsg(con::kErr, refusal, typed);
     return false;
   };
-  if (!operand(2, [&](std::string_view t) { return UW_SetKana(*uw, t); })) return nullptr;
+  if (!operand(2, [&](std::string_view t) {
+        return UW_SetKana(*uw, t) && !(to_register && uw->Kana->empty());
+      }))
+    return nullptr;
   if (!operand(3, [&](std::string_view t) { return UW_SetWord(*uw, t); })) return nullptr;
   if (Args_ParamCount(*app.args) >= 4 &&
       !operand(4, [&](std::string_view t) {
@@ -79,7 +84,7 @@ int TApplication_CmdDebug(TApplication& app) {
 
 int TApplication_CmdAdd(TApplication& app) {
   if (Args_ParamCount(*app.args) < 3) return TApplication_Usage(app);
-  std::unique_ptr<UW> uw = OperandWord(app, kCannotAdd);
+  std::unique_ptr<UW> uw = OperandWord(app, kCannotAdd, true);
   if (!uw) return 0;
   if (!UWS_AddItem(*app.uws, *uw)) return 0;
   if (!Dict_Write(*app.dict, *app.uws)) return 0;
@@ -89,7 +94,7 @@ int TApplication_CmdAdd(TApplication& app) {
 
 int TApplication_CmdDelete(TApplication& app) {
   if (Args_ParamCount(*app.args) < 3) return TApplication_Usage(app);
-  std::unique_ptr<UW> uw = OperandWord(app, kCannotDelete);
+  std::unique_ptr<UW> uw = OperandWord(app, kCannotDelete, false);
   if (!uw) return 0;
   UWS_DisableItem(*app.uws, *uw);
   if (!Dict_Write(*app.dict, *app.uws)) return 0;

@@ -379,6 +379,16 @@ TEST_F(PopulatedTest, RefusalsNameTheOperandAsTyped) {
       EXPECT_EQ(ReadBytes(dic_), before) << cmd << " " << c.kana;
     }
   }
+  // An empty reading is refused for registering: no bucket could hold it.
+  // Deleting with it is no refusal; it matches nothing and rewrites the file.
+  Outcome empty = Run({"a", "-x", O(), "", kLove});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(empty.err, kCannotAdd + "\r\n");
+  EXPECT_EQ(ReadBytes(dic_), before);
+  Outcome del = Run({"d", "-x", O(), "", kLove});
+  EXPECT_EQ(del.status, 0) << del.err;
+  EXPECT_EQ(ReadBytes(dic_), before);
+
   // The limits that pass: 16 bytes of reading, 32 bytes of written form.
   std::string kanji16;
   for (int i = 0; i < 16; ++i) kanji16 += "\x8A\xBF";  // 漢
@@ -711,7 +721,7 @@ TEST_F(MarunoteTest, WordFileLines) {
       {"#" + kAi + "," + kLove + "\n", "", 0, {}},
       {kAi + " " + kLove + "\n", "", 0, {}},
       {kAi + "\x81\x43" + kLove + "\n", "", 0, {}},  // ， is no separator
-      {"," + kLove + "\n", "", 0, {}},  // the empty reading belongs to no bucket
+      {"," + kLove + "\n", kCannotAdd + "\r\n", 0, {}},  // no bucket holds an empty reading
       {"\xDD\xB1," + kLove + "\n" + kAi + "," + kLove + "\n", kCannotAdd + "\xDD\xB1\r\n", 0,
        {ai_love}},
       {kAi + "," + std::string(33, 'x') + "\n", kCannotAdd + std::string(33, 'x') + "\r\n", 0, {}},

@@ -137,6 +137,10 @@ int RegFile_Read(RegFile& reader, UWS& set) {
       Refuse(kana);
       continue;
     }
+    if (uw->Kana->empty()) {  // no bucket holds it: it would vanish unsaid
+      Refuse(kana);
+      continue;
+    }
     if (!UW_SetWord(*uw, word)) {
       if (Mem_ReportCount() != memory_reports) return 0;
       Refuse(word);
