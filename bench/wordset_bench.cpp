@@ -126,12 +126,9 @@ void BM_EncodeWordSet(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeWordSet)->Unit(benchmark::kMicrosecond);
 
-// Adds n words in random order to an empty set, as command f does with a
-// word file of n lines. The time is per set; Complexity fits it over n.
-void BM_UWSAddItem(benchmark::State& state) {
-  const auto n = static_cast<std::size_t>(state.range(0));
-  std::vector<std::unique_ptr<UW>> words;
-  for (const Entry& e : MakeWords(n)) words.push_back(MakeUW(e));
+// Adds `words` to an empty set, once per iteration; the time is per set,
+// and Complexity fits it over n.
+void AddAll(benchmark::State& state, const std::vector<std::unique_ptr<UW>>& words) {
   for (auto _ : state) {
     std::unique_ptr<UWS> set = UWS_New();
     for (const auto& w : words)
@@ -143,8 +140,16 @@ void BM_UWSAddItem(benchmark::State& state) {
     set.reset();
     state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<long>(n));
-  state.SetComplexityN(static_cast<long>(n));
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(words.size()));
+  state.SetComplexityN(static_cast<long>(words.size()));
+}
+
+// n words in random order, as command f adds a word file of n lines.
+void BM_UWSAddItem(benchmark::State& state) {
+  std::vector<std::unique_ptr<UW>> words;
+  for (const Entry& e : MakeWords(static_cast<std::size_t>(state.range(0))))
+    words.push_back(MakeUW(e));
+  AddAll(state, words);
 }
 BENCHMARK(BM_UWSAddItem)
     ->Arg(1000)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(30000)
@@ -153,26 +158,13 @@ BENCHMARK(BM_UWSAddItem)
 
 // The same words in the order of the word area: the decoder's case.
 void BM_UWSAddItemSorted(benchmark::State& state) {
-  const auto n = static_cast<std::size_t>(state.range(0));
-  std::vector<Entry> entries = MakeWords(n);
+  std::vector<Entry> entries = MakeWords(static_cast<std::size_t>(state.range(0)));
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     return std::pair(a.kana, a.word) < std::pair(b.kana, b.word);
   });
   std::vector<std::unique_ptr<UW>> words;
   for (const Entry& e : entries) words.push_back(MakeUW(e));
-  for (auto _ : state) {
-    std::unique_ptr<UWS> set = UWS_New();
-    for (const auto& w : words)
-      if (!UWS_AddItem(*set, *w)) {
-        state.SkipWithError("word refused");
-        return;
-      }
-    state.PauseTiming();
-    set.reset();
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<long>(n));
-  state.SetComplexityN(static_cast<long>(n));
+  AddAll(state, words);
 }
 BENCHMARK(BM_UWSAddItemSorted)
     ->Arg(1000)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(30000)

@@ -10,6 +10,7 @@
 #include "dict/fake_file_system.h"
 #include "word/console_capture.h"
 #include "word/rom.h"
+#include "wordset/words_testing.h"
 
 namespace {
 
@@ -23,18 +24,6 @@ constexpr std::uint16_t kSurname = 0x8008;   // 固苗字
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
-
-std::unique_ptr<UW> MakeWord(const std::string& kana, const std::string& word, std::uint16_t pos) {
-  auto uw = UW_New();
-  EXPECT_EQ(UW_SetKana(*uw, kana), 1) << kana;
-  EXPECT_EQ(UW_SetWord(*uw, word), 1) << word;
-  UW_SetPos(*uw, pos);
-  return uw;
-}
-
-void Add(UWS& set, const std::string& kana, const std::string& word, std::uint16_t pos) {
-  ASSERT_EQ(UWS_AddItem(set, *MakeWord(kana, word, pos)), 1) << kana;
-}
 
 void Disable(UWS& set, const std::string& kana, const std::string& word, std::uint16_t pos) {
   UWS_DisableItem(set, *MakeWord(kana, word, pos));

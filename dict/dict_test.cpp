@@ -19,6 +19,7 @@
 #include "dict/fake_file_system.h"
 #include "word/console_capture.h"
 #include "word/rom.h"
+#include "wordset/words_testing.h"
 
 namespace {
 
@@ -90,18 +91,6 @@ Bytes ForeignFile(std::size_t extra = 0, const Bytes& bucket = kExampleBucket) {
   std::copy(bucket.begin(), bucket.end(), f.begin() + kHeaderSize);
   for (std::size_t i = kLearningOffset; i < f.size(); ++i) f[i] = static_cast<std::uint8_t>(i * 13 + i / 256);
   return f;
-}
-
-std::unique_ptr<UW> MakeWord(const std::string& kana, const std::string& word, std::uint16_t pos) {
-  auto uw = UW_New();
-  EXPECT_EQ(UW_SetKana(*uw, kana), 1) << kana;
-  EXPECT_EQ(UW_SetWord(*uw, word), 1) << word;
-  UW_SetPos(*uw, pos);
-  return uw;
-}
-
-void Add(UWS& set, const std::string& kana, const std::string& word, std::uint16_t pos) {
-  ASSERT_EQ(UWS_AddItem(set, *MakeWord(kana, word, pos)), 1) << kana;
 }
 
 // The header and zeros that a new dictionary consists of.
