@@ -21,13 +21,12 @@ int Rom_MarkerPresent() {
 
 std::uint16_t Rom_PositionIn(const RomTable& table, std::string_view kana) {
   // Rows are in ascending byte order; string_view compares bytes unsigned.
-  const char* const* first = table.rows;
-  const char* const* last = table.rows + table.count;
-  const char* const* at = std::lower_bound(
-      first, last, kana, [](const char* row, std::string_view k) { return std::string_view(row) < k; });
+  const std::string_view* first = table.rows;
+  const std::string_view* last = table.rows + table.count;
+  const std::string_view* at = std::lower_bound(first, last, kana);
   std::size_t before = static_cast<std::size_t>(at - first);
   // A single-character row is the first reading of the next position.
-  bool single = at != last && std::string_view(*at) == kana && kana.size() == 1;
+  bool single = at != last && *at == kana && kana.size() == 1;
   return static_cast<std::uint16_t>(8 + before + (single ? 1 : 0));
 }
 

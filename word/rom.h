@@ -14,7 +14,7 @@
 // One boundary table: `count` stored readings in strictly ascending byte
 // order. The rows are generated at build time from word/data/*.txt.
 struct RomTable {
-  const char* const* rows;
+  const std::string_view* rows;  // each row knows its length: no strlen per compare
   std::size_t count;
 };
 

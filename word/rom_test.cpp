@@ -11,7 +11,7 @@ namespace {
 
 // A small table with the same shape as the real ones: single-character rows
 // open each initial, longer rows close a position.
-const char* const kRows[] = {"0", "028", "048", "1", "A", "\xB1", "\xB1\xB1\xC5", "\xDD"};
+const std::string_view kRows[] = {"0", "028", "048", "1", "A", "\xB1", "\xB1\xB1\xC5", "\xDD"};
 const RomTable kSmall = {kRows, sizeof kRows / sizeof kRows[0]};
 
 TEST(RomPositionTest, CountsRowsBeforeAndSingleRows) {

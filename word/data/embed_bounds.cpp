@@ -49,15 +49,15 @@ int main(int argc, char** argv) {
   }
   std::ostringstream out;
   out << "// Generated from " << argv[1] << " by embed_bounds; do not edit.\n"
-      << "#include \"word/rom.h\"\n\nnamespace {\nconst char* const kRows[] = {\n";
+      << "#include \"word/rom.h\"\n\nnamespace {\nconstexpr std::string_view kRows[] = {\n";
   for (const std::string& r : rows) {
-    out << "    \"";
+    out << "    {\"";
     for (unsigned char b : r) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\x%02X", b);
       out << hex;
     }
-    out << "\",\n";
+    out << "\", " << r.size() << "},\n";
   }
   out << "};\n}  // namespace\n\nconst RomTable " << argv[3] << " = {kRows, " << rows.size()
       << "};\n";
