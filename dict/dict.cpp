@@ -1,7 +1,5 @@
 #include "dict/dict.h"
 
-#include <cmath>
-#include <new>
 #include <utility>
 
 #include "dict/file.h"

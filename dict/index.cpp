@@ -1,7 +1,6 @@
 #include "dict/index.h"
 
 #include <algorithm>
-#include <new>
 
 #include "dict/file.h"
 #include "word/console.h"

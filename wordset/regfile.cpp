@@ -1,6 +1,5 @@
 #include "wordset/regfile.h"
 
-#include <new>
 #include <utility>
 
 #include "word/console.h"
