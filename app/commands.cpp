@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr std::string_view kCannotAdd = "\x93\x6F\x98\x5E\x95\x73\x89\xC2: ";     // 登録不可:
 constexpr std::string_view kCannotDelete = "\x8D\xED\x8F\x9C\x95\x73\x89\xC2: ";  // 削除不可:
 
 // A word typed on the command line in the program's own encoding: as it is,
@@ -84,7 +83,7 @@ int TApplication_CmdDebug(TApplication& app) {
 
 int TApplication_CmdAdd(TApplication& app) {
   if (Args_ParamCount(*app.args) < 3) return TApplication_Usage(app);
-  std::unique_ptr<UW> uw = OperandWord(app, kCannotAdd, true);
+  std::unique_ptr<UW> uw = OperandWord(app, kCannotRegister, true);
   if (!uw) return 0;
   if (!UWS_AddItem(*app.uws, *uw)) return 0;
   if (!Dict_Write(*app.dict, *app.uws)) return 0;

@@ -14,7 +14,7 @@ constexpr int kCtrlZ = 0x1A;
 // "登録不可: %s\n" with the refused field, on standard output. The field is
 // the file's text in the program's own encoding.
 void Refuse(std::string_view field) {
-  con::Put(con::kOut, "\x93\x6F\x98\x5E\x95\x73\x89\xC2: ");
+  con::Put(con::kOut, kCannotRegister);
   con::Put(con::kOut, field);
   con::Put(con::kOut, "\n");
 }
