@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "app/application.h"
-#include "word/console.h"
+#include "host/console.h"
+#include "host/host.h"
 
 namespace {
 
@@ -55,9 +56,8 @@ class Console : public con::Sink {
   Console() {
     out.reserve(1 << 20);
     err.reserve(1 << 20);
-    old_ = con::SetSink(this);
+    scope_->console = this;
   }
-  ~Console() override { con::SetSink(old_); }
   void Write(con::Stream s, std::string_view bytes) override {
     std::string& to = s == con::kOut ? out : err;
     if (to.size() + bytes.size() <= to.capacity()) to.append(bytes);
@@ -69,7 +69,7 @@ class Console : public con::Sink {
   std::string out, err;
 
  private:
-  con::Sink* old_;
+  HostScope scope_;
 };
 
 std::string ReadAll(const std::string& path) {

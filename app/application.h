@@ -14,7 +14,6 @@ struct TApplication {
   std::unique_ptr<Args> args;
 };
 
-inline constexpr const char* kTitle = "Marunote v0.60";
 inline constexpr const char* kDictEnvVar = "AIUSR";
 
 // The whole program: build, run, release; the exit status.

@@ -3,14 +3,13 @@
 #include <memory>
 
 #include "app/application.h"
-#include "word/console.h"
+#include "host/console.h"
+#include "host/messages.h"
 #include "word/pos.h"
-#include "word/utf8.h"
+#include "host/utf8.h"
 #include "wordset/regfile.h"
 
 namespace {
-
-constexpr std::string_view kCannotDelete = "\x8D\xED\x8F\x9C\x95\x73\x89\xC2: ";  // 削除不可:
 
 // A word typed on the command line in the program's own encoding: as it is,
 // or converted from UTF-8 with -u; none when it cannot be converted.
@@ -28,8 +27,7 @@ bool Filter(const TApplication& app, std::string_view command,
   std::string_view typed = *Args_GetParam(*app.args, 2);
   filter = WordText(app, typed);
   if (filter) return true;
-  con::Put(con::kErr, command);
-  con::PutMsg(con::kErr, "(): not UTF-8 text that Shift-JIS can hold: ", typed);
+  con::Say(con::kErr, msg::kNotShiftJisOperand, {con::Text(command), con::Raw(typed)});
   return false;
 }
 
@@ -46,7 +44,7 @@ std::unique_ptr<UW> OperandWord(TApplication& app, std::string_view refusal, boo
     std::string_view typed = *Args_GetParam(*app.args, pos);
     std::optional<std::string> text = WordText(app, typed);
     if (text && set(*text)) return true;
-    con::PutMsg(con::kErr, refusal, typed);
+    con::Say(con::kErr, refusal, {con::Raw(typed)});
     return false;
   };
   if (!operand(2, [&](std::string_view t) {
@@ -83,7 +81,7 @@ int TApplication_CmdDebug(TApplication& app) {
 
 int TApplication_CmdAdd(TApplication& app) {
   if (Args_ParamCount(*app.args) < 3) return TApplication_Usage(app);
-  std::unique_ptr<UW> uw = OperandWord(app, kCannotRegister, true);
+  std::unique_ptr<UW> uw = OperandWord(app, msg::kCannotRegister, true);
   if (!uw) return 0;
   if (!UWS_AddItem(*app.uws, *uw)) return 0;
   if (!Dict_Write(*app.dict, *app.uws)) return 0;
@@ -93,7 +91,7 @@ int TApplication_CmdAdd(TApplication& app) {
 
 int TApplication_CmdDelete(TApplication& app) {
   if (Args_ParamCount(*app.args) < 3) return TApplication_Usage(app);
-  std::unique_ptr<UW> uw = OperandWord(app, kCannotDelete, false);
+  std::unique_ptr<UW> uw = OperandWord(app, msg::kCannotDelete, false);
   if (!uw) return 0;
   UWS_DisableItem(*app.uws, *uw);
   if (!Dict_Write(*app.dict, *app.uws)) return 0;
@@ -103,10 +101,7 @@ int TApplication_CmdDelete(TApplication& app) {
 
 int TApplication_CmdClear(TApplication& app) {
   if (!Args_HasOption(*app.args, "xc")) {
-    // ユーザ登録単語をすべてクリアします(y/n):
-    con::Put(con::kErr,
-             "\x83\x86\x81\x5B\x83\x55\x93\x6F\x98\x5E\x92\x50\x8C\xEA\x82\xF0\x82\xB7\x82\xD7"
-             "\x82\xC4\x83\x4E\x83\x8A\x83\x41\x82\xB5\x82\xDC\x82\xB7(y/n): ");
+    con::Say(con::kErr, msg::kClearQuestion);
     int answer = con::ReadChar();
     if (answer != 'y' && answer != 'Y') return 1;
   }

@@ -3,21 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "host/host.h"
+
 namespace {
-
-class HostPlatform : public ConvPlatform {
- public:
-  void ReadDeviceName(std::uint8_t, std::span<char> out) override {
-    std::fill(out.begin(), out.end(), '\0');  // no driver can be resident here
-  }
-  ConvRegs Raise(std::uint8_t, const ConvRegs& in, std::span<const char, 12>,
-                 std::span<char, 12>) override {
-    return in;
-  }
-};
-
-HostPlatform g_host;
-ConvPlatform* g_platform = &g_host;
 
 // One request block and one answer block serve every request of a run.
 ConvRegs g_in, g_out;
@@ -26,23 +14,21 @@ std::array<char, 12> g_reply{};
 
 void Raise(std::uint8_t cl) {
   g_in.cx = static_cast<std::uint16_t>((g_in.cx & 0xFF00) | cl);
-  g_out = g_platform->Raise(kConvInterrupt, g_in, g_name, g_reply);
+  g_out = Host_Get().conv->Raise(kConvInterrupt, g_in, g_name, g_reply);
 }
 
 }  // namespace
 
-ConvPlatform* Conv_SetPlatform(ConvPlatform* platform) {
-  ConvPlatform* old = g_platform;
-  g_platform = platform ? platform : &g_host;
+void Conv_Reset() {
   g_in = g_out = ConvRegs{};
   g_name.fill(0);
-  return old;
+  g_reply.fill(0);
 }
 
 int Conv_IsResident(std::uint8_t intno, std::string_view name) {
   std::array<char, 32> found{};
   if (name.size() > found.size()) return 0;
-  g_platform->ReadDeviceName(intno, std::span(found).first(name.size()));
+  Host_Get().conv->ReadDeviceName(intno, std::span(found).first(name.size()));
   return std::equal(name.begin(), name.end(), found.begin()) ? 1 : 0;
 }
 

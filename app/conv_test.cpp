@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/application.h"
-#include "word/console_capture.h"
+#include "host/console_capture.h"
 
 namespace {
 
@@ -60,8 +60,14 @@ class FakeDriver : public ConvPlatform {
 // Installs a driver for one test and puts the host's platform back after it.
 class PlatformGuard {
  public:
-  explicit PlatformGuard(ConvPlatform* p) { Conv_SetPlatform(p); }
-  ~PlatformGuard() { Conv_SetPlatform(nullptr); }
+  explicit PlatformGuard(ConvPlatform* p) {
+    scope_->conv = p;
+    Conv_Reset();
+  }
+  ~PlatformGuard() { Conv_Reset(); }
+
+ private:
+  HostScope scope_;
 };
 
 using Fn = std::vector<std::uint8_t>;

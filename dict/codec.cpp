@@ -9,8 +9,10 @@
 #include <algorithm>
 
 #include "dict/dict.h"
-#include "dict/file.h"
-#include "word/console.h"
+#include "host/file.h"
+#include "host/console.h"
+#include "host/memory.h"
+#include "host/messages.h"
 #include "word/text.h"
 
 namespace {
@@ -22,13 +24,20 @@ std::string_view Bytes(std::span<const std::uint8_t> b, std::size_t from, std::s
   return std::string_view(reinterpret_cast<const char*>(b.data()) + from, to - from);
 }
 
-// "INDEX(%c) の登録単語を切り捨てます．\n"
-void CutMessage(char c) {
-  con::Put(con::kErr, "INDEX(");
-  con::Put(con::kErr, std::string_view(&c, 1));
-  con::Put(con::kErr,
-           ") \x82\xCC\x93\x6F\x98\x5E\x92\x50\x8C\xEA\x82\xF0\x90\xD8\x82\xE8\x8E\xCC\x82\xC4"
-           "\x82\xDC\x82\xB7\x81\x44\n");
+void CutMessage(char c) { con::Say(con::kErr, msg::kBucketCut, {con::Text(std::string_view(&c, 1))}); }
+
+// A refused field or entry makes the word area broken; a want of memory or
+// a full word set keeps its own line.
+Status Broken(Status st) { return st.kind == Status::kRefused ? Status::Failed(msg::kDictReadBroken) : st; }
+
+// The codec's own operations keep their 1/0 results and, as the word set's
+// and the word's operations would, print the lines of memory and of a full
+// set; the lines of the codec itself are Dict_Read's to print.
+int Result(const Status& st) {
+  if (st.ok()) return 1;
+  bool own = st.message == msg::kDictReadBroken || st.message == msg::kNotUserDictionary ||
+             st.message == msg::kDictReadCannotRead;
+  return own ? 0 : Status_Report(st);
 }
 
 }  // namespace
@@ -39,22 +48,25 @@ int Dict_RangesValid(const Index& index) {
   return Index_GetOffset(index, 81) - Index_GetOffset(index, 0) <= static_cast<int>(kWordAreaSize);
 }
 
-int Dict_ReadWords(const Index& index, int handle, UWS& set) {
-  if (!Dict_RangesValid(index)) return kWordsShort;
+Status Dict_LoadWords(const Index& index, int handle, UWS& set) {
+  if (!Dict_RangesValid(index)) return Status::Failed(msg::kNotUserDictionary);
   for (int k = 0; k <= 80; ++k) {
     std::size_t n = Index_GetOffset(index, k + 1) - Index_GetOffset(index, k);
     if (n == 0) continue;
     long got = File_Read(handle, std::span(g_bucket).first(n));
-    if (got < 0) return kWordsReadError;
-    if (static_cast<std::size_t>(got) != n) return kWordsShort;
+    if (got < 0) return Status::Failed(msg::kDictReadCannotRead);
+    if (static_cast<std::size_t>(got) != n) return Status::Failed(msg::kNotUserDictionary);
     g_bucket[n] = 0;
-    int r = Dict_DecodeBucket(std::span(g_bucket).first(n), set);
-    if (r != kWordsRead) return r;
+    if (Status st = Dict_LoadBucket(std::span(g_bucket).first(n), set); !st.ok()) return st;
   }
-  return kWordsRead;
+  return Status::Ok();
 }
 
-int Dict_DecodeBucket(std::span<const std::uint8_t> bytes, UWS& set) {
+int Dict_ReadWords(const Index& index, int handle, UWS& set) {
+  return Result(Dict_LoadWords(index, handle, set));
+}
+
+Status Dict_LoadBucket(std::span<const std::uint8_t> bytes, UWS& set) {
   const std::size_t n = bytes.size();
   auto at = [&](std::size_t i) -> std::uint8_t { return i < n ? bytes[i] : 0; };
   bool in_word = false;
@@ -62,26 +74,27 @@ int Dict_DecodeBucket(std::span<const std::uint8_t> bytes, UWS& set) {
   std::string_view reading;  // the last reading decoded
   std::unique_ptr<UW> w;
   auto begin_word = [&]() {
-    w = UW_New();
-    return w && UW_SetKana(*w, reading);
+    if (Status st = Mem_Guard(msg::kNoMemoryWord, [&] { w = std::make_unique<UW>(); }); !st.ok())
+      return st;
+    return UW_StoreKana(*w, reading);
   };
   for (std::size_t p = 0; p < n;) {
     std::uint8_t b = bytes[p];
     if (!in_word && IsLeadByte(b)) {
       reading = Bytes(bytes, s, p);
-      if (!begin_word()) return kWordsBroken;
+      if (Status st = begin_word(); !st.ok()) return Broken(st);
       in_word = true;
       s = p++;
     } else if (in_word && IsControlByte(b)) {
-      if (!UW_SetWord(*w, Bytes(bytes, s, p))) return kWordsBroken;
+      if (Status st = UW_StoreWord(*w, Bytes(bytes, s, p)); !st.ok()) return Broken(st);
       UW_SetPos(*w, static_cast<std::uint16_t>(b | at(p + 1) << 8));
-      if (!UWS_AddItem(set, *w)) return kWordsBroken;
+      if (Status st = UWS_Insert(set, *w); !st.ok()) return Broken(st);
       w.reset();
       in_word = false;
       s = p + 4;
       if (s < n && IsLeadByte(bytes[s])) {
         // The next entry shares this reading.
-        if (!begin_word()) return kWordsBroken;
+        if (Status st = begin_word(); !st.ok()) return Broken(st);
         in_word = true;
       }
       p += 5;
@@ -89,10 +102,14 @@ int Dict_DecodeBucket(std::span<const std::uint8_t> bytes, UWS& set) {
       ++p;
     }
   }
-  return kWordsRead;
+  return Status::Ok();
 }
 
-void Dict_EncodeWords(Dict& dict, const UWS& set, std::span<std::uint8_t, kWordAreaSize> area) {
+int Dict_DecodeBucket(std::span<const std::uint8_t> bytes, UWS& set) {
+  return Result(Dict_LoadBucket(bytes, set));
+}
+
+Status Dict_EncodeWords(Dict& dict, const UWS& set, std::span<std::uint8_t, kWordAreaSize> area) {
   std::fill(area.begin(), area.end(), 0);
   Index& index = *dict.index;
   std::size_t used = 0;
@@ -108,7 +125,8 @@ void Dict_EncodeWords(Dict& dict, const UWS& set, std::span<std::uint8_t, kWordA
                                             : len == 0 || used + len < kWordAreaSize;
       if (fits) {
         Index_SetOffset(index, slot, static_cast<std::uint16_t>(used));
-        UWS_EncodeBucket(set, area.subspan(used, len), c, prev);
+        if (UWS_EncodeBucket(set, area.subspan(used, len), c, prev) != len)
+          return Status::Failed(msg::kBucketMismatch);
         used += len;
         continue;
       }
@@ -120,4 +138,5 @@ void Dict_EncodeWords(Dict& dict, const UWS& set, std::span<std::uint8_t, kWordA
   Index_SetEnd(index, static_cast<std::uint16_t>(used));
   Index_SetOffset(index, 80, static_cast<std::uint16_t>(used));
   Index_SetOffset(index, 81, static_cast<std::uint16_t>(used));
+  return Status::Ok();
 }

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "dict/dict.h"
-#include "dict/fake_file_system.h"
-#include "word/console_capture.h"
+#include "host/messages.h"
+#include "host/fake_file_system.h"
+#include "host/console_capture.h"
 #include "word/rom.h"
 #include "wordset/words_testing.h"
 
@@ -52,7 +53,7 @@ struct Encoded {
   explicit Encoded(const UWS& set) {
     area->fill(0xEE);  // the encoder must leave no stale byte
     ConsoleCapture cap;
-    Dict_EncodeWords(*dict, set, *area);
+    EXPECT_TRUE(Dict_EncodeWords(*dict, set, *area).ok());
     err = cap.err;
   }
   const Index& index() const { return *dict->index; }
@@ -66,6 +67,17 @@ struct Encoded {
 
 // Reads the word area `area` described by `index` back through the file
 // layer, as Dict_Read does after the header.
+// What the decoder answered, as one value to compare: read, broken, the file
+// ends inside the described area, or the file layer failed.
+constexpr int kWordsShort = -2;
+constexpr int kWordsReadError = -1;
+int Outcome(const Status& st) {
+  if (st.ok()) return kWordsRead;
+  if (st.message == msg::kNotUserDictionary) return kWordsShort;
+  if (st.message == msg::kDictReadCannotRead) return kWordsReadError;
+  return kWordsBroken;
+}
+
 int ReadBack(const Index& index, const Bytes& area, UWS& set, FakeFileSystem& fs) {
   Bytes file(kHeaderSize, 0);
   file.insert(file.end(), area.begin(), area.end());
@@ -75,7 +87,7 @@ int ReadBack(const Index& index, const Bytes& area, UWS& set, FakeFileSystem& fs
   File_Seek(h, kSeekSet, kHeaderSize);
   fs.log.clear();
   fs.reads = 0;
-  return Dict_ReadWords(index, h, set);
+  return Outcome(Dict_LoadWords(index, h, set));
 }
 
 int ReadBack(const Encoded& e, UWS& set) {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "dict/dict.h"
-#include "dict/file.h"
-#include "word/console_capture.h"
+#include "host/host.h"
+#include "host/console_capture.h"
 
 namespace {
 
@@ -88,11 +88,10 @@ class FaultySystem : public FileSystem {
 
 class UseSystem {
  public:
-  explicit UseSystem(FileSystem* fs) : old_(File_SetSystem(fs)) {}
-  ~UseSystem() { File_SetSystem(old_); }
+  explicit UseSystem(FileSystem* fs) { scope_->files = fs; }
 
  private:
-  FileSystem* old_;
+  HostScope scope_;
 };
 
 std::vector<char> Bytes(const std::string& path) {

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "dict/fake_file_system.h"
-#include "word/console_capture.h"
+#include "host/fake_file_system.h"
+#include "host/console_capture.h"
 #include "word/rom.h"
 #include "wordset/words_testing.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "dict/file.h"
-#include "word/console.h"
-#include "word/memory.h"
+#include "host/file.h"
+#include "host/memory.h"
+#include "host/messages.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ void SetWord(Index& index, std::size_t at, std::uint16_t v) {
 }  // namespace
 
 std::unique_ptr<Index> Index_New() {
-  auto index = Mem_New<Index>("Index_New(): Not enough memory for self\n");
+  auto index = Mem_New<Index>(msg::kNoMemoryIndex);
   if (!index) return nullptr;
   std::copy(kSignature.begin(), kSignature.end(), index->image.begin());
   for (std::size_t i = 0; i < 37; ++i) SetWord(*index, kTailField + 2 * i, 256);
@@ -29,22 +29,23 @@ std::unique_ptr<Index> Index_New() {
 
 void Index_Delete(std::unique_ptr<Index> index) { index.reset(); }
 
-void Index_NotUserDictionary() { con::Put(con::kErr, "Index_Read(): Not UserDictionary File.\n"); }
-
-int Index_Read(Index& index, int handle) {
+Status Index_Load(Index& index, int handle) {
   std::array<std::uint8_t, kHeaderSize> image;
   long n = File_Read(handle, image);
-  if (n < 0) return -1;
+  if (n < 0) return Status::Failed(msg::kDictReadCannotRead);
   // A short header is no header, whatever the image held before.
   bool ok = n == static_cast<long>(kHeaderSize) &&
             std::equal(kSignature.begin(), kSignature.end(), image.begin()) &&
             image[kSignature.size()] == 0;
-  if (!ok) {
-    Index_NotUserDictionary();
-    return 0;
-  }
+  if (!ok) return Status::Failed(msg::kNotUserDictionary);
   index.image = image;
-  return 1;
+  return Status::Ok();
+}
+
+int Index_Read(Index& index, int handle) {
+  Status st = Index_Load(index, handle);
+  if (st.message == msg::kDictReadCannotRead) return -1;
+  return Status_Report(st);
 }
 
 long Index_Write(const Index& index, int handle) { return File_Write(handle, index.image); }

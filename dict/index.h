@@ -13,6 +13,8 @@
 #include <memory>
 #include <string_view>
 
+#include "host/status.h"
+
 inline constexpr std::size_t kHeaderSize = 256;
 inline constexpr std::size_t kWordAreaSize = 16128;
 inline constexpr std::size_t kLearningOffset = 0x4000;
@@ -20,10 +22,15 @@ inline constexpr std::size_t kLearningSize = 16384;
 inline constexpr std::size_t kDictFileSize = 32768;
 
 // The 80 index characters: digits, capitals and half-width ｱ to ﾜ.
-inline constexpr std::string_view IndexChars =
-    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"
-    "\xB1\xB2\xB3\xB4\xB5\xB6\xB7\xB8\xB9\xBA\xBB\xBC\xBD\xBE\xBF\xC0\xC1\xC2\xC3\xC4\xC5\xC6"
-    "\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD7\xD8\xD9\xDA\xDB\xDC";
+inline constexpr std::array<char, 80> kIndexCharArray = [] {
+  std::array<char, 80> chars{};
+  std::size_t n = 0;
+  for (char c = '0'; c <= '9'; ++c) chars[n++] = c;
+  for (char c = 'A'; c <= 'Z'; ++c) chars[n++] = c;
+  for (int b = 0xB1; b <= 0xDC; ++b) chars[n++] = static_cast<char>(b);  // ｱ to ﾜ
+  return chars;
+}();
+inline constexpr std::string_view IndexChars(kIndexCharArray.data(), kIndexCharArray.size());
 static_assert(IndexChars.size() == 80);
 
 inline constexpr std::string_view kSignature = "NECAI   .SYS";
@@ -43,6 +50,8 @@ void Index_Delete(std::unique_ptr<Index> index);
 // 1 when 256 bytes were read and they carry the signature; 0 with a message
 // otherwise; -1 when the read itself failed (no message).
 int Index_Read(Index& index, int handle);
+// The same, printing nothing: what failed.
+Status Index_Load(Index& index, int handle);
 // The byte count the file layer reports.
 long Index_Write(const Index& index, int handle);
 
@@ -51,6 +60,3 @@ void Index_SetOffset(Index& index, std::uint8_t k, std::uint16_t n);  // n withi
 void Index_SetEnd(Index& index, std::uint16_t n);
 std::uint16_t Index_GetEnd(const Index& index);
 float Index_Rate(const Index& index);
-
-// The message of a file that is not a user dictionary.
-void Index_NotUserDictionary();

@@ -1,11 +1,12 @@
 #include "dict/index.h"
+#include "host/messages.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "dict/fake_file_system.h"
-#include "word/console_capture.h"
+#include "host/fake_file_system.h"
+#include "host/console_capture.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ TEST(IndexTest, WriteAnswersTheCountTheLayerReports) {
 
 TEST(IndexTest, NotUserDictionaryMessage) {
   ConsoleCapture cap;
-  Index_NotUserDictionary();
+  EXPECT_EQ(Status_Report(Status::Failed(msg::kNotUserDictionary)), 0);
   EXPECT_EQ(cap.err, kNotUserDictionary);
   EXPECT_EQ(cap.out, "");
 }

@@ -17,7 +17,7 @@
 
 #include "app/application.h"
 #include "fuzz/fuzz_support.h"
-#include "word/console_capture.h"
+#include "host/console_capture.h"
 
 namespace {
 

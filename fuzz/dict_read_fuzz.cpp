@@ -12,7 +12,7 @@
 #include "dict/dict.h"
 #include "dict/index.h"
 #include "fuzz/fuzz_support.h"
-#include "word/console_capture.h"
+#include "host/console_capture.h"
 #include "word/text.h"
 
 namespace {

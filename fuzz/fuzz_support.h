@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "dict/file.h"
+#include "host/host.h"
 
 // Aborts the fuzzer run (a finding) when `cond` is false.
 #define FUZZ_CHECK(cond)                                                      \
@@ -93,11 +93,10 @@ class MemFileSystem : public FileSystem {
 // Installs a file system for the lifetime of the object.
 class UseFileSystem {
  public:
-  explicit UseFileSystem(FileSystem* fs) : old_(File_SetSystem(fs)) {}
-  ~UseFileSystem() { File_SetSystem(old_); }
+  explicit UseFileSystem(FileSystem* fs) { scope_->files = fs; }
   UseFileSystem(const UseFileSystem&) = delete;
   UseFileSystem& operator=(const UseFileSystem&) = delete;
 
  private:
-  FileSystem* old_;
+  HostScope scope_;
 };

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "word/console_capture.h"
+#include "host/console_capture.h"
 #include "word/pos.h"
 #include "word/text.h"
 #include "wordset/regfile.h"

@@ -7,7 +7,7 @@
 
 struct PosEntry {
   std::uint16_t code;
-  std::string_view name;  // Shift-JIS, three full-width characters
+  std::string_view name;  // Shift-JIS, three full-width characters (host/data/messages.txt)
 };
 
 extern const std::array<PosEntry, 28> PosTable;

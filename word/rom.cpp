@@ -1,23 +1,10 @@
 #include "word/rom.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 
-namespace {
-std::string g_marker_path = kRomMarkerPath;
-}
+#include "host/marker.h"
 
-void Rom_SetMarkerPath(std::string path) { g_marker_path = std::move(path); }
-
-int Rom_MarkerPresent() {
-  // Opened, never read; O_NONBLOCK keeps a FIFO of that name from hanging us.
-  int fd = ::open(g_marker_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return 0;
-  ::close(fd);
-  return 1;
-}
+int Rom_MarkerPresent() { return Host_MarkerPresent(); }
 
 std::uint16_t Rom_PositionIn(const RomTable& table, std::string_view kana) {
   // Rows are in ascending byte order; string_view compares bytes unsigned.

@@ -2,13 +2,11 @@
 //
 // The built-in dictionary is divided into positions by two constant tables
 // of boundary readings, one per revision of the ROM. The marker file
-// "C:\UNIKBROM.REV" selects the second table. On a POSIX host that literal
-// names a file called `C:\UNIKBROM.REV` in the current directory.
+// "C:\UNIKBROM.REV" selects the second table (host/marker.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 // One boundary table: `count` stored readings in strictly ascending byte
@@ -21,11 +19,7 @@ struct RomTable {
 extern const RomTable RomBounds;     // word/data/rom_bounds.txt
 extern const RomTable RomBoundsRev;  // word/data/rom_bounds_rev.txt
 
-// The marker's path is "C:\UNIKBROM.REV"; tests may point it elsewhere.
-inline constexpr const char* kRomMarkerPath = "C:\\UNIKBROM.REV";
-void Rom_SetMarkerPath(std::string path);
-
-// 1 when the marker file can be opened for reading, else 0.
+// 1 when the marker file (host/marker.h) can be opened for reading, else 0.
 int Rom_MarkerPresent();
 
 // Position of stored reading `kana` in the table that the marker selects:

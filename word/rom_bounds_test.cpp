@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "word/rom.h"
+#include "host/host.h"
 
 namespace {
 
@@ -366,17 +367,12 @@ TEST(RomPositionTest, EveryRowCountsTheRowsBeforeIt) {
   }
 }
 
-// Puts the marker path back however the test ends.
-struct MarkerPathGuard {
-  ~MarkerPathGuard() { Rom_SetMarkerPath(kRomMarkerPath); }
-};
-
 TEST(RomPositionTest, MarkerSelectsTheRevision) {
-  MarkerPathGuard guard;
+  HostScope scope;  // the marker path comes back however the test ends
   const std::string path = ::testing::TempDir() + "rom_bounds_test_" +
                            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".rev";
   std::remove(path.c_str());
-  Rom_SetMarkerPath(path);
+  scope->marker = path;
   const std::string_view yamada = "\xD4\xCF\xC0\xDE";  // ﾔﾏﾀﾞ
 
   std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -1,4 +1,5 @@
 #include "word/rom.h"
+#include "host/host.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,8 @@ TEST(RomPositionTest, CountsRowsBeforeAndSingleRows) {
 TEST(RomPositionTest, FollowsTheMarkerOnEveryCall) {
   std::string marker = ::testing::TempDir() + "marunote_rom_marker";
   ::unlink(marker.c_str());
-  Rom_SetMarkerPath(marker);
+  HostScope scope;
+  scope->marker = marker;
   const std::string yamada = "\xD4\xCF\xC0\xDE";  // ﾔﾏﾀﾞ
   EXPECT_EQ(Rom_MarkerPresent(), 0);
   EXPECT_EQ(Rom_Position(yamada), Rom_PositionIn(RomBounds, yamada));
@@ -39,7 +41,6 @@ TEST(RomPositionTest, FollowsTheMarkerOnEveryCall) {
   EXPECT_EQ(Rom_Position(yamada), Rom_PositionIn(RomBoundsRev, yamada));
   ::unlink(marker.c_str());
   EXPECT_EQ(Rom_Position(yamada), Rom_PositionIn(RomBounds, yamada));
-  Rom_SetMarkerPath(kRomMarkerPath);
 }
 
 }  // namespace

@@ -36,14 +36,15 @@ constexpr std::array<std::uint16_t, 64> kKanaWide = {
 };
 
 // Base kana (ｳｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾊﾋﾌﾍﾎ) and the wide codes of their voiced forms.
-constexpr std::string_view kVoicedBase =
-    "\xB3\xB6\xB7\xB8\xB9\xBA\xBB\xBC\xBD\xBE\xBF\xC0\xC1\xC2\xC3\xC4\xCA\xCB\xCC\xCD\xCE";
+constexpr std::array<std::uint8_t, 21> kVoicedBase = {
+    0xB3, 0xB6, 0xB7, 0xB8, 0xB9, 0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE,
+};
 constexpr std::array<std::uint16_t, 21> kVoicedWide = {
     0x8394, 0x834B, 0x834D, 0x834F, 0x8351, 0x8353, 0x8355, 0x8357, 0x8359, 0x835B, 0x835D,
     0x835F, 0x8361, 0x8364, 0x8366, 0x8368, 0x836F, 0x8372, 0x8375, 0x8378, 0x837B,
 };
 // ﾊﾋﾌﾍﾎ and their semi-voiced forms.
-constexpr std::string_view kSemiVoicedBase = "\xCA\xCB\xCC\xCD\xCE";
+constexpr std::array<std::uint8_t, 5> kSemiVoicedBase = {0xCA, 0xCB, 0xCC, 0xCD, 0xCE};
 constexpr std::array<std::uint16_t, 5> kSemiVoicedWide = {0x8370, 0x8373, 0x8376, 0x8379,
                                                           0x837C};
 
@@ -77,10 +78,10 @@ std::uint16_t Wide_ToNarrow(std::uint16_t code) {
     if (kKanaWide[i] == code) return static_cast<std::uint16_t>(0xA0 + i);
   for (std::size_t i = 0; i < kVoicedWide.size(); ++i)
     if (kVoicedWide[i] == code)
-      return static_cast<std::uint16_t>(At(kVoicedBase, i) << 8 | 0xDE);
+      return static_cast<std::uint16_t>(kVoicedBase[i] << 8 | 0xDE);
   for (std::size_t i = 0; i < kSemiVoicedWide.size(); ++i)
     if (kSemiVoicedWide[i] == code)
-      return static_cast<std::uint16_t>(At(kSemiVoicedBase, i) << 8 | 0xDF);
+      return static_cast<std::uint16_t>(kSemiVoicedBase[i] << 8 | 0xDF);
   return code;
 }
 

@@ -1,11 +1,10 @@
 #include "word/uw.h"
 
 #include <algorithm>
-#include <cassert>
-#include <new>
 
-#include "word/console.h"
-#include "word/memory.h"
+#include "host/console.h"
+#include "host/memory.h"
+#include "host/messages.h"
 #include "word/pos.h"
 #include "word/rom.h"
 #include "word/text.h"
@@ -24,50 +23,45 @@ int Cmp(std::string_view a, std::string_view b) {
 // Stores `text` through `convert` into `field`; the shared body of the two
 // text setters.
 template <typename Convert>
-int SetText(std::optional<std::string>& field, std::string_view text, Convert convert,
-            const char* memory_message) {
-  try {
-    std::optional<std::string> stored = convert(text);
-    if (!stored) return 0;
-    field = std::move(*stored);
-    return 1;
-  } catch (const std::bad_alloc&) {
-    Mem_Report(memory_message);
-    field.reset();
-    return 0;
-  }
+Status StoreText(std::optional<std::string>& field, std::string_view text, Convert convert,
+                 std::string_view memory_message) {
+  std::optional<std::string> stored;
+  Status st = Mem_Guard(memory_message, [&] {
+    stored = convert(text);
+    if (stored) field = std::move(*stored);
+  });
+  if (st.memory()) field.reset();
+  if (!st.ok()) return st;
+  return stored ? Status::Ok() : Status::Refused();
 }
 
-void PutField(std::string_view before, std::string_view text, std::string_view after) {
-  con::Put(con::kOut, before);
-  con::Put(con::kOut, text);
-  con::Put(con::kOut, after);
-}
-
-// The reading, the written form between `mid_before` and `mid_after`, and
-// the abbreviation with a line end: the shape of the file and display lines.
-void PrintLine(const UW& uw, std::string_view mid_before, std::string_view mid_after) {
+// The reading, the written form in `word_form`, and the abbreviation with a
+// line end: the shape of the file and display lines.
+void PrintLine(const UW& uw, std::string_view word_form) {
   if (uw.Kana) con::Put(con::kOut, Str_Clip(*uw.Kana));
-  if (uw.Word) PutField(mid_before, Word_ToDisplay(*uw.Word), mid_after);
-  PutField("", Pos_ToName(uw.Pos), "\n");
+  if (uw.Word) con::Say(con::kOut, word_form, {con::Text(Word_ToDisplay(*uw.Word))});
+  con::Say(con::kOut, msg::kLinePos, {con::Text(Pos_ToName(uw.Pos))});
 }
 
 }  // namespace
 
-std::unique_ptr<UW> UW_New() { return Mem_New<UW>("UW_New(): Not enough memory for self\n"); }
+std::unique_ptr<UW> UW_New() { return Mem_New<UW>(msg::kNoMemoryWord); }
 
 void UW_Delete(std::unique_ptr<UW> uw) { uw.reset(); }
 
-int UW_SetKana(UW& uw, std::string_view text) {
-  if (!SetText(uw.Kana, text, Kana_ToStored, "UW_SetKana(): Not enough memory for Kana\n"))
-    return 0;
-  uw.RomPos = Rom_Position(*uw.Kana);
-  return 1;
+Status UW_StoreKana(UW& uw, std::string_view text) {
+  Status st = StoreText(uw.Kana, text, Kana_ToStored, msg::kNoMemoryKana);
+  if (st.ok()) uw.RomPos = Rom_Position(*uw.Kana);
+  return st;
 }
 
-int UW_SetWord(UW& uw, std::string_view text) {
-  return SetText(uw.Word, text, Word_ToStored, "UW_SetWord(): Not enough memory for Word\n");
+Status UW_StoreWord(UW& uw, std::string_view text) {
+  return StoreText(uw.Word, text, Word_ToStored, msg::kNoMemoryWordText);
 }
+
+int UW_SetKana(UW& uw, std::string_view text) { return Status_Report(UW_StoreKana(uw, text)); }
+
+int UW_SetWord(UW& uw, std::string_view text) { return Status_Report(UW_StoreWord(uw, text)); }
 
 void UW_SetPos(UW& uw, std::uint16_t code) { uw.Pos = code; }
 
@@ -95,7 +89,7 @@ std::size_t UW_PackedSize(const UW& uw, std::string_view prev) {
 std::string_view UW_Pack(const UW& uw, std::span<std::uint8_t> dest, std::string_view prev) {
   std::string_view kana = Text(uw.Kana);
   std::string_view word = Text(uw.Word);
-  assert(dest.size() >= UW_PackedSize(uw, prev));
+  if (dest.size() < UW_PackedSize(uw, prev)) return prev;  // nothing written: see UWS_EncodeBucket
   auto out = dest.begin();
   if (kana != prev) out = std::copy(kana.begin(), kana.end(), out);
   out = std::copy(word.begin(), word.end(), out);
@@ -107,11 +101,11 @@ std::string_view UW_Pack(const UW& uw, std::span<std::uint8_t> dest, std::string
 }
 
 void UW_Dump(const UW& uw) {
-  con::Printf(con::kOut, "[%04x],[%04d],", uw.Pos, uw.RomPos);
+  con::Say(con::kOut, msg::kDumpCodes, {con::Num(uw.Pos), con::Num(uw.RomPos)});
   if (uw.Kana) con::Put(con::kOut, Str_Clip(*uw.Kana));
-  if (uw.Word) PutField(",", Word_ToDisplay(*uw.Word), "\n");
+  if (uw.Word) con::Say(con::kOut, msg::kDumpWord, {con::Text(Word_ToDisplay(*uw.Word))});
 }
 
-void UW_PrintFileLine(const UW& uw) { PrintLine(uw, ",", ","); }
+void UW_PrintFileLine(const UW& uw) { PrintLine(uw, msg::kFileLineWord); }
 
-void UW_PrintListLine(const UW& uw) { PrintLine(uw, " '", "' "); }
+void UW_PrintListLine(const UW& uw) { PrintLine(uw, msg::kListLineWord); }

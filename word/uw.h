@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/status.h"
+
 struct UW {
   std::optional<std::string> Kana;  // stored reading, 0 to 16 bytes
   std::optional<std::string> Word;  // stored written form, 2 to 32 bytes
@@ -25,6 +27,9 @@ void UW_Delete(std::unique_ptr<UW> uw);
 // refused (nothing printed, record unchanged) or memory runs out (message).
 int UW_SetKana(UW& uw, std::string_view text);
 int UW_SetWord(UW& uw, std::string_view text);
+// The same, printing nothing: kRefused, or kMemory with the line to print.
+Status UW_StoreKana(UW& uw, std::string_view text);
+Status UW_StoreWord(UW& uw, std::string_view text);
 void UW_SetPos(UW& uw, std::uint16_t code);
 
 // Orders words by reading, then written form (bytes, unsigned), then code.
@@ -36,8 +41,9 @@ int UW_KanaHasPrefix(const UW& uw, std::optional<std::string_view> prefix);
 
 // Bytes of the word's word-area entry after the reading `prev`.
 std::size_t UW_PackedSize(const UW& uw, std::string_view prev);
-// Writes the entry at the start of `dest`, which holds at least
-// UW_PackedSize bytes; answers the record's reading, the next `prev`.
+// Writes the entry at the start of `dest` and answers the record's reading,
+// the next `prev`; writes nothing and answers `prev` when `dest` holds fewer
+// than UW_PackedSize bytes.
 std::string_view UW_Pack(const UW& uw, std::span<std::uint8_t> dest, std::string_view prev);
 
 // Debug, word-file and display lines on standard output.

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "word/console_capture.h"
+#include "host/console_capture.h"
 
 namespace {
 

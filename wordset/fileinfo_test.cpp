@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "word/console_capture.h"
+#include "host/console_capture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "word/console_capture.h"
+#include "host/console_capture.h"
 #include "word/rom.h"
 #include "wordset/uws.h"
 

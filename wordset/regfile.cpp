@@ -2,22 +2,19 @@
 
 #include <utility>
 
-#include "word/console.h"
-#include "word/memory.h"
+#include "host/console.h"
+#include "host/memory.h"
+#include "host/messages.h"
 #include "word/pos.h"
-#include "word/utf8.h"
+#include "host/utf8.h"
 
 namespace {
 
 constexpr int kCtrlZ = 0x1A;
 
-// "登録不可: %s\n" with the refused field, on standard output. The field is
-// the file's text in the program's own encoding.
-void Refuse(std::string_view field) {
-  con::Put(con::kOut, kCannotRegister);
-  con::Put(con::kOut, field);
-  con::Put(con::kOut, "\n");
-}
+// The refusal of a field, on standard output. The field is the file's text
+// in the program's own encoding.
+void Refuse(std::string_view field) { con::Say(con::kOut, msg::kCannotRegister, {con::Text(field)}); }
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -26,9 +23,8 @@ struct FileCloser {
 }  // namespace
 
 std::unique_ptr<RegFile> RegFile_New(std::string_view path) {
-  auto reader = Mem_New<RegFile>("RegFile_New(): Not enough memory for self\n");
-  if (!reader ||
-      !Mem_Try("RegFile_New(): Not enough memory for filename\n", [&] { reader->filename = path; }))
+  auto reader = Mem_New<RegFile>(msg::kNoMemoryRegFile);
+  if (!reader || !Mem_Try(msg::kNoMemoryRegFileName, [&] { reader->filename = path; }))
     return nullptr;
   return reader;
 }
@@ -110,7 +106,7 @@ int RegFile_Read(RegFile& reader, UWS& set) {
   if (!uw) return 0;
   std::unique_ptr<std::FILE, FileCloser> in(std::fopen(reader.filename.c_str(), "rb"));
   if (!in) {
-    con::PutMsg(con::kErr, "RegFile_Read(): cannot open ", reader.filename);
+    con::Say(con::kErr, msg::kRegFileCannotOpen, {con::Raw(reader.filename)});
     return 0;
   }
   RegFileReader pieces(in.get(), reader.utf8);
@@ -118,21 +114,20 @@ int RegFile_Read(RegFile& reader, UWS& set) {
   for (;;) {
     int r = pieces.Next(line);
     if (r == RegFileReader::kReadError) {
-      con::PutMsg(con::kErr, "RegFile_Read(): cannot read ", reader.filename);
+      con::Say(con::kErr, msg::kRegFileCannotRead, {con::Raw(reader.filename)});
       return 0;
     }
     if (r == RegFileReader::kBadText) {
-      con::PutMsg(con::kErr, "RegFile_Read(): ", reader.filename, "");
-      con::Printf(con::kErr, "(%d): not UTF-8 text that Shift-JIS can hold\n", pieces.Line());
+      con::Say(con::kErr, msg::kRegFileNotShiftJis,
+               {con::Raw(reader.filename), con::Num(pieces.Line())});
       return 0;
     }
     if (r == RegFileReader::kEnd) break;
     if (!RegFile_SplitLine(line, kana, word, pos)) continue;
     // A want of memory is no refusal: going on would lose the word, so the
     // reading stops and command f writes nothing.
-    const unsigned memory_reports = Mem_ReportCount();
-    if (!UW_SetKana(*uw, kana)) {
-      if (Mem_ReportCount() != memory_reports) return 0;
+    if (Status st = UW_StoreKana(*uw, kana); !st.ok()) {
+      if (st.memory()) return Status_Report(st);
       Refuse(kana);
       continue;
     }
@@ -140,8 +135,8 @@ int RegFile_Read(RegFile& reader, UWS& set) {
       Refuse(kana);
       continue;
     }
-    if (!UW_SetWord(*uw, word)) {
-      if (Mem_ReportCount() != memory_reports) return 0;
+    if (Status st = UW_StoreWord(*uw, word); !st.ok()) {
+      if (st.memory()) return Status_Report(st);
       Refuse(word);
       continue;
     }

@@ -19,9 +19,6 @@ struct RegFile {
 
 inline constexpr std::size_t kRegPieceBytes = 79;
 
-// "登録不可: ", the refusal of a word that cannot be registered (f and a).
-inline constexpr std::string_view kCannotRegister = "\x93\x6F\x98\x5E\x95\x73\x89\xC2: ";
-
 std::unique_ptr<RegFile> RegFile_New(std::string_view path);
 void RegFile_Delete(std::unique_ptr<RegFile> reader);
 

@@ -1,10 +1,10 @@
 #include "wordset/uws.h"
 
-#include <cstdio>
 #include <new>
 
-#include "word/console.h"
-#include "word/memory.h"
+#include "host/console.h"
+#include "host/memory.h"
+#include "host/messages.h"
 #include "word/text.h"
 
 namespace {
@@ -28,33 +28,31 @@ void ForEachInBucket(const UWS& set, char c, Fn fn) {
 
 }  // namespace
 
-std::unique_ptr<UWS> UWS_New() { return Mem_New<UWS>("UWS_New(): Not enough memory for self\n"); }
+std::unique_ptr<UWS> UWS_New() { return Mem_New<UWS>(msg::kNoMemorySet); }
 
 void UWS_Delete(std::unique_ptr<UWS> set) { set.reset(); }
 
-int UWS_AddItem(UWS& set, const UW& w) {
+Status UWS_Insert(UWS& set, const UW& w) {
   auto place = set.items.lower_bound(w);
-  if (place != set.items.end() && UW_Compare(*place->uw, w) == 0) return 0;
+  if (place != set.items.end() && UW_Compare(*place->uw, w) == 0) return Status::Refused();
   int count = UWS_GetCount(set);
-  if (count >= kMaxWords) {
-    con::Put(con::kErr, "UWS_AddItem(): Too many words\n");
-    return 0;
-  }
-  std::unique_ptr<UW> copy = UW_New();
-  if (!copy) return 0;
+  if (count >= kMaxWords) return Status::Failed(msg::kTooManyWords);
+  std::unique_ptr<UW> copy;
+  if (Status st = Mem_Guard(msg::kNoMemoryWord, [&] { copy = std::make_unique<UW>(); }); !st.ok())
+    return st;
   // The setters recompute the built-in position from the reading.
-  if (!UW_SetKana(*copy, Str_Clip(Kana(w))) || !UW_SetWord(*copy, Str_Clip(Word(w)))) return 0;
+  if (Status st = UW_StoreKana(*copy, Str_Clip(Kana(w))); !st.ok()) return st;
+  if (Status st = UW_StoreWord(*copy, Str_Clip(Word(w))); !st.ok()) return st;
   UW_SetPos(*copy, w.Pos);
   try {
     set.items.emplace_hint(place, UWSItem{std::move(copy)});
   } catch (const std::bad_alloc&) {
-    char line[64];
-    std::snprintf(line, sizeof line, "UWS_AddItem(): Not enough memory for hUW[%d]\n", count);
-    Mem_Report(line);
-    return 0;
+    return Status::Memory(msg::kNoMemorySetItem, count);
   }
-  return 1;
+  return Status::Ok();
 }
+
+int UWS_AddItem(UWS& set, const UW& w) { return Status_Report(UWS_Insert(set, w)); }
 
 void UWS_DisableItem(UWS& set, const UW& w) {
   auto it = set.items.find(w);
@@ -66,8 +64,11 @@ int UWS_GetCount(const UWS& set) { return static_cast<int>(set.items.size()); }
 std::uint16_t UWS_EncodeBucket(const UWS& set, std::span<std::uint8_t> dest, char c,
                                std::string_view& prev) {
   std::size_t total = 0;
+  bool fits = true;
   ForEachInBucket(set, c, [&](const UW& uw) {
     std::size_t size = UW_PackedSize(uw, prev);
+    fits = fits && size <= dest.size() - total;
+    if (!fits) return;  // the bucket outgrew `dest`: the caller sees the short count
     prev = UW_Pack(uw, dest.subspan(total, size), prev);
     total += size;
   });

@@ -39,6 +39,8 @@ void UWS_Delete(std::unique_ptr<UWS> set);
 // 1 when a copy of `w` was inserted in its place; 0 when an equal word is
 // already there (silently), or memory or the count ran out (with a message).
 int UWS_AddItem(UWS& set, const UW& w);
+// The same, printing nothing: kRefused for an equal word, else the failure.
+Status UWS_Insert(UWS& set, const UW& w);
 // Disables the item equal to `w`, if any.
 void UWS_DisableItem(UWS& set, const UW& w);
 // Number of items, disabled ones included.
@@ -47,7 +49,8 @@ int UWS_GetCount(const UWS& set);
 // Writes the entries of the enabled words whose reading begins with `c` at
 // the start of `dest`, carrying the reading only where it differs from
 // `prev`, which follows along; answers the bytes written. `dest` must hold
-// UWS_BucketSize bytes.
+// UWS_BucketSize bytes; when it holds fewer, the entries that do not fit are
+// left out and the count answered is short of UWS_BucketSize.
 std::uint16_t UWS_EncodeBucket(const UWS& set, std::span<std::uint8_t> dest, char c,
                                std::string_view& prev);
 // The bytes UWS_EncodeBucket would write, from the same `prev`.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "word/console_capture.h"
+#include "host/console_capture.h"
 
 namespace {
 

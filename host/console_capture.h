@@ -1,23 +1,20 @@
 // Test support: collects what the program prints, per stream, exactly as
-// the console would receive it (line ends already translated).
+// the console would receive it (line ends already translated). The console
+// and its mode are put back when the capture ends.
 #pragma once
 
 #include <string>
 
-#include "word/console.h"
+#include "host/host.h"
 
 class ConsoleCapture : public con::Sink {
  public:
-  ConsoleCapture() { old_ = con::SetSink(this); }
-  ~ConsoleCapture() override {
-    con::SetSink(old_);
-    con::SetMode(con::Mode::kDos);
-  }
+  ConsoleCapture() { scope_->console = this; }
   void Write(con::Stream s, std::string_view bytes) override {
     (s == con::kOut ? out : err).append(bytes);
   }
   std::string out, err;
 
  private:
-  con::Sink* old_;
+  HostScope scope_;
 };

@@ -36,10 +36,9 @@ class FileSystem {
   virtual int Sync(int handle) = 0;
 };
 
-// The host's files (POSIX).
+// The host's files (POSIX). The file operations below use the file system
+// of the host record (host/host.h), this one unless a test has put another.
 FileSystem& File_HostSystem();
-// Installs `fs` (nullptr: the host's). Returns the one it replaces.
-FileSystem* File_SetSystem(FileSystem* fs);
 
 int File_Open(const std::string& path, int mode);
 int File_Create(const std::string& path);

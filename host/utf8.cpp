@@ -1,4 +1,4 @@
-#include "word/utf8.h"
+#include "host/utf8.h"
 
 #include <iconv.h>
 

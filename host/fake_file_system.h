@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "dict/file.h"
+#include "host/host.h"
 
 class FakeFileSystem : public FileSystem {
  public:
@@ -115,11 +115,8 @@ class FakeFileSystem : public FileSystem {
 // Puts `fs` under the file layer for the life of the scope.
 class FileSystemScope {
  public:
-  explicit FileSystemScope(FileSystem& fs) : old_(File_SetSystem(&fs)) {}
-  ~FileSystemScope() { File_SetSystem(old_); }
-  FileSystemScope(const FileSystemScope&) = delete;
-  FileSystemScope& operator=(const FileSystemScope&) = delete;
+  explicit FileSystemScope(FileSystem& fs) { scope_->files = &fs; }
 
  private:
-  FileSystem* old_;
+  HostScope scope_;
 };

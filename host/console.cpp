@@ -1,12 +1,14 @@
-#include "word/console.h"
+#include "host/console.h"
 
 #include <iconv.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+
+#include "host/host.h"
 
 namespace con {
 namespace {
@@ -50,26 +52,25 @@ class FdSink : public Sink {
 };
 
 FdSink g_fd_sink;
-Sink* g_sink = &g_fd_sink;
-Mode g_mode = Mode::kDos;
 
-// Sends `bytes` with each LF expanded to CR LF in DOS mode.
+// Sends `bytes` with each LF expanded to CR LF on the Shift-JIS console.
 void Emit(Stream s, std::string_view bytes) {
-  if (g_mode != Mode::kDos) {
-    g_sink->Write(s, bytes);
+  Sink* sink = Host_Get().console;
+  if (Host_Get().mode != Mode::kDos) {
+    sink->Write(s, bytes);
     return;
   }
   char buf[512];
   size_t used = 0;
   for (char c : bytes) {
     if (used + 2 > sizeof buf) {
-      g_sink->Write(s, std::string_view(buf, used));
+      sink->Write(s, std::string_view(buf, used));
       used = 0;
     }
     if (c == '\n') buf[used++] = '\r';
     buf[used++] = c;
   }
-  if (used) g_sink->Write(s, std::string_view(buf, used));
+  if (used) sink->Write(s, std::string_view(buf, used));
 }
 
 // Converts Shift-JIS (CP932) text to UTF-8 piecewise through a fixed buffer.
@@ -98,19 +99,29 @@ void EmitUtf8(Stream s, std::string_view text) {
   }
 }
 
-}  // namespace
-
-Sink* SetSink(Sink* sink) {
-  Sink* old = g_sink;
-  g_sink = sink ? sink : &g_fd_sink;
-  return old == &g_fd_sink ? nullptr : old;
+// Prints number `n` by the directive `spec` ("%", flags, width) and `kind`
+// ('d' or 'x').
+void PutNumber(Stream s, std::string_view spec, char kind, long n) {
+  char format[16];
+  if (spec.size() > sizeof format - 3) return;  // the catalogue's build refuses such a text
+  spec.copy(format, spec.size());
+  format[spec.size()] = 'l';
+  format[spec.size() + 1] = kind;
+  format[spec.size() + 2] = '\0';
+  char buf[64];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  int len = std::snprintf(buf, sizeof buf, format, n);
+#pragma GCC diagnostic pop
+  if (len > 0) Put(s, std::string_view(buf, std::min(static_cast<size_t>(len), sizeof buf - 1)));
 }
 
-void SetMode(Mode mode) { g_mode = mode; }
-Mode GetMode() { return g_mode; }
+}  // namespace
+
+Sink& StandardSink() { return g_fd_sink; }
 
 void Put(Stream s, std::string_view text) {
-  if (g_mode == Mode::kUtf8)
+  if (Host_Get().mode == Mode::kUtf8)
     EmitUtf8(s, text);
   else
     Emit(s, text);
@@ -118,22 +129,35 @@ void Put(Stream s, std::string_view text) {
 
 void PutRaw(Stream s, std::string_view bytes) { Emit(s, bytes); }
 
-void PutMsg(Stream s, std::string_view before, std::string_view raw,
-            std::string_view after) {
-  Put(s, before);
-  PutRaw(s, raw);
-  Put(s, after);
-}
-
-void Printf(Stream s, const char* fmt, ...) {
-  char buf[256];
-  va_list ap;
-  va_start(ap, fmt);
-  int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
-  va_end(ap);
-  if (n < 0) return;
-  size_t len = static_cast<size_t>(n) < sizeof buf ? static_cast<size_t>(n) : sizeof buf - 1;
-  Put(s, std::string_view(buf, len));
+void Say(Stream s, std::string_view message, std::initializer_list<Field> fields) {
+  // String and number fields are taken in order, each kind on its own.
+  const Field* next_text = fields.begin();
+  const Field* next_number = fields.begin();
+  auto take = [&](const Field*& next, bool number) -> const Field* {
+    while (next != fields.end() && (next->kind == Field::kNumber) != number) ++next;
+    return next == fields.end() ? nullptr : next++;
+  };
+  std::size_t from = 0;
+  for (;;) {
+    std::size_t at = message.find('%', from);
+    Put(s, message.substr(from, at - from));
+    if (at == std::string_view::npos) return;
+    std::size_t end = message.find_first_of("%sdx", at + 1);
+    if (end == std::string_view::npos) return;
+    from = end + 1;
+    const char kind = message[end];
+    if (kind == '%') {
+      Put(s, "%");
+    } else if (kind != 's') {
+      if (const Field* f = take(next_number, true))
+        PutNumber(s, message.substr(at, end - at), kind, f->number);
+    } else if (const Field* f = take(next_text, false)) {
+      if (f->kind == Field::kRaw)
+        PutRaw(s, f->bytes);
+      else
+        Put(s, f->bytes);
+    }
+  }
 }
 
 void Flush() { g_fd_sink.Flush(); }

@@ -1,4 +1,6 @@
-#include "dict/file.h"
+#include "host/file.h"
+
+#include "host/host.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -69,22 +71,17 @@ class HostFileSystem : public FileSystem {
 };
 
 HostFileSystem g_host;
-FileSystem* g_fs = &g_host;
+
+FileSystem& Fs() { return *Host_Get().files; }
 
 }  // namespace
 
 FileSystem& File_HostSystem() { return g_host; }
 
-FileSystem* File_SetSystem(FileSystem* fs) {
-  FileSystem* old = g_fs;
-  g_fs = fs ? fs : &g_host;
-  return old;
-}
-
-int File_Open(const std::string& path, int mode) { return g_fs->Open(path, mode); }
-int File_Create(const std::string& path) { return g_fs->Create(path); }
-int File_Close(int handle) { return g_fs->Close(handle); }
-long File_Read(int handle, std::span<std::uint8_t> buf) { return g_fs->Read(handle, buf); }
-long File_Write(int handle, std::span<const std::uint8_t> buf) { return g_fs->Write(handle, buf); }
-long File_Seek(int handle, int method, long distance) { return g_fs->Seek(handle, method, distance); }
-int File_Sync(int handle) { return g_fs->Sync(handle); }
+int File_Open(const std::string& path, int mode) { return Fs().Open(path, mode); }
+int File_Create(const std::string& path) { return Fs().Create(path); }
+int File_Close(int handle) { return Fs().Close(handle); }
+long File_Read(int handle, std::span<std::uint8_t> buf) { return Fs().Read(handle, buf); }
+long File_Write(int handle, std::span<const std::uint8_t> buf) { return Fs().Write(handle, buf); }
+long File_Seek(int handle, int method, long distance) { return Fs().Seek(handle, method, distance); }
+int File_Sync(int handle) { return Fs().Sync(handle); }

@@ -1,4 +1,4 @@
-#include "dict/file.h"
+#include "host/file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "dict/fake_file_system.h"
-#include "word/console_capture.h"
+#include "host/fake_file_system.h"
+#include "host/console_capture.h"
 
 namespace {
 
@@ -186,7 +186,7 @@ TEST(FileTest, SetSystemRoutesEveryOperationAndRestores) {
     EXPECT_EQ(fake.log, (std::vector<std::string>{"open D 2", "read 2", "seek 0 0", "write 2", "sync",
                                                   "close", "create E"}));
   }
-  EXPECT_EQ(File_SetSystem(nullptr), &File_HostSystem()) << "the scope put the host's back";
+  EXPECT_EQ(Host_Get().files, &File_HostSystem()) << "the scope put the host's back";
   EXPECT_EQ(File_Open("D", kFileRead), -1) << "the host's disk has no such file";
 }
 

@@ -1,0 +1,61 @@
+// The program's one path to the console.
+//
+// Every text the program prints goes through here. On the handheld's
+// Shift-JIS console the bytes are passed as they are and each "\n" goes out
+// as CR LF, on standard output and standard error alike, as the DOS text
+// mode does. On the host's UTF-8 console the program's own Shift-JIS texts
+// are converted to UTF-8 and line ends stay LF; bytes the user gave (file
+// names, operands as typed) are never converted.
+//
+// Nothing here allocates from the free store, so a memory diagnostic can
+// always be printed.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+namespace con {
+
+enum Stream { kOut = 0, kErr = 1 };
+
+// Where the finished bytes go: the host record's sink (host/host.h), the
+// standard streams unless a test has put a sink of its own there.
+class Sink {
+ public:
+  virtual ~Sink() = default;
+  virtual void Write(Stream s, std::string_view bytes) = 0;
+};
+
+// File descriptors 1 and 2; standard output buffered.
+Sink& StandardSink();
+
+enum class Mode { kDos, kUtf8 };
+
+// One field of a message: bytes the user gave (passed as they are), the
+// program's own Shift-JIS text (converted on a UTF-8 console), or a number.
+struct Field {
+  enum Kind { kRaw, kText, kNumber } kind;
+  std::string_view bytes;
+  long number = 0;
+};
+constexpr Field Raw(std::string_view bytes) { return {Field::kRaw, bytes}; }
+constexpr Field Text(std::string_view text) { return {Field::kText, text}; }
+constexpr Field Num(long n) { return {Field::kNumber, {}, n}; }
+
+// Prints a message of the catalogue (host/data/messages.txt) with its fields:
+// each "%s" takes the next field of text, each "%d" or "%x" (with printf's
+// flags and width) the next number; "%%" is a percent sign.
+void Say(Stream s, std::string_view message, std::initializer_list<Field> fields = {});
+
+// The program's own text (Shift-JIS), as it is.
+void Put(Stream s, std::string_view text);
+// Bytes that came from the user: passed through, only line ends translated.
+void PutRaw(Stream s, std::string_view bytes);
+
+// Sends what standard output holds.
+void Flush();
+
+// Reads one byte from standard input; -1 at the end of input or on error.
+int ReadChar();
+
+}  // namespace con

@@ -1,0 +1,44 @@
+// The host's services in one record: what the handheld's MS-DOS gave the
+// program and this POSIX host supplies instead. Everything above this layer
+// reaches the console, the disk, the marker file and the converter driver
+// through the record that Host_Get() answers.
+//
+// A test that replaces a service does it for one scope, with HostScope:
+//
+//   HostScope scope;
+//   scope->files = &fake;   // put back, with every other field, at the end
+#pragma once
+
+#include <string>
+
+#include "host/console.h"
+#include "host/conv_platform.h"
+#include "host/file.h"
+#include "host/marker.h"
+
+struct Host {
+  FileSystem* files;       // the dictionary file and the word file's folder
+  con::Sink* console;      // where finished console bytes go
+  con::Mode mode;          // the handheld's Shift-JIS console or the host's UTF-8
+  std::string marker;      // the path whose presence selects the revised ROM table
+  ConvPlatform* conv;      // the resident converter's interrupts
+};
+
+// The host's own services: the POSIX disk and standard streams, the marker
+// "C:\UNIKBROM.REV" in the current folder, a platform without a driver.
+Host Host_Default();
+// The record in force.
+Host& Host_Get();
+
+// Saves the whole record and restores it when the scope ends.
+class HostScope {
+ public:
+  HostScope() : saved_(Host_Get()) {}
+  ~HostScope() { Host_Get() = saved_; }
+  HostScope(const HostScope&) = delete;
+  HostScope& operator=(const HostScope&) = delete;
+  Host* operator->() { return &Host_Get(); }
+
+ private:
+  Host saved_;
+};
