@@ -9,22 +9,31 @@ FUZZ_SECONDS ?= 600
 
 ifneq ($(SANITIZE),)
   BUILD := $(BUILD)-san
-  CMAKE_FLAGS += -DMARUNOTE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  BUILD_TYPE ?= Debug
+  CMAKE_FLAGS += -DMARUNOTE_SANITIZE=ON
 else
-  CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  BUILD_TYPE ?= RelWithDebInfo
+  CMAKE_FLAGS += -DMARUNOTE_SANITIZE=OFF
 endif
 ifneq ($(WERROR),)
   CMAKE_FLAGS += -DMARUNOTE_WERROR=ON
+else
+  CMAKE_FLAGS += -DMARUNOTE_WERROR=OFF
 endif
+CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
-.PHONY: all build test demo install bench bench-smoke fuzz clean
+.PHONY: all configure build test demo install bench bench-smoke fuzz clean
 
 all: build
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+# Configures the build folder when it is new or when the settings differ
+# from the ones it was configured with (SANITIZE, WERROR, BUILD_TYPE, PREFIX).
+configure:
+	@if [ ! -f $(BUILD)/CMakeCache.txt ] || [ "$$(cat $(BUILD)/.settings 2>/dev/null)" != "$(CMAKE_FLAGS)" ]; then \
+	  cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) && echo "$(CMAKE_FLAGS)" > $(BUILD)/.settings; \
+	fi
 
-build: $(BUILD)/CMakeCache.txt
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build

@@ -1,7 +1,7 @@
 // UTF-8 text of the host, brought into the program's Shift-JIS (CP932).
 //
-// CP932 is the Shift-JIS of MS-DOS and Windows: 0x5C is the backslash and
-// the NEC and IBM extensions are mapped, as on the handheld.
+// CP932 is the Shift-JIS of MS-DOS: 0x5C is the backslash and the vendor
+// extension rows of CP932 are mapped, as on the handheld.
 #pragma once
 
 #include <cstdint>
