@@ -2,33 +2,37 @@
 // reading, and its position in the built-in dictionary.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/utf8.h"
 #include "word/rom.h"
 #include "word/text.h"
 
 namespace {
 
+// The Shift-JIS form of UTF-8 text written here.
+std::string Sjis(std::string_view utf8) {
+  std::optional<std::string> sjis = Utf8_ToSjis(utf8);
+  if (!sjis) std::abort();
+  return *sjis;
+}
+
 // Readings as a user types them (Shift-JIS): hiragana, full-width and
 // half-width katakana, Latin letters and digits.
 const std::vector<std::string> kTyped = {
-    "\x82\xE2\x82\xDC\x82\xBE",                  // やまだ
-    "\x82\xA9\x82\xF1\x82\xB6\x82\xD6\x82\xF1",  // かんじへん
-    "\x83\x4A\x83\x4E\x83\x65\x83\x8B",          // カクテル
-    "\xD4\xCF\xC0\xDE",                          // ﾔﾏﾀﾞ
-    "\xB6\xDE\xAF\xBA\xB3",                      // ｶﾞｯｺｳ
-    "pc98",
-    "\x82\x6F\x82\x62\x82\x58\x82\x57",  // ＰＣ９８
-    "\x82\xB5\x82\xE5\x82\xA4\x82\xAD\x82\xA2\x82\xC7\x82\xA4",  // しょうくいどう
+    Sjis("やまだ"), Sjis("かんじへん"), Sjis("カクテル"), Sjis("ﾔﾏﾀﾞ"),
+    Sjis("ｶﾞｯｺｳ"), "pc98", Sjis("ＰＣ９８"), Sjis("しょうくいどう"),
 };
 
 // Stored readings spread over the tables.
 const std::vector<std::string> kStored = {
-    "", "0", "028", "1", "Z", "\xB1", "\xB1\xB1\xC5\xB1", "\xB6\xDE\xAF\xBA\xB3",
-    "\xD4\xCF\xC0\xDE", "\xDC\xDD\xC0\xDD", "\xDD\xDD", "\xBC\xAC\xBF\xDE\xB8",
-    "\xC4\xB3\xB7\xAE\xB3", "\xCA\xDF\xBF\xBA\xDD", "ABC", "\xBE\xDD\xC0\xB8\xBC",
+    "", "0", "028", "1", "Z", Sjis("ｱ"), Sjis("ｱｱﾅｱ"), Sjis("ｶﾞｯｺｳ"),
+    Sjis("ﾔﾏﾀﾞ"), Sjis("ﾜﾝﾀﾝ"), Sjis("ﾝﾝ"), Sjis("ｼｬｿﾞｸ"),
+    Sjis("ﾄｳｷｮｳ"), Sjis("ﾊﾟｿｺﾝ"), "ABC", Sjis("ｾﾝﾀｸｼ"),
 };
 
 void BM_KanaFold(benchmark::State& state) {

@@ -39,8 +39,8 @@ std::vector<Entry> MakeWords(std::size_t n, std::uint32_t seed = 20261220) {
         e.word.push_back(static_cast<char>(pick(0x89, 0x97)));
         int trail = pick(0x40, 0xFB);
         e.word.push_back(static_cast<char>(trail >= 0x7F ? trail + 1 : trail));
-      } else {
-        e.word.push_back('\x82');
+      } else {  // hiragana
+        e.word.push_back(static_cast<char>(0x82));
         e.word.push_back(static_cast<char>(pick(0x9F, 0xF1)));
       }
     }
@@ -81,7 +81,7 @@ struct FullArea {
   FullArea() {
     std::unique_ptr<UWS> set = FullSet();
     words = UWS_GetCount(*set);
-    Dict_EncodeWords(*dict, *set, area);
+    if (!Dict_EncodeWords(*dict, *set, area).ok()) std::abort();
     if (Index_GetEnd(*dict->index) - kHeaderSize + 16 < kWordAreaSize) std::abort();
   }
 };
@@ -117,7 +117,10 @@ void BM_EncodeWordSet(benchmark::State& state) {
   std::unique_ptr<Dict> dict = Dict_New("bench.dic");
   static std::array<std::uint8_t, kWordAreaSize> area;
   for (auto _ : state) {
-    Dict_EncodeWords(*dict, *set, area);
+    if (!Dict_EncodeWords(*dict, *set, area).ok()) {
+      state.SkipWithError("encoding failed");
+      return;
+    }
     benchmark::DoNotOptimize(area.data());
   }
   state.SetItemsProcessed(state.iterations() * UWS_GetCount(*set));

@@ -4,6 +4,7 @@
 
 #include "host/console_capture.h"
 #include "host/host.h"
+#include "host/sjis_testing.h"
 
 TEST(ConsoleTest, DosModeSendsCrLfOnBothStreams) {
   ConsoleCapture cap;
@@ -24,9 +25,10 @@ TEST(ConsoleTest, LongTextIsNotCut) {
 TEST(ConsoleTest, Utf8ModeConvertsOwnTextButNotRawBytes) {
   ConsoleCapture cap;
   Host_Get().mode = con::Mode::kUtf8;
-  // 登録不可: (Shift-JIS), then a raw operand that is already UTF-8.
-  con::Say(con::kErr, "\x93\x6F\x98\x5E\x95\x73\x89\xC2: %s\n", {con::Raw("\xE3\x82\x84")});
-  con::Put(con::kOut, "\xB6\xDE\n");  // ｶﾞ
-  EXPECT_EQ(cap.err, "\xE7\x99\xBB\xE9\x8C\xB2\xE4\xB8\x8D\xE5\x8F\xAF: \xE3\x82\x84\n");
-  EXPECT_EQ(cap.out, "\xEF\xBD\xB6\xEF\xBE\x9E\n");
+  // 登録不可 in Shift-JIS, then a raw operand that is already UTF-8.
+  const std::string cannot_add = ByteString({0x93, 0x6F, 0x98, 0x5E, 0x95, 0x73, 0x89, 0xC2});
+  con::Say(con::kErr, cannot_add + ": %s\n", {con::Raw("や")});
+  con::Put(con::kOut, ByteString({0xB6, 0xDE}) + "\n");  // ｶﾞ
+  EXPECT_EQ(cap.err, "登録不可: や\n");
+  EXPECT_EQ(cap.out, "ｶﾞ\n");
 }

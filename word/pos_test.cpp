@@ -4,19 +4,22 @@
 
 #include <set>
 
+#include "host/messages.h"
+#include "host/sjis_testing.h"
+
 TEST(PosTest, FromName) {
   struct {
-    std::string_view name;
+    std::string name;
     std::uint16_t code;
   } cases[] = {
-      {"\x8C\xC5\x95\x63\x8E\x9A", 0x8008},  // 固苗字
-      {"\x93\xAE\x82\x50\x92\x69", 0x0A04},  // 動１段
-      {"\x93\xAE" "1" "\x92\x69", 0},        // 動1段 with an ASCII digit
-      {"\x8A\xEE\x96\xBC\x8E\x8C", 0x8002},  // 基名詞
-      {"\x96\xB3\x8E\x77\x92\xE8", 0},       // 無指定
+      {Sjis("固苗字"), 0x8008},
+      {Sjis("動１段"), 0x0A04},
+      {Sjis("動1段"), 0},  // with an ASCII digit
+      {Sjis("基名詞"), 0x8002},
+      {Sjis("無指定"), 0},
       {"", 0},
       {"xyz", 0},
-      {" \x8C\xC5\x95\x63\x8E\x9A", 0},      // no trimming
+      {Sjis(" 固苗字"), 0},  // no trimming
   };
   for (const auto& c : cases) EXPECT_EQ(Pos_FromName(c.name), c.code) << c.name;
 }
@@ -26,11 +29,11 @@ TEST(PosTest, ToName) {
     std::uint16_t code;
     std::string_view name;
   } cases[] = {
-      {0x0000, "\x96\xB3\x8E\x77\x92\xE8"},  // 無指定
-      {0x0C04, "\x93\xAE\x83\x4A\x95\xCF"},  // 動カ変
-      {0x0102, "\x8A\xEE\x98\x41\x91\xCC"},  // 基連体
-      {0xC008, "\x96\xB3\x8E\x77\x92\xE8"},  // two proper-noun bits: not listed
-      {0x0D04, "\x96\xB3\x8E\x77\x92\xE8"},
+      {0x0000, msg::kPos0000},
+      {0x0C04, msg::kPos0C04},
+      {0x0102, msg::kPos0102},
+      {0xC008, msg::kPos0000},  // two proper-noun bits: not listed
+      {0x0D04, msg::kPos0000},
   };
   for (const auto& c : cases) EXPECT_EQ(Pos_ToName(c.code), c.name) << c.code;
 }

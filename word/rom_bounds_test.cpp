@@ -12,6 +12,7 @@
 
 #include "word/rom.h"
 #include "host/host.h"
+#include "host/sjis_testing.h"
 
 namespace {
 
@@ -155,45 +156,25 @@ TEST(RomBoundsTest, HeadRowsOfBothRevisions) {
     EXPECT_EQ(rev[i], first_ten[i]) << "row " << i;
   }
   for (std::size_t i = 0; i < 70; ++i) EXPECT_EQ(base[i], rev[i]) << "row " << i;
-  EXPECT_EQ(base[68], "\xB1\xB1\xC5");                  // ｱｱﾅ
-  EXPECT_EQ(base[69], "\xB1\xB2\xBF\xC2\xDE\xB6\xBC");  // ｱｲｿﾂﾞｶｼ
+  EXPECT_EQ(base[68], Sjis("ｱｱﾅ"));
+  EXPECT_EQ(base[69], Sjis("ｱｲｿﾂﾞｶｼ"));
   // Row 70 is where the revisions part.
-  EXPECT_EQ(base[70], "\xB1\xB2\xCF\xB2");  // ｱｲﾏｲ
-  EXPECT_EQ(rev[70], "\xB1\xB2\xCF");       // ｱｲﾏ
+  EXPECT_EQ(base[70], Sjis("ｱｲﾏｲ"));
+  EXPECT_EQ(rev[70], Sjis("ｱｲﾏ"));
 }
 
 TEST(RomBoundsTest, TailRowsOfEachRevision) {
   struct Tail {
     const Revision* rev;
-    std::vector<std::string_view> rows;
+    std::vector<std::string> rows;
   };
   const Tail tails[] = {
       {&kRevisions[0],
-       {
-           "\xDB\xB3\xCB",              // ﾛｳﾋ
-           "\xDB\xC3\xDD",              // ﾛﾃﾝ
-           "\xDC",                      // ﾜ
-           "\xDC\xB6\xC1\xB6\xDE\xB7",  // ﾜｶﾁｶﾞｷ
-           "\xDC\xB7",                  // ﾜｷ
-           "\xDC\xBC",                  // ﾜｼ
-           "\xDC\xC0\xD8",              // ﾜﾀﾘ
-           "\xDC\xD8\xB6\xDE\xB8",      // ﾜﾘｶﾞｸ
-           "\xDC\xDD\xC0\xDD",          // ﾜﾝﾀﾝ
-           "\xDD",                      // ﾝ
-       }},
+       {Sjis("ﾛｳﾋ"), Sjis("ﾛﾃﾝ"), Sjis("ﾜ"), Sjis("ﾜｶﾁｶﾞｷ"), Sjis("ﾜｷ"), Sjis("ﾜｼ"), Sjis("ﾜﾀﾘ"),
+        Sjis("ﾜﾘｶﾞｸ"), Sjis("ﾜﾝﾀﾝ"), Sjis("ﾝ")}},
       {&kRevisions[1],
-       {
-           "\xDB\xB3\xCB\xB6",                              // ﾛｳﾋｶ
-           "\xDB\xC3\xDD",                                  // ﾛﾃﾝ
-           "\xDC",                                          // ﾜ
-           "\xDC\xB6\xC2\xB7",                              // ﾜｶﾂｷ
-           "\xDC\xB7\xB1\xB2\xB1\xB2",                      // ﾜｷｱｲｱｲ
-           "\xDC\xBC\xC2",                                  // ﾜｼﾂ
-           "\xDC\xC0\xD8\xC4\xDE\xD8",                      // ﾜﾀﾘﾄﾞﾘ
-           "\xDC\xD8\xBA\xD0",                              // ﾜﾘｺﾐ
-           "\xDC\xDD\xC0\xDE\xB0\xCC\xAB\xB0\xB9\xDE\xD9",  // ﾜﾝﾀﾞｰﾌｫｰｹﾞﾙ
-           "\xDD",                                          // ﾝ
-       }},
+       {Sjis("ﾛｳﾋｶ"), Sjis("ﾛﾃﾝ"), Sjis("ﾜ"), Sjis("ﾜｶﾂｷ"), Sjis("ﾜｷｱｲｱｲ"), Sjis("ﾜｼﾂ"),
+        Sjis("ﾜﾀﾘﾄﾞﾘ"), Sjis("ﾜﾘｺﾐ"), Sjis("ﾜﾝﾀﾞｰﾌｫｰｹﾞﾙ"), Sjis("ﾝ")}},
   };
   for (const Tail& t : tails) {
     SCOPED_TRACE(t.rev->name);
@@ -225,7 +206,7 @@ TEST(RomBoundsTest, SingleCharacterRowsOpenTheirInitials) {
     for (std::size_t i = 0; i <= 40; ++i) EXPECT_TRUE(IsDigit(Byte(rows[i], 0))) << "row " << i;
     EXPECT_EQ(rows[41], "A");
     EXPECT_EQ(rows[66], "Z");
-    EXPECT_EQ(rows[67], "\xB1");  // ｱ
+    EXPECT_EQ(rows[67], Sjis("ｱ"));
     const std::vector<std::string_view> zero = {"0", "028", "048", "071", "088"};
     for (std::size_t i = 0; i < zero.size(); ++i) EXPECT_EQ(rows[i], zero[i]);
     EXPECT_EQ(rows[5], "1");
@@ -237,24 +218,19 @@ TEST(RomBoundsTest, SingleCharacterRowsOpenTheirInitials) {
       const unsigned char initial = Byte(rows[i], 0);
       if (Byte(rows[i - 1], 0) == initial) continue;
       if (lacks_ne && initial == kKanaNe) {
-        EXPECT_EQ(rows[i], "\xC8\xB7\xDE") << "row " << i;  // ﾈｷﾞ
+        EXPECT_EQ(rows[i], Sjis("ﾈｷﾞ")) << "row " << i;
       } else {
         ADD_FAILURE() << "row " << i << " does not follow a row of its initial";
       }
     }
     if (lacks_ne) {
-      EXPECT_EQ(IndexOf(rows, "\xC8"), -1);  // ﾈ
+      EXPECT_EQ(IndexOf(rows, Sjis("ﾈ")), -1);
     }
   }
 }
 
 TEST(RomBoundsTest, VoicedInitialsFollowTheirBase) {
-  const std::string_view voiced[] = {
-      "\xB6\xDE",  // ｶﾞ
-      "\xBB\xDE",  // ｻﾞ
-      "\xCA\xDE",  // ﾊﾞ
-      "\xCA\xDF",  // ﾊﾟ
-  };
+  const std::string voiced[] = {Sjis("ｶﾞ"), Sjis("ｻﾞ"), Sjis("ﾊﾞ"), Sjis("ﾊﾟ")};
   for (const Revision& rev : kRevisions) {
     SCOPED_TRACE(rev.name);
     auto rows = Rows(*rev.table);
@@ -310,40 +286,39 @@ TEST(RomBoundsTest, SingleRowsOfTheRevisionsStayClose) {
 }
 
 struct PositionCase {
-  const char* kana;
+  std::string kana;
   std::uint16_t base;  // in RomBounds
   std::uint16_t rev;   // in RomBoundsRev
 };
 
-const PositionCase kPositions[] = {
-    {"", 8, 8},
-    {"0", 9, 9},
-    {"00", 9, 9},
-    {"028", 9, 9},
-    {"029", 10, 10},
-    {"03", 10, 10},
-    {"048", 10, 10},
-    {"088", 12, 12},
-    {"089", 13, 13},
-    {"099", 13, 13},
-    {"1", 14, 14},
-    {"10", 14, 14},
-    {"2", 16, 16},
-    {"Z", 75, 75},
-    {"\xB1", 76, 76},                    // ｱ
-    {"\xB1\xB1", 76, 76},                // ｱｱ
-    {"\xB1\xB1\xC5", 76, 76},            // ｱｱﾅ
-    {"\xB1\xB1\xC5\xB1", 77, 77},        // ｱｱﾅｱ
-    {"\xB1\xB2", 77, 77},                // ｱｲ
-    {"\xB6\xDE\xAF\xBA\xB3", 235, 233},  // ｶﾞｯｺｳ
-    {"\xD4\xCF\xC0\xDE", 841, 838},      // ﾔﾏﾀﾞ
-    {"\xDC\xDD\xC0\xDD", 896, 893},      // ﾜﾝﾀﾝ
-    {"\xDD", 898, 895},                  // ﾝ
-    {"\xDD\xDD", 898, 895},              // ﾝﾝ
-};
-
 TEST(RomPositionTest, KnownReadingsInBothRevisions) {
-  for (const PositionCase& c : kPositions) {
+  const PositionCase positions[] = {
+      {"", 8, 8},
+      {"0", 9, 9},
+      {"00", 9, 9},
+      {"028", 9, 9},
+      {"029", 10, 10},
+      {"03", 10, 10},
+      {"048", 10, 10},
+      {"088", 12, 12},
+      {"089", 13, 13},
+      {"099", 13, 13},
+      {"1", 14, 14},
+      {"10", 14, 14},
+      {"2", 16, 16},
+      {"Z", 75, 75},
+      {Sjis("ｱ"), 76, 76},
+      {Sjis("ｱｱ"), 76, 76},
+      {Sjis("ｱｱﾅ"), 76, 76},
+      {Sjis("ｱｱﾅｱ"), 77, 77},
+      {Sjis("ｱｲ"), 77, 77},
+      {Sjis("ｶﾞｯｺｳ"), 235, 233},
+      {Sjis("ﾔﾏﾀﾞ"), 841, 838},
+      {Sjis("ﾜﾝﾀﾝ"), 896, 893},
+      {Sjis("ﾝ"), 898, 895},
+      {Sjis("ﾝﾝ"), 898, 895},
+  };
+  for (const PositionCase& c : positions) {
     SCOPED_TRACE(Hex(c.kana));
     EXPECT_EQ(Rom_PositionIn(RomBounds, c.kana), c.base);
     EXPECT_EQ(Rom_PositionIn(RomBoundsRev, c.kana), c.rev);
@@ -373,7 +348,7 @@ TEST(RomPositionTest, MarkerSelectsTheRevision) {
                            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".rev";
   std::remove(path.c_str());
   scope->marker = path;
-  const std::string_view yamada = "\xD4\xCF\xC0\xDE";  // ﾔﾏﾀﾞ
+  const std::string yamada = Sjis("ﾔﾏﾀﾞ");
 
   std::FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr);

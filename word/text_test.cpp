@@ -2,13 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include "host/sjis_testing.h"
+
 namespace {
+
+std::string Rep(std::string_view unit, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += unit;
+  return s;
+}
 
 struct KanaCase {
   const char* name;
   std::string input;
   std::optional<std::string> stored;
 };
+// The case's name stands for it in the test list, not its bytes.
+void PrintTo(const KanaCase& c, std::ostream* os) { *os << c.name; }
 
 class KanaToStoredTest : public ::testing::TestWithParam<KanaCase> {};
 
@@ -17,57 +27,47 @@ TEST_P(KanaToStoredTest, StoresOrRejects) {
 }
 
 const std::string k16 = "ABCDEFGHIJKLMNOP";
-const std::string kNineGa = [] {  // がが…が typed as nine hiragana
-  std::string s;
-  for (int i = 0; i < 9; ++i) s += "\x82\xAA";
-  return s;
-}();
 
 INSTANTIATE_TEST_SUITE_P(
     Readings, KanaToStoredTest,
     ::testing::Values(
-        KanaCase{"HiraganaGakkou", "\x82\xAA\x82\xC1\x82\xB1\x82\xA4", "\xB6\xDE\xAF\xBA\xB3"},
-        KanaCase{"KatakanaGakkou", "\x83\x4B\x83\x62\x83\x52\x83\x45", "\xB6\xDE\xAF\xBA\xB3"},
+        KanaCase{"HiraganaGakkou", Sjis("がっこう"), Sjis("ｶﾞｯｺｳ")},
+        KanaCase{"KatakanaGakkou", Sjis("ガッコウ"), Sjis("ｶﾞｯｺｳ")},
         KanaCase{"LowerAscii", "abc123", "ABC123"},
-        KanaCase{"FullWidthLetters", "\x82\x60\x82\x61\x82\x62", "ABC"},
-        KanaCase{"FullWidthLowerLetters", "\x82\x81\x82\x82", "AB"},
-        KanaCase{"Vu", "\x83\x94", "\xB3\xDE"},
-        KanaCase{"PaSemiVoiced", "\x82\xCF", "\xCA\xDF"},
-        KanaCase{"HiraganaMiAndMu", "\x82\xDD\x82\xDE", "\xD0\xD1"},  // みむ
-        KanaCase{"HiraganaN", "\x82\xA9\x82\xF1", "\xB6\xDD"},          // かん
-        KanaCase{"WoAfterFirst", "\x82\xA0\x82\xF0", "\xB1\xA6"},       // あを
-        KanaCase{"WoFirst", "\x82\xF0", std::nullopt},
-        KanaCase{"NAlone", "\x82\xF1", std::nullopt},
-        KanaCase{"ChoonAlone", "\x81\x5B", std::nullopt},
-        KanaCase{"SmallTsuAlone", "\x82\xC1", std::nullopt},
-        KanaCase{"VoicedMarkFirst", "\xDE", std::nullopt},
-        KanaCase{"KaN", "\xB6\xDD", "\xB6\xDD"},
-        KanaCase{"KaChoon", "\xB6\xB0", "\xB6\xB0"},
+        KanaCase{"FullWidthLetters", Sjis("ＡＢＣ"), "ABC"},
+        KanaCase{"FullWidthLowerLetters", Sjis("ａｂ"), "AB"},
+        KanaCase{"Vu", Sjis("ヴ"), Sjis("ｳﾞ")},
+        KanaCase{"PaSemiVoiced", Sjis("ぱ"), Sjis("ﾊﾟ")},
+        KanaCase{"HiraganaMiAndMu", Sjis("みむ"), Sjis("ﾐﾑ")},
+        KanaCase{"HiraganaN", Sjis("かん"), Sjis("ｶﾝ")},
+        KanaCase{"WoAfterFirst", Sjis("あを"), Sjis("ｱｦ")},
+        KanaCase{"WoFirst", Sjis("を"), std::nullopt},
+        KanaCase{"NAlone", Sjis("ん"), std::nullopt},
+        KanaCase{"ChoonAlone", Sjis("ー"), std::nullopt},
+        KanaCase{"SmallTsuAlone", Sjis("っ"), std::nullopt},
+        KanaCase{"VoicedMarkFirst", Sjis("ﾞ"), std::nullopt},
+        KanaCase{"KaN", Sjis("ｶﾝ"), Sjis("ｶﾝ")},
+        KanaCase{"KaChoon", Sjis("ｶｰ"), Sjis("ｶｰ")},
         KanaCase{"Exactly16", k16, k16},
         KanaCase{"Seventeen", k16 + "Q", std::nullopt},
-        KanaCase{"NineVoicedIs18Bytes", kNineGa, std::nullopt},
+        KanaCase{"NineVoicedIs18Bytes", Rep(Sjis("が"), 9), std::nullopt},
         KanaCase{"Empty", "", ""},
         KanaCase{"Space", "A B", std::nullopt},
         KanaCase{"Comma", "A,B", std::nullopt},
-        KanaCase{"HalfWidthMiddleDot", "\xB1\xA5", std::nullopt},
-        KanaCase{"Kanji", "\x8E\x9A", std::nullopt},
-        KanaCase{"SmallKe", "\x83\x96", std::nullopt},
-        KanaCase{"SmallWaHiragana", "\xB1\x82\xEC", std::nullopt},
-        KanaCase{"LoneLeadByteAtEnd", "A\x82", std::nullopt},
+        KanaCase{"HalfWidthMiddleDot", Sjis("ｱ･"), std::nullopt},
+        KanaCase{"Kanji", Sjis("字"), std::nullopt},
+        KanaCase{"SmallKe", Sjis("ヶ"), std::nullopt},
+        KanaCase{"SmallWaHiragana", Sjis("ｱゎ"), std::nullopt},
+        KanaCase{"LoneLeadByteAtEnd", "A" + ByteString({0x82}), std::nullopt},
         KanaCase{"VeryLong", std::string(100000, 'a'), std::nullopt}),
     [](const auto& info) { return info.param.name; });
-
-std::string Rep(std::string_view unit, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += unit;
-  return s;
-}
 
 struct WordCase {
   const char* name;
   std::string input;
   std::optional<std::string> stored;
 };
+void PrintTo(const WordCase& c, std::ostream* os) { *os << c.name; }
 
 class WordToStoredTest : public ::testing::TestWithParam<WordCase> {};
 
@@ -84,28 +84,29 @@ TEST_P(WordToStoredTest, StoresOrRejects) {
 INSTANTIATE_TEST_SUITE_P(
     WrittenForms, WordToStoredTest,
     ::testing::Values(
-        WordCase{"AsciiPair", "A~", "\x85\x60\x85\x9E"},
-        WordCase{"HalfKanaVoiced", "\xB6\xDE", "\x85\xB4\x85\xDC"},
-        WordCase{"Space", " ", "\x86\x40"},
-        WordCase{"Backtick", "`", "\x85\x80"},
-        WordCase{"HalfPeriod", "\xA1", "\x85\x9F"},
-        WordCase{"Kanji", "\x8A\xBF\x8E\x9A", "\x8A\xBF\x8E\x9A"},
-        WordCase{"SixteenAscii", std::string(16, 'a'), Rep("\x85\x81", 16)},
+        WordCase{"AsciiPair", "A~", ByteString({0x85, 0x60, 0x85, 0x9E})},
+        WordCase{"HalfKanaVoiced", Sjis("ｶﾞ"), ByteString({0x85, 0xB4, 0x85, 0xDC})},
+        WordCase{"Space", " ", ByteString({0x86, 0x40})},
+        WordCase{"Backtick", "`", ByteString({0x85, 0x80})},
+        WordCase{"HalfPeriod", Sjis("｡"), ByteString({0x85, 0x9F})},
+        WordCase{"Kanji", Sjis("漢字"), Sjis("漢字")},
+        WordCase{"SixteenAscii", std::string(16, 'a'), Rep(ByteString({0x85, 0x81}), 16)},
         // Seventeen one-byte letters would need 34 stored bytes: refused,
         // never silently shortened.
         WordCase{"SeventeenAscii", std::string(17, 'a'), std::nullopt},
         WordCase{"ThirtyTwoAscii", std::string(32, 'a'), std::nullopt},
         WordCase{"ThirtyThreeBytes", std::string(33, 'a'), std::nullopt},
-        WordCase{"SixteenKanji32Bytes", Rep("\x8E\x9A", 16), Rep("\x8E\x9A", 16)},
-        WordCase{"SeventeenKanji", Rep("\x8E\x9A", 17), std::nullopt},
-        WordCase{"TabBetweenLetters", "a\tb", "\x85\x81\x85\x82"},
+        WordCase{"SixteenKanji32Bytes", Rep(Sjis("字"), 16), Rep(Sjis("字"), 16)},
+        WordCase{"SeventeenKanji", Rep(Sjis("字"), 17), std::nullopt},
+        WordCase{"TabBetweenLetters", "a\tb", ByteString({0x85, 0x81, 0x85, 0x82})},
         WordCase{"Empty", "", std::nullopt},
         WordCase{"OnlyTab", "\t", std::nullopt},
-        WordCase{"DroppedBytes", "\x80\xA0\xFD\xFE\xFF\x7F", std::nullopt},
-        WordCase{"LeadBeforeControlDropped", "\x88\x01" "A", "\x85\x60"},
-        WordCase{"LeadBeforeDelDropped", "A\x88\x7F", "\x85\x60"},
-        WordCase{"LoneLeadAtEndDropped", "A\x88", "\x85\x60"},
-        WordCase{"OnlyLoneLead", "\x88", std::nullopt}),
+        WordCase{"DroppedBytes", ByteString({0x80, 0xA0, 0xFD, 0xFE, 0xFF, 0x7F}), std::nullopt},
+        WordCase{"LeadBeforeControlDropped", ByteString({0x88, 0x01}) + "A",
+                 ByteString({0x85, 0x60})},
+        WordCase{"LeadBeforeDelDropped", "A" + ByteString({0x88, 0x7F}), ByteString({0x85, 0x60})},
+        WordCase{"LoneLeadAtEndDropped", "A" + ByteString({0x88}), ByteString({0x85, 0x60})},
+        WordCase{"OnlyLoneLead", ByteString({0x88}), std::nullopt}),
     [](const auto& info) { return info.param.name; });
 
 TEST(WordToDisplayTest, RestoresOneByteCharacters) {
@@ -113,12 +114,12 @@ TEST(WordToDisplayTest, RestoresOneByteCharacters) {
     std::string typed, shown;
   } cases[] = {
       {"A~", "A~"},
-      {"\xB6\xDE", "\xB6\xDE"},
+      {Sjis("ｶﾞ"), Sjis("ｶﾞ")},
       {" ", " "},
-      {"!_`\xA1\xDF", "!_`\xA1\xDF"},
-      {"\x8A\xBF\x8E\x9A", "\x8A\xBF\x8E\x9A"},
+      {Sjis("!_`｡ﾟ"), Sjis("!_`｡ﾟ")},
+      {Sjis("漢字"), Sjis("漢字")},
       {"a\tb", "ab"},
-      {"\x8E\x52\x93\x63 A", "\x8E\x52\x93\x63 A"},
+      {Sjis("山田 A"), Sjis("山田 A")},
   };
   for (const auto& c : cases) {
     std::optional<std::string> stored = Word_ToStored(c.typed);
@@ -155,11 +156,11 @@ TEST(KanaFoldTest, NeverRejects) {
   struct {
     std::string in, out;
   } cases[] = {
-      {"\x82\xF1\xB1", "\xDD\xB1"},          // ん folds although no reading begins with it
-      {"\x8E\x9A", "\x8E\x9A"},              // kanji stays
-      {"\x82\xEC", "\x82\xEC"},              // ゎ has no narrow form: stays hiragana
+      {Sjis("んｱ"), Sjis("ﾝｱ")},  // ん folds although no reading begins with it
+      {Sjis("字"), Sjis("字")},  // kanji stays
+      {Sjis("ゎ"), Sjis("ゎ")},  // ゎ has no narrow form: stays hiragana
       {"ab,c", "AB,C"},
-      {"\x82\x81\x82\x60", "AA"},            // ａＡ
+      {Sjis("ａＡ"), "AA"},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(Kana_Fold(c.in), c.out);
