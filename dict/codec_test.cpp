@@ -10,15 +10,17 @@
 #include "host/messages.h"
 #include "host/fake_file_system.h"
 #include "host/console_capture.h"
+#include "host/sjis_testing.h"
 #include "word/rom.h"
+#include "wordset/messages_testing.h"
 #include "wordset/words_testing.h"
 
 namespace {
 
-const std::string kAi = "\xB1\xB2";          // ｱｲ
-const std::string kLove = "\x88\xA4";        // 愛
-const std::string kIndigo = "\x97\x95";      // 藍
-const std::string kMeet = "\x88\xA7";        // 逢
+const std::string kAi = Sjis("ｱｲ");
+const std::string kLove = Sjis("愛");
+const std::string kIndigo = Sjis("藍");
+const std::string kMeet = Sjis("逢");
 constexpr std::uint16_t kNoun = 0x8002;      // 基名詞
 constexpr std::uint16_t kSurname = 0x8008;   // 固苗字
 
@@ -95,12 +97,8 @@ int ReadBack(const Encoded& e, UWS& set) {
   return ReadBack(e.index(), Bytes(e.area->begin(), e.area->end()), set, fs);
 }
 
-std::string CutLine(char c) {
-  // "INDEX(%c) の登録単語を切り捨てます．\n"
-  return std::string("INDEX(") + c +
-         ") \x82\xCC\x93\x6F\x98\x5E\x92\x50\x8C\xEA\x82\xF0\x90\xD8\x82\xE8\x8E\xCC\x82\xC4"
-         "\x82\xDC\x82\xB7\x81\x44\r\n";
-}
+// The line that reports the bucket of index character `c` cut.
+std::string CutLine(char c) { return Said(msg::kBucketCut, {std::string(1, c)}); }
 
 // n words of 52 bytes each (16-byte reading, 32-byte written form) whose
 // readings begin with `first`.
@@ -155,7 +153,7 @@ TEST(CodecTest, ReadingIsLeftOutAfterAnEqualReadingOfAnEnabledWord) {
   // The position bytes follow the built-in dictionary: 77 for ｱｲ in either
   // table; that of ｱｲｳ as the table in use gives it.
   ASSERT_EQ(Rom_Position(kAi), 77);
-  const std::uint16_t aiu = Rom_Position("\xB1\xB2\xB3");
+  const std::uint16_t aiu = Rom_Position(Sjis("ｱｲｳ"));
   const auto lo = static_cast<std::uint8_t>(aiu & 0xFF), hi = static_cast<std::uint8_t>(aiu >> 8);
   const Case cases[] = {
       {"three alike", false,
@@ -170,7 +168,7 @@ TEST(CodecTest, ReadingIsLeftOutAfterAnEqualReadingOfAnEnabledWord) {
     Add(*set, kAi, kLove, kNoun);
     Add(*set, kAi, kMeet, kNoun);
     Add(*set, kAi, kIndigo, kSurname);
-    Add(*set, "\xB1\xB2\xB3", kLove, 0);  // ｱｲｳ, code 0
+    Add(*set, Sjis("ｱｲｳ"), kLove, 0);  // code 0
     if (c.disable_first) Disable(*set, kAi, kLove, kNoun);
     Encoded e(*set);
     EXPECT_EQ(e.Used(), c.bytes) << c.name;
@@ -202,19 +200,18 @@ TEST(CodecTest, RoundTripsKeepEveryWordAndEveryByte) {
                    {{kAi, kLove, kNoun, false},
                     {kAi, kIndigo, kSurname, false},
                     {kAi, kIndigo, 0, false},  // differs by code only
-                    {"\xB6\xDE", kLove, kNoun, false},      // ｶﾞ
-                    {"\xB6\xDE", kMeet, kNoun, false},
-                    {"\xB6\xDE\xB2", kLove, kNoun, false},  // ｶﾞｲ
+                    {Sjis("ｶﾞ"), kLove, kNoun, false},
+                    {Sjis("ｶﾞ"), kMeet, kNoun, false},
+                    {Sjis("ｶﾞｲ"), kLove, kNoun, false},
                     {"9", kMeet, 0, false}}});
   cases.push_back({"disabled words",
                    {{kAi, kLove, kNoun, true},
                     {kAi, kIndigo, kSurname, false},
                     {"Z", kLove, 0, true},  // a bucket left empty
-                    {"\xDC", kLove, 0, false}}});
+                    {Sjis("ﾜ"), kLove, 0, false}}});
   cases.push_back({"largest fields and narrow characters",
-                   {{"\xB1\xB2\xB3\xB4\xB5\xB6\xB7\xB8\xB9\xBA\xBB\xBC\xBD\xBE\xBF\xC0", std::string(16, 'a'),
-                     0x8008, false},
-                    {"ABC123", "\x82\x60\x82\x61", 0x0000, false}}});
+                   {{Sjis("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀ"), std::string(16, 'a'), 0x8008, false},
+                    {"ABC123", Sjis("ＡＢ"), 0x0000, false}}});
 
   for (const Case& c : cases) {
     auto set = UWS_New();
@@ -267,12 +264,12 @@ TEST(CodecTest, OverflowAtKaCutsKaAndEveryBucketAfterIt) {
   auto set = UWS_New();
   Add(*set, "0", kLove, kNoun);
   Add(*set, kAi, kLove, kNoun);
-  AddLargest(*set, '\xB6', 320);  // ｶ: 16640 bytes, more than the whole area
-  Add(*set, "\xDC", kLove, kNoun);  // ﾜ
+  AddLargest(*set, SjisByte("ｶ"), 320);  // 16640 bytes, more than the whole area
+  Add(*set, Sjis("ﾜ"), kLove, kNoun);
   Encoded e(*set);
 
   std::string expected;
-  const std::size_t ka = IndexChars.find('\xB6');
+  const std::size_t ka = IndexChars.find(SjisByte("ｶ"));
   ASSERT_EQ(ka, 41u);
   for (std::size_t k = ka; k < IndexChars.size(); ++k) expected += CutLine(IndexChars[k]);
   EXPECT_EQ(e.err, expected);
@@ -296,9 +293,9 @@ TEST(CodecTest, ExactFillKeepsAllButALastBucketEndingAtTheEnd) {
     std::string err;
   };
   const Case cases[] = {
-      {"ﾛ fills to 16128", "\xDB\xB1", 16128, ""},
-      {"ﾜ fills to 16128", "\xDC\xB1", 16120, CutLine('\xDC')},
-      {"ﾜ ends at 16127", "\xDC", 16127, ""},
+      {"ﾛ fills to 16128", Sjis("ﾛｱ"), 16128, ""},
+      {"ﾜ fills to 16128", Sjis("ﾜｱ"), 16120, CutLine(SjisByte("ﾜ"))},
+      {"ﾜ ends at 16127", Sjis("ﾜ"), 16127, ""},
   };
   for (const Case& c : cases) {
     auto set = UWS_New();
@@ -317,10 +314,10 @@ TEST(CodecTest, ExactFillKeepsAllButALastBucketEndingAtTheEnd) {
 TEST(CodecTest, ABucketAfterAFullAreaIsCut) {
   auto set = UWS_New();
   AddLargest(*set, 'A', 310);
-  Add(*set, "\xDB\xB1", kLove, kNoun);  // ﾛｱ: 16128, full
-  Add(*set, "\xDC", kLove, kNoun);      // ﾜ: 7 more bytes do not fit
+  Add(*set, Sjis("ﾛｱ"), kLove, kNoun);  // 16128, full
+  Add(*set, Sjis("ﾜ"), kLove, kNoun);   // 7 more bytes do not fit
   Encoded e(*set);
-  EXPECT_EQ(e.err, CutLine('\xDC'));
+  EXPECT_EQ(e.err, CutLine(SjisByte("ﾜ")));
   EXPECT_EQ(e.used(), 16128u);
   EXPECT_EQ(Index_GetOffset(e.index(), 79), 0x4000);
 }
@@ -352,7 +349,7 @@ TEST(CodecTest, DecodeBucketEdgeCases) {
        kWordsRead,
        {{kAi, kLove, kNoun}, {kAi, kIndigo, kSurname}}},
       {"new reading after one", {0xB1, 0x88, 0xA4, 0, 0, 0, 0, 0xB2, 0x88, 0xA4, 0, 0, 0, 0},
-       kWordsRead, {{"\xB1", kLove, 0}, {"\xB2", kLove, 0}}},
+       kWordsRead, {{Sjis("ｱ"), kLove, 0}, {Sjis("ｲ"), kLove, 0}}},
       {"code 0", {0x41, 0x88, 0xA4, 0x00, 0x00, 0x4D, 0x00}, kWordsRead, {{"A", kLove, 0}}},
       {"control byte 0x7F ends the written form", {0x41, 0x88, 0xA4, 0x7F, 0x01}, kWordsRead,
        {{"A", kLove, 0x017F}}},
@@ -489,7 +486,7 @@ TEST(CodecTest, AFullWordSetStopsTheDecoding) {
 
   const Bytes bucket = {0xB1, 0xB2, 0x88, 0xA4, 0x02, 0x80, 0x4D, 0x00};
   EXPECT_EQ(Dict_DecodeBucket(bucket, *set), kWordsBroken);
-  EXPECT_EQ(cap.err, "UWS_AddItem(): Too many words\r\n");
+  EXPECT_EQ(cap.err, Said(msg::kTooManyWords));
   EXPECT_EQ(UWS_GetCount(*set), 32767);
   EXPECT_FALSE(set->items.contains(*MakeWord(kAi, kLove, kNoun)));
 }

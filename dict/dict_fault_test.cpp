@@ -8,13 +8,18 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dict/dict.h"
 #include "host/host.h"
 #include "host/console_capture.h"
+#include "host/messages.h"
+#include "host/sjis_testing.h"
+#include "wordset/messages_testing.h"
 
 namespace {
 
@@ -100,8 +105,7 @@ std::vector<char> Bytes(const std::string& path) {
 }
 
 struct Word {
-  const char* kana;
-  const char* word;
+  std::string kana, word;
 };
 
 class DictFault : public ::testing::Test {
@@ -112,10 +116,10 @@ class DictFault : public ::testing::Test {
     path_ = ::testing::TempDir() + "marunote-fault-" + std::to_string(::getpid()) + "-" + name + ".dic";
     // Words in three buckets, so that the word area is read in three ranges;
     // a learning area that is not all zero, so that its loss would show.
-    static const Word kWords[] = {
-        {"\xB1\xB2", "\x88\xA4"},          // ｱｲ 愛
-        {"\xB1\xB2", "\x97\x95"},          // ｱｲ 藍
-        {"\xD4\xCF\xC0\xDE", "\x8E\x52\x93\x63"},  // ﾔﾏﾀﾞ 山田
+    const Word kWords[] = {
+        {Sjis("ｱｲ"), Sjis("愛")},
+        {Sjis("ｱｲ"), Sjis("藍")},
+        {Sjis("ﾔﾏﾀﾞ"), Sjis("山田")},
         {"ABC", "abc"},
     };
     std::unique_ptr<Dict> dict = Dict_New(path_);
@@ -155,9 +159,21 @@ struct ReadFault {
   Op op;
   int n;
   Kind kind;
-  const char* message;  // before the path, or the whole line when no path follows
-  bool names_path;
+  std::string_view message;  // of the catalogue
+  bool names_path;           // the message takes the path as its field
 };
+
+// A fault as the test names show it: the call and how it fails, "Read2Short".
+template <class Fault>
+std::string FaultName(const Fault& f) {
+  static const char* const kOps[] = {"Open", "Create", "Close", "Read", "Write", "Seek", "Sync"};
+  return kOps[static_cast<int>(f.op)] + std::to_string(f.n) + (f.kind == Kind::kError ? "Error" : "Short");
+}
+template <class Fault>
+std::string FaultTestName(const ::testing::TestParamInfo<Fault>& info) {
+  return FaultName(info.param);
+}
+void PrintTo(const ReadFault& f, std::ostream* os) { *os << FaultName(f); }
 
 class DictReadFault : public DictFault, public ::testing::WithParamInterface<ReadFault> {};
 
@@ -170,19 +186,19 @@ TEST_P(DictReadFault, FailsWithItsMessageAndLeavesTheFile) {
   std::unique_ptr<UWS> set = UWS_New();
   EXPECT_EQ(Dict_Read(*dict, *set), 0);
   ASSERT_TRUE(fs.Injected());
-  std::string want = std::string(f.message) + (f.names_path ? path_ : "") + "\r\n";
+  std::string want = f.names_path ? Said(f.message, {path_}) : Said(f.message);
   EXPECT_EQ(console.err, want);
   EXPECT_EQ(fs.OpenHandles(), 0u);
   EXPECT_EQ(fs.writes, 0);
   EXPECT_EQ(Bytes(path_), original_);
 }
 
-constexpr const char* kCannotRead = "Dict_Read(): cannot read ";
-constexpr const char* kNotDict = "Index_Read(): Not UserDictionary File.";
+constexpr std::string_view kCannotRead = msg::kDictReadCannotRead;
+constexpr std::string_view kNotDict = msg::kNotUserDictionary;
 
 INSTANTIATE_TEST_SUITE_P(
     EachCall, DictReadFault,
-    ::testing::Values(ReadFault{Op::kOpen, 1, Kind::kError, "Dict_Read(): cannot open ", true},
+    ::testing::Values(ReadFault{Op::kOpen, 1, Kind::kError, msg::kDictReadCannotOpen, true},
                       ReadFault{Op::kRead, 1, Kind::kError, kCannotRead, true},
                       ReadFault{Op::kRead, 1, Kind::kShort, kNotDict, false},
                       ReadFault{Op::kRead, 2, Kind::kError, kCannotRead, true},
@@ -193,13 +209,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadFault{Op::kRead, 4, Kind::kShort, kNotDict, false},
                       ReadFault{Op::kSeek, 1, Kind::kError, kCannotRead, true},
                       ReadFault{Op::kRead, 5, Kind::kError, kCannotRead, true},
-                      ReadFault{Op::kRead, 5, Kind::kShort, kNotDict, false}));
+                      ReadFault{Op::kRead, 5, Kind::kShort, kNotDict, false}),
+    FaultTestName<ReadFault>);
 
 struct WriteFault {
   Op op;
   int n;
   Kind kind;
 };
+
+void PrintTo(const WriteFault& f, std::ostream* os) { *os << FaultName(f); }
 
 class DictWriteFault : public DictFault, public ::testing::WithParamInterface<WriteFault> {};
 
@@ -214,7 +233,7 @@ TEST_P(DictWriteFault, ReadThenWriteIsNeverTakenForSuccess) {
   ConsoleCapture console;
   EXPECT_EQ(Dict_Write(*dict, *set), 0);
   ASSERT_TRUE(fs.Injected());
-  EXPECT_EQ(console.err, "Dict_Write(): cannot write " + path_ + "\r\n");
+  EXPECT_EQ(console.err, Said(msg::kDictWriteCannotWrite, {path_}));
   EXPECT_EQ(fs.OpenHandles(), 0u);
 }
 
@@ -226,7 +245,8 @@ INSTANTIATE_TEST_SUITE_P(EachCall, DictWriteFault,
                                            WriteFault{Op::kWrite, 3, Kind::kError},
                                            WriteFault{Op::kWrite, 3, Kind::kShort},
                                            WriteFault{Op::kSync, 1, Kind::kError},
-                                           WriteFault{Op::kClose, 1, Kind::kError}));
+                                           WriteFault{Op::kClose, 1, Kind::kError}),
+                         FaultTestName<WriteFault>);
 
 // Neither opening for writing nor creating works: nothing is written.
 TEST_F(DictFault, WriteThatCannotOpenLeavesTheFile) {
@@ -249,7 +269,7 @@ TEST_F(DictFault, WriteThatCannotOpenLeavesTheFile) {
   UseSystem use2(&no_open);
   ConsoleCapture console;
   EXPECT_EQ(Dict_Write(*dict, *set), 0);
-  EXPECT_EQ(console.err, "Dict_Write(): cannot open " + path_ + "\r\n");
+  EXPECT_EQ(console.err, Said(msg::kDictWriteCannotOpen, {path_}));
   EXPECT_EQ(fs.writes, 0);
   EXPECT_EQ(Bytes(path_), original_);
 }

@@ -18,7 +18,10 @@
 
 #include "host/fake_file_system.h"
 #include "host/console_capture.h"
+#include "host/messages.h"
+#include "host/sjis_testing.h"
 #include "word/rom.h"
+#include "wordset/messages_testing.h"
 #include "wordset/words_testing.h"
 
 namespace {
@@ -26,13 +29,13 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-const std::string kAi = "\xB1\xB2";      // ｱｲ
-const std::string kLove = "\x88\xA4";    // 愛
-const std::string kIndigo = "\x97\x95";  // 藍
-const std::string kMeet = "\x88\xA7";    // 逢
+const std::string kAi = Sjis("ｱｲ");
+const std::string kLove = Sjis("愛");
+const std::string kIndigo = Sjis("藍");
+const std::string kMeet = Sjis("逢");
 constexpr std::uint16_t kNoun = 0x8002;
 constexpr std::uint16_t kSurname = 0x8008;
-constexpr char kNotUserDictionary[] = "Index_Read(): Not UserDictionary File.\r\n";
+const std::string kNotUserDictionary = Said(msg::kNotUserDictionary);
 
 // A directory of the test's own, removed with everything in it.
 class TempDir {
@@ -206,7 +209,7 @@ TEST(DictTest, ReadRefusesFilesThatAreNoUserDictionary) {
     int words;        // in the set afterwards
   };
   std::vector<Case> cases;
-  cases.push_back({"missing file", {}, true, "Dict_Read(): cannot open PATH\r\n", 0});
+  cases.push_back({"missing file", {}, true, Said(msg::kDictReadCannotOpen, {"PATH"}), 0});
   Bytes no_sig = ForeignFile();
   no_sig[4] = 'X';
   cases.push_back({"no signature", no_sig, false, kNotUserDictionary, 0});
@@ -228,9 +231,9 @@ TEST(DictTest, ReadRefusesFilesThatAreNoUserDictionary) {
   cases.push_back({"ranges beyond the word area", too_long, false, kNotUserDictionary, 0});
   Bytes broken = ForeignFile();
   broken[256 + 8] = 0x01;  // 藍 becomes a reading with a control byte
-  cases.push_back({"entry against the rules", broken, false, "Dict_Read(): broken word area in PATH\r\n", 1});
+  cases.push_back({"entry against the rules", broken, false, Said(msg::kDictReadBroken, {"PATH"}), 1});
   Bytes twice = ForeignFile(0, {0xB1, 0xB2, 0x88, 0xA4, 0x02, 0x80, 0x4D, 0x00, 0x88, 0xA4, 0x02, 0x80, 0x4D, 0x00});
-  cases.push_back({"entry equal to an earlier one", twice, false, "Dict_Read(): broken word area in PATH\r\n", 1});
+  cases.push_back({"entry equal to an earlier one", twice, false, Said(msg::kDictReadBroken, {"PATH"}), 1});
 
   for (const Case& c : cases) {
     TempDir dir;
@@ -260,7 +263,7 @@ TEST(DictTest, ReadOfADirectoryCannotRead) {
   auto set = UWS_New();
   ConsoleCapture cap;
   EXPECT_EQ(Dict_Read(*dict, *set), 0);
-  EXPECT_EQ(cap.err, "Dict_Read(): cannot read " + path + "\r\n");
+  EXPECT_EQ(cap.err, Said(msg::kDictReadCannotRead, {path}));
 }
 
 TEST(DictTest, ReadFaultsOfTheFileLayer) {
@@ -270,10 +273,11 @@ TEST(DictTest, ReadFaultsOfTheFileLayer) {
     std::string err;
   };
   // Reads: 0 the header, 1 the range of ｱ, 2 the learning area.
+  const std::string kCannotRead = Said(msg::kDictReadCannotRead, {"mem"});
   const Case cases[] = {
-      {"header read fails", 0, -1, "Dict_Read(): cannot read mem\r\n"},
-      {"range read fails", 1, -1, "Dict_Read(): cannot read mem\r\n"},
-      {"learning read fails", 2, -1, "Dict_Read(): cannot read mem\r\n"},
+      {"header read fails", 0, -1, kCannotRead},
+      {"range read fails", 1, -1, kCannotRead},
+      {"learning read fails", 2, -1, kCannotRead},
       {"header read short", -1, 0, kNotUserDictionary},
       {"range read short", -1, 1, kNotUserDictionary},
       {"learning read short", -1, 2, kNotUserDictionary},
@@ -328,12 +332,12 @@ TEST(DictTest, WriteFailuresAnswerZeroWithTheMessage) {
   struct Case {
     const char* name;
     void (*arm)(FakeFileSystem&);
-    const char* err;
+    std::string err;
   };
-  const char* kCannotWrite = "Dict_Write(): cannot write mem\r\n";
+  const std::string kCannotWrite = Said(msg::kDictWriteCannotWrite, {"mem"});
   const Case cases[] = {
       {"neither open nor create", [](FakeFileSystem& d) { d.fail_open = d.fail_create = true; },
-       "Dict_Write(): cannot open mem\r\n"},
+       Said(msg::kDictWriteCannotOpen, {"mem"})},
       {"header write fails", [](FakeFileSystem& d) { d.fail_write_at = 0; }, kCannotWrite},
       {"word area write fails", [](FakeFileSystem& d) { d.fail_write_at = 1; }, kCannotWrite},
       {"learning write fails", [](FakeFileSystem& d) { d.fail_write_at = 2; }, kCannotWrite},
@@ -363,7 +367,7 @@ TEST(DictTest, WriteToAFullDeviceFails) {
   Add(*set, kAi, kLove, kNoun);
   ConsoleCapture cap;
   EXPECT_EQ(Dict_Write(*dict, *set), 0);
-  EXPECT_EQ(cap.err, "Dict_Write(): cannot write /dev/full\r\n");
+  EXPECT_EQ(cap.err, Said(msg::kDictWriteCannotWrite, {"/dev/full"}));
 }
 
 TEST(DictTest, WriteWhereNoFileCanBeMadeNamesThePath) {
@@ -373,7 +377,7 @@ TEST(DictTest, WriteWhereNoFileCanBeMadeNamesThePath) {
   auto set = UWS_New();
   ConsoleCapture cap;
   EXPECT_EQ(Dict_Write(*dict, *set), 0);
-  EXPECT_EQ(cap.err, "Dict_Write(): cannot open " + path + "\r\n");
+  EXPECT_EQ(cap.err, Said(msg::kDictWriteCannotOpen, {path}));
 }
 
 TEST(DictTest, TruncationIsReportedEvenWhenTheFileCannotBeOpened) {
@@ -385,23 +389,21 @@ TEST(DictTest, TruncationIsReportedEvenWhenTheFileCannotBeOpened) {
     std::snprintf(kana, sizeof kana, "A%015d", i);
     Add(*set, kana, word, kNoun);
   }
-  Add(*set, "\xDC\xB1", kLove, kNoun);  // ﾜｱ, 8 bytes: would end at 16128
+  Add(*set, Sjis("ﾜｱ"), kLove, kNoun);  // 8 bytes: would end at 16128
   FakeFileSystem disk;
   disk.fail_open = disk.fail_create = true;
   FileSystemScope scope(disk);
   auto dict = Dict_New("mem");
   ConsoleCapture cap;
   EXPECT_EQ(Dict_Write(*dict, *set), 0);
-  EXPECT_EQ(cap.err,
-            "INDEX(\xDC) \x82\xCC\x93\x6F\x98\x5E\x92\x50\x8C\xEA\x82\xF0\x90\xD8\x82\xE8\x8E\xCC\x82\xC4"
-            "\x82\xDC\x82\xB7\x81\x44\r\n"
-            "Dict_Write(): cannot open mem\r\n");
+  EXPECT_EQ(cap.err, Said(msg::kBucketCut, {Sjis("ﾜ")}) + Said(msg::kDictWriteCannotOpen, {"mem"}));
 }
 
-// "\n登録単語数: %7d 語\n登録率    : " and what follows
-const std::string kCountLabel = "\r\n\r\n\x93\x6F\x98\x5E\x92\x50\x8C\xEA\x90\x94: ";
-const std::string kRateLabel = " \x8C\xEA\r\n\x93\x6F\x98\x5E\x97\xA6    : ";
-const std::string kPercent = " \x81\x93\r\n";
+// The texts of the count and rate lines around the count, the whole
+// percentage and its tenth.
+const std::vector<std::string> kCountParts = FixedParts(msg::kStatusCounts);
+const std::string& kRateLabel = kCountParts.at(1);
+const std::string& kPercent = kCountParts.at(3);
 
 TEST(DictTest, StatusReportPrintsDirectoryLineCountAndRate) {
   TempDir dir;
@@ -433,8 +435,8 @@ TEST(DictTest, StatusReportPrintsDirectoryLineCountAndRate) {
   UWS_DisableItem(*words, *MakeWord("A000", kLove + kLove + kLove + kIndigo + kIndigo + kIndigo, kSurname));
   ConsoleCapture cap;
   ASSERT_EQ(Dict_Status(*read, *words), 1);
-  EXPECT_EQ(cap.out, "\r\nMYWORDS.DIC   32768 1996-03-05 14:07:32" + kCountLabel + "     50" + kRateLabel +
-                         "    6.2" + kPercent);
+  EXPECT_EQ(cap.out, Said(msg::kStatusOpening) + "MYWORDS.DIC   32768 1996-03-05 14:07:32" +
+                         Said(msg::kStatusCounts, {"     50", "    6", "2"}));
   EXPECT_EQ(cap.err, "");
 }
 

@@ -3,14 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "host/fake_file_system.h"
 #include "host/console_capture.h"
+#include "wordset/messages_testing.h"
 
 namespace {
 
-constexpr char kNotUserDictionary[] = "Index_Read(): Not UserDictionary File.\r\n";
+const std::string kNotUserDictionary = Said(msg::kNotUserDictionary);
 
 std::uint16_t WordAt(const Index& index, std::size_t at) {
   return static_cast<std::uint16_t>(index.image[at] | index.image[at + 1] << 8);

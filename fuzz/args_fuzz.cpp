@@ -61,11 +61,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FUZZ_CHECK(mkdtemp(tmpl) != nullptr);
   g_dir = tmpl;
   FUZZ_CHECK(::chdir(g_dir.c_str()) == 0);
-  // ｶﾝｼﾞ,漢字,基名詞 / ﾔﾏﾀﾞ,山田,固苗字 / ｱｲ,愛
-  WriteFile("w.txt",
-            "\xB6\xDD\xBC\xDE,\x8A\xBF\x8E\x9A,\x8A\xEE\x96\xBC\x8E\x8C\n"
-            "\xD4\xCF\xC0\xDE,\x8E\x52\x93\x63,\x8C\xC5\x95\x63\x8E\x9A\n"
-            "\xB1\xB2,\x88\xA4\n");
+  WriteFile("w.txt", Sjis("ｶﾝｼﾞ,漢字,基名詞\n"
+                          "ﾔﾏﾀﾞ,山田,固苗字\n"
+                          "ｱｲ,愛\n"));
   std::atexit([] {
     std::remove((g_dir + "/w.txt").c_str());
     std::remove(g_dir.c_str());
@@ -74,9 +72,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   MemFileSystem fs;
   ConsoleCapture quiet;
   FUZZ_CHECK(Run(fs, {"marunote", "c", "-xc", "-o:d.dic"}) == 0);
-  FUZZ_CHECK(Run(fs, {"marunote", "a", "-o:d.dic", "\xB1\xB2", "\x88\xA4"}) == 0);  // ｱｲ 愛
-  FUZZ_CHECK(Run(fs, {"marunote", "a", "-o:d.dic", "\xCF\xD9", "\x8A\xDB", "\x8C\xC5\x95\x63\x8E\x9A"}) ==
-             0);  // ﾏﾙ 丸 固苗字
+  FUZZ_CHECK(Run(fs, {"marunote", "a", "-o:d.dic", Sjis("ｱｲ"), Sjis("愛")}) == 0);
+  FUZZ_CHECK(Run(fs, {"marunote", "a", "-o:d.dic", Sjis("ﾏﾙ"), Sjis("丸"), Sjis("固苗字")}) == 0);
   g_disk = fs.files;
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "dict/index.h"
 #include "fuzz/fuzz_support.h"
 #include "host/console_capture.h"
+#include "host/messages.h"
 #include "word/text.h"
 
 namespace {
@@ -54,9 +56,10 @@ std::vector<Key> All(const UWS& set) {
 
 // The bucket named by the first cut message in `err`, or 80 when none.
 std::size_t FirstCut(const std::string& err) {
-  std::size_t at = err.find("INDEX(");
-  if (at == std::string::npos || at + 6 >= err.size()) return IndexChars.size();
-  std::size_t k = IndexChars.find(err[at + 6]);
+  const std::string_view before = msg::kBucketCut.substr(0, msg::kBucketCut.find("%s"));
+  std::size_t at = err.find(before);
+  if (at == std::string::npos || at + before.size() >= err.size()) return IndexChars.size();
+  std::size_t k = IndexChars.find(err[at + before.size()]);
   FUZZ_CHECK(k != std::string_view::npos);
   return k;
 }

@@ -1,17 +1,21 @@
 // Shared pieces of the fuzz targets: a disk held in memory, so that a target
-// never touches a real dictionary file, and a check that stops the run with
-// a report when an invariant of the program does not hold.
+// never touches a real dictionary file, a check that stops the run with a
+// report when an invariant of the program does not hold, and Shift-JIS seed
+// data written as readable text.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/host.h"
+#include "host/utf8.h"
 
 // Aborts the fuzzer run (a finding) when `cond` is false.
 #define FUZZ_CHECK(cond)                                                      \
@@ -21,6 +25,13 @@
       std::abort();                                                           \
     }                                                                         \
   } while (0)
+
+// The Shift-JIS (CP932) form of UTF-8 text: Sjis("ｱｲ") is B1 B2.
+inline std::string Sjis(std::string_view utf8) {
+  std::optional<std::string> sjis = Utf8_ToSjis(utf8);
+  FUZZ_CHECK(sjis.has_value());
+  return *sjis;
+}
 
 // Files as byte vectors keyed by path. Open never truncates, Create does;
 // reading a write-only handle and writing a read-only one fail, as on the

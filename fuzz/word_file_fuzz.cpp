@@ -36,8 +36,8 @@ std::unique_ptr<UWS> SetWithOneWord() {
   std::unique_ptr<UWS> set = UWS_New();
   std::unique_ptr<UW> uw = UW_New();
   FUZZ_CHECK(set && uw);
-  FUZZ_CHECK(UW_SetKana(*uw, "\xB1\xB2"));  // ｱｲ
-  FUZZ_CHECK(UW_SetWord(*uw, "\x88\xA4"));  // 愛
+  FUZZ_CHECK(UW_SetKana(*uw, Sjis("ｱｲ")));
+  FUZZ_CHECK(UW_SetWord(*uw, Sjis("愛")));
   FUZZ_CHECK(UWS_AddItem(*set, *uw));
   return set;
 }

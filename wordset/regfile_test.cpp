@@ -10,17 +10,19 @@
 #include <vector>
 
 #include "host/console_capture.h"
+#include "host/messages.h"
+#include "host/sjis_testing.h"
+#include "wordset/messages_testing.h"
 
 namespace {
 
 // Shift-JIS texts used below.
-const std::string kAi = "\xB1\xB2";                  // ｱｲ
-const std::string kLove = "\x88\xA4";                // 愛
-const std::string kIndigo = "\x97\x95";              // 藍
-const std::string kNoun = "\x8A\xEE\x96\xBC\x8E\x8C";  // 基名詞
-const std::string kGakko = "\xB6\xDE\xAF\xBA\xB3";   // ｶﾞｯｺｳ
-const std::string kSchool = "\x8A\x77\x8D\x5A";      // 学校
-const std::string kRefused = "\x93\x6F\x98\x5E\x95\x73\x89\xC2: ";  // 登録不可:
+const std::string kAi = Sjis("ｱｲ");
+const std::string kLove = Sjis("愛");
+const std::string kIndigo = Sjis("藍");
+const std::string kNoun(msg::kPos8002);
+const std::string kGakko = Sjis("ｶﾞｯｺｳ");
+const std::string kSchool = Sjis("学校");
 
 TEST(RegFileSplitLineTest, LineClasses) {
   struct Case {
@@ -41,7 +43,7 @@ TEST(RegFileSplitLineTest, LineClasses) {
       {"#" + kAi + "," + kLove + "," + kNoun + "\n", 0, "", "", ""},
       {" #" + kAi + "," + kLove + "\n", 1, " #" + kAi, kLove, ""},  // only the first byte counts
       {kAi + " " + kLove + "\n", 0, "", "", ""},
-      {kAi + "\x81\x43" + kLove + "\n", 0, "", "", ""},  // the full-width comma is no separator
+      {kAi + Sjis("，") + kLove + "\n", 0, "", "", ""},  // the full-width comma is no separator
       {"," + kLove + "\n", 1, "", kLove, ""},
       {kAi + "," + kLove, 1, kAi, kLove, ""},  // no line feed: the content is the whole line
       {" " + kAi + "\t, " + kLove + " ,\t" + kNoun + " \n", 1, " " + kAi + "\t", " " + kLove + " ",
@@ -149,12 +151,12 @@ class RegFileReadTest : public ::testing::Test {
 };
 
 TEST_F(RegFileReadTest, WordsRefusalsAndCodes) {
-  Write("\x8E\xAB\x8F\x91\x95\xDB\x8E\xE7\r\n"  // a header line without a comma
+  Write(Sjis("辞書保守") + "\r\n" +  // a header line without a comma
         "# comment,with,commas\r\n" +
         kAi + "," + kLove + "," + kNoun + "\r\n" +
-        "\x82\xAA\x82\xC1\x82\xB1\x82\xA4," + kSchool + "\r\n" +  // がっこう
-        "\xDD\xB1," + kLove + "\r\n" +                             // ﾝｱ: refused reading
-        kAi + ",," + kNoun + "\r\n" +                              // empty written form
+        Sjis("がっこう,") + kSchool + "\r\n" +
+        Sjis("ﾝｱ,") + kLove + "\r\n" +  // refused reading
+        kAi + ",," + kNoun + "\r\n" +   // empty written form
         kAi + "," + kIndigo + ",xyz");
   ConsoleCapture cap;
   EXPECT_EQ(Read(), 1);
@@ -162,13 +164,13 @@ TEST_F(RegFileReadTest, WordsRefusalsAndCodes) {
   EXPECT_EQ(Words(), (std::vector<std::string>{kAi + "," + kLove + ",8002",
                                                kAi + "," + kIndigo + ",0000",
                                                kGakko + "," + kSchool + ",0000"}));
-  EXPECT_EQ(cap.out, kRefused + "\xDD\xB1\r\n" + kRefused + "\r\n");
+  EXPECT_EQ(cap.out, Said(msg::kCannotRegister, {Sjis("ﾝｱ")}) + Said(msg::kCannotRegister, {""}));
   EXPECT_EQ(cap.err, "");
 }
 
 TEST_F(RegFileReadTest, DuplicateStopsAtOnce) {
   Write(kAi + "," + kLove + "\n" + kGakko + "," + kSchool + "\n" + kAi + "," + kLove + "\n" +
-        "\xD4\xCF\xC0\xDE,\x8E\x52\x93\x63\n");
+        Sjis("ﾔﾏﾀﾞ,山田\n"));
   ConsoleCapture cap;
   EXPECT_EQ(Read(), 0);
   // The lines before the duplicate were added; the one after it was not read.
@@ -180,7 +182,7 @@ TEST_F(RegFileReadTest, DuplicateStopsAtOnce) {
 TEST_F(RegFileReadTest, CannotOpen) {
   ConsoleCapture cap;
   EXPECT_EQ(Read(), 0);
-  EXPECT_EQ(cap.err, "RegFile_Read(): cannot open " + path_ + "\r\n");
+  EXPECT_EQ(cap.err, Said(msg::kRegFileCannotOpen, {path_}));
   EXPECT_EQ(cap.out, "");
 }
 
@@ -188,7 +190,7 @@ TEST_F(RegFileReadTest, CannotRead) {
   std::filesystem::create_directory(path_);
   ConsoleCapture cap;
   EXPECT_EQ(Read(), 0);
-  EXPECT_EQ(cap.err, "RegFile_Read(): cannot read " + path_ + "\r\n");
+  EXPECT_EQ(cap.err, Said(msg::kRegFileCannotRead, {path_}));
   EXPECT_EQ(cap.out, "");
   EXPECT_TRUE(Words().empty());
 }

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "host/console_capture.h"
+#include "host/messages.h"
+#include "wordset/messages_testing.h"
+#include "wordset/words_testing.h"
 
 namespace {
 
@@ -27,12 +30,12 @@ TEST(UWSTest, KeepsOrderAndRefusesEqualWords) {
   auto set = UWS_New();
   ASSERT_TRUE(set);
   // Added out of order; the set sorts by reading, written form, code.
-  const UW words[] = {Word("\xB2", "\x88\xA4"), Word("\xB1\xB2", "\x88\xA4", 0x8008),
-                      Word("1", "\x88\xA4"),    Word("\xB1\xB2", "\x88\xA4"),
-                      Word("A", "\x88\xA4"),    Word("\xB1", "\x88\xA4")};
+  const std::string a = Sjis("ｱ"), ai = Sjis("ｱｲ"), i = Sjis("ｲ"), love = Sjis("愛");
+  const UW words[] = {Word(i, love),  Word(ai, love, 0x8008), Word("1", love),
+                      Word(ai, love), Word("A", love),        Word(a, love)};
   for (const UW& w : words) EXPECT_EQ(UWS_AddItem(*set, w), 1);
-  EXPECT_EQ(Readings(*set), (std::vector<std::string>{"1/0", "A/0", "\xB1/0", "\xB1\xB2/0",
-                                                      "\xB1\xB2/32776", "\xB2/0"}));
+  EXPECT_EQ(Readings(*set),
+            (std::vector<std::string>{"1/0", "A/0", a + "/0", ai + "/0", ai + "/32776", i + "/0"}));
   // An equal word is refused silently, disabled or not.
   ConsoleCapture cap;
   EXPECT_EQ(UWS_AddItem(*set, words[3]), 0);
@@ -45,8 +48,8 @@ TEST(UWSTest, KeepsOrderAndRefusesEqualWords) {
 
 TEST(UWSTest, CopiesAndRecomputesPosition) {
   auto set = UWS_New();
-  UW w = Word("\xD4\xCF\xC0\xDE", "\x8E\x52\x93\x63");  // ﾔﾏﾀﾞ 山田
-  w.RomPos = 1;                                         // a stale position from a file
+  UW w = Word(Sjis("ﾔﾏﾀﾞ"), Sjis("山田"));
+  w.RomPos = 1;  // a stale position from a file
   ASSERT_EQ(UWS_AddItem(*set, w), 1);
   const UW& kept = *set->items.begin()->uw;
   EXPECT_NE(&kept, &w);
@@ -55,10 +58,11 @@ TEST(UWSTest, CopiesAndRecomputesPosition) {
 
 TEST(UWSTest, DisablingKeepsCountAndSkipsUnknownWords) {
   auto set = UWS_New();
-  UWS_AddItem(*set, Word("\xB1", "\x88\xA4"));
-  UWS_AddItem(*set, Word("\xB1", "\x88\xA4", 0x8002));
-  UWS_DisableItem(*set, Word("\xB1", "\x88\xA4", 0x0102));  // not in the set
-  UWS_DisableItem(*set, Word("\xB1", "\x88\xA4", 0x8002));
+  const std::string a = Sjis("ｱ"), love = Sjis("愛");
+  UWS_AddItem(*set, Word(a, love));
+  UWS_AddItem(*set, Word(a, love, 0x8002));
+  UWS_DisableItem(*set, Word(a, love, 0x0102));  // not in the set
+  UWS_DisableItem(*set, Word(a, love, 0x8002));
   EXPECT_EQ(UWS_GetCount(*set), 2);
   std::vector<int> flags;
   for (const UWSItem& item : set->items) flags.push_back(item.enable);
@@ -68,17 +72,19 @@ TEST(UWSTest, DisablingKeepsCountAndSkipsUnknownWords) {
 TEST(UWSTest, EncodeBucketCarriesReadingOnlyWhenItChanges) {
   auto set = UWS_New();
   // Three words of reading ｱｲ, one of ｱｳ, one of ｲ (another bucket).
-  UWS_AddItem(*set, Word("\xB1\xB2", "\x88\xA4"));
-  UWS_AddItem(*set, Word("\xB1\xB2", "\x97\x95"));
-  UWS_AddItem(*set, Word("\xB1\xB2", "\x88\xA4", 0x8002));
-  UWS_AddItem(*set, Word("\xB1\xB3", "\x89\x4B"));
-  UWS_AddItem(*set, Word("\xB2", "\x88\xDD"));
+  const std::string ai = Sjis("ｱｲ"), love = Sjis("愛");
+  const char a = SjisByte("ｱ");
+  UWS_AddItem(*set, Word(ai, love));
+  UWS_AddItem(*set, Word(ai, Sjis("藍")));
+  UWS_AddItem(*set, Word(ai, love, 0x8002));
+  UWS_AddItem(*set, Word(Sjis("ｱｳ"), Sjis("卯")));
+  UWS_AddItem(*set, Word(Sjis("ｲ"), Sjis("胃")));
   std::vector<std::uint8_t> area(100, 0xEE);
   std::string_view prev;
-  ASSERT_EQ(UWS_BucketSize(*set, '\xB1', prev), 28u);
+  ASSERT_EQ(UWS_BucketSize(*set, a, prev), 28u);
   EXPECT_EQ(prev, "");  // measuring leaves the previous reading alone
-  EXPECT_EQ(UWS_EncodeBucket(*set, area, '\xB1', prev), 28);
-  EXPECT_EQ(prev, "\xB1\xB3");
+  EXPECT_EQ(UWS_EncodeBucket(*set, area, a, prev), 28);
+  EXPECT_EQ(prev, Sjis("ｱｳ"));
   const std::vector<std::uint8_t> want = {
       0xB1, 0xB2, 0x88, 0xA4, 0x00, 0x00, 77, 0,     // ｱｲ 愛 0
       0x88, 0xA4, 0x02, 0x80, 77, 0,                 // (ｱｲ) 愛 基名詞
@@ -88,24 +94,26 @@ TEST(UWSTest, EncodeBucketCarriesReadingOnlyWhenItChanges) {
   EXPECT_EQ(area[28], 0xEE);
 
   // Disabling the first of the shared readings moves the reading to the next.
-  UWS_DisableItem(*set, Word("\xB1\xB2", "\x88\xA4"));
+  UWS_DisableItem(*set, Word(ai, love));
   prev = {};
   std::fill(area.begin(), area.end(), 0xEE);
-  EXPECT_EQ(UWS_EncodeBucket(*set, area, '\xB1', prev), 22);
+  EXPECT_EQ(UWS_EncodeBucket(*set, area, a, prev), 22);
   EXPECT_EQ(std::vector<std::uint8_t>(area.begin(), area.begin() + 6),
             (std::vector<std::uint8_t>{0xB1, 0xB2, 0x88, 0xA4, 0x02, 0x80}));
   // No enabled word begins with ｳ.
-  EXPECT_EQ(UWS_EncodeBucket(*set, area, '\xB3', prev), 0);
+  EXPECT_EQ(UWS_EncodeBucket(*set, area, SjisByte("ｳ"), prev), 0);
 }
 
 TEST(UWSTest, EmptyReadingBelongsToNoBucket) {
   auto set = UWS_New();
-  UWS_AddItem(*set, Word("", "\x88\xA4"));
-  for (char c : std::string_view("0A\xB1\xDC")) EXPECT_EQ(UWS_BucketSize(*set, c, ""), 0u);
+  UWS_AddItem(*set, Word("", Sjis("愛")));
+  for (char c : "0A" + Sjis("ｱﾜ")) EXPECT_EQ(UWS_BucketSize(*set, c, ""), 0u);
 }
 
 // The t-th of the 188 second bytes of a two-byte character.
 char Trail(int t) { return static_cast<char>(t < 63 ? 0x40 + t : 0x80 + (t - 63)); }
+// A first byte of two-byte characters, that of 愛.
+constexpr char kLead = static_cast<char>(0x88);
 
 TEST(UWSTest, RefusesWordsBeyondTheCount) {
   auto set = UWS_New();
@@ -113,12 +121,12 @@ TEST(UWSTest, RefusesWordsBeyondTheCount) {
   for (int i = 0; i < kMaxWords; ++i) {
     UW w;
     w.Kana = "A";
-    w.Word = std::string{'\x88', Trail(i / 188), '\x88', Trail(i % 188)};
+    w.Word = std::string{kLead, Trail(i / 188), kLead, Trail(i % 188)};
     ASSERT_EQ(UWS_AddItem(*set, w), 1) << i;
   }
   ConsoleCapture cap;
-  EXPECT_EQ(UWS_AddItem(*set, Word("B", "\x88\xA4")), 0);
-  EXPECT_EQ(cap.err, "UWS_AddItem(): Too many words\r\n");
+  EXPECT_EQ(UWS_AddItem(*set, Word("B", Sjis("愛"))), 0);
+  EXPECT_EQ(cap.err, Said(msg::kTooManyWords));
   EXPECT_EQ(UWS_GetCount(*set), kMaxWords);
 }
 

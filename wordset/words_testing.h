@@ -1,4 +1,5 @@
-// Test support: user words made from stored texts, and sets filled with them.
+// Test support: user words made from stored texts, and sets filled with them;
+// the one byte of a half-width character, as index characters are given.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,7 +7,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "host/sjis_testing.h"
 #include "wordset/uws.h"
 
 inline std::unique_ptr<UW> MakeWord(const std::string& kana, const std::string& word,
@@ -20,4 +23,11 @@ inline std::unique_ptr<UW> MakeWord(const std::string& kana, const std::string& 
 
 inline void Add(UWS& set, const std::string& kana, const std::string& word, std::uint16_t pos) {
   ASSERT_EQ(UWS_AddItem(set, *MakeWord(kana, word, pos)), 1) << kana;
+}
+
+// The Shift-JIS byte of one half-width character: SjisByte("ｶ") is 0xB6.
+inline char SjisByte(std::string_view utf8) {
+  const std::string sjis = Sjis(utf8);
+  EXPECT_EQ(sjis.size(), 1u) << utf8;
+  return sjis.empty() ? '\0' : sjis.front();
 }
