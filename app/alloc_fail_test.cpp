@@ -18,6 +18,8 @@
 #include "app/application.h"
 #include "host/console.h"
 #include "host/host.h"
+#include "host/messages.h"
+#include "host/sjis_testing.h"
 
 namespace {
 
@@ -100,15 +102,14 @@ Outcome Main(const std::vector<std::string>& words, long fail_at) {
 
 const std::string kProg = "marunote";
 // Shift-JIS operands.
-const std::string kAi = "\xB1\xB2";                      // ｱｲ
-const std::string kLove = "\x88\xA4";                    // 愛
-const std::string kIndigo = "\x97\x95";                  // 藍
-const std::string kNoun = "\x8A\xEE\x96\xBC\x8E\x8C";    // 基名詞
-const std::string kYamada = "\xD4\xCF\xC0\xDE";          // ﾔﾏﾀﾞ
-const std::string kYamadaW = "\x8E\x52\x93\x63";         // 山田
-const std::string kSurname = "\x8C\xC5\x95\x63\x8E\x9A"; // 固苗字
-const std::string kLongKana =  // ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀ, 16 bytes
-    "\xB1\xB2\xB3\xB4\xB5\xB6\xB7\xB8\xB9\xBA\xBB\xBC\xBD\xBE\xBF\xC0";
+const std::string kAi = Sjis("ｱｲ");
+const std::string kLove = Sjis("愛");
+const std::string kIndigo = Sjis("藍");
+const std::string kNoun(msg::kPos8002);
+const std::string kYamada = Sjis("ﾔﾏﾀﾞ");
+const std::string kYamadaW = Sjis("山田");
+const std::string kSurname(msg::kPos8008);
+const std::string kLongKana = Sjis("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀ");  // 16 bytes
 const std::string kLongWord = "ABCDEFGHIJKLMNOP";  // 32 bytes stored
 
 class AllocFail : public ::testing::Test {
@@ -124,13 +125,13 @@ class AllocFail : public ::testing::Test {
     ASSERT_EQ(Main({kProg, "a", opt_, kAi, kLove, kNoun}, 0).status, 0);
     ASSERT_EQ(Main({kProg, "a", opt_, kYamada, kYamadaW, kSurname}, 0).status, 0);
     ASSERT_EQ(Main({kProg, "a", opt_, "ABC", "abc"}, 0).status, 0);
-    ASSERT_EQ(Main({kProg, "a", opt_, kLongKana, "\x88\xA4"}, 0).status, 0);
+    ASSERT_EQ(Main({kProg, "a", opt_, kLongKana, kLove}, 0).status, 0);
     original_ = ReadAll(dict_);
     ASSERT_EQ(original_.size(), 32768u);
-    // ｶﾝｼﾞ,漢字,基名詞 / ﾏﾙ,丸 / ｱｲ,藍,固苗字 / a word whose texts are too long
-    // to be kept inside a string object, so that storing them allocates
-    WriteAll(words_, "\xB6\xDD\xBC\xDE,\x8A\xBF\x8E\x9A," + kNoun + "\n\xCF\xD9,\x8A\xDB\n" + kAi + "," +
-                         kIndigo + "," + kSurname + "\n" + kLongKana + "," + kLongWord + "\n");
+    // The last word's texts are too long to be kept inside a string object,
+    // so that storing them allocates.
+    WriteAll(words_, Sjis("ｶﾝｼﾞ,漢字,") + kNoun + Sjis("\nﾏﾙ,丸\n") + kAi + "," + kIndigo + "," +
+                         kSurname + "\n" + kLongKana + "," + kLongWord + "\n");
   }
   void TearDown() override {
     if (cwd_[0]) {

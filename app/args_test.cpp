@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/sjis_testing.h"
+
 namespace {
 
 using Words = std::vector<std::string>;
@@ -23,9 +25,8 @@ TEST(ArgsTest, SplitsWordsIntoParametersAndOptions) {
     Words params;
     Words options;
   } cases[] = {
-      // a, -x, ﾖﾐ, /o:A:\USER.DIC, 単語
-      {{"marunote", "a", "-x", "\xD6\xD0", "/o:A:\\USER.DIC", "\x92\x50\x8C\xEA"},
-       {"a", "\xD6\xD0", "\x92\x50\x8C\xEA"},
+      {{"marunote", "a", "-x", Sjis("ﾖﾐ"), "/o:A:\\USER.DIC", Sjis("単語")},
+       {"a", Sjis("ﾖﾐ"), Sjis("単語")},
        {"x", "o:A:\\USER.DIC"}},
       {{"marunote"}, {}, {}},
       {{"marunote", "-", "/", ""}, {""}, {"", ""}},  // lone - and /; an empty parameter
@@ -60,7 +61,7 @@ TEST(ArgsTest, ProgramName) {
       {"A:\\BIN\\", ""},
       // The scan does not skip second bytes: 表 is 95 5C, so A:\表示.EXE ends
       // the directory inside 表 and leaves 示.EXE.
-      {"A:\\\x95\x5C\x8E\xA6.EXE", "\x8E\xA6.EXE"},
+      {"A:\\" + Sjis("表示.EXE"), Sjis("示.EXE")},
   };
   for (const Case& c : cases) {
     auto args = Make({c.argv0, "l"});
@@ -70,11 +71,11 @@ TEST(ArgsTest, ProgramName) {
 }
 
 TEST(ArgsTest, GetParamCountsFromOne) {
-  auto args = Make({"marunote", "-x", "a", "\xD6\xD0", "-o:X", "\x92\x50\x8C\xEA"});
+  auto args = Make({"marunote", "-x", "a", Sjis("ﾖﾐ"), "-o:X", Sjis("単語")});
   ASSERT_TRUE(args);
   EXPECT_EQ(Args_GetParam(*args, 1), "a");
-  EXPECT_EQ(Args_GetParam(*args, 2), "\xD6\xD0");
-  EXPECT_EQ(Args_GetParam(*args, 3), "\x92\x50\x8C\xEA");
+  EXPECT_EQ(Args_GetParam(*args, 2), Sjis("ﾖﾐ"));
+  EXPECT_EQ(Args_GetParam(*args, 3), Sjis("単語"));
   EXPECT_EQ(Args_GetParam(*args, 4), std::nullopt);
   EXPECT_EQ(Args_GetParam(*args, 0), std::nullopt);
   EXPECT_EQ(Args_GetParam(*args, -1), std::nullopt);

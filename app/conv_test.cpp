@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/console_testing.h"
 #include "host/console_capture.h"
+#include "host/messages.h"
+#include "host/sjis_testing.h"
 
 namespace {
 
-const std::string kBanner = "Marunote v0.60\r\n";
+const std::string kBanner = Said(msg::kBanner);
 
 // A converter driver of our own: it answers the name lookup with the bytes
 // of `device` and records every request that reaches interrupt DCh.
@@ -80,10 +83,10 @@ class ConvGuardTest : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     dic_ = dir_ + "/USER.DIC";
     words_ = dir_ + "/words.txt";
-    std::ofstream(words_, std::ios::binary) << "\xB6\xDE\xAF\xBA\xB3,\x8A\x77\x8D\x5A\r\n";
+    std::ofstream(words_, std::ios::binary) << Sjis("ｶﾞｯｺｳ,学校\r\n");
     ConsoleCapture quiet;
     ASSERT_EQ(Main({"-x", "c", "-xc"}), 0);
-    ASSERT_EQ(Main({"-x", "a", "\xB1\xB2", "\x88\xA4"}), 0);  // ｱｲ 愛
+    ASSERT_EQ(Main({"-x", "a", Sjis("ｱｲ"), Sjis("愛")}), 0);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
@@ -109,16 +112,16 @@ struct Command {
 std::vector<Command> Commands(const std::string& words_file) {
   return {
       {{"l"}, 0},
-      {{"l", "-xl", "\xB1"}, 0},
+      {{"l", "-xl", Sjis("ｱ")}, 0},
       {{"DEBUG"}, 0},
       {{"@"}, 0},
-      {{"a", "\xD4\xCF\xC0\xDE", "\x8E\x52\x93\x63"}, 0},  // ﾔﾏﾀﾞ 山田
-      {{"d", "\xD4\xCF\xC0\xDE", "\x8E\x52\x93\x63"}, 0},
+      {{"a", Sjis("ﾔﾏﾀﾞ"), Sjis("山田")}, 0},
+      {{"d", Sjis("ﾔﾏﾀﾞ"), Sjis("山田")}, 0},
       {{"f", "--", words_file}, 0},  // the path begins with '/'; -- keeps it a parameter
       {{"c", "-xc"}, 0},
-      {{"L"}, 1},                   // no such command: usage text
-      {{"a", "\xB1\xB2"}, 1},       // too few operands: usage text
-      {{"a", "\xB1\xB2", "\x88\xA4"}, 1},  // already registered
+      {{"L"}, 1},                          // no such command: usage text
+      {{"a", Sjis("ｱｲ")}, 1},              // too few operands: usage text
+      {{"a", Sjis("ｱｲ"), Sjis("愛")}, 1},  // already registered
   };
 }
 

@@ -25,6 +25,10 @@
 #include <thread>
 #include <vector>
 
+#include "app/console_testing.h"
+#include "host/messages.h"
+#include "host/sjis_testing.h"
+
 namespace {
 
 constexpr int kNobody = 65534;
@@ -54,9 +58,9 @@ class Hostile : public ::testing::Test {
     ::chmod(dir_.c_str(), 0755);  // a run as nobody must reach its files
     dict_ = dir_ + "/user.dic";
     ASSERT_EQ(Run({"c", "-xc", "-o:" + dict_}).status, 0);
-    // ｱｲ 愛 基名詞, ﾔﾏﾀﾞ 山田
-    ASSERT_EQ(Run({"a", "-o:" + dict_, "\xB1\xB2", "\x88\xA4", "\x8A\xEE\x96\xBC\x8E\x8C"}).status, 0);
-    ASSERT_EQ(Run({"a", "-o:" + dict_, "\xD4\xCF\xC0\xDE", "\x8E\x52\x93\x63"}).status, 0);
+    const std::string noun(msg::kPos8002);
+    ASSERT_EQ(Run({"a", "-o:" + dict_, Sjis("ｱｲ"), Sjis("愛"), noun}).status, 0);
+    ASSERT_EQ(Run({"a", "-o:" + dict_, Sjis("ﾔﾏﾀﾞ"), Sjis("山田")}).status, 0);
     original_ = ReadAll(dict_);
     ASSERT_EQ(original_.size(), 32768u);
   }
@@ -138,30 +142,31 @@ class Hostile : public ::testing::Test {
 };
 
 constexpr std::size_t k100K = 100 * 1024;
-const std::string kCannotAdd = "\x93\x6F\x98\x5E\x95\x73\x89\xC2: ";     // 登録不可:
-const std::string kCannotDelete = "\x8D\xED\x8F\x9C\x95\x73\x89\xC2: ";  // 削除不可:
-const std::string kHeaderLine =  // 辞書保守ユーティリティ単語ファイル
-    "\x8E\xAB\x8F\x91\x95\xDB\x8E\xE7\x83\x86\x81\x5B\x83\x65\x83\x42\x83\x8A\x83\x65\x83\x42"
-    "\x92\x50\x8C\xEA\x83\x74\x83\x40\x83\x43\x83\x8B\r\n";
-const std::string kNotDict = "Index_Read(): Not UserDictionary File.\r\n";
+const std::string kNotDict = Said(msg::kNotUserDictionary);
+
+// `text` over and over, until there are at least `size` bytes.
+std::string Repeated(const std::string& text, std::size_t size) {
+  std::string s;
+  while (s.size() < size) s += text;
+  return s;
+}
 
 // Operands of 100 KB: refused with the operand as typed, or for a filter
 // simply matching nothing.
 TEST_F(Hostile, HugeOperands) {
-  const std::string long_kana(k100K, '\xB1');  // ｱｱｱ...
-  std::string long_word;
-  while (long_word.size() < k100K) long_word += "\x88\xA4";  // 愛愛愛...
+  const std::string long_kana = Repeated(Sjis("ｱ"), k100K);
+  const std::string long_word = Repeated(Sjis("愛"), k100K);
   const std::string d = "-o:" + dict_;
   struct Case {
     std::vector<std::string> args;
     int status;
     std::string message;
   } cases[] = {
-      {{"a", d, long_kana, "\x88\xA4"}, 1, kCannotAdd + long_kana + "\r\n"},
-      {{"a", d, "\xB1\xB2", long_word}, 1, kCannotAdd + long_word + "\r\n"},
-      {{"d", d, long_kana, "\x88\xA4"}, 1, kCannotDelete + long_kana + "\r\n"},
+      {{"a", d, long_kana, Sjis("愛")}, 1, Said(msg::kCannotRegister, {long_kana})},
+      {{"a", d, Sjis("ｱｲ"), long_word}, 1, Said(msg::kCannotRegister, {long_word})},
+      {{"d", d, long_kana, Sjis("愛")}, 1, Said(msg::kCannotDelete, {long_kana})},
       // An unknown abbreviation gives code 0: ﾔﾏﾀﾞ 山田 with code 0 is there already.
-      {{"a", d, "\xD4\xCF\xC0\xDE", "\x8E\x52\x93\x63", long_word}, 1, ""},
+      {{"a", d, Sjis("ﾔﾏﾀﾞ"), Sjis("山田"), long_word}, 1, ""},
       {{"l", d, long_kana}, 0, ""},
       {{"l", "-xl", d, long_word}, 0, ""},
       {{"DEBUG", d, long_kana}, 0, ""},
@@ -173,9 +178,9 @@ TEST_F(Hostile, HugeOperands) {
     EXPECT_EQ(ReadAll(dict_), original_);
   }
   Result l = Run({"l", d, long_kana});
-  EXPECT_EQ(l.out, kHeaderLine);
+  EXPECT_EQ(l.out, Said(msg::kWordFileHeader));
   Result dump = Run({"DEBUG", d, long_kana});
-  EXPECT_EQ(dump.out, "Count = 0\r\n");
+  EXPECT_EQ(dump.out, Said(msg::kDumpCount, {"0"}));
 }
 
 // 100 MB without a line feed: taken in pieces, none of them a word line; the
@@ -263,6 +268,8 @@ TEST_F(Hostile, HeaderRangesPointAnywhere) {
       original_.substr(0, 256),
   };
   std::mt19937 gen(7);
+  // The message of a broken word area, up to the path.
+  const std::string_view broken = msg::kDictReadBroken.substr(0, msg::kDictReadBroken.find("%s"));
   for (int i = 0; i < 20; ++i)
     images.push_back(with_offsets([&](auto put) {
       for (int k = 0; k <= 81; ++k) put(0x12 + 2 * k, static_cast<std::uint16_t>(gen()));
@@ -272,8 +279,8 @@ TEST_F(Hostile, HeaderRangesPointAnywhere) {
     WriteAll(dict_, images[i]);
     Result l = Run({"l", "-o:" + dict_});
     Ended(l, 1, "");
-    EXPECT_TRUE(l.err == kNotDict || l.err.starts_with("Dict_Read(): broken word area in ")) << l.err;
-    Result a = Run({"a", "-o:" + dict_, "\xCF\xD9", "\x8A\xDB"});  // ﾏﾙ 丸
+    EXPECT_TRUE(l.err == kNotDict || l.err.starts_with(broken)) << l.err;
+    Result a = Run({"a", "-o:" + dict_, Sjis("ﾏﾙ"), Sjis("丸")});
     Ended(a, 1, "");
     EXPECT_EQ(ReadAll(dict_), images[i]);
   }
@@ -287,26 +294,26 @@ TEST_F(Hostile, DictionaryPathThatIsNoFile) {
   struct Case {
     std::string path;
     std::vector<std::string> command;
-    std::string message;  // the path follows, then the line end
+    std::string_view message;  // naming the path; none: not a user dictionary
   } cases[] = {
-      {dir_, {"l"}, "Dict_Read(): cannot read "},
-      {dir_, {"a", "\xCF\xD9", "\x8A\xDB"}, "Dict_Read(): cannot read "},
-      {dir_, {"c", "-xc"}, "Dict_Write(): cannot open "},
+      {dir_, {"l"}, msg::kDictReadCannotRead},
+      {dir_, {"a", Sjis("ﾏﾙ"), Sjis("丸")}, msg::kDictReadCannotRead},
+      {dir_, {"c", "-xc"}, msg::kDictWriteCannotOpen},
       {fifo, {"l"}, ""},  // nobody writes: an empty file, no header
       {fifo, {"@"}, ""},
-      {fifo, {"c", "-xc"}, "Dict_Write(): cannot open "},  // nobody reads: no open
-      {"/dev/full", {"l"}, ""},                             // zeros: no signature
-      {"/dev/full", {"c", "-xc"}, "Dict_Write(): cannot write "},
-      {missing, {"l"}, "Dict_Read(): cannot open "},
-      {missing, {"f", "x.txt"}, "Dict_Read(): cannot open "},
-      {missing, {"c", "-xc"}, "Dict_Write(): cannot open "},
+      {fifo, {"c", "-xc"}, msg::kDictWriteCannotOpen},  // nobody reads: no open
+      {"/dev/full", {"l"}, ""},                          // zeros: no signature
+      {"/dev/full", {"c", "-xc"}, msg::kDictWriteCannotWrite},
+      {missing, {"l"}, msg::kDictReadCannotOpen},
+      {missing, {"f", "x.txt"}, msg::kDictReadCannotOpen},
+      {missing, {"c", "-xc"}, msg::kDictWriteCannotOpen},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.command;
     args.push_back("-o:" + c.path);
     SCOPED_TRACE(c.path + " " + c.command[0]);
     Result r = Run(args);
-    Ended(r, 1, c.message.empty() ? kNotDict : c.message + c.path + "\r\n");
+    Ended(r, 1, c.message.empty() ? kNotDict : Said(c.message, {c.path}));
   }
   struct stat st;
   EXPECT_NE(::stat(missing.c_str(), &st), 0);
@@ -325,10 +332,10 @@ TEST_F(Hostile, ReadOnlyDictionary) {
   if (probe.status == 126 || probe.status == 127) GTEST_SKIP() << "cannot run the program as nobody";
   Ended(probe, 0, "");
   for (const auto& args : std::vector<std::vector<std::string>>{
-           {"a", d, "\xCF\xD9", "\x8A\xDB"}, {"d", d, "\xB1\xB2", "\x88\xA4"}, {"c", "-xc", d}}) {
+           {"a", d, Sjis("ﾏﾙ"), Sjis("丸")}, {"d", d, Sjis("ｱｲ"), Sjis("愛")}, {"c", "-xc", d}}) {
     SCOPED_TRACE(args[0]);
     Result r = Run(args, root);
-    Ended(r, 1, "Dict_Write(): cannot open " + dict_ + "\r\n");
+    Ended(r, 1, Said(msg::kDictWriteCannotOpen, {dict_}));
     EXPECT_EQ(ReadAll(dict_), original_);
   }
   ::chmod(dict_.c_str(), 0644);

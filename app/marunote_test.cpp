@@ -24,7 +24,10 @@
 #include <string>
 #include <vector>
 
+#include "app/console_testing.h"
 #include "app/program_runner.h"
+#include "host/messages.h"
+#include "host/sjis_testing.h"
 
 namespace {
 
@@ -39,54 +42,29 @@ std::string Lines(std::initializer_list<std::string> lines) {
   return s;
 }
 
-const std::string kBanner = "Marunote v0.60\r\n";
-const std::string kQuestion =  // ユーザ登録単語をすべてクリアします(y/n):
-    "\x83\x86\x81[\x83U\x93o\x98^\x92P\x8C\xEA\x82\xF0\x82\xB7\x82\xD7\x82\xC4\x83N\x83\x8A"
-    "\x83\x41\x82\xB5\x82\xDC\x82\xB7(y/n): ";
-const std::string kNoDict = Lines({
-    // ユーザ辞書が指定されていません．
-    "\x83\x86\x81[\x83U\x8E\xAB\x8F\x91\x82\xAA\x8Ew\x92\xE8\x82\xB3\x82\xEA\x82\xC4\x82\xA2"
-    "\x82\xDC\x82\xB9\x82\xF1\x81\x44",
-    // " (指定方法 1) -o:ユーザ辞書"
-    " (\x8Ew\x92\xE8\x95\xFB\x96@ 1) -o:\x83\x86\x81[\x83U\x8E\xAB\x8F\x91",
-    // " (指定方法 2) set AIUSR=ユーザ辞書"
-    " (\x8Ew\x92\xE8\x95\xFB\x96@ 2) set AIUSR=\x83\x86\x81[\x83U\x8E\xAB\x8F\x91",
-});
-const std::string kCannotAdd = "\x93o\x98^\x95s\x89\xC2: ";         // 登録不可:
-const std::string kCannotDelete = "\x8D\xED\x8F\x9C\x95s\x89\xC2: ";  // 削除不可:
-const std::string kHeaderLine =  // 辞書保守ユーティリティ単語ファイル
-    "\x8E\xAB\x8F\x91\x95\xDB\x8E\xE7\x83\x86\x81[\x83\x65\x83\x42\x83\x8A\x83\x65\x83\x42"
-    "\x92P\x8C\xEA\x83t\x83@\x83\x43\x83\x8B";
+const std::string kBanner = Said(msg::kBanner);
+const std::string kQuestion = Said(msg::kClearQuestion);
+const std::string kNoDict = Said(msg::kNoDictionary, {"AIUSR"});
+const std::string kHeader = Said(msg::kWordFileHeader);  // the first line of l
 
+// The usage text names the program on each of its seven lines.
 std::string Usage(const std::string& prog) {
-  const std::string dic = "\x83\x86\x81[\x83U\x8E\xAB\x8F\x91";  // ユーザ辞書
-  const std::string word = "\xD6\xD0 \x92P\x8C\xEA [\x95i\x8E\x8C\x97\xAA\x8F\xCC]";  // ﾖﾐ 単語 [品詞略称]
-  return Lines({
-      "usage: " + prog + " {adlfc@} [-o:" + dic + "][-x] [...]",
-      std::string(69, '-'),
-      "  \x93o\x98^       : " + prog + " a [-o:" + dic + "][-x]      " + word,       // 登録
-      "  \x8D\xED\x8F\x9C       : " + prog + " d [-o:" + dic + "][-x]      " + word,  // 削除
-      "  \x95\x5C\x8E\xA6       : " + prog + " l [-o:" + dic + "][-x][-xl][\xD6\xD0]",  // 表示
-      "  \x88\xEA\x8A\x87\x93o\x98^   : " + prog + " f [-o:" + dic +  // 一括登録 ... 登録単語ファイル
-          "][-x]      \x93o\x98^\x92P\x8C\xEA\x83t\x83@\x83\x43\x83\x8B",
-      "  \x83N\x83\x8A\x83\x41     : " + prog + " c [-o:" + dic + "][-x][-xc]",  // クリア
-      "  \x83X\x83\x65\x81[\x83^\x83X : " + prog + " @ [-o:" + dic + "][-x]",    // ステータス
-  });
+  return Said(msg::kUsage, {prog, prog, prog, prog, prog, prog, prog});
 }
 
 // Words.
-const std::string kYamada = "\xD4\xCF\xC0\xDE";          // ﾔﾏﾀﾞ
-const std::string kYamadaKanji = "\x8ER\x93\x63";       // 山田
-const std::string kFamily = "\x8C\xC5\x95\x63\x8E\x9A";  // 固苗字 0x8008
-const std::string kGiven = "\x8C\xC5\x96\xBC\x91O";      // 固名前 0x4008
-const std::string kNoun = "\x8A\xEE\x96\xBC\x8E\x8C";    // 基名詞 0x8002
-const std::string kNone = "\x96\xB3\x8Ew\x92\xE8";       // 無指定
-const std::string kAi = "\xB1\xB2";                      // ｱｲ
-const std::string kLove = "\x88\xA4";                    // 愛
-const std::string kIndigo = "\x97\x95";                  // 藍
-const std::string kGakko = "\xB6\xDE\xAF\xBA\xB3";       // ｶﾞｯｺｳ
-const std::string kGakkoHira = "\x82\xAA\x82\xC1\x82\xB1\x82\xA4";  // がっこう
-const std::string kSchool = "\x8Aw\x8DZ";                // 学校
+const std::string kYamada = Sjis("ﾔﾏﾀﾞ");
+const std::string kYamadaKanji = Sjis("山田");
+const std::string kFamily(msg::kPos8008);
+const std::string kGiven(msg::kPos4008);
+const std::string kNoun(msg::kPos8002);
+const std::string kNone(msg::kPos0000);
+const std::string kAi = Sjis("ｱｲ");
+const std::string kLove = Sjis("愛");
+const std::string kIndigo = Sjis("藍");
+const std::string kGakko = Sjis("ｶﾞｯｺｳ");
+const std::string kGakkoHira = Sjis("がっこう");
+const std::string kSchool = Sjis("学校");
 
 // ---------------------------------------------------------------------------
 // Dictionary files, built from the file layout.
@@ -105,16 +83,27 @@ void PutWord(std::string& f, std::size_t at, unsigned v) {
   f[at + 1] = static_cast<char>(v >> 8);
 }
 
+// One entry of the word area: the reading (when it has one) and the written
+// form as stored, then the part of speech and the position, low byte first.
+std::string Entry(const std::string& texts, unsigned pos, unsigned rompos) {
+  std::string e = texts;
+  for (unsigned v : {pos, rompos}) {
+    e += static_cast<char>(v & 0xFF);
+    e += static_cast<char>(v >> 8);
+  }
+  return e;
+}
+
 // A whole dictionary file: header with the signature, the given buckets
 // (index character -> entry bytes) back to back, and the learning area.
-std::string DictImage(const std::map<char, std::string>& buckets = {},
+std::string DictImage(const std::map<std::string, std::string>& buckets = {},
                       const std::string& learning = std::string(16384, '\0')) {
   std::string f(kFileSize, '\0');
   std::memcpy(f.data(), "NECAI   .SYS", 12);
   std::size_t used = 0;
   for (std::size_t k = 0; k < 80; ++k) {
     PutWord(f, 0x12 + 2 * k, static_cast<unsigned>(256 + used));
-    auto it = buckets.find(kIndexChars[k]);
+    auto it = buckets.find(std::string(1, kIndexChars[k]));
     if (it == buckets.end()) continue;
     f.replace(256 + used, it->second.size(), it->second);
     used += it->second.size();
@@ -174,8 +163,8 @@ class MarunoteTest : public ::testing::Test {
   std::string Listed() {
     Outcome l = Run({"l", "-x", O()});
     EXPECT_EQ(l.status, 0) << l.err;
-    EXPECT_EQ(l.out.substr(0, kHeaderLine.size() + 2), kHeaderLine + "\r\n");
-    return l.out.substr(std::min(l.out.size(), kHeaderLine.size() + 2));
+    EXPECT_EQ(l.out.substr(0, kHeader.size()), kHeader);
+    return l.out.substr(std::min(l.out.size(), kHeader.size()));
   }
 
   std::string dir_, dic_;
@@ -189,8 +178,7 @@ TEST_F(MarunoteTest, ExitStatusOfEveryPath) {
   const std::string made = ReadBytes(dic_);
   const std::string missing = dir_ + "/NONE.DIC";
   const std::string usage = Usage("marunote");
-  const std::string header = kHeaderLine + "\r\n";
-  const std::string cannot = "Dict_Read(): cannot open " + missing + "\r\n";
+  const std::string cannot = Said(msg::kDictReadCannotOpen, {missing});
   struct Case {
     std::vector<std::string> args;
     std::map<std::string, std::string> env;
@@ -211,24 +199,24 @@ TEST_F(MarunoteTest, ExitStatusOfEveryPath) {
       {{"", O()}, {}, "", kBanner + usage, 1},
       {{"L", "-x", O()}, {}, "", usage, 1},
       {{"l", "-o:" + missing}, {}, "", kBanner + cannot, 1},  // the handler fails
-      {{"l", O()}, {}, header, kBanner, 0},                   // the handler succeeds
-      {{"l", "/x", O()}, {}, header, "", 0},
-      {{"l", "-X", O()}, {}, header, kBanner, 0},    // -X is another option
+      {{"l", O()}, {}, kHeader, kBanner, 0},                   // the handler succeeds
+      {{"l", "/x", O()}, {}, kHeader, "", 0},
+      {{"l", "-X", O()}, {}, kHeader, kBanner, 0},    // -X is another option
       {{"l", "-xl", O()}, {}, "", kBanner, 0},       // -xl is not -x
-      {{"l", "-xc", O()}, {}, header, kBanner, 0},   // -xc does nothing here
+      {{"l", "-xc", O()}, {}, kHeader, kBanner, 0},   // -xc does nothing here
       {{"l", "-x:1", O()}, {}, "", "", 0},           // -x:1 answers x and xl
-      {{"-x", O(), "l"}, {}, header, "", 0},         // any order
-      {{"l", "-o=" + dic_}, {}, header, kBanner, 0},
-      {{"l", O(), "-o:" + missing}, {}, header, kBanner, 0},  // the first -o wins
+      {{"-x", O(), "l"}, {}, kHeader, "", 0},         // any order
+      {{"l", "-o=" + dic_}, {}, kHeader, kBanner, 0},
+      {{"l", O(), "-o:" + missing}, {}, kHeader, kBanner, 0},  // the first -o wins
       {{"l", "-o:" + missing, O()}, {}, "", kBanner + cannot, 1},
-      {{"l"}, {{"AIUSR", dic_}}, header, kBanner, 0},
+      {{"l"}, {{"AIUSR", dic_}}, kHeader, kBanner, 0},
       {{"l", "-o:" + missing}, {{"AIUSR", dic_}}, "", kBanner + cannot, 1},  // -o before AIUSR
       {{"l"}, {{"AIUSR", missing}}, "", kBanner + cannot, 1},
       // -o: and the bare -o give the empty path, AIUSR or not.
-      {{"l", "-o:"}, {{"AIUSR", dic_}}, "", kBanner + "Dict_Read(): cannot open \r\n", 1},
-      {{"l", "-o"}, {{"AIUSR", dic_}}, "", kBanner + "Dict_Read(): cannot open \r\n", 1},
-      {{"@", "-o"}, {}, "", kBanner + "Dict_Read(): cannot open \r\n", 1},
-      {{"c", "-xc", "-o:"}, {}, "", kBanner + "Dict_Write(): cannot open \r\n", 1},
+      {{"l", "-o:"}, {{"AIUSR", dic_}}, "", kBanner + Said(msg::kDictReadCannotOpen, {""}), 1},
+      {{"l", "-o"}, {{"AIUSR", dic_}}, "", kBanner + Said(msg::kDictReadCannotOpen, {""}), 1},
+      {{"@", "-o"}, {}, "", kBanner + Said(msg::kDictReadCannotOpen, {""}), 1},
+      {{"c", "-xc", "-o:"}, {}, "", kBanner + Said(msg::kDictWriteCannotOpen, {""}), 1},
   };
   for (const Case& c : cases) {
     std::string what;
@@ -271,7 +259,7 @@ TEST_F(MarunoteTest, OptionWithEmptyNameAnswersEveryName) {
   Outcome r = Run({"l", "-:", O()});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "Dict_Read(): cannot open \n");
+  EXPECT_EQ(r.err, Filled(msg::kDictReadCannotOpen, {""}));
 }
 
 TEST_F(MarunoteTest, DoubleDashEndsTheOptions) {
@@ -290,7 +278,7 @@ TEST_F(MarunoteTest, DoubleDashEndsTheOptions) {
   // After --, an option word is a parameter too: here the reading filter.
   r = Run({"l", "-x", O(), "--", "-xl"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, kHeaderLine + "\r\n");
+  EXPECT_EQ(r.out, kHeader);
 }
 
 // ---------------------------------------------------------------------------
@@ -302,16 +290,13 @@ TEST_F(MarunoteTest, AddWritesTheWordArea) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, kBanner);
-  // ﾔﾏﾀﾞ, 山田, 0x8008, position 841 (0x0349).
-  EXPECT_EQ(ReadBytes(dic_),
-            DictImage({{'\xD4', "\xD4\xCF\xC0\xDE\x8E\x52\x93\x63\x08\x80\x49\x03"}}));
+  EXPECT_EQ(ReadBytes(dic_), DictImage({{Sjis("ﾔ"), Entry(Sjis("ﾔﾏﾀﾞ山田"), 0x8008, 841)}}));
 
   // Two words with the same reading: the second entry carries none.
-  Make({{kAi, kIndigo, kFamily}, {"\x82\xA0\x82\xA2", kLove, kNoun}});  // あい typed in hiragana
+  Make({{kAi, kIndigo, kFamily}, {Sjis("あい"), kLove, kNoun}});  // typed in hiragana
   EXPECT_EQ(ReadBytes(dic_),
-            DictImage({{'\xB1', std::string("\xB1\xB2\x88\xA4\x02\x80\x4D\x00"
-                                            "\x97\x95\x08\x80\x4D\x00",
-                                            14)}}));
+            DictImage({{Sjis("ｱ"),
+                        Entry(Sjis("ｱｲ愛"), 0x8002, 77) + Entry(Sjis("藍"), 0x8008, 77)}}));
 }
 
 class PopulatedTest : public MarunoteTest {
@@ -328,11 +313,10 @@ class PopulatedTest : public MarunoteTest {
   // The file with these words.
   static std::string Image(const std::string& learning = std::string(16384, '\0')) {
     return DictImage(
-        {{'A', std::string("ABC\x85\x60\x85\x9E\x00\x00\x32\x00", 11)},  // position 50
-         {'\xB1', std::string("\xB1\xB2\x88\xA4\x02\x80\x4D\x00\x97\x95\x08\x80\x4D\x00", 14)},
-         {'\xB6', std::string("\xB6\xDE\xAF\xBA\xB3\x8A\x77\x8D\x5A\x00\x00\xEB\x00", 13)},
-         {'\xD4', "\xD4\xCF\xC0\xDE\x8E\x52\x93\x63\x08\x40\x49\x03"
-                  "\x8E\x52\x93\x63\x08\x80\x49\x03"}},
+        {{"A", Entry("ABC" + ByteString({0x85, 0x60, 0x85, 0x9E}), 0, 50)},  // A~ as stored codes
+         {Sjis("ｱ"), Entry(Sjis("ｱｲ愛"), 0x8002, 77) + Entry(Sjis("藍"), 0x8008, 77)},
+         {Sjis("ｶ"), Entry(Sjis("ｶﾞｯｺｳ学校"), 0, 235)},
+         {Sjis("ﾔ"), Entry(Sjis("ﾔﾏﾀﾞ山田"), 0x4008, 841) + Entry(Sjis("山田"), 0x8008, 841)}},
         learning);
   }
   static inline const std::string kLines[] = {
@@ -351,31 +335,31 @@ TEST_F(PopulatedTest, RefusalsNameTheOperandAsTyped) {
   const std::string before = ReadBytes(dic_);
   const std::string ga9 = [] {
     std::string s;
-    for (int i = 0; i < 9; ++i) s += "\x82\xAA";  // が: ｶﾞ, two bytes each
+    for (int i = 0; i < 9; ++i) s += Sjis("が");  // ｶﾞ once folded, two bytes each
     return s;
   }();
   struct Case {
     std::string kana, word, shown;
   } cases[] = {
-      {"\xDD\xB1", kLove, "\xDD\xB1"},                  // ﾝｱ: cannot begin with ﾝ
-      {"\x82\xF1\x82\xA0", kLove, "\x82\xF1\x82\xA0"},  // んあ, shown in hiragana as typed
-      {"\xB0\xB1", kLove, "\xB0\xB1"},                  // ｰｱ
-      {"\xB1 \xB2", kLove, "\xB1 \xB2"},                // ｱ ｲ
-      {"\x8A\xBF\x8E\x9A", kLove, "\x8A\xBF\x8E\x9A"},  // 漢字
+      {Sjis("ﾝｱ"), kLove, Sjis("ﾝｱ")},  // cannot begin with ﾝ
+      {Sjis("んあ"), kLove, Sjis("んあ")},  // shown in hiragana as typed
+      {Sjis("ｰｱ"), kLove, Sjis("ｰｱ")},
+      {Sjis("ｱ ｲ"), kLove, Sjis("ｱ ｲ")},
+      {Sjis("漢字"), kLove, Sjis("漢字")},
       {"ABCDEFGHIJKLMNOPQ", kLove, "ABCDEFGHIJKLMNOPQ"},  // 17 bytes
       {ga9, kLove, ga9},                                  // 18 bytes once folded
       {kAi, "", ""},
       {kAi, "\t", "\t"},
       {kAi, std::string(33, 'x'), std::string(33, 'x')},
-      {"\xDD", "", "\xDD"},  // the reading is looked at first
+      {Sjis("ﾝ"), "", Sjis("ﾝ")},  // the reading is looked at first
   };
   for (const Case& c : cases) {
     for (const std::string cmd : {"a", "d"}) {
       Outcome r = Run({cmd, "-x", O(), c.kana, c.word, kNoun});
-      const std::string msg = cmd == "a" ? kCannotAdd : kCannotDelete;
+      const std::string_view refusal = cmd == "a" ? msg::kCannotRegister : msg::kCannotDelete;
       EXPECT_EQ(r.status, 1) << cmd << " " << c.kana;
       EXPECT_EQ(r.out, "") << cmd << " " << c.kana;
-      EXPECT_EQ(r.err, msg + c.shown + "\r\n") << cmd << " " << c.kana;
+      EXPECT_EQ(r.err, Said(refusal, {c.shown})) << cmd << " " << c.kana;
       EXPECT_EQ(ReadBytes(dic_), before) << cmd << " " << c.kana;
     }
   }
@@ -383,7 +367,7 @@ TEST_F(PopulatedTest, RefusalsNameTheOperandAsTyped) {
   // Deleting with it is no refusal; it matches nothing and rewrites the file.
   Outcome empty = Run({"a", "-x", O(), "", kLove});
   EXPECT_EQ(empty.status, 1);
-  EXPECT_EQ(empty.err, kCannotAdd + "\r\n");
+  EXPECT_EQ(empty.err, Said(msg::kCannotRegister, {""}));
   EXPECT_EQ(ReadBytes(dic_), before);
   Outcome del = Run({"d", "-x", O(), "", kLove});
   EXPECT_EQ(del.status, 0) << del.err;
@@ -391,7 +375,7 @@ TEST_F(PopulatedTest, RefusalsNameTheOperandAsTyped) {
 
   // The limits that pass: 16 bytes of reading, 32 bytes of written form.
   std::string kanji16;
-  for (int i = 0; i < 16; ++i) kanji16 += "\x8A\xBF";  // 漢
+  for (int i = 0; i < 16; ++i) kanji16 += Sjis("漢");
   Outcome r = Run({"a", "-x", O(), "ABCDEFGHIJKLMNOP", kanji16});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
@@ -400,9 +384,9 @@ TEST_F(PopulatedTest, RefusalsNameTheOperandAsTyped) {
 TEST_F(MarunoteTest, RefusalComesOnlyAfterTheDictionaryIsRead) {
   const std::string missing = dir_ + "/NONE.DIC";
   for (const std::string cmd : {"a", "d"}) {
-    Outcome r = Run({cmd, "-x", "-o:" + missing, "\xDD\xB1", kLove});
+    Outcome r = Run({cmd, "-x", "-o:" + missing, Sjis("ﾝｱ"), kLove});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Dict_Read(): cannot open " + missing + "\r\n");
+    EXPECT_EQ(r.err, Said(msg::kDictReadCannotOpen, {missing}));
     // Too few operands: the usage text; the file neither read nor made.
     r = Run({cmd, "-x", "-o:" + missing, kAi});
     EXPECT_EQ(r.status, 1);
@@ -422,7 +406,7 @@ TEST_F(MarunoteTest, NotADictionary) {
     Outcome r = Run(args);
     EXPECT_EQ(r.status, 1) << args[0];
     EXPECT_EQ(r.out, "") << args[0];
-    EXPECT_EQ(r.err, "Index_Read(): Not UserDictionary File.\r\n") << args[0];
+    EXPECT_EQ(r.err, Said(msg::kNotUserDictionary)) << args[0];
     EXPECT_EQ(ReadBytes(dic_), junk);
   }
 }
@@ -434,10 +418,10 @@ TEST_F(PopulatedTest, DuplicatesCodesAndDeletion) {
     int status;
   } steps[] = {
       {{"a", kAi, kLove, kNoun}, 1},                // already registered: silent
-      {{"a", "\x82\xA0\x82\xA2", kLove, kNoun}, 1},  // あい is the same reading
+      {{"a", Sjis("あい"), kLove, kNoun}, 1},       // the same reading
       {{"d", kAi, kLove}, 0},                       // code 0: matches neither ｱｲ 愛
       {{"d", kAi, kLove, "xyz"}, 0},                // misspelt: code 0 as well
-      {{"d", "\xB6", kSchool}, 0},                  // not registered: still 0
+      {{"d", Sjis("ｶ"), kSchool}, 0},               // not registered: still 0
       {{"d", kAi, kIndigo, kNoun}, 0},              // 藍 is 固苗字
   };
   for (const Step& s : steps) {
@@ -450,25 +434,25 @@ TEST_F(PopulatedTest, DuplicatesCodesAndDeletion) {
     EXPECT_EQ(ReadBytes(dic_), image) << s.args[0] << " " << s.args[2];
   }
 
-  // ﾔﾏﾀﾞ typed in full-width katakana (ヤマダ), with one of its two codes.
-  Outcome r = Run({"d", "-x", O(), "\x83\x84\x83}\x83_", kYamadaKanji, kFamily});
+  // ﾔﾏﾀﾞ typed in full-width katakana, with one of its two codes.
+  Outcome r = Run({"d", "-x", O(), Sjis("ヤマダ"), kYamadaKanji, kFamily});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(Listed(), Lines({kLines[0], kLines[1], kLines[2], kLines[3], kLines[4]}));
 
   // a ﾖﾐ 単語 with an unknown abbreviation and a ﾖﾐ 単語 無指定 are the same
   // word; parameters after the fourth are ignored.
-  r = Run({"a", "-x", O(), "\xD6\xD0", "\x92P\x8C\xEA", "xyz", "more", "words"});
+  r = Run({"a", "-x", O(), Sjis("ﾖﾐ"), Sjis("単語"), "xyz", "more", "words"});
   EXPECT_EQ(r.status, 0);
-  r = Run({"a", "-x", O(), "\xD6\xD0", "\x92P\x8C\xEA", kNone});
+  r = Run({"a", "-x", O(), Sjis("ﾖﾐ"), Sjis("単語"), kNone});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(Listed(), Lines({kLines[0], kLines[1], kLines[2], kLines[3], kLines[4],
-                             "\xD6\xD0,\x92P\x8C\xEA," + kNone}));
+                             Sjis("ﾖﾐ,単語,") + kNone}));
 }
 
 TEST_F(PopulatedTest, LearningAreaIsCarriedAndClearedOnlyByC) {
   WriteBytes(dic_, Image(Learning()));
-  WriteBytes(dir_ + "/w.txt", "\xD6\xD0,\x92P\x8C\xEA\n");
+  WriteBytes(dir_ + "/w.txt", Sjis("ﾖﾐ,単語\n"));
   for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
            {"a", kAi, kSchool}, {"d", kAi, kSchool}, {"d", kAi, kLove, kNoun}, {"f", "w.txt"}}) {
     args.push_back("-x");
@@ -486,12 +470,12 @@ TEST_F(MarunoteTest, MarkerFileSelectsTheSecondTable) {
   Make({{kYamada, kYamadaKanji, kFamily}, {kGakko, kSchool}, {kAi, kLove}});
   const std::string dump_plain = Lines({"[0000],[0077]," + kAi + "," + kLove,
                                         "[0000],[0235]," + kGakko + "," + kSchool,
-                                        "[8008],[0841]," + kYamada + "," + kYamadaKanji,
-                                        "Count = 3"});
+                                        "[8008],[0841]," + kYamada + "," + kYamadaKanji}) +
+                                 Said(msg::kDumpCount, {"3"});
   const std::string dump_rev = Lines({"[0000],[0077]," + kAi + "," + kLove,
                                       "[0000],[0233]," + kGakko + "," + kSchool,
-                                      "[8008],[0838]," + kYamada + "," + kYamadaKanji,
-                                      "Count = 3"});
+                                      "[8008],[0838]," + kYamada + "," + kYamadaKanji}) +
+                               Said(msg::kDumpCount, {"3"});
   EXPECT_EQ(Run({"DEBUG", "-x", O()}).out, dump_plain);
   const std::string marker = dir_ + "/C:\\UNIKBROM.REV";  // looked up in the working directory
   WriteBytes(marker, "");
@@ -499,13 +483,13 @@ TEST_F(MarunoteTest, MarkerFileSelectsTheSecondTable) {
   // The next write carries the positions of the second table.
   EXPECT_EQ(Run({"d", "-x", O(), kAi, kLove}).status, 0);
   std::string f = ReadBytes(dic_);
-  EXPECT_EQ(f.substr(0x100, 13),
-            std::string("\xB6\xDE\xAF\xBA\xB3\x8A\x77\x8D\x5A\x00\x00\xE9\x00", 13));
-  EXPECT_EQ(f.substr(0x10D, 12), "\xD4\xCF\xC0\xDE\x8E\x52\x93\x63\x08\x80\x46\x03");
+  EXPECT_EQ(f.substr(0x100, 13), Entry(Sjis("ｶﾞｯｺｳ学校"), 0, 233));
+  EXPECT_EQ(f.substr(0x10D, 12), Entry(Sjis("ﾔﾏﾀﾞ山田"), 0x8008, 838));
   std::filesystem::remove(marker);
   EXPECT_EQ(Run({"DEBUG", "-x", O()}).out,
             Lines({"[0000],[0235]," + kGakko + "," + kSchool,
-                   "[8008],[0841]," + kYamada + "," + kYamadaKanji, "Count = 2"}));
+                   "[8008],[0841]," + kYamada + "," + kYamadaKanji}) +
+                Said(msg::kDumpCount, {"2"}));
 }
 
 // ---------------------------------------------------------------------------
@@ -534,29 +518,29 @@ TEST_F(PopulatedTest, ListingStylesAndFilters) {
   } cases[] = {
       {{}, {0, 1, 2, 3, 4, 5}},
       {{""}, {0, 1, 2, 3, 4, 5}},
-      {{"\xD4\xCF"}, {4, 5}},                  // ﾔﾏ
-      {{"\x82\xE2\x82\xDC"}, {4, 5}},          // やま
-      {{"\x83\x84\x83}"}, {4, 5}},             // ヤマ
-      {{"\x82\xE2\x82\xDC\x82\xBE"}, {4, 5}},  // やまだ
-      {{"\xB6"}, {3}},                         // ｶ also begins ｶﾞｯｺｳ
-      {{"\x82\xAA"}, {3}},                     // が
+      {{Sjis("ﾔﾏ")}, {4, 5}},
+      {{Sjis("やま")}, {4, 5}},
+      {{Sjis("ヤマ")}, {4, 5}},
+      {{Sjis("やまだ")}, {4, 5}},
+      {{Sjis("ｶ")}, {3}},  // also begins ｶﾞｯｺｳ
+      {{Sjis("が")}, {3}},
       {{"abc"}, {0}},
       {{"a"}, {0}},
-      {{"\x82`\x82\x61\x82\x62"}, {0}},        // ＡＢＣ
+      {{Sjis("ＡＢＣ")}, {0}},
       {{kAi}, {1, 2}},
-      {{"\xD4\xCF\xC0\xDE\xC0"}, {}},          // ﾔﾏﾀﾞﾀ: longer than the reading
-      {{"\xDD"}, {}},                          // ﾝ
-      {{"\x8ER"}, {}},                         // 山
-      {{"\xD4\xCF", kAi, "xyz"}, {4, 5}},      // the operands after the first are ignored
+      {{Sjis("ﾔﾏﾀﾞﾀ")}, {}},  // longer than the reading
+      {{Sjis("ﾝ")}, {}},
+      {{Sjis("山")}, {}},
+      {{Sjis("ﾔﾏ"), kAi, "xyz"}, {4, 5}},  // the operands after the first are ignored
   };
   for (const Case& c : cases) {
-    std::string file = kHeaderLine + "\r\n", list, debug;
+    std::string file = kHeader, list, debug;
     for (int i : c.shown) {
       file += kLines[i] + "\r\n";
       list += display[static_cast<std::size_t>(i)] + "\r\n";
       debug += dump[static_cast<std::size_t>(i)] + "\r\n";
     }
-    debug += "Count = " + std::to_string(c.shown.size()) + "\r\n";
+    debug += Said(msg::kDumpCount, {std::to_string(c.shown.size())});
     const std::string what = c.filter.empty() ? "(none)" : "[" + c.filter[0] + "]";
     struct {
       std::vector<std::string> args;
@@ -578,9 +562,9 @@ TEST_F(PopulatedTest, ListingStylesAndFilters) {
 
 TEST_F(MarunoteTest, EmptyDictionaryListings) {
   Make({});
-  EXPECT_EQ(Run({"l", "-x", O()}).out, kHeaderLine + "\r\n");
+  EXPECT_EQ(Run({"l", "-x", O()}).out, kHeader);
   EXPECT_EQ(Run({"l", "-x", "-xl", O()}).out, "");
-  EXPECT_EQ(Run({"DEBUG", "-x", O()}).out, "Count = 0\r\n");
+  EXPECT_EQ(Run({"DEBUG", "-x", O()}).out, Said(msg::kDumpCount, {"0"}));
   Outcome r = Run({"DEBUG", O()});
   EXPECT_EQ(r.err, kBanner);
   EXPECT_EQ(r.status, 0);
@@ -588,18 +572,17 @@ TEST_F(MarunoteTest, EmptyDictionaryListings) {
 
 TEST_F(PopulatedTest, ListingRegisteredBackGivesTheSameWords) {
   // A written form with a comma and a code the table lacks come along.
-  ASSERT_EQ(Run({"a", "-x", O(), "\xB6\xB2", "a,b", kNoun}).status, 0);  // ｶｲ
+  ASSERT_EQ(Run({"a", "-x", O(), Sjis("ｶｲ"), "a,b", kNoun}).status, 0);
   std::string f = ReadBytes(dic_);
   const std::size_t at = f.find(kYamada + kYamadaKanji);  // the entry of 固名前, 0x4008
   ASSERT_NE(at, std::string::npos);
-  ASSERT_EQ(f.substr(at + 8, 2), "\x08\x40");
+  ASSERT_EQ(f.substr(at + 8, 2), ByteString({0x08, 0x40}));
   f[at + 9] = '\x60';  // 0x6008, which no row of the table has
   WriteBytes(dic_, f);
   Outcome listing = Run({"l", "-x", O()});
   ASSERT_EQ(listing.status, 0);
   EXPECT_EQ(listing.out,
-            kHeaderLine + "\r\n" +
-                Lines({kLines[0], kLines[1], kLines[2], "\xB6\xB2,a,b," + kNoun, kLines[3],
+            kHeader + Lines({kLines[0], kLines[1], kLines[2], Sjis("ｶｲ,a,b,") + kNoun, kLines[3],
                        kYamada + "," + kYamadaKanji + "," + kNone, kLines[5]}));
   EXPECT_NE(Run({"DEBUG", "-x", O()}).out.find("[6008],[0841]," + kYamada), std::string::npos);
   WriteBytes(dir_ + "/list.txt", listing.out);
@@ -646,7 +629,7 @@ TEST_F(PopulatedTest, ClearAnswers) {
     bool clears;
   } cases[] = {
       {"n\n", false},  {"\n", false},         {"", false},         {" y\n", false},
-      {"ny\n", false}, {"\x82\x99\n", false},  // ｙ, full-width
+      {"ny\n", false}, {Sjis("ｙ\n"), false},  // full-width
       {std::nullopt, false},
       {"y\n", true},   {"Y\n", true},         {"yes\n", true},     {"Yn", true},
       {"y", true},
@@ -673,7 +656,7 @@ TEST_F(MarunoteTest, ClearMakesANewDictionary) {
   Outcome r = Run({"c", "-x", O()}, "y\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(ReadBytes(dic_), DictImage());
-  EXPECT_EQ(Run({"l", "-x", O()}).out, kHeaderLine + "\r\n");
+  EXPECT_EQ(Run({"l", "-x", O()}).out, kHeader);
   // Over a file that is no dictionary.
   WriteBytes(dic_, std::string(100, 'x'));
   r = Run({"c", "-x", "-xc", O()});
@@ -690,7 +673,7 @@ TEST_F(MarunoteTest, ClearMakesANewDictionary) {
   r = Run({"c", "-x", "-xc", "-o:" + nowhere});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "Dict_Write(): cannot open " + nowhere + "\r\n");
+  EXPECT_EQ(r.err, Said(msg::kDictWriteCannotOpen, {nowhere}));
   // A declined question leaves even a missing file missing.
   const std::string absent = dir_ + "/ABSENT.DIC";
   r = Run({"c", "-x", "-o:" + absent}, "n\n");
@@ -717,23 +700,24 @@ TEST_F(MarunoteTest, WordFileLines) {
       {kAi + "," + kLove + ",xyz\n", "", 0, {ai_love}},
       {kAi + ",a,b," + kNoun + "\n", "", 0, {kAi + ",a,b," + kNoun}},
       {kAi + ",\n", "", 0, {}},
-      {kAi + ",," + kNoun + "\n", kCannotAdd + "\r\n", 0, {}},
+      {kAi + ",," + kNoun + "\n", Said(msg::kCannotRegister, {""}), 0, {}},
       {"#" + kAi + "," + kLove + "\n", "", 0, {}},
       {kAi + " " + kLove + "\n", "", 0, {}},
-      {kAi + "\x81\x43" + kLove + "\n", "", 0, {}},  // ， is no separator
-      {"," + kLove + "\n", kCannotAdd + "\r\n", 0, {}},  // no bucket holds an empty reading
-      {"\xDD\xB1," + kLove + "\n" + kAi + "," + kLove + "\n", kCannotAdd + "\xDD\xB1\r\n", 0,
-       {ai_love}},
-      {kAi + "," + std::string(33, 'x') + "\n", kCannotAdd + std::string(33, 'x') + "\r\n", 0, {}},
-      {"\x82\xE2\x82\xDC\x82\xBE," + kYamadaKanji + "," + kFamily + "\n" + kGakkoHira + "," +
-           kSchool + "\n",
+      {kAi + Sjis("，") + kLove + "\n", "", 0, {}},  // no separator
+      // No bucket holds an empty reading.
+      {"," + kLove + "\n", Said(msg::kCannotRegister, {""}), 0, {}},
+      {Sjis("ﾝｱ,") + kLove + "\n" + kAi + "," + kLove + "\n",
+       Said(msg::kCannotRegister, {Sjis("ﾝｱ")}), 0, {ai_love}},
+      {kAi + "," + std::string(33, 'x') + "\n",
+       Said(msg::kCannotRegister, {std::string(33, 'x')}), 0, {}},
+      {Sjis("やまだ,") + kYamadaKanji + "," + kFamily + "\n" + kGakkoHira + "," + kSchool + "\n",
        "", 0, {kGakko + "," + kSchool + "," + kNone, kYamada + "," + kYamadaKanji + "," + kFamily}},
-      {kHeaderLine + "\r\n" + kAi + "," + kLove + "," + kNoun + "\r\n", "", 0,
+      {kHeader + kAi + "," + kLove + "," + kNoun + "\r\n", "", 0,
        {kAi + "," + kLove + "," + kNoun}},
       // DOS text: CR LF, CR anywhere, no last line feed, Ctrl-Z.
       {kAi + "," + kLove + "," + kNoun + "\r\n" + kGakko + "," + kSchool + "," + kFamily + "\r\n",
        "", 0, {kAi + "," + kLove + "," + kNoun, kGakko + "," + kSchool + "," + kFamily}},
-      {"\xB1\r\xB2," + kLove + "\r," + kNoun.substr(0, 2) + "\r" + kNoun.substr(2), "", 0,
+      {Sjis("ｱ\rｲ,") + kLove + "\r," + kNoun.substr(0, 2) + "\r" + kNoun.substr(2), "", 0,
        {kAi + "," + kLove + "," + kNoun}},
       {kAi + "," + kLove + "\n" + kGakko + "," + kSchool + "," + kNoun, "", 0,
        {ai_love, kGakko + "," + kSchool + "," + kNoun}},
@@ -749,9 +733,9 @@ TEST_F(MarunoteTest, WordFileLines) {
       // The same word twice: nothing registered, the refusals so far printed.
       {kAi + "," + kLove + "\n" + kGakko + "," + kSchool + "\n" + kAi + "," + kLove + "\n", "", 1,
        {}},
-      {"\xDD\xB1," + kLove + "\n" + kAi + "," + kLove + "\n" + "\x82\xA0\x82\xA2," + kLove +
-           ",\n" + "\xB0," + kLove + "\n",
-       kCannotAdd + "\xDD\xB1\r\n", 1, {}},
+      {Sjis("ﾝｱ,") + kLove + "\n" + kAi + "," + kLove + "\n" + Sjis("あい,") + kLove + ",\n" +
+           Sjis("ｰ,") + kLove + "\n",
+       Said(msg::kCannotRegister, {Sjis("ﾝｱ")}), 1, {}},
   };
   Make({});
   const std::string empty = ReadBytes(dic_);
@@ -774,7 +758,7 @@ TEST_F(MarunoteTest, WordFileLines) {
 TEST_F(PopulatedTest, WordFileWithARegisteredWordRegistersNothing) {
   WriteBytes(dic_, Image(Learning()));
   WriteBytes(dir_ + "/words.txt",
-             "\xD6\xD0,\x92P\x8C\xEA\n" + kAi + "," + kIndigo + "," + kFamily + "\n");
+             Sjis("ﾖﾐ,単語\n") + kAi + "," + kIndigo + "," + kFamily + "\n");
   Outcome r = Run({"f", O(), "words.txt"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
@@ -795,11 +779,11 @@ TEST_F(MarunoteTest, WordFileErrors) {
     std::string err;
   } cases[] = {
       {{"f", O()}, Usage("marunote")},
-      {{"f", O(), "--", missing}, "RegFile_Read(): cannot open " + missing + "\r\n"},
-      {{"f", O(), "none.txt"}, "RegFile_Read(): cannot open none.txt\r\n"},
-      {{"f", O(), "--", folder}, "RegFile_Read(): cannot read " + folder + "\r\n"},
+      {{"f", O(), "--", missing}, Said(msg::kRegFileCannotOpen, {missing})},
+      {{"f", O(), "none.txt"}, Said(msg::kRegFileCannotOpen, {"none.txt"})},
+      {{"f", O(), "--", folder}, Said(msg::kRegFileCannotRead, {folder})},
       {{"f", "-o:" + dir_ + "/NONE.DIC", "--", words},
-       "Dict_Read(): cannot open " + dir_ + "/NONE.DIC\r\n"},
+       Said(msg::kDictReadCannotOpen, {dir_ + "/NONE.DIC"})},
   };
   for (Case& c : cases) {
     c.args.insert(c.args.begin() + 1, "-x");
@@ -830,9 +814,11 @@ void SetMtime(const std::string& path, time_t t) {
   ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
-std::string Report(const std::string& line, const std::string& count, const std::string& rate) {
-  return "\r\n" + line + "\r\n\r\n\x93o\x98^\x92P\x8C\xEA\x90\x94: " + count +  // 登録単語数:
-         " \x8C\xEA\r\n\x93o\x98^\x97\xA6    : " + rate + " \x81\x93\r\n";    // 語 登録率 ％
+// The report of @: the directory line, the number of words and the rate in
+// whole and tenth percent, each field as it must read.
+std::string Report(const std::string& line, const std::string& count, const std::string& whole,
+                   const std::string& tenth) {
+  return Said(msg::kStatusOpening) + line + Said(msg::kStatusCounts, {count, whole, tenth});
 }
 
 TEST_F(MarunoteTest, StatusReport) {
@@ -848,16 +834,16 @@ TEST_F(MarunoteTest, StatusReport) {
   Outcome r = Run({"f", "-x", "-o:" + mine, "w.txt"});
   ASSERT_EQ(r.status, 0) << r.err << r.out;
   const std::string image = ReadBytes(mine);
-  ASSERT_EQ(image.substr(0x10, 2), "\xE8\x04");  // end = 256 + 1000
+  ASSERT_EQ(image.substr(0x10, 2), ByteString({0xE8, 0x04}));  // end = 256 + 1000
   SetMtime(mine, Utc(1996, 3, 5, 14, 7, 33));
 
   r = Run({"@", "-o:" + mine});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, kBanner);
-  EXPECT_EQ(r.out, Report("MYWORDS.DIC   32768 1996-03-05 14:07:32", "     28", "    6.2"));
+  EXPECT_EQ(r.out, Report("MYWORDS.DIC   32768 1996-03-05 14:07:32", "     28", "    6", "2"));
   // The directory shows local time.
   r = Run({"@", "-x", "-o:" + mine}, std::string(), {{"TZ", "JST-9"}});
-  EXPECT_EQ(r.out, Report("MYWORDS.DIC   32768 1996-03-05 23:07:32", "     28", "    6.2"));
+  EXPECT_EQ(r.out, Report("MYWORDS.DIC   32768 1996-03-05 23:07:32", "     28", "    6", "2"));
   // @ never writes.
   EXPECT_EQ(ReadBytes(mine), image);
   struct stat st;
@@ -869,7 +855,7 @@ TEST_F(MarunoteTest, StatusReport) {
   SetMtime(dic_, Utc(2001, 12, 31, 23, 59, 59));
   r = Run({"@", "-x"}, std::string(), {{"AIUSR", "USER.DIC"}});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, Report("USER.DIC      32768 2001-12-31 23:59:58", "      0", "    0.0"));
+  EXPECT_EQ(r.out, Report("USER.DIC      32768 2001-12-31 23:59:58", "      0", "    0", "0"));
 }
 
 TEST_F(MarunoteTest, StatusOfAnUnreadableDictionary) {
@@ -877,7 +863,7 @@ TEST_F(MarunoteTest, StatusOfAnUnreadableDictionary) {
   Outcome r = Run({"@", "-o:" + missing});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, kBanner + "Dict_Read(): cannot open " + missing + "\r\n");
+  EXPECT_EQ(r.err, kBanner + Said(msg::kDictReadCannotOpen, {missing}));
 }
 
 }  // namespace

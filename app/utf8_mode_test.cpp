@@ -9,15 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "app/console_testing.h"
 #include "app/program_runner.h"
+#include "host/messages.h"
+#include "host/sjis_testing.h"
 
 namespace {
 
 using namespace program_runner;
 
-// Texts in this file are UTF-8 (the source encoding); Shift-JIS ones are
-// escaped bytes.
+// Texts in this file are UTF-8 (the source encoding): the program's texts
+// as the UTF-8 console shows them. Shift-JIS data is made with Sjis(), bytes
+// that are no text with ByteString(). Messages that are ASCII come from the
+// catalogue, the same bytes in either encoding.
 const std::string kHeader = "辞書保守ユーティリティ単語ファイル\n";
+const std::string kByteOrderMark = ByteString({0xEF, 0xBB, 0xBF});
 
 class Utf8ModeTest : public ::testing::Test {
  protected:
@@ -52,7 +58,7 @@ TEST_F(Utf8ModeTest, EveryCommandSpeaksUtf8) {
   };
   const std::string cannot_add = "登録不可: ";
   const Step steps[] = {
-      {{"c", "-u"}, "y\n", 0, "", "Marunote v0.60\nユーザ登録単語をすべてクリアします(y/n): "},
+      {{"c", "-u"}, "y\n", 0, "", std::string(msg::kBanner) + "ユーザ登録単語をすべてクリアします(y/n): "},
       {{"a", "-u", "-x", "やまだ", "山田", "固苗字"}, "", 0, "", ""},
       {{"a", "-u", "-x", "がっこう", "学校", "基名詞"}, "", 0, "", ""},
       {{"a", "-u", "-x", "ａｂｃ", "A~ｶﾞ", ""}, "", 0, "", ""},
@@ -61,9 +67,10 @@ TEST_F(Utf8ModeTest, EveryCommandSpeaksUtf8) {
       {{"l", "-u", "-x"}, "", 0,
        kHeader + "ABC,A~ｶﾞ,無指定\nｶﾞｯｺｳ,学校,基名詞\nﾔﾏﾀﾞ,山田,固苗字\n", ""},
       {{"l", "-u", "-x", "-xl", "か"}, "", 0, "ｶﾞｯｺｳ '学校' 基名詞\n", ""},
-      {{"DEBUG", "-u", "-x", "ヤ"}, "", 0, "[8008],[0841],ﾔﾏﾀﾞ,山田\nCount = 1\n", ""},
+      {{"DEBUG", "-u", "-x", "ヤ"}, "", 0,
+       "[8008],[0841],ﾔﾏﾀﾞ,山田\n" + Filled(msg::kDumpCount, {"1"}), ""},
       {{"d", "-u", "-x", "ガッコウ", "学校", "基名詞"}, "", 0, "", ""},
-      {{"d", "-u", "-x", "ﾔﾏﾀﾞ", "山田", "\xF0\x9F\x98\x80"}, "", 1, "", "削除不可: \xF0\x9F\x98\x80\n"},
+      {{"d", "-u", "-x", "ﾔﾏﾀﾞ", "山田", "😀"}, "", 1, "", "削除不可: 😀\n"},
       {{"l", "-u", "-x", "-xl"}, "", 0, "ABC 'A~ｶﾞ' 無指定\nﾔﾏﾀﾞ '山田' 固苗字\n", ""},
       {{"x", "-u", "-x"}, "", 1, "",
        "usage: marunote {adlfc@} [-o:ユーザ辞書][-x] [...]\n" + std::string(69, '-') + "\n"
@@ -96,7 +103,8 @@ TEST_F(Utf8ModeTest, StatusNamesTheFileAsGiven) {
   for (const char* mode : {"-u", "-x"}) {
     Outcome m = Run({"l", "-x", mode, O(missing)});
     EXPECT_EQ(m.status, 1);
-    EXPECT_EQ(m.err, "Dict_Read(): cannot open " + missing + (std::string(mode) == "-u" ? "\n" : "\r\n"));
+    EXPECT_EQ(m.err, std::string(mode) == "-u" ? Filled(msg::kDictReadCannotOpen, {missing})
+                                               : Said(msg::kDictReadCannotOpen, {missing}));
   }
 }
 
@@ -106,11 +114,8 @@ TEST_F(Utf8ModeTest, SameDictionaryBytesAsShiftJisMode) {
   const std::string utf8_words = dir_ + "/単語.txt";
   // The same three words, one file in Shift-JIS, one in UTF-8 with a
   // byte-order mark and CR LF line ends.
-  WriteBytes(sjis_words,
-             "\x82\xE2\x82\xDC\x82\xBE,\x8E\x52\x93\x63,\x8C\xC5\x95\x63\x8E\x9A\n"  // やまだ,山田,固苗字
-             "\x82\xA0\x82\xA2,\x88\xA4\n"                                            // あい,愛
-             "abc,a,b,\x8A\xEE\x96\xBC\x8E\x8C\n");                                   // abc,a,b,基名詞
-  WriteBytes(utf8_words, "\xEF\xBB\xBFやまだ,山田,固苗字\r\nあい,愛\r\nabc,a,b,基名詞\r\n");
+  WriteBytes(sjis_words, Sjis("やまだ,山田,固苗字\nあい,愛\nabc,a,b,基名詞\n"));
+  WriteBytes(utf8_words, kByteOrderMark + "やまだ,山田,固苗字\r\nあい,愛\r\nabc,a,b,基名詞\r\n");
   ASSERT_EQ(Run({"c", "-x", "-xc", O(sjis_dic)}).status, 0);
   ASSERT_EQ(Run({"c", "-x", "-xc", "-u", O()}).status, 0);
   Outcome s = Run({"f", "-x", O(sjis_dic), "--", sjis_words});
@@ -121,12 +126,9 @@ TEST_F(Utf8ModeTest, SameDictionaryBytesAsShiftJisMode) {
 
   // a and d typed in UTF-8 change the file exactly as in Shift-JIS.
   ASSERT_EQ(Run({"a", "-x", "-u", O(), "すずき", "鈴木", "固苗字"}).status, 0);
-  ASSERT_EQ(Run({"a", "-x", O(sjis_dic), "\x82\xB7\x82\xB8\x82\xAB", "\x97\xE9\x96\xD8",
-                 "\x8C\xC5\x95\x63\x8E\x9A"})
-                .status,
-            0);
+  ASSERT_EQ(Run({"a", "-x", O(sjis_dic), Sjis("すずき"), Sjis("鈴木"), Sjis("固苗字")}).status, 0);
   ASSERT_EQ(Run({"d", "-x", "-u", O(), "アイ", "愛"}).status, 0);
-  ASSERT_EQ(Run({"d", "-x", O(sjis_dic), "\xB1\xB2", "\x88\xA4"}).status, 0);
+  ASSERT_EQ(Run({"d", "-x", O(sjis_dic), Sjis("ｱｲ"), Sjis("愛")}).status, 0);
   EXPECT_EQ(ReadBytes(dic_), ReadBytes(sjis_dic));
 
   // What l -u lists, f -u registers back to the same dictionary.
@@ -150,11 +152,11 @@ TEST_F(Utf8ModeTest, TextShiftJisCannotHoldIsRefusedAndNothingIsWritten) {
     std::string err;
   } cases[] = {
       {{"a", "한국", "韓国"}, "登録不可: 한국\n"},
-      {{"a", "かん", "\xED\x95\x9C"}, "登録不可: \xED\x95\x9C\n"},
-      {{"a", "\xFF", "亜"}, "登録不可: \xFF\n"},
-      {{"a", "\x82\xA0", "亜"}, "登録不可: \x82\xA0\n"},  // Shift-JIS is no UTF-8
-      {{"d", "あ", "\xC3"}, "削除不可: \xC3\n"},
-      {{"a", "い", "胃", "\xE2\x82"}, "登録不可: \xE2\x82\n"},
+      {{"a", "かん", "한"}, "登録不可: 한\n"},
+      {{"a", ByteString({0xFF}), "亜"}, "登録不可: " + ByteString({0xFF}) + "\n"},
+      {{"a", Sjis("あ"), "亜"}, "登録不可: " + Sjis("あ") + "\n"},  // Shift-JIS is no UTF-8
+      {{"d", "あ", ByteString({0xC3})}, "削除不可: " + ByteString({0xC3}) + "\n"},  // a lone lead byte
+      {{"a", "い", "胃", ByteString({0xE2, 0x82})}, "登録不可: " + ByteString({0xE2, 0x82}) + "\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
@@ -164,9 +166,9 @@ TEST_F(Utf8ModeTest, TextShiftJisCannotHoldIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(ReadBytes(dic_), before) << c.err;
   }
-  Outcome l = Run({"l", "-x", "-u", O(), "\xFE"});
+  Outcome l = Run({"l", "-x", "-u", O(), ByteString({0xFE})});
   EXPECT_EQ(l.status, 1);
-  EXPECT_EQ(l.err, "TApplication_CmdList(): not UTF-8 text that Shift-JIS can hold: \xFE\n");
+  EXPECT_EQ(l.err, Filled(msg::kNotShiftJisOperand, {"TApplication_CmdList", ByteString({0xFE})}));
   EXPECT_EQ(l.out, "");
 }
 
@@ -177,18 +179,17 @@ TEST_F(Utf8ModeTest, WordFileWithBadTextNamesFileAndLine) {
     std::string text;
     int line;
   } cases[] = {
-      {"あい,愛\nかな,仮名\nはん,\xED\x95\x9C\n", 3},  // Hangul: no Shift-JIS form
-      {"あい,愛\n\xFF,x\n", 2},
-      {"\xEF\xBB\xBF\x82\xA0,x\n", 1},  // Shift-JIS bytes behind a byte-order mark
-      {"あい,愛\n\nえ,\xE6\xB1", 3},     // cut short at the end
+      {"あい,愛\nかな,仮名\nはん,한\n", 3},  // Hangul: no Shift-JIS form
+      {"あい,愛\n" + ByteString({0xFF}) + ",x\n", 2},
+      {kByteOrderMark + Sjis("あ,x\n"), 1},  // Shift-JIS bytes behind a byte-order mark
+      {"あい,愛\n\nえ," + ByteString({0xE6, 0xB1}), 3},  // cut short at the end
   };
   const std::string words = dir_ + "/悪い.txt";
   for (const auto& c : cases) {
     WriteBytes(words, c.text);
     Outcome r = Run({"f", "-x", "-u", O(), "--", words});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "RegFile_Read(): " + words + "(" + std::to_string(c.line) +
-                         "): not UTF-8 text that Shift-JIS can hold\n");
+    EXPECT_EQ(r.err, Filled(msg::kRegFileNotShiftJis, {words, std::to_string(c.line)}));
     EXPECT_EQ(ReadBytes(dic_), before);
   }
   // A refused field of a UTF-8 word file is shown as the file has it.
