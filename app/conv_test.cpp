@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/console_testing.h"
+#include "host/messages_testing.h"
 #include "host/console_capture.h"
 #include "host/messages.h"
 #include "host/sjis_testing.h"

@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/console_testing.h"
+#include "host/messages_testing.h"
 #include "host/messages.h"
 #include "host/sjis_testing.h"
 

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "app/console_testing.h"
+#include "host/messages_testing.h"
 #include "app/program_runner.h"
 #include "host/messages.h"
 #include "host/sjis_testing.h"

@@ -21,7 +21,7 @@
 #include "host/messages.h"
 #include "host/sjis_testing.h"
 #include "word/rom.h"
-#include "wordset/messages_testing.h"
+#include "host/messages_testing.h"
 #include "wordset/words_testing.h"
 
 namespace {

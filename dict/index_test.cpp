@@ -8,7 +8,7 @@
 
 #include "host/fake_file_system.h"
 #include "host/console_capture.h"
-#include "wordset/messages_testing.h"
+#include "host/messages_testing.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "host/messages.h"
 #include "host/sjis_testing.h"
 #include "word/rom.h"
-#include "wordset/messages_testing.h"
+#include "host/messages_testing.h"
 #include "wordset/uws.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "host/console_capture.h"
 #include "host/messages.h"
 #include "host/sjis_testing.h"
-#include "wordset/messages_testing.h"
+#include "host/messages_testing.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "host/console_capture.h"
 #include "host/messages.h"
-#include "wordset/messages_testing.h"
+#include "host/messages_testing.h"
 #include "wordset/words_testing.h"
 
 namespace {

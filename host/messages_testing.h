@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // `text` as the Shift-JIS console sends it: every LF as CR LF.
 inline std::string OnConsole(std::string_view text) {
@@ -21,19 +22,18 @@ inline std::string OnConsole(std::string_view text) {
   return out;
 }
 
-// A catalogue message with `fields` in place of its directives (%s, or %d
-// and %x with flags and width), in order; "%%" is a percent sign.
-inline std::string Filled(std::string_view message, std::initializer_list<std::string_view> fields = {}) {
-  std::string out;
-  auto field = fields.begin();
-  std::size_t directives = 0;
+// The fixed texts of a catalogue message around its directives (%s, or %d
+// and %x with flags and width), one more than there are directives. "%%" is
+// a percent sign of the fixed text.
+inline std::vector<std::string> TextParts(std::string_view message) {
+  std::vector<std::string> parts(1);
   for (std::size_t i = 0; i < message.size(); ++i) {
     if (message[i] != '%') {
-      out += message[i];
+      parts.back() += message[i];
       continue;
     }
     if (i + 1 < message.size() && message[i + 1] == '%') {
-      out += '%';
+      parts.back() += '%';
       ++i;
       continue;
     }
@@ -42,11 +42,29 @@ inline std::string Filled(std::string_view message, std::initializer_list<std::s
       ADD_FAILURE() << "no directive at " << i << " of: " << message;
       break;
     }
-    ++directives;
-    if (field != fields.end()) out += *field++;
+    parts.emplace_back();
     i = end;
   }
-  EXPECT_EQ(fields.size(), directives) << "fields for: " << message;
+  return parts;
+}
+
+// The same parts as the Shift-JIS console sends them.
+inline std::vector<std::string> FixedParts(std::string_view message) {
+  std::vector<std::string> parts = TextParts(message);
+  for (std::string& part : parts) part = OnConsole(part);
+  return parts;
+}
+
+// A catalogue message with `fields` in place of its directives, in order.
+inline std::string Filled(std::string_view message, std::initializer_list<std::string_view> fields = {}) {
+  const std::vector<std::string> parts = TextParts(message);
+  EXPECT_EQ(fields.size() + 1, parts.size()) << "fields for: " << message;
+  std::string out = parts.front();
+  auto field = fields.begin();
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    if (field != fields.end()) out += *field++;
+    out += parts[i];
+  }
   return out;
 }
 
