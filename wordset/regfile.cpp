@@ -58,7 +58,7 @@ int RegFileReader::Get() {
       if (d < 0) break;
       seq.push_back(static_cast<char>(d));
     }
-    bool bom = std::exchange(first_, false) && seq == "\xEF\xBB\xBF";
+    bool bom = std::exchange(first_, false) && seq == "\uFEFF";
     if (bom) continue;
     std::optional<std::string> sjis = Utf8_ToSjis(seq);
     if (!sjis) return kBadText;
