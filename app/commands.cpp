@@ -5,8 +5,8 @@
 #include "app/application.h"
 #include "host/console.h"
 #include "host/messages.h"
-#include "word/pos.h"
 #include "host/utf8.h"
+#include "word/pos.h"
 #include "wordset/regfile.h"
 
 namespace {
