@@ -13,15 +13,19 @@ namespace {
 
 using Handler = int (*)(TApplication&);
 
+// Each command locks the dictionary: the ones that only read it, so that
+// others may read along; the ones that write it, for themselves alone.
 struct Command {
   std::string_view word;
   Handler handler;
+  int locking;
 };
 
 constexpr Command kCommands[] = {
-    {"l", TApplication_CmdList},  {"DEBUG", TApplication_CmdDebug}, {"c", TApplication_CmdClear},
-    {"f", TApplication_CmdFile},  {"a", TApplication_CmdAdd},       {"d", TApplication_CmdDelete},
-    {"@", TApplication_CmdStatus},
+    {"l", TApplication_CmdList, kLockShared},    {"DEBUG", TApplication_CmdDebug, kLockShared},
+    {"c", TApplication_CmdClear, kLockExclusive}, {"f", TApplication_CmdFile, kLockExclusive},
+    {"a", TApplication_CmdAdd, kLockExclusive},   {"d", TApplication_CmdDelete, kLockExclusive},
+    {"@", TApplication_CmdStatus, kLockShared},
 };
 
 // Runs the handler; a want of memory that no operation of its own reported
@@ -45,7 +49,11 @@ int TApplication_Main(int argc, const char* const* argv) {
   }
   int result = TApplication_Run(*app);
   TApplication_Delete(std::move(app));
-  con::Flush();
+  // What the listings printed must have reached standard output.
+  if (!con::Flush()) {
+    con::Say(con::kErr, msg::kStdoutFailed);
+    result = 0;
+  }
   return result ? 0 : 1;
 }
 
@@ -94,6 +102,7 @@ int TApplication_Run(TApplication& app) {
   for (const Command& c : kCommands) {
     if (c.word == word) {
       handler = c.handler;
+      app.dict->locking = c.locking;
       break;
     }
   }

@@ -1,6 +1,9 @@
 // The seven command handlers. Each works only through the application's
 // command line, dictionary object and word set.
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "host/console.h"
@@ -29,6 +32,27 @@ bool Filter(const TApplication& app, std::string_view command,
   if (filter) return true;
   con::Say(con::kErr, msg::kNotShiftJisOperand, {con::Text(command), con::Raw(typed)});
   return false;
+}
+
+// The word that `a` or `d` names as it was typed: its operands, one space
+// between them.
+std::string Typed(const TApplication& app) {
+  std::string typed;
+  for (int pos = 2; pos <= std::min(4, Args_ParamCount(*app.args)); ++pos) {
+    if (pos > 2) typed += ' ';
+    typed += *Args_GetParam(*app.args, pos);
+  }
+  return typed;
+}
+
+// The abbreviations of `codes`, one space between them.
+std::string PosNames(const std::vector<std::uint16_t>& codes) {
+  std::string names;
+  for (std::uint16_t code : codes) {
+    if (!names.empty()) names += ' ';
+    names += Pos_ToName(code);
+  }
+  return names;
 }
 
 // Reads the dictionary and builds the word that `a` or `d` names;
@@ -83,7 +107,12 @@ int TApplication_CmdAdd(TApplication& app) {
   if (Args_ParamCount(*app.args) < 3) return TApplication_Usage(app);
   std::unique_ptr<UW> uw = OperandWord(app, msg::kCannotRegister, true);
   if (!uw) return 0;
-  if (!UWS_AddItem(*app.uws, *uw)) return 0;
+  if (Status st = UWS_Insert(*app.uws, *uw); st.kind == Status::kRefused) {
+    con::Say(con::kErr, msg::kAlreadyRegistered, {con::Raw(Typed(app))});
+    return 0;
+  } else if (!st.ok()) {
+    return Status_Report(st);
+  }
   if (!Dict_Write(*app.dict, *app.uws)) return 0;
   UW_Delete(std::move(uw));
   return 1;
@@ -93,7 +122,16 @@ int TApplication_CmdDelete(TApplication& app) {
   if (Args_ParamCount(*app.args) < 3) return TApplication_Usage(app);
   std::unique_ptr<UW> uw = OperandWord(app, msg::kCannotDelete, false);
   if (!uw) return 0;
-  UWS_DisableItem(*app.uws, *uw);
+  if (!UWS_DisableItem(*app.uws, *uw)) {
+    // Most often the part of speech was left out or mistyped: say which
+    // ones the word has.
+    std::vector<std::uint16_t> codes = UWS_CodesOf(*app.uws, *uw);
+    if (codes.empty())
+      con::Say(con::kErr, msg::kNotRegistered, {con::Raw(Typed(app))});
+    else
+      con::Say(con::kErr, msg::kRegisteredAs, {con::Raw(Typed(app)), con::Text(PosNames(codes))});
+    return 0;
+  }
   if (!Dict_Write(*app.dict, *app.uws)) return 0;
   UW_Delete(std::move(uw));
   return 1;
@@ -105,6 +143,8 @@ int TApplication_CmdClear(TApplication& app) {
     int answer = con::ReadChar();
     if (answer != 'y' && answer != 'Y') return 1;
   }
+  // Asked first, locked after: an unanswered question holds up no one.
+  if (!Dict_Claim(*app.dict)) return 0;
   return Dict_Write(*app.dict, *app.uws);
 }
 
@@ -115,6 +155,9 @@ int TApplication_CmdFile(TApplication& app) {
   if (!reader) return 0;
   reader->utf8 = Args_HasOption(*app.args, "u");
   if (!RegFile_Read(*reader, *app.uws)) return 0;
+  // The refusals must have reached standard output before anything is
+  // written; the program's end says that they did not.
+  if (!con::Flush()) return 0;
   if (!Dict_Write(*app.dict, *app.uws)) return 0;
   RegFile_Delete(std::move(reader));
   return 1;

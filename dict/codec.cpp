@@ -10,7 +10,6 @@
 
 #include "dict/dict.h"
 #include "host/file.h"
-#include "host/console.h"
 #include "host/memory.h"
 #include "host/messages.h"
 #include "word/text.h"
@@ -23,8 +22,6 @@ std::array<std::uint8_t, kWordAreaSize + 1> g_bucket;
 std::string_view Bytes(std::span<const std::uint8_t> b, std::size_t from, std::size_t to) {
   return std::string_view(reinterpret_cast<const char*>(b.data()) + from, to - from);
 }
-
-void CutMessage(char c) { con::Say(con::kErr, msg::kBucketCut, {con::Text(std::string_view(&c, 1))}); }
 
 // A refused field or entry makes the word area broken; a want of memory or
 // a full word set keeps its own line.
@@ -109,31 +106,38 @@ int Dict_DecodeBucket(std::span<const std::uint8_t> bytes, UWS& set) {
   return Result(Dict_LoadBucket(bytes, set));
 }
 
+WordAreaFit Dict_FitWords(const UWS& set) {
+  WordAreaFit fit;
+  std::size_t used = 0;
+  for (std::size_t k = 0; k < IndexChars.size(); ++k) {
+    // No reading of one bucket equals one of another, so a bucket's size
+    // does not depend on the bucket before it.
+    const std::size_t len = UWS_BucketSize(set, IndexChars[k], {});
+    fit.bucket[k] = len;
+    used += len;
+    // The last bucket may not end exactly at the end of the area.
+    const bool last = k + 1 == IndexChars.size();
+    if (last && len > 0) fit.room = kWordAreaSize - 1;
+    if (fit.first_over < 0 && used > (last && len > 0 ? kWordAreaSize - 1 : kWordAreaSize))
+      fit.first_over = static_cast<int>(k);
+  }
+  fit.needed = used;
+  return fit;
+}
+
 Status Dict_EncodeWords(Dict& dict, const UWS& set, std::span<std::uint8_t, kWordAreaSize> area) {
+  const WordAreaFit fit = Dict_FitWords(set);
+  if (fit.first_over >= 0) return Status::Failed(msg::kWordAreaFull);
   std::fill(area.begin(), area.end(), 0);
   Index& index = *dict.index;
   std::size_t used = 0;
-  bool full = false;
   std::string_view prev;
   for (std::size_t k = 0; k < IndexChars.size(); ++k) {
-    const char c = IndexChars[k];
-    const auto slot = static_cast<std::uint8_t>(k);
-    if (!full) {
-      std::size_t len = UWS_BucketSize(set, c, prev);
-      // The last bucket may not end exactly at the end of the area.
-      bool fits = k + 1 < IndexChars.size() ? used + len <= kWordAreaSize
-                                            : len == 0 || used + len < kWordAreaSize;
-      if (fits) {
-        Index_SetOffset(index, slot, static_cast<std::uint16_t>(used));
-        if (UWS_EncodeBucket(set, area.subspan(used, len), c, prev) != len)
-          return Status::Failed(msg::kBucketMismatch);
-        used += len;
-        continue;
-      }
-      full = true;
-    }
-    CutMessage(c);
-    Index_SetOffset(index, slot, static_cast<std::uint16_t>(used));
+    const std::size_t len = fit.bucket[k];
+    Index_SetOffset(index, static_cast<std::uint8_t>(k), static_cast<std::uint16_t>(used));
+    if (UWS_EncodeBucket(set, area.subspan(used, len), IndexChars[k], prev) != len)
+      return Status::Failed(msg::kBucketMismatch);
+    used += len;
   }
   Index_SetEnd(index, static_cast<std::uint16_t>(used));
   Index_SetOffset(index, 80, static_cast<std::uint16_t>(used));

@@ -1,33 +1,78 @@
 #include "dict/dict.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <utility>
 
-#include "host/file.h"
 #include "host/console.h"
+#include "host/host.h"
 #include "host/memory.h"
 #include "host/messages.h"
 #include "wordset/fileinfo.h"
 
 namespace {
 
-// The word area is laid out here before the file is opened.
+// The word area is laid out here before the file is opened, and what an
+// in-place write replaces is kept here until the write is done.
 std::array<std::uint8_t, kWordAreaSize> g_word_area;
-
-// Closes `handle` when the scope ends, unless released.
-class HandleGuard {
- public:
-  explicit HandleGuard(int handle) : handle_(handle) {}
-  ~HandleGuard() {
-    if (handle_ >= 0) File_Close(handle_);
-  }
-  int Release() { return std::exchange(handle_, -1); }
-
- private:
-  int handle_;
-};
+std::array<std::uint8_t, kDictFileSize> g_before;
 
 bool WriteAll(int handle, std::span<const std::uint8_t> bytes) {
   return File_Write(handle, bytes) == static_cast<long>(bytes.size());
+}
+
+// Header, word area and learning area, flushed to the disk: true when every
+// byte got there.
+bool WriteImage(FileHandle& out, const Dict& dict) {
+  bool ok = WriteAll(out.get(), dict.index->image) && WriteAll(out.get(), g_word_area) &&
+            WriteAll(out.get(), dict.learning) && File_Sync(out.get()) == 0;
+  return out.Close() == 0 && ok;
+}
+
+int Report(std::string_view message, const Dict& dict) {
+  return Status_Report(Status::Failed(message), dict.filename);
+}
+
+// Writes `bytes` back over the start of the file, cut to their length when
+// they were the whole file (it was shorter than a dictionary): true when all
+// of it reached the disk.
+bool PutBack(const std::string& path, std::span<const std::uint8_t> bytes) {
+  FileHandle out(File_Open(path, kFileWrite));
+  if (!out.is_open()) return false;
+  bool ok = WriteAll(out.get(), bytes) &&
+            (bytes.size() == kDictFileSize || File_Truncate(out.get(), static_cast<long>(bytes.size())) == 0) &&
+            File_Sync(out.get()) == 0;
+  return out.Close() == 0 && ok;
+}
+
+// The file as the command found it is read again through the handle that
+// holds the lock (so nothing can have changed it), then overwritten.
+int WriteInPlace(Dict& dict) {
+  const int held = dict.held.get();
+  long n = held >= 0 && File_Seek(held, kSeekSet, 0) == 0 ? File_Read(held, g_before) : -1;
+  if (n < 0) return Report(msg::kDictWriteCannotRead, dict);
+  FileHandle out(File_Open(dict.filename, kFileWrite));
+  if (!out.is_open()) return Report(msg::kDictWriteCannotOpen, dict);
+  if (WriteImage(out, dict)) return 1;
+  Report(msg::kDictWriteCannotWrite, dict);
+  bool back = PutBack(dict.filename, std::span(g_before).first(static_cast<std::size_t>(n)));
+  con::Say(con::kErr, back ? msg::kDictWriteRestored : msg::kDictWriteNotRestored,
+           {con::Raw(dict.filename)});
+  return 0;
+}
+
+// A new file under a name of its own, renamed into place when whole. When
+// a file has come to be there meanwhile, or was there but could not be
+// read, it is left alone.
+int WriteNew(Dict& dict) {
+  std::string temp;
+  FileHandle out(File_CreateTemp(dict.filename, temp));
+  if (!out.is_open()) return Report(msg::kDictWriteCannotOpen, dict);
+  int renamed = WriteImage(out, dict) ? File_RenameNoReplace(temp, dict.filename) : -1;
+  if (renamed == 0) return 1;
+  File_Remove(temp);
+  return Report(renamed == 1 ? msg::kDictWriteCannotOpen : msg::kDictWriteCannotWrite, dict);
 }
 
 }  // namespace
@@ -45,38 +90,81 @@ std::unique_ptr<Dict> Dict_New(std::string_view path) {
 
 void Dict_Delete(std::unique_ptr<Dict> dict) { dict.reset(); }
 
+Status Dict_Lock(const Dict& dict, int handle) {
+  using std::chrono::milliseconds;
+  const LockWait wait = Host_Get().lock_wait;
+  const auto start = std::chrono::steady_clock::now();
+  milliseconds pause(1);
+  bool said = false;
+  for (;;) {
+    int r = File_Lock(handle, dict.locking);
+    if (r == 0) return Status::Ok();
+    if (r < 0) return Status::Failed(msg::kDictCannotLock);
+    auto waited = std::chrono::steady_clock::now() - start;
+    if (waited >= wait.give_up) {
+      long secs = std::chrono::duration_cast<std::chrono::seconds>(wait.give_up).count();
+      return Status{Status::kFailed, msg::kDictLockGaveUp, secs};
+    }
+    if (!said && waited >= wait.notice) {
+      con::Say(con::kErr, msg::kDictLockWaiting, {con::Raw(dict.filename)});
+      said = true;
+    }
+    // Short at first, since the other command is most often almost done.
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, wait.give_up - waited));
+    pause = std::min(pause * 2, milliseconds(20));
+  }
+}
+
 long Dict_ReadLearning(Dict& dict, int handle) {
   if (File_Seek(handle, kSeekSet, static_cast<long>(kLearningOffset)) < 0) return -1;
   return File_Read(handle, dict.learning);
 }
 
 Status Dict_Load(Dict& dict, UWS& set) {
-  int handle = File_Open(dict.filename, kFileRead);
-  if (handle < 0) return Status::Failed(msg::kDictReadCannotOpen);
-  HandleGuard guard(handle);
+  dict.held.Close();  // a second read gives up the lock of the first
+  dict.found = false;
+  FileHandle file(File_Open(dict.filename, kFileRead));
+  if (!file.is_open()) return Status::Failed(msg::kDictReadCannotOpen);
+  if (Status st = Dict_Lock(dict, file.get()); !st.ok()) return st;
+  const int handle = file.get();
   if (Status st = Index_Load(*dict.index, handle); !st.ok()) return st;
   if (Status st = Dict_LoadWords(*dict.index, handle, set); !st.ok()) return st;
   long n = Dict_ReadLearning(dict, handle);
   if (n < 0) return Status::Failed(msg::kDictReadCannotRead);
   if (n != static_cast<long>(kLearningSize)) return Status::Failed(msg::kNotUserDictionary);
-  File_Close(guard.Release());
+  dict.held = std::move(file);
+  dict.found = true;
   return Status::Ok();
 }
 
 int Dict_Read(Dict& dict, UWS& set) { return Status_Report(Dict_Load(dict, set), dict.filename); }
 
-int Dict_Write(Dict& dict, const UWS& set) {
-  if (Status st = Dict_EncodeWords(dict, set, g_word_area); !st.ok())
-    return Status_Report(st, dict.filename);
-  int handle = File_Open(dict.filename, kFileWrite);
-  if (handle < 0) handle = File_Create(dict.filename);
-  if (handle < 0) return Status_Report(Status::Failed(msg::kDictWriteCannotOpen), dict.filename);
-  HandleGuard guard(handle);
-  bool ok = WriteAll(handle, dict.index->image) && WriteAll(handle, g_word_area) &&
-            WriteAll(handle, dict.learning) && File_Sync(handle) == 0;
-  ok = File_Close(guard.Release()) == 0 && ok;
-  if (!ok) return Status_Report(Status::Failed(msg::kDictWriteCannotWrite), dict.filename);
+int Dict_Claim(Dict& dict) {
+  dict.held.Close();
+  dict.found = false;
+  FileHandle file(File_Open(dict.filename, kFileRead));
+  if (!file.is_open()) return 1;  // none there: a new one is made
+  if (Status st = Dict_Lock(dict, file.get()); !st.ok()) return Status_Report(st, dict.filename);
+  std::array<std::uint8_t, kSignatureBytes> head;
+  long n = File_Read(file.get(), head);
+  if (n < 0) return Report(msg::kDictClaimCannotRead, dict);
+  if (n > 0 && !Index_HasSignature(std::span(head).first(static_cast<std::size_t>(n))))
+    return Report(msg::kNotDictionaryLeft, dict);
+  dict.held = std::move(file);
+  dict.found = true;
   return 1;
+}
+
+int Dict_Write(Dict& dict, const UWS& set) {
+  if (Status st = Dict_EncodeWords(dict, set, g_word_area); !st.ok()) {
+    if (st.message != msg::kWordAreaFull) return Status_Report(st, dict.filename);
+    const WordAreaFit fit = Dict_FitWords(set);
+    con::Say(con::kErr, msg::kWordAreaFull,
+             {con::Raw(dict.filename), con::Text(IndexChars.substr(static_cast<std::size_t>(fit.first_over), 1)),
+              con::Num(static_cast<long>(fit.needed)), con::Num(static_cast<long>(fit.room))});
+    return 0;
+  }
+  return dict.found ? WriteInPlace(dict) : WriteNew(dict);
 }
 
 int Dict_Status(const Dict& dict, const UWS& set) {

@@ -1,5 +1,12 @@
 // One user dictionary file during a run: its path, header image and
-// learning area. The words live in the run's word set.
+// learning area, and the lock the run holds on it. The words live in the
+// run's word set.
+//
+// A command locks the file from its read to the end of its write, so that
+// commands on one dictionary never interleave. A file that is there is
+// rewritten in place (a converter may hold it open; hard links and the bytes
+// after 32768 stay); a new one is written under another name and renamed
+// into place only when whole.
 #pragma once
 
 #include <array>
@@ -11,6 +18,7 @@
 #include <vector>
 
 #include "dict/index.h"
+#include "host/file.h"
 #include "host/status.h"
 #include "wordset/uws.h"
 
@@ -18,24 +26,45 @@ struct Dict {
   std::string filename;
   std::unique_ptr<Index> index;
   std::vector<std::uint8_t> learning;  // kLearningSize bytes
+  // The lock that Dict_Read and Dict_Claim take, kLockShared or
+  // kLockExclusive, and the handle that holds it until the dictionary goes.
+  int locking = kLockShared;
+  FileHandle held;
+  bool found = false;  // the file was there when read or claimed
 };
 
 std::unique_ptr<Dict> Dict_New(std::string_view path);
 void Dict_Delete(std::unique_ptr<Dict> dict);
 
-// Reads the whole file into `dict` and `set`: nonzero on success, 0 (with a
-// message) when the file cannot be opened or read, is no user dictionary or
-// its word area is broken.
+// Reads the whole file into `dict` and `set` under the lock `dict.locking`,
+// which stays held: nonzero on success, 0 (with a message) when the file
+// cannot be opened, locked or read, is no user dictionary or its word area
+// is broken.
 int Dict_Read(Dict& dict, UWS& set);
+// For a command that overwrites the file without reading its words (c):
+// takes the lock as Dict_Read does and answers 1 when the file may be
+// overwritten: there is none, it is empty, or it begins with the signature
+// (a broken dictionary can still be cleared). 0 with a message otherwise,
+// the file untouched.
+int Dict_Claim(Dict& dict);
 // Writes header, word area and learning area: 1 when every byte reached the
-// file, 0 (with a message) otherwise.
+// file, 0 (with a message) otherwise. When the enabled words do not fit the
+// word area, nothing is written. A file that Dict_Read or Dict_Claim found is
+// rewritten in place, and when that fails part-way the bytes it held are
+// written back (a second line says whether that worked). Otherwise a new
+// file is made beside it and renamed into place when whole; it never
+// replaces a file that is there, and it is removed when the write fails.
 int Dict_Write(Dict& dict, const UWS& set);
+// Takes the lock `dict.locking` on `handle`, an open handle of the file,
+// waiting as the host record's lock_wait says while another command holds
+// it (a long wait is said once on standard error).
+Status Dict_Lock(const Dict& dict, int handle);
 // The status report of command @: 1 when printed.
 int Dict_Status(const Dict& dict, const UWS& set);
 // Reads the learning area from the open file: the byte count, or -1.
 long Dict_ReadLearning(Dict& dict, int handle);
 
-// The same, printing nothing: what failed.
+// The same, printing nothing (but the notice of a long wait): what failed.
 Status Dict_Load(Dict& dict, UWS& set);
 
 // The word-area codec.
@@ -55,9 +84,18 @@ Status Dict_LoadWords(const Index& index, int handle, UWS& set);
 // Decodes one range: 1, or 0 as Dict_ReadWords.
 int Dict_DecodeBucket(std::span<const std::uint8_t> bytes, UWS& set);
 Status Dict_LoadBucket(std::span<const std::uint8_t> bytes, UWS& set);
-// Lays out the enabled words of `set` in `area`, sets end and offsets of the
-// dictionary's header, and names every bucket that had to be cut. Fails only
-// when a bucket's words do not fill exactly the bytes measured for them.
+// How the enabled words of a set fit the word area, bucket after bucket.
+struct WordAreaFit {
+  std::array<std::size_t, IndexChars.size()> bucket{};  // the bytes of each bucket
+  std::size_t needed = 0;                // of all of them
+  std::size_t room = kWordAreaSize;      // one byte less when the last bucket holds words
+  int first_over = -1;                   // the first bucket that does not fit, or -1
+};
+WordAreaFit Dict_FitWords(const UWS& set);
+// Lays out the enabled words of `set` in `area` and sets end and offsets of
+// the dictionary's header. Fails when they do not fit (kWordAreaFull,
+// touching neither) and when a bucket's words do not fill exactly the bytes
+// measured for them.
 Status Dict_EncodeWords(Dict& dict, const UWS& set, std::span<std::uint8_t, kWordAreaSize> area);
 // 1 when the header's ranges are in order and fit in the word area.
 int Dict_RangesValid(const Index& index);

@@ -19,6 +19,12 @@ void SetWord(Index& index, std::size_t at, std::uint16_t v) {
 
 }  // namespace
 
+int Index_HasSignature(std::span<const std::uint8_t> bytes) {
+  return bytes.size() >= kSignatureBytes &&
+         std::equal(kSignature.begin(), kSignature.end(), bytes.begin()) &&
+         bytes[kSignature.size()] == 0;
+}
+
 std::unique_ptr<Index> Index_New() {
   auto index = Mem_New<Index>(msg::kNoMemoryIndex);
   if (!index) return nullptr;
@@ -34,10 +40,8 @@ Status Index_Load(Index& index, int handle) {
   long n = File_Read(handle, image);
   if (n < 0) return Status::Failed(msg::kDictReadCannotRead);
   // A short header is no header, whatever the image held before.
-  bool ok = n == static_cast<long>(kHeaderSize) &&
-            std::equal(kSignature.begin(), kSignature.end(), image.begin()) &&
-            image[kSignature.size()] == 0;
-  if (!ok) return Status::Failed(msg::kNotUserDictionary);
+  if (n != static_cast<long>(kHeaderSize) || !Index_HasSignature(image))
+    return Status::Failed(msg::kNotUserDictionary);
   index.image = image;
   return Status::Ok();
 }

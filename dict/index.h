@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "host/status.h"
@@ -34,6 +35,9 @@ inline constexpr std::string_view IndexChars(kIndexCharArray.data(), kIndexCharA
 static_assert(IndexChars.size() == 80);
 
 inline constexpr std::string_view kSignature = "NECAI   .SYS";
+// The signature and the zero byte that ends it: what a dictionary file
+// begins with.
+inline constexpr std::size_t kSignatureBytes = kSignature.size() + 1;
 
 struct Index {
   std::array<std::uint8_t, kHeaderSize> image{};  // exactly as in the file
@@ -43,6 +47,9 @@ struct Index {
 inline constexpr std::size_t kEndField = 0x10;
 inline constexpr std::size_t kOffsetField = 0x12;  // 82 words
 inline constexpr std::size_t kTailField = 0xB6;    // 37 words
+
+// 1 when `bytes` begin with the signature.
+int Index_HasSignature(std::span<const std::uint8_t> bytes);
 
 std::unique_ptr<Index> Index_New();
 void Index_Delete(std::unique_ptr<Index> index);

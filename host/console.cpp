@@ -13,18 +13,22 @@
 namespace con {
 namespace {
 
-void WriteFd(int fd, std::string_view bytes) {
+// False when not every byte could be written.
+bool WriteFd(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // a closed console loses its output, as DOS does
+    if (n <= 0) return false;
     bytes.remove_prefix(static_cast<size_t>(n));
   }
+  return true;
 }
 
 // Standard output is buffered, standard error is not; whatever standard
 // output holds goes out before anything is written to standard error, so
-// the two keep their order on a shared terminal.
+// the two keep their order on a shared terminal. Once a write to standard
+// output fails (a full disk, a closed pipe), the sink says so from then on;
+// there is nowhere to say that standard error failed.
 class FdSink : public Sink {
  public:
   ~FdSink() override { Flush(); }
@@ -36,19 +40,24 @@ class FdSink : public Sink {
     }
     if (used_ + bytes.size() > sizeof buf_) {
       Flush();
-      if (bytes.size() >= sizeof buf_) return WriteFd(1, bytes);
+      if (bytes.size() >= sizeof buf_) {
+        if (!WriteFd(1, bytes)) out_failed_ = true;
+        return;
+      }
     }
     std::memcpy(buf_ + used_, bytes.data(), bytes.size());
     used_ += bytes.size();
   }
-  void Flush() {
-    WriteFd(1, std::string_view(buf_, used_));
+  int Flush() override {
+    if (used_ && !WriteFd(1, std::string_view(buf_, used_))) out_failed_ = true;
     used_ = 0;
+    return out_failed_ ? 0 : 1;
   }
 
  private:
   char buf_[8192];
   size_t used_ = 0;
+  bool out_failed_ = false;
 };
 
 FdSink g_fd_sink;
@@ -160,7 +169,7 @@ void Say(Stream s, std::string_view message, std::initializer_list<Field> fields
   }
 }
 
-void Flush() { g_fd_sink.Flush(); }
+int Flush() { return Host_Get().console->Flush(); }
 
 int ReadChar() {
   Flush();

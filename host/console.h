@@ -24,9 +24,14 @@ class Sink {
  public:
   virtual ~Sink() = default;
   virtual void Write(Stream s, std::string_view bytes) = 0;
+  // Sends what the sink holds back: 1 when every byte written to standard
+  // output so far has gone out, 0 once any could not be. A sink that holds
+  // nothing back and cannot fail has nothing to do.
+  virtual int Flush() { return 1; }
 };
 
-// File descriptors 1 and 2; standard output buffered.
+// File descriptors 1 and 2; standard output buffered. A write to standard
+// output that fails is remembered; one to standard error is lost.
 Sink& StandardSink();
 
 enum class Mode { kDos, kUtf8 };
@@ -52,8 +57,8 @@ void Put(Stream s, std::string_view text);
 // Bytes that came from the user: passed through, only line ends translated.
 void PutRaw(Stream s, std::string_view bytes);
 
-// Sends what standard output holds.
-void Flush();
+// Sends what standard output holds: the sink's Flush.
+int Flush();
 
 // Reads one byte from standard input; -1 at the end of input or on error.
 int ReadChar();

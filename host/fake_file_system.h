@@ -2,7 +2,9 @@
 //
 // Files are byte vectors by path. Every call is logged; a read or write
 // call can be made to fail (-1) or to move fewer bytes than asked, and
-// open, create, sync and close can be made to fail.
+// open, create, sync, close and the other calls can be made to fail. Locks
+// conflict between handles as advisory file locks do, and the first lock
+// calls can be made to find the file busy.
 #pragma once
 
 #include <algorithm>
@@ -17,7 +19,9 @@
 class FakeFileSystem : public FileSystem {
  public:
   std::map<std::string, std::vector<std::uint8_t>> files;
-  std::vector<std::string> log;  // "open P M", "create P", "read N", "write N", "seek M D", "sync", "close"
+  // "open P M", "create P", "read N", "write N", "seek M D", "sync", "close",
+  // "lock K", "truncate N", "temp P", "rename A B", "remove P"
+  std::vector<std::string> log;
 
   // Faults. Read and write calls are counted from 0 across all handles.
   int fail_read_at = -1;   // that read call answers -1
@@ -28,6 +32,11 @@ class FakeFileSystem : public FileSystem {
   bool fail_create = false;
   bool fail_sync = false;
   bool fail_close = false;
+  bool fail_lock = false;
+  int busy_locks = 0;  // this many lock calls find the file busy
+  bool fail_truncate = false;
+  bool fail_temp = false;
+  bool fail_rename = false;
 
   int reads = 0;
   int writes = 0;
@@ -94,6 +103,50 @@ class FakeFileSystem : public FileSystem {
     if (!open_.count(handle)) return -1;
     return fail_sync ? -1 : 0;
   }
+  int Lock(int handle, int kind) override {
+    log.push_back("lock " + std::to_string(kind));
+    auto it = open_.find(handle);
+    if (it == open_.end() || fail_lock) return -1;
+    if (busy_locks > 0) {
+      --busy_locks;
+      return 1;
+    }
+    for (const auto& [h, other] : open_) {
+      if (h == handle || other.path != it->second.path || other.lock < 0) continue;
+      if (kind == kLockExclusive || other.lock == kLockExclusive) return 1;
+    }
+    it->second.lock = kind;
+    return 0;
+  }
+  int Truncate(int handle, long length) override {
+    log.push_back("truncate " + std::to_string(length));
+    auto it = open_.find(handle);
+    if (it == open_.end() || it->second.mode == kFileRead || fail_truncate || length < 0) return -1;
+    files[it->second.path].resize(static_cast<std::size_t>(length));
+    return 0;
+  }
+  int CreateTemp(const std::string& path, std::string& made) override {
+    log.push_back("temp " + path);
+    if (fail_temp || path.empty() || path.back() == '/') return -1;
+    std::string name;
+    do name = path + ".tmp" + std::to_string(temps_++);
+    while (files.count(name));
+    files[name].clear();
+    made = name;
+    return NewHandle(name, kFileWrite);
+  }
+  int RenameNoReplace(const std::string& from, const std::string& to) override {
+    log.push_back("rename " + from + " " + to);
+    if (fail_rename || !files.count(from)) return -1;
+    if (files.count(to)) return 1;
+    files[to] = std::move(files[from]);
+    files.erase(from);
+    return 0;
+  }
+  int Remove(const std::string& path) override {
+    log.push_back("remove " + path);
+    return files.erase(path) ? 0 : -1;
+  }
 
   std::size_t OpenHandles() const { return open_.size(); }
 
@@ -102,6 +155,7 @@ class FakeFileSystem : public FileSystem {
     std::string path;
     int mode;
     std::size_t pos = 0;
+    int lock = -1;  // the kind held, or -1
   };
   int NewHandle(const std::string& path, int mode) {
     int h = next_++;
@@ -110,6 +164,7 @@ class FakeFileSystem : public FileSystem {
   }
   std::map<int, Handle> open_;
   int next_ = 5;
+  int temps_ = 0;
 };
 
 // Puts `fs` under the file layer for the life of the scope.

@@ -1,8 +1,9 @@
 #include "host/host.h"
 
 Host Host_Default() {
+  using std::chrono::seconds;
   return Host{&File_HostSystem(), &con::StandardSink(), con::Mode::kDos, kRomMarkerPath,
-              &Conv_HostPlatform()};
+              &Conv_HostPlatform(), LockWait{seconds(1), seconds(30)}};
 }
 
 Host& Host_Get() {

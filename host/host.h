@@ -9,6 +9,7 @@
 //   scope->files = &fake;   // put back, with every other field, at the end
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "host/console.h"
@@ -16,16 +17,24 @@
 #include "host/file.h"
 #include "host/marker.h"
 
+// How long a command waits for another one that holds the dictionary.
+struct LockWait {
+  std::chrono::milliseconds notice;   // a wait this long is said once on standard error
+  std::chrono::milliseconds give_up;  // then the command fails
+};
+
 struct Host {
   FileSystem* files;       // the dictionary file and the word file's folder
   con::Sink* console;      // where finished console bytes go
   con::Mode mode;          // the handheld's Shift-JIS console or the host's UTF-8
   std::string marker;      // the path whose presence selects the revised ROM table
   ConvPlatform* conv;      // the resident converter's interrupts
+  LockWait lock_wait;      // for the dictionary's lock
 };
 
 // The host's own services: the POSIX disk and standard streams, the marker
-// "C:\UNIKBROM.REV" in the current folder, a platform without a driver.
+// "C:\UNIKBROM.REV" in the current folder, a platform without a driver, a
+// wait of at most 30 s for the dictionary, said after 1 s.
 Host Host_Default();
 // The record in force.
 Host& Host_Get();

@@ -32,11 +32,11 @@ std::unique_ptr<RegFile> RegFile_New(std::string_view path) {
 void RegFile_Delete(std::unique_ptr<RegFile> reader) { reader.reset(); }
 
 int RegFileReader::GetRaw() {
-  if (done_) return kEnd;
+  if (done_) return kEndOfFile;
   int c = getc_unlocked(in_);
   if (c == EOF || c == kCtrlZ) {
     done_ = true;
-    return c == EOF && std::ferror(in_) ? kReadError : kEnd;
+    return c == EOF && std::ferror(in_) ? kReadError : kEndOfFile;
   }
   return c;
 }
@@ -72,7 +72,7 @@ int RegFileReader::Next(std::string& piece) {
   while (piece.size() < kRegPieceBytes) {
     int c = Get();
     if (c == kReadError || c == kBadText) return c;
-    if (c == kEnd) break;
+    if (c == kEndOfFile) break;
     piece.push_back(static_cast<char>(c));
     if (c == '\n') break;
   }
@@ -112,6 +112,7 @@ int RegFile_Read(RegFile& reader, UWS& set) {
   RegFileReader pieces(in.get(), reader.utf8);
   std::string line, kana, word, pos;
   for (;;) {
+    const int line_no = pieces.Line();  // where the piece begins
     int r = pieces.Next(line);
     if (r == RegFileReader::kReadError) {
       con::Say(con::kErr, msg::kRegFileCannotRead, {con::Raw(reader.filename)});
@@ -141,7 +142,13 @@ int RegFile_Read(RegFile& reader, UWS& set) {
       continue;
     }
     UW_SetPos(*uw, Pos_FromName(pos));
-    if (!UWS_AddItem(set, *uw)) return 0;
+    if (Status st = UWS_Insert(set, *uw); st.kind == Status::kRefused) {
+      con::Say(con::kErr, msg::kRegFileDuplicate,
+               {con::Raw(reader.filename), con::Num(line_no), con::Text(kana), con::Text(word)});
+      return 0;
+    } else if (!st.ok()) {
+      return Status_Report(st);
+    }
   }
   return 1;
 }

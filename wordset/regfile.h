@@ -3,6 +3,8 @@
 //
 // Read in the DOS text mode: carriage returns are dropped, Ctrl-Z ends the
 // file, and lines are taken in pieces of at most 79 bytes (line feed counted).
+// A piece's text ends at its first NUL byte, as a C string does; the rest of
+// that piece is passed over, and reading goes on with the next.
 #pragma once
 
 #include <cstdio>
@@ -22,8 +24,9 @@ inline constexpr std::size_t kRegPieceBytes = 79;
 std::unique_ptr<RegFile> RegFile_New(std::string_view path);
 void RegFile_Delete(std::unique_ptr<RegFile> reader);
 
-// 1 when the whole file was read into `set`; 0 when it could not be opened
-// or read, or a word could not be added (an equal word is already there).
+// 1 when the whole file was read into `set`; 0 (with a message) when it
+// could not be opened or read, or a word could not be added (an equal word
+// is already there: it was in the dictionary or earlier in the file).
 int RegFile_Read(RegFile& reader, UWS& set);
 
 // Splits one piece. 1 for a word line, with its three fields; 0 for a line
@@ -46,10 +49,11 @@ class RegFileReader {
   int Line() const { return line_; }
 
  private:
-  // The next byte of Shift-JIS text (carriage returns dropped), or kEnd,
-  // kReadError, kBadText.
+  // The next byte of Shift-JIS text (carriage returns dropped, 0 to 255),
+  // or kEndOfFile, kReadError, kBadText.
   int Get();
   int GetRaw();  // the next byte of the file, Ctrl-Z taken as the end
+  static constexpr int kEndOfFile = -3;  // a NUL is a byte like any other
 
   std::FILE* in_;
   bool utf8_;

@@ -54,9 +54,25 @@ Status UWS_Insert(UWS& set, const UW& w) {
 
 int UWS_AddItem(UWS& set, const UW& w) { return Status_Report(UWS_Insert(set, w)); }
 
-void UWS_DisableItem(UWS& set, const UW& w) {
+int UWS_DisableItem(UWS& set, const UW& w) {
   auto it = set.items.find(w);
-  if (it != set.items.end()) it->enable = 0;
+  if (it == set.items.end() || !it->enable) return 0;
+  it->enable = 0;
+  return 1;
+}
+
+std::vector<std::uint16_t> UWS_CodesOf(const UWS& set, const UW& w) {
+  // The set is ordered by reading, written form and code: the items with
+  // the reading and written form of `w` begin at code 0.
+  UW probe;
+  probe.Kana = w.Kana;
+  probe.Word = w.Word;
+  std::vector<std::uint16_t> codes;
+  for (auto it = set.items.lower_bound(probe); it != set.items.end(); ++it) {
+    if (Kana(*it->uw) != Kana(w) || Word(*it->uw) != Word(w)) break;
+    if (it->enable) codes.push_back(it->uw->Pos);
+  }
+  return codes;
 }
 
 int UWS_GetCount(const UWS& set) { return static_cast<int>(set.items.size()); }

@@ -11,6 +11,7 @@
 #include <set>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "word/uw.h"
 
@@ -41,8 +42,11 @@ void UWS_Delete(std::unique_ptr<UWS> set);
 int UWS_AddItem(UWS& set, const UW& w);
 // The same, printing nothing: kRefused for an equal word, else the failure.
 Status UWS_Insert(UWS& set, const UW& w);
-// Disables the item equal to `w`, if any.
-void UWS_DisableItem(UWS& set, const UW& w);
+// Disables the enabled item equal to `w`: 1, or 0 when there is none.
+int UWS_DisableItem(UWS& set, const UW& w);
+// The codes of the enabled items with the reading and written form of `w`,
+// in order.
+std::vector<std::uint16_t> UWS_CodesOf(const UWS& set, const UW& w);
 // Number of items, disabled ones included.
 int UWS_GetCount(const UWS& set);
 
