@@ -97,9 +97,6 @@ int ReadBack(const Encoded& e, UWS& set) {
   return ReadBack(e.index(), Bytes(e.area->begin(), e.area->end()), set, fs);
 }
 
-// The line that reports the bucket of index character `c` cut.
-std::string CutLine(char c) { return Said(msg::kBucketCut, {std::string(1, c)}); }
-
 // n words of 52 bytes each (16-byte reading, 32-byte written form) whose
 // readings begin with `first`.
 void AddLargest(UWS& set, char first, int n) {
@@ -260,66 +257,84 @@ TEST(CodecTest, WordWithoutIndexCharacterIsNotWritten) {
   EXPECT_EQ(e.area->at(0), 0xB1);
 }
 
-TEST(CodecTest, OverflowAtKaCutsKaAndEveryBucketAfterIt) {
-  auto set = UWS_New();
-  Add(*set, "0", kLove, kNoun);
-  Add(*set, kAi, kLove, kNoun);
-  AddLargest(*set, SjisByte("ｶ"), 320);  // 16640 bytes, more than the whole area
-  Add(*set, Sjis("ﾜ"), kLove, kNoun);
-  Encoded e(*set);
-
-  std::string expected;
-  const std::size_t ka = IndexChars.find(SjisByte("ｶ"));
-  ASSERT_EQ(ka, 41u);
-  for (std::size_t k = ka; k < IndexChars.size(); ++k) expected += CutLine(IndexChars[k]);
-  EXPECT_EQ(e.err, expected);
-  EXPECT_EQ(IndexChars.size() - ka, 39u);
-
-  EXPECT_EQ(e.used(), 15u);  // 0 (7 bytes) and ｱｲ (8 bytes)
-  EXPECT_TRUE(e.RestIsZero()) << "nothing of a cut bucket stays in the area";
-  for (std::size_t k = ka; k <= 81; ++k) EXPECT_EQ(Index_GetOffset(e.index(), static_cast<int>(k)), 271) << k;
-
-  auto back = UWS_New();
-  ASSERT_EQ(ReadBack(e, *back), kWordsRead);
-  EXPECT_EQ(Enabled(*back), (std::vector<Entry>{{"0", kLove, kNoun}, {kAi, kLove, kNoun}}));
-  EXPECT_EQ(UWS_GetCount(*set), 323) << "the cut words stay in memory";
-}
-
-TEST(CodecTest, ExactFillKeepsAllButALastBucketEndingAtTheEnd) {
+// Words that do not all fit are refused whole: the area and the header stay
+// as they were, and the fit names the first bucket that does not fit and
+// the bytes against the room. The last bucket may not end at the end of the
+// area, so an exact fill ending with ﾛ fits and the same ending with ﾜ does
+// not.
+TEST(CodecTest, WordsThatDoNotFitAreRefusedWhole) {
   struct Case {
     const char* name;
-    std::string last_kana;  // the word after 310 words of 52 bytes (16120)
-    std::size_t used;
-    std::string err;
+    void (*fill)(UWS&);
+    int first_over;  // -1: they fit
+    std::size_t needed, room;
   };
   const Case cases[] = {
-      {"ﾛ fills to 16128", Sjis("ﾛｱ"), 16128, ""},
-      {"ﾜ fills to 16128", Sjis("ﾜｱ"), 16120, CutLine(SjisByte("ﾜ"))},
-      {"ﾜ ends at 16127", Sjis("ﾜ"), 16127, ""},
+      {"ｶ alone outgrows the area",
+       [](UWS& set) {
+         Add(set, "0", kLove, kNoun);
+         Add(set, kAi, kLove, kNoun);
+         AddLargest(set, SjisByte("ｶ"), 320);  // 16640 bytes
+         Add(set, Sjis("ﾜ"), kLove, kNoun);
+       },
+       41, 7 + 8 + 16640 + 7, 16127},
+      {"ﾛ fills to 16128",
+       [](UWS& set) {
+         AddLargest(set, 'A', 310);  // 16120 bytes
+         Add(set, Sjis("ﾛｱ"), kLove, kNoun);
+       },
+       -1, 16128, 16128},
+      {"ﾜ fills to 16128",
+       [](UWS& set) {
+         AddLargest(set, 'A', 310);
+         Add(set, Sjis("ﾜｱ"), kLove, kNoun);
+       },
+       79, 16128, 16127},
+      {"ﾜ ends at 16127",
+       [](UWS& set) {
+         AddLargest(set, 'A', 310);
+         Add(set, Sjis("ﾜ"), kLove, kNoun);
+       },
+       -1, 16127, 16127},
+      {"ﾜ after a full area",
+       [](UWS& set) {
+         AddLargest(set, 'A', 310);
+         Add(set, Sjis("ﾛｱ"), kLove, kNoun);
+         Add(set, Sjis("ﾜ"), kLove, kNoun);  // 7 bytes more
+       },
+       79, 16135, 16127},
   };
+  ASSERT_EQ(IndexChars.find(SjisByte("ｶ")), 41u);
+  ASSERT_EQ(IndexChars.find(SjisByte("ﾜ")), 79u);
   for (const Case& c : cases) {
     auto set = UWS_New();
-    AddLargest(*set, 'A', 310);
-    Add(*set, c.last_kana, kLove, kNoun);
+    c.fill(*set);
+    const WordAreaFit fit = Dict_FitWords(*set);
+    EXPECT_EQ(fit.first_over, c.first_over) << c.name;
+    EXPECT_EQ(fit.needed, c.needed) << c.name;
+    EXPECT_EQ(fit.room, c.room) << c.name;
+
+    auto dict = Dict_New("mem");
+    const Index before = *dict->index;
+    auto area = std::make_unique<std::array<std::uint8_t, kWordAreaSize>>();
+    area->fill(0xEE);
+    ConsoleCapture cap;
+    const Status st = Dict_EncodeWords(*dict, *set, *area);
+    EXPECT_EQ(cap.err, "") << c.name << ": the codec prints nothing";
+    if (c.first_over >= 0) {
+      EXPECT_EQ(st.message, msg::kWordAreaFull) << c.name;
+      EXPECT_EQ(dict->index->image, before.image) << c.name;
+      EXPECT_TRUE(std::all_of(area->begin(), area->end(), [](std::uint8_t b) { return b == 0xEE; }))
+          << c.name;
+      continue;
+    }
+    ASSERT_TRUE(st.ok()) << c.name;
+    EXPECT_EQ(Index_GetEnd(*dict->index) - 256u, c.needed) << c.name;
     Encoded e(*set);
-    EXPECT_EQ(e.err, c.err) << c.name;
-    EXPECT_EQ(e.used(), c.used) << c.name;
-    EXPECT_TRUE(e.RestIsZero()) << c.name;
     auto back = UWS_New();
     ASSERT_EQ(ReadBack(e, *back), kWordsRead) << c.name;
-    EXPECT_EQ(UWS_GetCount(*back), c.used == 16120 ? 310 : 311) << c.name;
+    EXPECT_EQ(Enabled(*back), Enabled(*set)) << c.name;
   }
-}
-
-TEST(CodecTest, ABucketAfterAFullAreaIsCut) {
-  auto set = UWS_New();
-  AddLargest(*set, 'A', 310);
-  Add(*set, Sjis("ﾛｱ"), kLove, kNoun);  // 16128, full
-  Add(*set, Sjis("ﾜ"), kLove, kNoun);   // 7 more bytes do not fit
-  Encoded e(*set);
-  EXPECT_EQ(e.err, CutLine(SjisByte("ﾜ")));
-  EXPECT_EQ(e.used(), 16128u);
-  EXPECT_EQ(Index_GetOffset(e.index(), 79), 0x4000);
 }
 
 TEST(CodecTest, DecodeBucketEdgeCases) {

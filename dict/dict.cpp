@@ -50,8 +50,10 @@ bool PutBack(const std::string& path, std::span<const std::uint8_t> bytes) {
 // holds the lock (so nothing can have changed it), then overwritten.
 int WriteInPlace(Dict& dict) {
   const int held = dict.held.get();
-  long n = held >= 0 && File_Seek(held, kSeekSet, 0) == 0 ? File_Read(held, g_before) : -1;
-  if (n < 0) return Report(msg::kDictWriteCannotRead, dict);
+  const long size = held >= 0 ? File_Seek(held, kSeekEnd, 0) : -1;
+  const long n = size >= 0 && File_Seek(held, kSeekSet, 0) == 0 ? File_Read(held, g_before) : -1;
+  if (n < 0 || n != std::min(size, static_cast<long>(kDictFileSize)))
+    return Report(msg::kDictWriteCannotRead, dict);
   FileHandle out(File_Open(dict.filename, kFileWrite));
   if (!out.is_open()) return Report(msg::kDictWriteCannotOpen, dict);
   if (WriteImage(out, dict)) return 1;

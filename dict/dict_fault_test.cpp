@@ -1,11 +1,13 @@
 // I/O failures under Dict_Read and Dict_Write, one call of the file layer at
 // a time: every failure makes the operation answer 0 with its message, a
 // write that did not put every byte on the disk is never taken for success,
-// and a failed read leaves the file as it was.
+// a failed read leaves the file as it was, a failed rewrite in place puts
+// back what the file held, and a failed new dictionary leaves no file.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -23,15 +25,18 @@
 
 namespace {
 
-enum class Op { kOpen, kCreate, kClose, kRead, kWrite, kSeek, kSync };
+enum class Op { kOpen, kCreate, kClose, kRead, kWrite, kSeek, kSync, kLock, kTruncate, kTemp, kRename };
+constexpr int kOps = 11;
 enum class Kind { kError, kShort };
 
-// The host's files, with the nth call of one operation made to fail: an
-// error, or for reads and writes a short count (half the bytes really moved).
-// Calls are counted per operation from 1; n = 0 injects nothing.
+// The host's files, with the nth call of one operation made to fail (and
+// optionally a second one): an error, or for reads and writes a short count
+// (half the bytes really moved). Calls are counted per operation from 1;
+// n = 0 injects nothing.
 class FaultySystem : public FileSystem {
  public:
-  FaultySystem(Op op, int n, Kind kind) : op_(op), n_(n), kind_(kind) {}
+  FaultySystem(Op op, int n, Kind kind) { faults_.push_back({op, n, kind}); }
+  void Also(Op op, int n, Kind kind) { faults_.push_back({op, n, kind}); }
 
   int Open(const std::string& path, int mode) override {
     if (Hit(Op::kOpen)) return -1;
@@ -47,14 +52,16 @@ class FaultySystem : public FileSystem {
     return Hit(Op::kClose) ? -1 : r;
   }
   long Read(int handle, std::span<std::uint8_t> buf) override {
-    if (!Hit(Op::kRead)) return host_.Read(handle, buf);
-    if (kind_ == Kind::kError) return -1;
+    const Kind* k = Hit(Op::kRead);
+    if (!k) return host_.Read(handle, buf);
+    if (*k == Kind::kError) return -1;
     return host_.Read(handle, buf.first(buf.size() / 2));
   }
   long Write(int handle, std::span<const std::uint8_t> buf) override {
     ++writes;
-    if (!Hit(Op::kWrite)) return host_.Write(handle, buf);
-    if (kind_ == Kind::kError) return -1;
+    const Kind* k = Hit(Op::kWrite);
+    if (!k) return host_.Write(handle, buf);
+    if (*k == Kind::kError) return -1;
     return host_.Write(handle, buf.first(buf.size() / 2));
   }
   long Seek(int handle, int method, long distance) override {
@@ -65,6 +72,23 @@ class FaultySystem : public FileSystem {
     if (Hit(Op::kSync)) return -1;
     return host_.Sync(handle);
   }
+  int Lock(int handle, int kind) override {
+    if (Hit(Op::kLock)) return -1;
+    return host_.Lock(handle, kind);
+  }
+  int Truncate(int handle, long length) override {
+    if (Hit(Op::kTruncate)) return -1;
+    return host_.Truncate(handle, length);
+  }
+  int CreateTemp(const std::string& path, std::string& made) override {
+    if (Hit(Op::kTemp)) return -1;
+    return Track(host_.CreateTemp(path, made));
+  }
+  int RenameNoReplace(const std::string& from, const std::string& to) override {
+    if (Hit(Op::kRename)) return -1;
+    return host_.RenameNoReplace(from, to);
+  }
+  int Remove(const std::string& path) override { return host_.Remove(path); }
 
   int Calls(Op op) const { return calls_[static_cast<int>(op)]; }
   bool Injected() const { return injected_; }
@@ -72,10 +96,21 @@ class FaultySystem : public FileSystem {
   int writes = 0;
 
  private:
-  bool Hit(Op op) {
-    if (++calls_[static_cast<int>(op)] != n_ || op != op_) return false;
-    injected_ = true;
-    return true;
+  struct Fault {
+    Op op;
+    int n;
+    Kind kind;
+  };
+  // The kind of the fault that this call is, or none.
+  const Kind* Hit(Op op) {
+    const int call = ++calls_[static_cast<int>(op)];
+    for (const Fault& f : faults_) {
+      if (f.op == op && f.n == call) {
+        injected_ = true;
+        return &f.kind;
+      }
+    }
+    return nullptr;
   }
   int Track(int handle) {
     if (handle >= 0) open_.insert(handle);
@@ -83,10 +118,8 @@ class FaultySystem : public FileSystem {
   }
 
   FileSystem& host_ = File_HostSystem();
-  Op op_;
-  int n_;
-  Kind kind_;
-  int calls_[7] = {};
+  std::vector<Fault> faults_;
+  int calls_[kOps] = {};
   bool injected_ = false;
   std::set<int> open_;
 };
@@ -140,6 +173,19 @@ class DictFault : public ::testing::Test {
   std::vector<char> original_;
 };
 
+// The names in the folder of `path` that begin with its name but are not it:
+// temporary files left behind.
+std::vector<std::string> LeftBeside(const std::string& path) {
+  namespace fs = std::filesystem;
+  const std::string name = fs::path(path).filename().string();
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
+    std::string other = entry.path().filename().string();
+    if (other != name && other.starts_with(name)) left.push_back(other);
+  }
+  return left;
+}
+
 // Counts the calls a clean read and a clean write make.
 TEST_F(DictFault, CleanRunMakesTheCallsTheFaultsAimAt) {
   FaultySystem fs(Op::kOpen, 0, Kind::kError);
@@ -147,12 +193,33 @@ TEST_F(DictFault, CleanRunMakesTheCallsTheFaultsAimAt) {
   std::unique_ptr<Dict> dict = Dict_New(path_);
   std::unique_ptr<UWS> set = UWS_New();
   ASSERT_NE(Dict_Read(*dict, *set), 0);
+  EXPECT_EQ(fs.Calls(Op::kLock), 1);
   EXPECT_EQ(fs.Calls(Op::kRead), 5);  // header, three ranges, learning area
+  EXPECT_EQ(fs.Calls(Op::kClose), 0) << "the read's handle holds the lock";
   ASSERT_EQ(Dict_Write(*dict, *set), 1);
+  EXPECT_EQ(fs.Calls(Op::kRead), 6);  // what the write replaces
+  EXPECT_EQ(fs.Calls(Op::kSeek), 3);  // learning area; the end and the start of what it replaces
+  EXPECT_EQ(fs.Calls(Op::kOpen), 2);
   EXPECT_EQ(fs.writes, 3);
   EXPECT_EQ(fs.Calls(Op::kSync), 1);
-  EXPECT_EQ(fs.Calls(Op::kClose), 2);
+  EXPECT_EQ(fs.Calls(Op::kClose), 1);
   EXPECT_EQ(Bytes(path_), original_);
+}
+
+TEST_F(DictFault, CleanNewDictionaryMakesTheCallsTheFaultsAimAt) {
+  ASSERT_EQ(::unlink(path_.c_str()), 0);
+  FaultySystem fs(Op::kOpen, 0, Kind::kError);
+  UseSystem use(&fs);
+  std::unique_ptr<Dict> dict = Dict_New(path_);
+  std::unique_ptr<UWS> set = UWS_New();
+  ASSERT_EQ(Dict_Write(*dict, *set), 1);
+  EXPECT_EQ(fs.Calls(Op::kTemp), 1);
+  EXPECT_EQ(fs.writes, 3);
+  EXPECT_EQ(fs.Calls(Op::kSync), 1);
+  EXPECT_EQ(fs.Calls(Op::kClose), 1);
+  EXPECT_EQ(fs.Calls(Op::kRename), 1);
+  EXPECT_EQ(Bytes(path_).size(), kDictFileSize);
+  EXPECT_EQ(LeftBeside(path_), std::vector<std::string>{});
 }
 
 struct ReadFault {
@@ -166,8 +233,9 @@ struct ReadFault {
 // A fault as the test names show it: the call and how it fails, "Read2Short".
 template <class Fault>
 std::string FaultName(const Fault& f) {
-  static const char* const kOps[] = {"Open", "Create", "Close", "Read", "Write", "Seek", "Sync"};
-  return kOps[static_cast<int>(f.op)] + std::to_string(f.n) + (f.kind == Kind::kError ? "Error" : "Short");
+  static const char* const kNames[kOps] = {"Open", "Create", "Close", "Read",  "Write", "Seek",
+                                           "Sync", "Lock",   "Truncate", "Temp", "Rename"};
+  return kNames[static_cast<int>(f.op)] + std::to_string(f.n) + (f.kind == Kind::kError ? "Error" : "Short");
 }
 template <class Fault>
 std::string FaultTestName(const ::testing::TestParamInfo<Fault>& info) {
@@ -199,6 +267,7 @@ constexpr std::string_view kNotDict = msg::kNotUserDictionary;
 INSTANTIATE_TEST_SUITE_P(
     EachCall, DictReadFault,
     ::testing::Values(ReadFault{Op::kOpen, 1, Kind::kError, msg::kDictReadCannotOpen, true},
+                      ReadFault{Op::kLock, 1, Kind::kError, msg::kDictCannotLock, true},
                       ReadFault{Op::kRead, 1, Kind::kError, kCannotRead, true},
                       ReadFault{Op::kRead, 1, Kind::kShort, kNotDict, false},
                       ReadFault{Op::kRead, 2, Kind::kError, kCannotRead, true},
@@ -212,81 +281,153 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadFault{Op::kRead, 5, Kind::kShort, kNotDict, false}),
     FaultTestName<ReadFault>);
 
+// What a failed write leaves: the file as it was, or no file.
+enum class Left { kAsItWas, kNoFile };
+
 struct WriteFault {
   Op op;
   int n;
   Kind kind;
+  std::vector<std::string_view> messages;  // of the catalogue, each naming the path
 };
 
 void PrintTo(const WriteFault& f, std::ostream* os) { *os << FaultName(f); }
 
-class DictWriteFault : public DictFault, public ::testing::WithParamInterface<WriteFault> {};
+std::string SaidForPath(const std::vector<std::string_view>& messages, const std::string& path) {
+  std::string said;
+  for (std::string_view m : messages) said += Said(m, {path});
+  return said;
+}
 
-// The read succeeds; the write back, as a, d and f make it, fails.
-TEST_P(DictWriteFault, ReadThenWriteIsNeverTakenForSuccess) {
+class DictRewriteFault : public DictFault, public ::testing::WithParamInterface<WriteFault> {};
+
+// The read succeeds; the write back of one more word, as a and f make it,
+// fails, and the file is put back as it was.
+TEST_P(DictRewriteFault, PutsBackWhatTheFileHeld) {
   const WriteFault& f = GetParam();
   std::unique_ptr<Dict> dict = Dict_New(path_);
   std::unique_ptr<UWS> set = UWS_New();
   ASSERT_NE(Dict_Read(*dict, *set), 0);
+  std::unique_ptr<UW> more = UW_New();
+  ASSERT_TRUE(UW_SetKana(*more, Sjis("ｶﾞｯｺｳ")) && UW_SetWord(*more, Sjis("学校")));
+  ASSERT_TRUE(UWS_AddItem(*set, *more));
   FaultySystem fs(f.op, f.n, f.kind);
   UseSystem use(&fs);
   ConsoleCapture console;
   EXPECT_EQ(Dict_Write(*dict, *set), 0);
   ASSERT_TRUE(fs.Injected());
-  EXPECT_EQ(console.err, Said(msg::kDictWriteCannotWrite, {path_}));
+  EXPECT_EQ(console.err, SaidForPath(f.messages, path_));
   EXPECT_EQ(fs.OpenHandles(), 0u);
+  EXPECT_EQ(Bytes(path_), original_);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachCall, DictWriteFault,
-                         ::testing::Values(WriteFault{Op::kWrite, 1, Kind::kError},
-                                           WriteFault{Op::kWrite, 1, Kind::kShort},
-                                           WriteFault{Op::kWrite, 2, Kind::kError},
-                                           WriteFault{Op::kWrite, 2, Kind::kShort},
-                                           WriteFault{Op::kWrite, 3, Kind::kError},
-                                           WriteFault{Op::kWrite, 3, Kind::kShort},
-                                           WriteFault{Op::kSync, 1, Kind::kError},
-                                           WriteFault{Op::kClose, 1, Kind::kError}),
-                         FaultTestName<WriteFault>);
+constexpr std::string_view kCannotWrite = msg::kDictWriteCannotWrite;
+constexpr std::string_view kRestored = msg::kDictWriteRestored;
 
-// Neither opening for writing nor creating works: nothing is written.
-TEST_F(DictFault, WriteThatCannotOpenLeavesTheFile) {
+INSTANTIATE_TEST_SUITE_P(
+    EachCall, DictRewriteFault,
+    ::testing::Values(
+        // Before a byte is written: what the write would replace is not had.
+        WriteFault{Op::kSeek, 1, Kind::kError, {msg::kDictWriteCannotRead}},
+        WriteFault{Op::kSeek, 2, Kind::kError, {msg::kDictWriteCannotRead}},
+        WriteFault{Op::kRead, 1, Kind::kError, {msg::kDictWriteCannotRead}},
+        WriteFault{Op::kRead, 1, Kind::kShort, {msg::kDictWriteCannotRead}},
+        WriteFault{Op::kOpen, 1, Kind::kError, {msg::kDictWriteCannotOpen}},
+        // Part-way.
+        WriteFault{Op::kWrite, 1, Kind::kError, {kCannotWrite, kRestored}},
+        WriteFault{Op::kWrite, 1, Kind::kShort, {kCannotWrite, kRestored}},
+        WriteFault{Op::kWrite, 2, Kind::kError, {kCannotWrite, kRestored}},
+        WriteFault{Op::kWrite, 2, Kind::kShort, {kCannotWrite, kRestored}},
+        WriteFault{Op::kWrite, 3, Kind::kError, {kCannotWrite, kRestored}},
+        WriteFault{Op::kWrite, 3, Kind::kShort, {kCannotWrite, kRestored}},
+        WriteFault{Op::kSync, 1, Kind::kError, {kCannotWrite, kRestored}},
+        WriteFault{Op::kClose, 1, Kind::kError, {kCannotWrite, kRestored}}),
+    FaultTestName<WriteFault>);
+
+// When putting back fails as well, the second line says so.
+TEST_F(DictFault, RewriteThatCannotBePutBackSaysSo) {
+  struct Case {
+    const char* name;
+    Op op;
+    int n;
+  };
+  // Write 2, the word area, stops the write before its flush; then open 2,
+  // write 3 and sync 1 are the putting back.
+  const Case cases[] = {{"open", Op::kOpen, 2}, {"write", Op::kWrite, 3}, {"sync", Op::kSync, 1}};
+  for (const Case& c : cases) {
+    std::unique_ptr<Dict> dict = Dict_New(path_);
+    std::unique_ptr<UWS> set = UWS_New();
+    ASSERT_NE(Dict_Read(*dict, *set), 0);
+    FaultySystem fs(Op::kWrite, 2, Kind::kShort);
+    fs.Also(c.op, c.n, Kind::kError);
+    UseSystem use(&fs);
+    ConsoleCapture console;
+    EXPECT_EQ(Dict_Write(*dict, *set), 0) << c.name;
+    EXPECT_EQ(console.err, SaidForPath({kCannotWrite, msg::kDictWriteNotRestored}, path_)) << c.name;
+    EXPECT_EQ(fs.OpenHandles(), 0u) << c.name;
+  }
+}
+
+// A file shorter than a dictionary (c may write over an empty one) is cut
+// back to its length when it is put back.
+TEST_F(DictFault, RewriteOfAShortFileCutsItBack) {
+  const std::string head(original_.begin(), original_.begin() + 300);
+  std::ofstream(path_, std::ios::binary | std::ios::trunc) << head;
   std::unique_ptr<Dict> dict = Dict_New(path_);
   std::unique_ptr<UWS> set = UWS_New();
-  ASSERT_NE(Dict_Read(*dict, *set), 0);
-  FaultySystem fs(Op::kCreate, 1, Kind::kError);
+  ASSERT_EQ(Dict_Claim(*dict), 1);
+  FaultySystem fs(Op::kWrite, 3, Kind::kError);
   UseSystem use(&fs);
-  struct NoOpen : FileSystem {
-    FaultySystem& inner;
-    explicit NoOpen(FaultySystem& i) : inner(i) {}
-    int Open(const std::string&, int) override { return -1; }
-    int Create(const std::string& p) override { return inner.Create(p); }
-    int Close(int h) override { return inner.Close(h); }
-    long Read(int h, std::span<std::uint8_t> b) override { return inner.Read(h, b); }
-    long Write(int h, std::span<const std::uint8_t> b) override { return inner.Write(h, b); }
-    long Seek(int h, int m, long d) override { return inner.Seek(h, m, d); }
-    int Sync(int h) override { return inner.Sync(h); }
-  } no_open(fs);
-  UseSystem use2(&no_open);
+  ConsoleCapture console;
+  EXPECT_EQ(Dict_Write(*dict, *set), 0);
+  EXPECT_EQ(console.err, SaidForPath({kCannotWrite, kRestored}, path_));
+  EXPECT_EQ(fs.Calls(Op::kTruncate), 1);
+  const std::vector<char> after = Bytes(path_);
+  EXPECT_EQ(std::string(after.begin(), after.end()), head);
+}
+
+class DictNewFault : public DictFault, public ::testing::WithParamInterface<WriteFault> {};
+
+// A new dictionary whose write fails leaves no file, under its name or another.
+TEST_P(DictNewFault, LeavesNoFile) {
+  const WriteFault& f = GetParam();
+  ASSERT_EQ(::unlink(path_.c_str()), 0);
+  std::unique_ptr<Dict> dict = Dict_New(path_);
+  std::unique_ptr<UWS> set = UWS_New();
+  FaultySystem fs(f.op, f.n, f.kind);
+  UseSystem use(&fs);
+  ConsoleCapture console;
+  EXPECT_EQ(Dict_Write(*dict, *set), 0);
+  ASSERT_TRUE(fs.Injected());
+  EXPECT_EQ(console.err, SaidForPath(f.messages, path_));
+  EXPECT_EQ(fs.OpenHandles(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(path_));
+  EXPECT_EQ(LeftBeside(path_), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCall, DictNewFault,
+                         ::testing::Values(WriteFault{Op::kTemp, 1, Kind::kError, {msg::kDictWriteCannotOpen}},
+                                           WriteFault{Op::kWrite, 1, Kind::kError, {kCannotWrite}},
+                                           WriteFault{Op::kWrite, 1, Kind::kShort, {kCannotWrite}},
+                                           WriteFault{Op::kWrite, 2, Kind::kError, {kCannotWrite}},
+                                           WriteFault{Op::kWrite, 2, Kind::kShort, {kCannotWrite}},
+                                           WriteFault{Op::kWrite, 3, Kind::kError, {kCannotWrite}},
+                                           WriteFault{Op::kWrite, 3, Kind::kShort, {kCannotWrite}},
+                                           WriteFault{Op::kSync, 1, Kind::kError, {kCannotWrite}},
+                                           WriteFault{Op::kClose, 1, Kind::kError, {kCannotWrite}},
+                                           WriteFault{Op::kRename, 1, Kind::kError, {kCannotWrite}}),
+                         FaultTestName<WriteFault>);
+
+// A dictionary never read is written as a new one, and that never replaces
+// a file that is there.
+TEST_F(DictFault, NewDictionaryNeverReplacesAFile) {
+  std::unique_ptr<Dict> dict = Dict_New(path_);
+  std::unique_ptr<UWS> set = UWS_New();
   ConsoleCapture console;
   EXPECT_EQ(Dict_Write(*dict, *set), 0);
   EXPECT_EQ(console.err, Said(msg::kDictWriteCannotOpen, {path_}));
-  EXPECT_EQ(fs.writes, 0);
   EXPECT_EQ(Bytes(path_), original_);
-}
-
-// When only the open for writing fails, the file is created afresh and
-// written whole.
-TEST_F(DictFault, WriteFallsBackToCreate) {
-  std::unique_ptr<Dict> dict = Dict_New(path_);
-  std::unique_ptr<UWS> set = UWS_New();
-  ASSERT_NE(Dict_Read(*dict, *set), 0);
-  FaultySystem fs(Op::kOpen, 1, Kind::kError);
-  UseSystem use(&fs);
-  ConsoleCapture console;
-  EXPECT_EQ(Dict_Write(*dict, *set), 1);
-  EXPECT_EQ(fs.Calls(Op::kCreate), 1);
-  EXPECT_EQ(console.err, "");
-  EXPECT_EQ(Bytes(path_), original_);
+  EXPECT_EQ(LeftBeside(path_), std::vector<std::string>{});
 }
 
 }  // namespace

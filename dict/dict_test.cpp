@@ -1,12 +1,15 @@
-// The dictionary object over whole files: Dict_New, Dict_Read, Dict_Write,
-// Dict_Status.
+// The dictionary object over whole files: Dict_New, Dict_Read, Dict_Claim,
+// Dict_Write, Dict_Lock, Dict_Status.
 #include "dict/dict.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -14,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/fake_file_system.h"
@@ -115,25 +119,49 @@ TEST(DictTest, NewDictHoldsANewHeaderAndTouchesNoFile) {
   EXPECT_FALSE(fs::exists(path));
 }
 
-TEST(DictTest, NewDictWritesTheExactNewDictionary) {
+// What c does: claim the file, then write the new dictionary over it, or
+// leave a file that is no dictionary as it is.
+TEST(DictTest, ClaimThenWriteMakesTheNewDictionaryOrLeavesTheFile) {
+  const Bytes signature(kSignature.begin(), kSignature.end());
+  Bytes broken = ForeignFile(7232);
+  broken[kHeaderSize + 8] = 0x01;  // a word area that no read accepts
+  Bytes sig_short = signature;
+  sig_short.resize(100, 0xAB);
+  sig_short[kSignature.size()] = 0;
   struct Case {
     const char* name;
-    std::size_t existing;  // bytes of an existing file; 0: none
+    bool exists;
+    Bytes before;
+    bool claimed;
   };
-  const Case cases[] = {{"no file", 0}, {"shorter file", 100}, {"file of the size", 32768},
-                        {"longer file", 40000}};
+  const Case cases[] = {
+      {"no file", false, {}, true},
+      {"empty file", true, {}, true},
+      {"shorter file with the signature", true, sig_short, true},
+      {"dictionary", true, ForeignFile(), true},
+      {"longer dictionary with a broken word area", true, broken, true},
+      {"text", true, Bytes(100, 'x'), false},
+      {"shorter than the signature", true, Bytes(signature.begin(), signature.begin() + 5), false},
+      {"signature without its zero", true, Bytes(40000, 'S'), false},
+  };
   for (const Case& c : cases) {
     TempDir dir;
     const std::string path = dir.Path("WORDS.DIC");
-    Bytes before(c.existing, 0xAB);
-    if (c.existing) WriteFile(path, before);
+    if (c.exists) WriteFile(path, c.before);
     auto dict = Dict_New(path);
     auto set = UWS_New();
     ConsoleCapture cap;
+    ASSERT_EQ(Dict_Claim(*dict), c.claimed ? 1 : 0) << c.name;
+    if (!c.claimed) {
+      EXPECT_EQ(cap.err, Said(msg::kNotDictionaryLeft, {path})) << c.name;
+      EXPECT_EQ(ReadFile(path), c.before) << c.name;
+      continue;
+    }
     ASSERT_EQ(Dict_Write(*dict, *set), 1) << c.name;
     EXPECT_EQ(cap.err, "") << c.name;
     Bytes expected = NewDictionary();
-    if (before.size() > expected.size()) expected.insert(expected.end(), before.begin() + 32768, before.end());
+    if (c.before.size() > expected.size())
+      expected.insert(expected.end(), c.before.begin() + 32768, c.before.end());
     EXPECT_EQ(ReadFile(path), expected) << c.name;
   }
 }
@@ -304,70 +332,130 @@ TEST(DictTest, ReadReadsHeaderRangesAndLearningAreaInOnePass) {
   auto dict = Dict_New("mem");
   auto set = UWS_New();
   ASSERT_NE(Dict_Read(*dict, *set), 0);
-  EXPECT_EQ(disk.log, (std::vector<std::string>{"open mem 0", "read 256", "read 14", "seek 0 16384",
-                                                "read 16384", "close"}));
+  EXPECT_EQ(disk.log, (std::vector<std::string>{"open mem 0", "lock 0", "read 256", "read 14",
+                                                "seek 0 16384", "read 16384"}));
+  EXPECT_EQ(disk.OpenHandles(), 1u) << "the handle that holds the lock";
+  dict->held.Close();
   EXPECT_EQ(disk.OpenHandles(), 0u);
   const Bytes& f = disk.files["mem"];
   EXPECT_EQ(dict->learning, Bytes(f.begin() + kLearningOffset, f.end()));
   EXPECT_TRUE(std::equal(dict->index->image.begin(), dict->index->image.end(), f.begin()));
 }
 
-TEST(DictTest, WriteOpensForWritingElseCreates) {
+// A file that was read is rewritten in place, after what it held is read
+// again through the locked handle; a new one is written under another name
+// and renamed into place.
+TEST(DictTest, WriteRewritesAFileItReadAndMakesANewOneElse) {
   for (bool exists : {true, false}) {
     FakeFileSystem disk;
-    if (exists) disk.files["mem"] = Bytes(40000, 0xAB);
+    if (exists) disk.files["mem"] = ForeignFile(7232);
     FileSystemScope scope(disk);
     auto dict = Dict_New("mem");
     auto set = UWS_New();
+    if (exists) {
+      ASSERT_NE(Dict_Read(*dict, *set), 0);
+    }
+    disk.log.clear();
     ASSERT_EQ(Dict_Write(*dict, *set), 1);
-    std::vector<std::string> expected = {"open mem 1"};
-    if (!exists) expected.push_back("create mem");
-    for (const char* s : {"write 256", "write 16128", "write 16384", "sync", "close"}) expected.push_back(s);
+    const std::vector<std::string> writes = {"write 256", "write 16128", "write 16384", "sync", "close"};
+    std::vector<std::string> expected;
+    if (exists) {
+      expected = {"seek 2 0", "seek 0 0", "read 32768", "open mem 1"};
+      expected.insert(expected.end(), writes.begin(), writes.end());
+    } else {
+      expected = {"temp mem"};
+      expected.insert(expected.end(), writes.begin(), writes.end());
+      expected.push_back("rename mem.tmp0 mem");
+    }
     EXPECT_EQ(disk.log, expected) << exists;
     EXPECT_EQ(disk.files["mem"].size(), exists ? 40000u : 32768u);
+    EXPECT_EQ(disk.files.size(), 1u) << "no other file";
   }
 }
 
-TEST(DictTest, WriteFailuresAnswerZeroWithTheMessage) {
+// A new dictionary that cannot be written whole, as on a disk too small for
+// it, leaves no file: neither under its name nor under the other.
+TEST(DictTest, NewDictionaryThatFailsLeavesNoFile) {
   struct Case {
     const char* name;
     void (*arm)(FakeFileSystem&);
-    std::string err;
+    std::string_view message;
   };
-  const std::string kCannotWrite = Said(msg::kDictWriteCannotWrite, {"mem"});
   const Case cases[] = {
-      {"neither open nor create", [](FakeFileSystem& d) { d.fail_open = d.fail_create = true; },
-       Said(msg::kDictWriteCannotOpen, {"mem"})},
-      {"header write fails", [](FakeFileSystem& d) { d.fail_write_at = 0; }, kCannotWrite},
-      {"word area write fails", [](FakeFileSystem& d) { d.fail_write_at = 1; }, kCannotWrite},
-      {"learning write fails", [](FakeFileSystem& d) { d.fail_write_at = 2; }, kCannotWrite},
-      {"header write short", [](FakeFileSystem& d) { d.short_write_at = 0; }, kCannotWrite},
-      {"word area write short", [](FakeFileSystem& d) { d.short_write_at = 1; }, kCannotWrite},
-      {"learning write short", [](FakeFileSystem& d) { d.short_write_at = 2; }, kCannotWrite},
-      {"flush fails", [](FakeFileSystem& d) { d.fail_sync = true; }, kCannotWrite},
-      {"close fails", [](FakeFileSystem& d) { d.fail_close = true; }, kCannotWrite},
+      {"no file can be made", [](FakeFileSystem& d) { d.fail_temp = true; }, msg::kDictWriteCannotOpen},
+      {"header write fails", [](FakeFileSystem& d) { d.fail_write_at = 0; }, msg::kDictWriteCannotWrite},
+      {"word area write fails", [](FakeFileSystem& d) { d.fail_write_at = 1; }, msg::kDictWriteCannotWrite},
+      {"learning write fails", [](FakeFileSystem& d) { d.fail_write_at = 2; }, msg::kDictWriteCannotWrite},
+      {"header write short", [](FakeFileSystem& d) { d.short_write_at = 0; }, msg::kDictWriteCannotWrite},
+      {"word area write short", [](FakeFileSystem& d) { d.short_write_at = 1; }, msg::kDictWriteCannotWrite},
+      {"learning write short", [](FakeFileSystem& d) { d.short_write_at = 2; }, msg::kDictWriteCannotWrite},
+      {"flush fails", [](FakeFileSystem& d) { d.fail_sync = true; }, msg::kDictWriteCannotWrite},
+      {"close fails", [](FakeFileSystem& d) { d.fail_close = true; }, msg::kDictWriteCannotWrite},
+      {"rename fails", [](FakeFileSystem& d) { d.fail_rename = true; }, msg::kDictWriteCannotWrite},
   };
   for (const Case& c : cases) {
     FakeFileSystem disk;
-    disk.files["mem"] = ForeignFile();
     c.arm(disk);
     FileSystemScope scope(disk);
     auto dict = Dict_New("mem");
     auto set = UWS_New();
+    Add(*set, kAi, kLove, kNoun);
     ConsoleCapture cap;
     EXPECT_EQ(Dict_Write(*dict, *set), 0) << c.name;
-    EXPECT_EQ(cap.err, c.err) << c.name;
+    EXPECT_EQ(cap.err, Said(c.message, {"mem"})) << c.name;
+    EXPECT_TRUE(disk.files.empty()) << c.name;
     EXPECT_EQ(disk.OpenHandles(), 0u) << c.name;
   }
 }
 
-TEST(DictTest, WriteToAFullDeviceFails) {
-  auto dict = Dict_New("/dev/full");
-  auto set = UWS_New();
-  Add(*set, kAi, kLove, kNoun);
-  ConsoleCapture cap;
-  EXPECT_EQ(Dict_Write(*dict, *set), 0);
-  EXPECT_EQ(cap.err, Said(msg::kDictWriteCannotWrite, {"/dev/full"}));
+// A rewrite that fails part-way writes back the very bytes the file held,
+// its length included; when that fails too, the second line says so.
+TEST(DictTest, FailedRewritePutsBackWhatTheFileHeld) {
+  struct Case {
+    const char* name;
+    Bytes before;
+    void (*arm)(FakeFileSystem&);
+    bool put_back;
+  };
+  Bytes empty_sig(kSignature.begin(), kSignature.end());
+  empty_sig.push_back(0);
+  const Case cases[] = {
+      {"word area write fails", ForeignFile(1000), [](FakeFileSystem& d) { d.fail_write_at = 1; }, true},
+      {"learning write short", ForeignFile(), [](FakeFileSystem& d) { d.short_write_at = 2; }, true},
+      {"flush fails", ForeignFile(), [](FakeFileSystem& d) { d.fail_sync = true; }, false},
+      {"a file of 13 bytes", empty_sig, [](FakeFileSystem& d) { d.fail_write_at = 2; }, true},
+      {"a file of 13 bytes, cut fails", empty_sig,
+       [](FakeFileSystem& d) {
+         d.fail_write_at = 2;
+         d.fail_truncate = true;
+       },
+       false},
+      {"putting back fails", ForeignFile(),
+       [](FakeFileSystem& d) {
+         d.fail_write_at = 1;
+         d.short_write_at = 2;  // the first write of the putting back
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    FakeFileSystem disk;
+    disk.files["mem"] = c.before;
+    FileSystemScope scope(disk);
+    auto dict = Dict_New("mem");
+    auto set = UWS_New();
+    ASSERT_EQ(Dict_Claim(*dict), 1) << c.name;
+    Add(*set, kAi, kMeet, kNoun);
+    c.arm(disk);
+    ConsoleCapture cap;
+    EXPECT_EQ(Dict_Write(*dict, *set), 0) << c.name;
+    EXPECT_EQ(cap.err, Said(msg::kDictWriteCannotWrite, {"mem"}) +
+                           Said(c.put_back ? msg::kDictWriteRestored : msg::kDictWriteNotRestored, {"mem"}))
+        << c.name;
+    if (c.put_back) {
+      EXPECT_EQ(disk.files["mem"], c.before) << c.name;
+    }
+    EXPECT_EQ(disk.OpenHandles(), 1u) << c.name << ": only the locked handle";
+  }
 }
 
 TEST(DictTest, WriteWhereNoFileCanBeMadeNamesThePath) {
@@ -380,8 +468,15 @@ TEST(DictTest, WriteWhereNoFileCanBeMadeNamesThePath) {
   EXPECT_EQ(cap.err, Said(msg::kDictWriteCannotOpen, {path}));
 }
 
-TEST(DictTest, TruncationIsReportedEvenWhenTheFileCannotBeOpened) {
+// Words that do not fit are refused before the file is touched, with the
+// first index character that does not fit and the bytes against the room.
+TEST(DictTest, AFullWordAreaIsRefusedBeforeTheFileIsTouched) {
+  FakeFileSystem disk;
+  disk.files["mem"] = ForeignFile();
+  FileSystemScope scope(disk);
+  auto dict = Dict_New("mem");
   auto set = UWS_New();
+  ASSERT_NE(Dict_Read(*dict, *set), 0);  // ｱｲ 愛 and ｱｲ 藍: 14 bytes
   std::string word;
   for (int j = 0; j < 16; ++j) word += kLove;
   for (int i = 0; i < 310; ++i) {  // 310 entries of 52 bytes: 16120
@@ -389,14 +484,107 @@ TEST(DictTest, TruncationIsReportedEvenWhenTheFileCannotBeOpened) {
     std::snprintf(kana, sizeof kana, "A%015d", i);
     Add(*set, kana, word, kNoun);
   }
-  Add(*set, Sjis("ﾜｱ"), kLove, kNoun);  // 8 bytes: would end at 16128
-  FakeFileSystem disk;
-  disk.fail_open = disk.fail_create = true;
-  FileSystemScope scope(disk);
-  auto dict = Dict_New("mem");
+  disk.log.clear();
   ConsoleCapture cap;
   EXPECT_EQ(Dict_Write(*dict, *set), 0);
-  EXPECT_EQ(cap.err, Said(msg::kBucketCut, {Sjis("ﾜ")}) + Said(msg::kDictWriteCannotOpen, {"mem"}));
+  EXPECT_EQ(cap.err, Said(msg::kWordAreaFull, {"mem", Sjis("ｱ"), "16134", "16128"}));
+  EXPECT_EQ(disk.log, std::vector<std::string>{});
+  EXPECT_EQ(disk.files["mem"], ForeignFile());
+}
+
+// Waits of the lock as short as a test wants them.
+void ShortWaits(HostScope& scope, int notice_ms, int give_up_ms) {
+  scope->lock_wait = LockWait{std::chrono::milliseconds(notice_ms), std::chrono::milliseconds(give_up_ms)};
+}
+
+// Another open file of the same dictionary holds a lock: the read waits,
+// says so once, and gives up or goes on when the other lets go.
+TEST(DictTest, ReadWaitsForAnotherHolderOfTheLock) {
+  struct Case {
+    const char* name;
+    int other;        // the lock the other holds
+    int mine;         // the lock the read takes
+    int release_ms;   // when the other lets go; -1: never
+    bool read;
+    std::string err;  // with PATH for the path
+  };
+  const Case cases[] = {
+      {"readers share", LOCK_SH, kLockShared, -1, true, ""},
+      {"a writer waits for a reader", LOCK_SH, kLockExclusive, -1, false, "waited gave-up"},
+      {"a reader waits for a writer", LOCK_EX, kLockShared, -1, false, "waited gave-up"},
+      {"the writer is done in time", LOCK_EX, kLockShared, 50, true, "waited"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string path = dir.Path("LOCK.DIC");
+    WriteFile(path, ForeignFile());
+    int other = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, c.other), 0);
+    std::thread release;
+    if (c.release_ms >= 0) {
+      release = std::thread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.release_ms));
+        ::close(other);
+      });
+    }
+    HostScope scope;
+    ShortWaits(scope, 0, c.release_ms >= 0 ? 20000 : 100);
+    auto dict = Dict_New(path);
+    dict->locking = c.mine;
+    auto set = UWS_New();
+    ConsoleCapture cap;
+    EXPECT_EQ(Dict_Read(*dict, *set) != 0, c.read) << c.name;
+    std::string err;
+    if (c.err.find("waited") != std::string::npos) err += Said(msg::kDictLockWaiting, {path});
+    if (c.err.find("gave-up") != std::string::npos) err += Said(msg::kDictLockGaveUp, {"0", path});
+    EXPECT_EQ(cap.err, err) << c.name;
+    EXPECT_EQ(UWS_GetCount(*set), c.read ? 2 : 0) << c.name;
+    if (release.joinable()) {
+      release.join();
+    } else {
+      ::close(other);
+    }
+  }
+}
+
+// Every busy answer is waited out; the long wait is said only once.
+TEST(DictTest, LongWaitIsSaidOnce) {
+  FakeFileSystem disk;
+  disk.files["mem"] = ForeignFile();
+  disk.busy_locks = 5;
+  FileSystemScope files(disk);
+  HostScope scope;
+  ShortWaits(scope, 0, 20000);
+  auto dict = Dict_New("mem");
+  auto set = UWS_New();
+  ConsoleCapture cap;
+  ASSERT_NE(Dict_Read(*dict, *set), 0);
+  EXPECT_EQ(std::count(disk.log.begin(), disk.log.end(), "lock 0"), 6);
+  EXPECT_EQ(cap.err, Said(msg::kDictLockWaiting, {"mem"}));
+}
+
+// The lock is held from the read to the end of the command: a second
+// command that wants to write waits for the first, which has only read.
+TEST(DictTest, TheLockOfAReadIsHeldUntilTheDictionaryGoes) {
+  FakeFileSystem disk;
+  disk.files["mem"] = ForeignFile();
+  FileSystemScope files(disk);
+  HostScope scope;
+  ShortWaits(scope, 1000, 0);
+  auto reader = Dict_New("mem");
+  auto words = UWS_New();
+  ASSERT_NE(Dict_Read(*reader, *words), 0);
+  auto writer = Dict_New("mem");
+  writer->locking = kLockExclusive;
+  auto set = UWS_New();
+  {
+    ConsoleCapture cap;
+    EXPECT_EQ(Dict_Read(*writer, *set), 0);
+    EXPECT_EQ(cap.err, Said(msg::kDictLockGaveUp, {"0", "mem"}));
+  }
+  Dict_Delete(std::move(reader));
+  EXPECT_NE(Dict_Read(*writer, *set), 0);
 }
 
 // The texts of the count and rate lines around the count, the whole
