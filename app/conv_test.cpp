@@ -116,7 +116,7 @@ std::vector<Command> Commands(const std::string& words_file) {
       {{"DEBUG"}, 0},
       {{"@"}, 0},
       {{"a", Sjis("ﾔﾏﾀﾞ"), Sjis("山田")}, 0},
-      {{"d", Sjis("ﾔﾏﾀﾞ"), Sjis("山田")}, 0},
+      {{"d", Sjis("ｱｲ"), Sjis("愛")}, 0},
       {{"f", "--", words_file}, 0},  // the path begins with '/'; -- keeps it a parameter
       {{"c", "-xc"}, 0},
       {{"L"}, 1},                          // no such command: usage text

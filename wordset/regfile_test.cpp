@@ -101,6 +101,11 @@ TEST(RegFileReaderTest, DosTextMode) {
       {std::string(100, 'z') + "\n", {std::string(79, 'z'), std::string(21, 'z') + "\n"}},
       {std::string(78, 'c') + "\r\n", {std::string(78, 'c') + "\n"}},  // CR not counted
       {std::string(200, 'w'), {std::string(79, 'w'), std::string(79, 'w'), std::string(42, 'w')}},
+      // A NUL byte is a byte like any other here: it ends neither the piece
+      // nor the file (the piece's text ends there, RegFile_SplitLine).
+      {std::string("\0a,b\nc,d\n", 9), {std::string("\0a,b\n", 5), "c,d\n"}},
+      {std::string("a\0,b\nc,d\n", 9), {std::string("a\0,b\n", 5), "c,d\n"}},
+      {x79 + std::string("\0,b\nc,d\n", 8), {x79, std::string("\0,b\n", 4), "c,d\n"}},
   };
   for (const Case& c : cases) {
     int last = 99;
@@ -168,15 +173,66 @@ TEST_F(RegFileReadTest, WordsRefusalsAndCodes) {
   EXPECT_EQ(cap.err, "");
 }
 
-TEST_F(RegFileReadTest, DuplicateStopsAtOnce) {
-  Write(kAi + "," + kLove + "\n" + kGakko + "," + kSchool + "\n" + kAi + "," + kLove + "\n" +
-        Sjis("ﾔﾏﾀﾞ,山田\n"));
-  ConsoleCapture cap;
-  EXPECT_EQ(Read(), 0);
-  // The lines before the duplicate were added; the one after it was not read.
-  EXPECT_EQ(Words().size(), 2u);
-  EXPECT_EQ(cap.out, "");
-  EXPECT_EQ(cap.err, "");
+// A word that is there already, from the dictionary or from a line before,
+// stops the reading at once, with its line and its text as in the file.
+TEST_F(RegFileReadTest, DuplicateStopsAtOnceAndIsNamed) {
+  const std::string x68(68, 'x');  // makes the line's first piece 79 bytes
+  struct Case {
+    const char* name;
+    bool registered;  // ｱｲ 愛 is in the set before the file is read
+    std::string file;
+    std::string line, kana;  // of the message
+    std::size_t words;       // in the set afterwards
+  };
+  const Case cases[] = {
+      {"repeated in the file", false,
+       kAi + "," + kLove + "\n" + kGakko + "," + kSchool + "\n" + kAi + "," + kLove + "\n" + Sjis("ﾔﾏﾀﾞ,山田\n"),
+       "3", kAi, 2},
+      {"registered, typed in hiragana", true, kGakko + "," + kSchool + "\n" + Sjis("あい,") + kLove + "\n",
+       "2", Sjis("あい"), 2},
+      {"in the second piece of a long line", true,
+       kGakko + "," + kSchool + "," + x68 + kAi + "," + kLove + "\n", "1", kAi, 2},
+  };
+  for (const Case& c : cases) {
+    set_ = UWS_New();
+    if (c.registered) {
+      auto uw = UW_New();
+      ASSERT_TRUE(UW_SetKana(*uw, kAi) && UW_SetWord(*uw, kLove));
+      ASSERT_TRUE(UWS_AddItem(*set_, *uw));
+    }
+    Write(c.file);
+    ConsoleCapture cap;
+    EXPECT_EQ(Read(), 0) << c.name;
+    // The lines before the duplicate were added; the one after it was not read.
+    EXPECT_EQ(Words().size(), c.words) << c.name;
+    EXPECT_EQ(cap.out, "") << c.name;
+    EXPECT_EQ(cap.err, Said(msg::kRegFileDuplicate, {path_, c.line, c.kana, kLove})) << c.name;
+  }
+}
+
+// A NUL byte ends its piece's text, as it would end a C string; the rest of
+// that piece is passed over and no line is lost.
+TEST_F(RegFileReadTest, NulEndsOnlyItsPiece) {
+  const std::string gakko = kGakko + "," + kSchool + "\n";
+  const std::string x79(79, 'x');
+  struct Case {
+    const char* name;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"at the start of the file", std::string(1, '\0') + kAi + "," + kLove + "\n" + gakko},
+      {"at the start of a line's second piece", x79 + std::string(1, '\0') + kAi + "," + kLove + "\n" + gakko},
+      {"inside a piece, before its comma", kAi + std::string(1, '\0') + "," + kLove + "\n" + gakko},
+  };
+  for (const Case& c : cases) {
+    set_ = UWS_New();
+    Write(c.file);
+    ConsoleCapture cap;
+    EXPECT_EQ(Read(), 1) << c.name;
+    EXPECT_EQ(Words(), std::vector<std::string>{kGakko + "," + kSchool + ",0000"}) << c.name;
+    EXPECT_EQ(cap.out, "") << c.name << ": no refusal of what follows the NUL";
+    EXPECT_EQ(cap.err, "") << c.name;
+  }
 }
 
 TEST_F(RegFileReadTest, CannotOpen) {

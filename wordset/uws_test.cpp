@@ -61,12 +61,27 @@ TEST(UWSTest, DisablingKeepsCountAndSkipsUnknownWords) {
   const std::string a = Sjis("ｱ"), love = Sjis("愛");
   UWS_AddItem(*set, Word(a, love));
   UWS_AddItem(*set, Word(a, love, 0x8002));
-  UWS_DisableItem(*set, Word(a, love, 0x0102));  // not in the set
-  UWS_DisableItem(*set, Word(a, love, 0x8002));
+  EXPECT_EQ(UWS_DisableItem(*set, Word(a, love, 0x0102)), 0);  // not in the set
+  EXPECT_EQ(UWS_DisableItem(*set, Word(a, love, 0x8002)), 1);
+  EXPECT_EQ(UWS_DisableItem(*set, Word(a, love, 0x8002)), 0) << "disabled already";
   EXPECT_EQ(UWS_GetCount(*set), 2);
   std::vector<int> flags;
   for (const UWSItem& item : set->items) flags.push_back(item.enable);
   EXPECT_EQ(flags, (std::vector<int>{1, 0}));
+}
+
+// The codes a word has under its reading and written form: what d names
+// when the part of speech typed is not one of them.
+TEST(UWSTest, CodesOfAReadingAndWrittenForm) {
+  auto set = UWS_New();
+  const std::string a = Sjis("ｱ"), ai = Sjis("ｱｲ"), love = Sjis("愛"), indigo = Sjis("藍");
+  for (const UW& w : {Word(a, love, 0x8008), Word(ai, love, 0x8002), Word(ai, love, 0x0000),
+                      Word(ai, love, 0x8008), Word(ai, indigo, 0x4008), Word(ai, love, 0x0104)})
+    ASSERT_EQ(UWS_AddItem(*set, w), 1);
+  UWS_DisableItem(*set, Word(ai, love, 0x8002));
+  EXPECT_EQ(UWS_CodesOf(*set, Word(ai, love, 0x4008)), (std::vector<std::uint16_t>{0x0000, 0x0104, 0x8008}));
+  EXPECT_EQ(UWS_CodesOf(*set, Word(ai, indigo)), (std::vector<std::uint16_t>{0x4008}));
+  EXPECT_EQ(UWS_CodesOf(*set, Word(Sjis("ｲ"), love)), std::vector<std::uint16_t>{});
 }
 
 TEST(UWSTest, EncodeBucketCarriesReadingOnlyWhenItChanges) {
