@@ -298,12 +298,13 @@ TEST_F(Hostile, DictionaryPathThatIsNoFile) {
   } cases[] = {
       {dir_, {"l"}, msg::kDictReadCannotRead},
       {dir_, {"a", Sjis("ﾏﾙ"), Sjis("丸")}, msg::kDictReadCannotRead},
-      {dir_, {"c", "-xc"}, msg::kDictWriteCannotOpen},
+      {dir_, {"c", "-xc"}, msg::kDictClaimCannotRead},
       {fifo, {"l"}, ""},  // nobody writes: an empty file, no header
       {fifo, {"@"}, ""},
-      {fifo, {"c", "-xc"}, msg::kDictWriteCannotOpen},  // nobody reads: no open
-      {"/dev/full", {"l"}, ""},                          // zeros: no signature
-      {"/dev/full", {"c", "-xc"}, msg::kDictWriteCannotWrite},
+      // Empty, so c may write it, but what it holds cannot be kept to be put back.
+      {fifo, {"c", "-xc"}, msg::kDictWriteCannotRead},
+      {"/dev/full", {"l"}, ""},  // zeros: no signature
+      {"/dev/full", {"c", "-xc"}, msg::kNotDictionaryLeft},
       {missing, {"l"}, msg::kDictReadCannotOpen},
       {missing, {"f", "x.txt"}, msg::kDictReadCannotOpen},
       {missing, {"c", "-xc"}, msg::kDictWriteCannotOpen},
@@ -332,7 +333,9 @@ TEST_F(Hostile, ReadOnlyDictionary) {
   if (probe.status == 126 || probe.status == 127) GTEST_SKIP() << "cannot run the program as nobody";
   Ended(probe, 0, "");
   for (const auto& args : std::vector<std::vector<std::string>>{
-           {"a", d, Sjis("ﾏﾙ"), Sjis("丸")}, {"d", d, Sjis("ｱｲ"), Sjis("愛")}, {"c", "-xc", d}}) {
+           {"a", d, Sjis("ﾏﾙ"), Sjis("丸")},
+           {"d", d, Sjis("ｱｲ"), Sjis("愛"), std::string(msg::kPos8002)},
+           {"c", "-xc", d}}) {
     SCOPED_TRACE(args[0]);
     Result r = Run(args, root);
     Ended(r, 1, Said(msg::kDictWriteCannotOpen, {dict_}));

@@ -364,13 +364,14 @@ TEST_F(PopulatedTest, RefusalsNameTheOperandAsTyped) {
     }
   }
   // An empty reading is refused for registering: no bucket could hold it.
-  // Deleting with it is no refusal; it matches nothing and rewrites the file.
+  // Deleting with it is no refusal; it matches nothing, which fails.
   Outcome empty = Run({"a", "-x", O(), "", kLove});
   EXPECT_EQ(empty.status, 1);
   EXPECT_EQ(empty.err, Said(msg::kCannotRegister, {""}));
   EXPECT_EQ(ReadBytes(dic_), before);
   Outcome del = Run({"d", "-x", O(), "", kLove});
-  EXPECT_EQ(del.status, 0) << del.err;
+  EXPECT_EQ(del.status, 1);
+  EXPECT_EQ(del.err, Said(msg::kNotRegistered, {" " + kLove}));
   EXPECT_EQ(ReadBytes(dic_), before);
 
   // The limits that pass: 16 bytes of reading, 32 bytes of written form.
@@ -411,26 +412,32 @@ TEST_F(MarunoteTest, NotADictionary) {
   }
 }
 
+// A word registered already, or one that d does not find, fails with a line
+// that names it as typed (and for d the parts of speech it has) and leaves
+// the file as it was.
 TEST_F(PopulatedTest, DuplicatesCodesAndDeletion) {
   const std::string image = Image();
   struct Step {
     std::vector<std::string> args;
-    int status;
+    std::string err;
   } steps[] = {
-      {{"a", kAi, kLove, kNoun}, 1},                // already registered: silent
-      {{"a", Sjis("あい"), kLove, kNoun}, 1},       // the same reading
-      {{"d", kAi, kLove}, 0},                       // code 0: matches neither ｱｲ 愛
-      {{"d", kAi, kLove, "xyz"}, 0},                // misspelt: code 0 as well
-      {{"d", Sjis("ｶ"), kSchool}, 0},               // not registered: still 0
-      {{"d", kAi, kIndigo, kNoun}, 0},              // 藍 is 固苗字
+      {{"a", kAi, kLove, kNoun}, Said(msg::kAlreadyRegistered, {kAi + " " + kLove + " " + kNoun})},
+      // The same reading, typed otherwise.
+      {{"a", Sjis("あい"), kLove, kNoun}, Said(msg::kAlreadyRegistered, {Sjis("あい 愛 ") + kNoun})},
+      // Code 0 matches neither ｱｲ 愛; misspelt is code 0 as well.
+      {{"d", kAi, kLove}, Said(msg::kRegisteredAs, {kAi + " " + kLove, kNoun})},
+      {{"d", kAi, kLove, "xyz"}, Said(msg::kRegisteredAs, {kAi + " " + kLove + " xyz", kNoun})},
+      {{"d", Sjis("ｶ"), kSchool}, Said(msg::kNotRegistered, {Sjis("ｶ ") + kSchool})},
+      {{"d", kAi, kIndigo, kNoun}, Said(msg::kRegisteredAs, {kAi + " " + kIndigo + " " + kNoun, kFamily})},
+      {{"d", kYamada, kYamadaKanji}, Said(msg::kRegisteredAs, {kYamada + " " + kYamadaKanji, kGiven + " " + kFamily})},
   };
   for (const Step& s : steps) {
     std::vector<std::string> args = s.args;
     args.insert(args.begin() + 1, {"-x", O()});
     Outcome r = Run(args);
-    EXPECT_EQ(r.status, s.status) << s.args[0] << " " << s.args[2];
+    EXPECT_EQ(r.status, 1) << s.args[0] << " " << s.args[2];
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, s.err);
     EXPECT_EQ(ReadBytes(dic_), image) << s.args[0] << " " << s.args[2];
   }
 
@@ -445,7 +452,7 @@ TEST_F(PopulatedTest, DuplicatesCodesAndDeletion) {
   EXPECT_EQ(r.status, 0);
   r = Run({"a", "-x", O(), Sjis("ﾖﾐ"), Sjis("単語"), kNone});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, Said(msg::kAlreadyRegistered, {Sjis("ﾖﾐ 単語 ") + kNone}));
   EXPECT_EQ(Listed(), Lines({kLines[0], kLines[1], kLines[2], kLines[3], kLines[4],
                              Sjis("ﾖﾐ,単語,") + kNone}));
 }
@@ -651,23 +658,40 @@ TEST_F(PopulatedTest, ClearAnswers) {
   EXPECT_EQ(ReadBytes(dic_), DictImage());
 }
 
+// c makes a new dictionary where there is none, and over an empty file or a
+// dictionary, broken or not; a file that is no dictionary stays as it is.
 TEST_F(MarunoteTest, ClearMakesANewDictionary) {
   // Where there is no file.
   Outcome r = Run({"c", "-x", O()}, "y\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(ReadBytes(dic_), DictImage());
   EXPECT_EQ(Run({"l", "-x", O()}).out, kHeader);
-  // Over a file that is no dictionary.
-  WriteBytes(dic_, std::string(100, 'x'));
-  r = Run({"c", "-x", "-xc", O()});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(ReadBytes(dic_), DictImage());
-  // A longer file keeps its length and what lies beyond the dictionary.
   const std::string tail(7232, 't');
-  WriteBytes(dic_, std::string(kFileSize, 'x') + tail);
-  r = Run({"c", "-x", "-xc", O()});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(ReadBytes(dic_), DictImage() + tail);
+  const std::string dict = DictImage({{Sjis("ｱ"), Entry(kAi + kLove, 0x8002, 77)}}, Learning());
+  std::string broken = dict;
+  broken[256 + 1] = '\x01';  // a control byte in the reading
+  WriteBytes(dic_, broken);
+  ASSERT_EQ(Run({"l", "-x", O()}).err, Said(msg::kDictReadBroken, {dic_})) << "no command reads it";
+  struct Case {
+    const char* name;
+    std::string before;
+    bool cleared;
+    std::string after;  // when cleared
+  } cases[] = {
+      {"empty file", "", true, DictImage()},
+      {"dictionary", dict, true, DictImage()},
+      {"broken word area and a tail", broken + tail, true, DictImage() + tail},
+      {"text", "ABC," + kLove + "\r\n", false, ""},
+      {"text as long as a dictionary", std::string(kFileSize, 'x') + tail, false, ""},
+      {"the signature's first bytes", "NECAI", false, ""},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(dic_, c.before);
+    r = Run({"c", "-x", "-xc", O()});
+    EXPECT_EQ(r.status, c.cleared ? 0 : 1) << c.name;
+    EXPECT_EQ(r.err, c.cleared ? "" : Said(msg::kNotDictionaryLeft, {dic_})) << c.name;
+    EXPECT_EQ(ReadBytes(dic_), c.cleared ? c.after : c.before) << c.name;
+  }
   // Where no file can be made.
   const std::string nowhere = dir_ + "/no/such/dir/USER.DIC";
   r = Run({"c", "-x", "-xc", "-o:" + nowhere});
@@ -688,11 +712,16 @@ TEST_F(MarunoteTest, ClearMakesANewDictionary) {
 TEST_F(MarunoteTest, WordFileLines) {
   const std::string x73(73, 'x');
   const std::string ai_love = kAi + "," + kLove + "," + kNone;
+  // The line of a word registered already, at line `line` of words.txt.
+  auto dup = [](const char* line, const std::string& kana, const std::string& word) {
+    return Said(msg::kRegFileDuplicate, {"words.txt", line, kana, word});
+  };
   struct Case {
     std::string file;
     std::string out;  // refusal lines
     int status;
     std::vector<std::string> words;  // listed afterwards
+    std::string err = "";
   } cases[] = {
       {kAi + "," + kLove + "\n", "", 0, {ai_love}},
       {kAi + "," + kLove + "," + kNoun + "\n", "", 0, {kAi + "," + kLove + "," + kNoun}},
@@ -730,12 +759,21 @@ TEST_F(MarunoteTest, WordFileLines) {
       // 79 bytes and their line feed, then the next line as usual.
       {kAi + "," + kLove + "," + x73 + "\n" + kGakko + "," + kSchool + "\n", "", 0,
        {ai_love, kGakko + "," + kSchool + "," + kNone}},
+      // A NUL byte ends its piece's text, and no more: at the start of the
+      // file, at the start of a line's second piece, inside a piece.
+      {std::string(1, '\0') + kAi + "," + kLove + "\n" + kGakko + "," + kSchool + "\n", "", 0,
+       {kGakko + "," + kSchool + "," + kNone}},
+      {kAi + "," + kLove + "," + x73 + std::string(1, '\0') + "," + kSchool + "\n" + kGakko + "," + kSchool +
+           "\n",
+       "", 0, {ai_love, kGakko + "," + kSchool + "," + kNone}},
+      {kAi + std::string(1, '\0') + "," + kLove + "\n" + kGakko + "," + kSchool + "\n", "", 0,
+       {kGakko + "," + kSchool + "," + kNone}},
       // The same word twice: nothing registered, the refusals so far printed.
       {kAi + "," + kLove + "\n" + kGakko + "," + kSchool + "\n" + kAi + "," + kLove + "\n", "", 1,
-       {}},
+       {}, dup("3", kAi, kLove)},
       {Sjis("ﾝｱ,") + kLove + "\n" + kAi + "," + kLove + "\n" + Sjis("あい,") + kLove + ",\n" +
            Sjis("ｰ,") + kLove + "\n",
-       Said(msg::kCannotRegister, {Sjis("ﾝｱ")}), 1, {}},
+       Said(msg::kCannotRegister, {Sjis("ﾝｱ")}), 1, {}, dup("3", Sjis("あい"), kLove)},
   };
   Make({});
   const std::string empty = ReadBytes(dic_);
@@ -745,7 +783,7 @@ TEST_F(MarunoteTest, WordFileLines) {
     Outcome r = Run({"f", "-x", O(), "words.txt"});
     EXPECT_EQ(r.status, c.status) << c.file;
     EXPECT_EQ(r.out, c.out) << c.file;
-    EXPECT_EQ(r.err, "") << c.file;
+    EXPECT_EQ(r.err, c.err) << c.file;
     std::string listed;
     for (const std::string& w : c.words) listed += w + "\r\n";
     EXPECT_EQ(Listed(), listed) << c.file;
@@ -758,11 +796,11 @@ TEST_F(MarunoteTest, WordFileLines) {
 TEST_F(PopulatedTest, WordFileWithARegisteredWordRegistersNothing) {
   WriteBytes(dic_, Image(Learning()));
   WriteBytes(dir_ + "/words.txt",
-             Sjis("ﾖﾐ,単語\n") + kAi + "," + kIndigo + "," + kFamily + "\n");
+             Sjis("# 2 words\nﾖﾐ,単語\n") + kAi + "," + kIndigo + "," + kFamily + "\n");
   Outcome r = Run({"f", O(), "words.txt"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, kBanner);
+  EXPECT_EQ(r.err, kBanner + Said(msg::kRegFileDuplicate, {"words.txt", "3", kAi, kIndigo}));
   EXPECT_EQ(ReadBytes(dic_), Image(Learning()));
 }
 
