@@ -4,7 +4,8 @@
 // first is the program name.
 //
 // A run that fails leaves every dictionary as it was; a run that succeeds
-// leaves only dictionaries that read back; no run leaves a file open.
+// leaves only dictionaries that read back; no run leaves a file open
+// or one made under a name of its own.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -107,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_CHECK(status == 0 || status == 1);
   FUZZ_CHECK(fs.OpenCount() == 0);
+  FUZZ_CHECK(fs.TempsLeft() == 0);
   if (status == 1) {
     FUZZ_CHECK(fs.files == g_disk);
     return 0;

@@ -1,10 +1,13 @@
 // A dictionary file image of any bytes through Dict_Read. When it reads, it
-// is written back in place as a command would, and the file that comes out
-// must read again with the same words, keep the learning area and the
-// uninterpreted header bytes, and be written byte for byte the same a second
-// time. A failed read leaves the file untouched and says why.
+// is written back in place as a command would: words that do not fit are
+// refused and the file stays as it was; a write that fails part-way leaves
+// the image as it was; and the file a write puts out must read again with
+// the same words, keep the learning area and the uninterpreted header
+// bytes, and be written byte for byte the same a second time. A failed read
+// leaves the file untouched and says why.
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -36,15 +39,12 @@ void CheckStored(const UWS& set) {
   }
 }
 
-// The words a write keeps: those of the buckets before the first one cut.
-std::vector<Key> Kept(const UWS& set, std::size_t first_cut) {
+// The words a write keeps: all but those with an empty reading, which
+// belong to no bucket.
+std::vector<Key> Kept(const UWS& set) {
   std::vector<Key> keys;
-  for (const UWSItem& item : set.items) {
-    const std::string& kana = *item.uw->Kana;
-    if (kana.empty()) continue;  // belongs to no bucket
-    std::size_t k = IndexChars.find(kana[0]);
-    if (k < first_cut) keys.push_back(KeyOf(*item.uw));
-  }
+  for (const UWSItem& item : set.items)
+    if (!item.uw->Kana->empty()) keys.push_back(KeyOf(*item.uw));
   return keys;
 }
 
@@ -52,16 +52,6 @@ std::vector<Key> All(const UWS& set) {
   std::vector<Key> keys;
   for (const UWSItem& item : set.items) keys.push_back(KeyOf(*item.uw));
   return keys;
-}
-
-// The bucket named by the first cut message in `err`, or 80 when none.
-std::size_t FirstCut(const std::string& err) {
-  const std::string_view before = msg::kBucketCut.substr(0, msg::kBucketCut.find("%s"));
-  std::size_t at = err.find(before);
-  if (at == std::string::npos || at + before.size() >= err.size()) return IndexChars.size();
-  std::size_t k = IndexChars.find(err[at + before.size()]);
-  FUZZ_CHECK(k != std::string_view::npos);
-  return k;
 }
 
 }  // namespace
@@ -83,14 +73,50 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(fs.files[path] == image);
     return 0;
   }
-  FUZZ_CHECK(fs.OpenCount() == 0);
+  FUZZ_CHECK(fs.OpenCount() == 1);  // the handle that holds the lock
   FUZZ_CHECK(size >= kDictFileSize);  // a readable file is a whole one
   CheckStored(*set);
 
+  // Words that do not fit are refused, and nothing is written.
+  const bool fits = Dict_FitWords(*set).first_over < 0;
+  if (!fits) {
+    FUZZ_CHECK(Dict_Write(*dict, *set) == 0);
+    FUZZ_CHECK(console.err.find(msg::kWordAreaFull.substr(0, msg::kWordAreaFull.find('%'))) !=
+               std::string::npos);
+    FUZZ_CHECK(fs.files == (std::map<std::string, std::vector<std::uint8_t>>{{path, image}}));
+    return 0;
+  }
+
+  // A change, as d or a makes it (one word less, or one where there is
+  // none), whose write back fails part-way (the input picks the call and
+  // how), leaves the image as it was.
+  {
+    std::unique_ptr<Dict> changing = Dict_New(path);
+    std::unique_ptr<UWS> changed = UWS_New();
+    FUZZ_CHECK(changing && changed && Dict_Read(*changing, *changed) != 0);
+    auto word = std::find_if(changed->items.begin(), changed->items.end(),
+                             [](const UWSItem& item) { return !item.uw->Kana->empty(); });
+    if (word != changed->items.end()) {
+      word->enable = 0;
+    } else {
+      std::unique_ptr<UW> uw = UW_New();
+      FUZZ_CHECK(uw && UW_SetKana(*uw, "0") && UW_SetWord(*uw, Sjis("愛")) && UWS_AddItem(*changed, *uw));
+    }
+    const unsigned pick = std::accumulate(data, data + size, 0u);
+    if (pick % 7 == 6)
+      fs.fail_sync = true;
+    else
+      (pick % 7 < 3 ? fs.fail_write_in : fs.short_write_in) = pick % 3;
+    FUZZ_CHECK(Dict_Write(*changing, *changed) == 0);
+    FUZZ_CHECK(fs.files == (std::map<std::string, std::vector<std::uint8_t>>{{path, image}}));
+    fs.fail_sync = false;
+    fs.fail_write_in = fs.short_write_in = -1;
+  }
+  FUZZ_CHECK(fs.OpenCount() == 1);
+
   // Written back in place, as a, d and f do.
-  std::size_t err_before = console.err.size();
   FUZZ_CHECK(Dict_Write(*dict, *set) == 1);
-  FUZZ_CHECK(fs.OpenCount() == 0);
+  FUZZ_CHECK(fs.OpenCount() == 1);
   const std::vector<std::uint8_t> written = fs.files[path];
   FUZZ_CHECK(written.size() == image.size());  // a longer file keeps its length and its tail
   FUZZ_CHECK(std::equal(written.begin() + kDictFileSize, written.end(), image.begin() + kDictFileSize));
@@ -99,18 +125,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         image.begin() + kTailField));
   FUZZ_CHECK(std::equal(written.begin() + kLearningOffset, written.begin() + kDictFileSize,
                         image.begin() + kLearningOffset));
-  std::size_t first_cut = FirstCut(console.err.substr(err_before));
 
-  // Read again: the same words, less those that no bucket could keep.
+  // Read again: the same words, every one that a bucket can hold.
   std::unique_ptr<Dict> again = Dict_New(path);
   std::unique_ptr<UWS> set2 = UWS_New();
   FUZZ_CHECK(again && set2);
   FUZZ_CHECK(Dict_Read(*again, *set2) != 0);
-  FUZZ_CHECK(All(*set2) == Kept(*set, first_cut));
+  FUZZ_CHECK(All(*set2) == Kept(*set));
 
   // A file the program wrote is written back unchanged.
   FUZZ_CHECK(Dict_Write(*again, *set2) == 1);
   FUZZ_CHECK(fs.files[path] == written);
-  FUZZ_CHECK(fs.OpenCount() == 0);
+  FUZZ_CHECK(fs.files.size() == 1u);
   return 0;
 }

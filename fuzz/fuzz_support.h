@@ -35,10 +35,17 @@ inline std::string Sjis(std::string_view utf8) {
 
 // Files as byte vectors keyed by path. Open never truncates, Create does;
 // reading a write-only handle and writing a read-only one fail, as on the
-// host. The empty path and a path ending in '/' name no file.
+// host. The empty path and a path ending in '/' name no file. One command
+// runs at a time, so every lock is granted. A write can be made to fail, or
+// to move one byte less, and the flush to fail.
 class MemFileSystem : public FileSystem {
  public:
   std::map<std::string, std::vector<std::uint8_t>> files;
+
+  // Faults, counted in write calls from the moment they are armed.
+  int fail_write_in = -1;
+  int short_write_in = -1;
+  bool fail_sync = false;
 
   int Open(const std::string& path, int mode) override {
     if (mode < 0 || mode > 2 || !files.count(path)) return -1;
@@ -65,6 +72,10 @@ class MemFileSystem : public FileSystem {
   long Write(int handle, std::span<const std::uint8_t> buf) override {
     auto it = open_.find(handle);
     if (it == open_.end() || it->second.mode == kFileRead) return -1;
+    const bool fails = fail_write_in-- == 0;
+    const bool short_one = short_write_in-- == 0;
+    if (fails) return -1;
+    if (short_one && !buf.empty()) buf = buf.first(buf.size() - 1);
     std::vector<std::uint8_t>& f = files[it->second.path];
     std::size_t pos = it->second.pos;
     if (f.size() < pos + buf.size()) f.resize(pos + buf.size());
@@ -82,10 +93,41 @@ class MemFileSystem : public FileSystem {
     it->second.pos = static_cast<std::size_t>(base + distance);
     return base + distance;
   }
-  int Sync(int handle) override { return open_.count(handle) ? 0 : -1; }
+  int Sync(int handle) override { return open_.count(handle) && !fail_sync ? 0 : -1; }
+  int Lock(int handle, int) override { return open_.count(handle) ? 0 : -1; }
+  int Truncate(int handle, long length) override {
+    auto it = open_.find(handle);
+    if (it == open_.end() || it->second.mode == kFileRead || length < 0) return -1;
+    files[it->second.path].resize(static_cast<std::size_t>(length));
+    return 0;
+  }
+  int CreateTemp(const std::string& path, std::string& made) override {
+    if (path.empty() || path.back() == '/') return -1;
+    std::string name;
+    do name = path + kTempMark + std::to_string(temps_++);
+    while (files.count(name));
+    files[name].clear();
+    made = name;
+    return Add(name, kFileWrite);
+  }
+  int RenameNoReplace(const std::string& from, const std::string& to) override {
+    if (!files.count(from)) return -1;
+    if (files.count(to)) return 1;
+    files[to] = std::move(files[from]);
+    files.erase(from);
+    return 0;
+  }
+  int Remove(const std::string& path) override { return files.erase(path) ? 0 : -1; }
 
   // Handles still open: none once a command is over.
   std::size_t OpenCount() const { return open_.size(); }
+  // Files made under a name of their own that are still there: none once a
+  // command is over.
+  std::size_t TempsLeft() const {
+    std::size_t n = 0;
+    for (const auto& [path, bytes] : files) n += path.find(kTempMark) != std::string::npos;
+    return n;
+  }
 
  private:
   struct OpenFile {
@@ -97,8 +139,10 @@ class MemFileSystem : public FileSystem {
     open_[next_] = OpenFile{path, mode, 0};
     return next_++;
   }
+  static constexpr const char* kTempMark = ".tmp#";
   std::map<int, OpenFile> open_;
   int next_ = 3;
+  int temps_ = 0;
 };
 
 // Installs a file system for the lifetime of the object.
