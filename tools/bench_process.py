@@ -8,6 +8,9 @@ each is timed against a floor: a process that moves the same bytes.
   a, d, c -xc                         against  dd of 32768 bytes into an
                                                existing file, conv=notrunc,fsync
   f with n distinct words             against  LC_ALL=C sort -u of the word file
+                                               (n words that do not fit the word
+                                               area are refused whole: f reads them
+                                               all, writes nothing and exits 1)
 
 The fixtures are made in a temporary directory: a dictionary whose word area
 is nearly full (filled with f) and word files of distinct words in random
@@ -292,8 +295,22 @@ def main():
         ("d", [prog, "d", "-x", "-o:full.dic", ADD_READING, ADD_WORD], "dd", None),
         ("c -xc", [prog, "c", "-x", "-xc", "-o:clear.dic"], "dd", None),
     ]
+    # What each f answers: 0, or 1 when its words do not fit the word area
+    # (then nothing is written, and that refusal is what is timed).
+    expect = {}
     for n in [0] + sizes:
-        cases.append((f"f {n}", [prog, "f", "-x", "-o:f.dic", wf[n]], f"sort {n}", reset_f_target))
+        label = f"f {n}"
+        argv = [prog, "f", "-x", "-o:f.dic", wf[n]]
+        cases.append((label, argv, f"sort {n}", reset_f_target))
+        reset_f_target()
+        rc, _, err = runner.capture(argv)
+        if rc == 1 and b"Dict_Write(): no room in" in err:
+            with open("f.dic", "rb") as fh:
+                if fh.read() != empty:
+                    fail(f"{label} was refused but changed the dictionary")
+        elif rc != 0:
+            fail(f"{label} failed ({rc}): {err.decode('cp932', 'replace')}")
+        expect[label] = rc
     floors = {"cat": cat, "dd": dd}
     for n in [0] + sizes:
         floors[f"sort {n}"] = [tools["sort"], "-u", wf[n]]
@@ -308,7 +325,7 @@ def main():
         if prep:
             prep()
         t, rc, kib = runner.run(as_bytes(argv))
-        if rc != 0:
+        if rc != expect.get(label, 0):
             fail(f"{label} exited with {rc}")
         times.setdefault(label, []).append(t)
         if not runner.gnu_time:
@@ -318,7 +335,7 @@ def main():
         if prep:
             prep()
         rc, kib = runner.peak_rss(as_bytes(argv))
-        if rc != 0:
+        if rc != expect.get(label, 0):
             fail(f"{label} exited with {rc} (under GNU time)")
         rss[label] = max(rss.get(label, 0), kib)
 
@@ -410,7 +427,8 @@ def main():
     os.chdir(old_cwd)
     print()
     if args.smoke:
-        print("smoke run: every command ran and succeeded; the figures of one tiny round mean nothing")
+        print("smoke run: every command ran and answered as it should; "
+              "the figures of one tiny round mean nothing")
         return 0
     missed = [name for name, ok in results if not ok]
     print(f"targets: {len(results) - len(missed)} of {len(results)} met")
