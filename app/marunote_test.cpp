@@ -429,7 +429,8 @@ TEST_F(PopulatedTest, DuplicatesCodesAndDeletion) {
       {{"d", kAi, kLove, "xyz"}, Said(msg::kRegisteredAs, {kAi + " " + kLove + " xyz", kNoun})},
       {{"d", Sjis("ｶ"), kSchool}, Said(msg::kNotRegistered, {Sjis("ｶ ") + kSchool})},
       {{"d", kAi, kIndigo, kNoun}, Said(msg::kRegisteredAs, {kAi + " " + kIndigo + " " + kNoun, kFamily})},
-      {{"d", kYamada, kYamadaKanji}, Said(msg::kRegisteredAs, {kYamada + " " + kYamadaKanji, kGiven + " " + kFamily})},
+      {{"d", kYamada, kYamadaKanji},
+       Said(msg::kRegisteredAs, {kYamada + " " + kYamadaKanji, kGiven + " " + kFamily})},
   };
   for (const Step& s : steps) {
     std::vector<std::string> args = s.args;

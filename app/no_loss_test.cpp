@@ -130,6 +130,22 @@ class NoLossTest : public ::testing::Test {
     return at;
   }
 
+  // Starts the program with `args` in the test's folder, its output in
+  // NAME.out and NAME.err there.
+  pid_t Start(const std::string& name, const std::vector<std::string>& args) {
+    return Launch(dir_, args, dir_ + "/" + name + ".out", dir_ + "/" + name + ".err");
+  }
+  // Starts a of the word numbered `i`, W00, W01, ... (output in a<i>).
+  pid_t StartAdd(int i) { return Start("a" + std::to_string(i), {"a", "-x", O(), AddedReading(i), kLove}); }
+  static std::string AddedReading(int i) {
+    char kana[8];
+    std::snprintf(kana, sizeof kana, "W%02d", i);
+    return kana;
+  }
+  std::string Output(const std::string& name, const char* stream) const {
+    return ReadBytes(dir_ + "/" + name + "." + stream);
+  }
+
   std::string dir_, dic_, mounted_;
 };
 
@@ -172,7 +188,7 @@ TEST_F(NoLossTest, WordsThatDoNotFitAreRefusedWhole) {
     if (c.index.empty()) {
       EXPECT_EQ(r.status, 0) << c.name << r.err;
       EXPECT_EQ(r.err, "") << c.name;
-      EXPECT_EQ(ReadBytes(dic_).substr(0x10, 2), std::string("\x00\x40", 2)) << c.name << ": the end at 0x4000";
+      EXPECT_EQ(ReadBytes(dic_).substr(0x10, 2), std::string("\x00\x40", 2)) << c.name << ": end 0x4000";
       continue;
     }
     EXPECT_EQ(r.status, 1) << c.name;
@@ -191,23 +207,16 @@ TEST_F(NoLossTest, AddsAtOnceKeepEveryWord) {
   Make("");
   constexpr int kWriters = 48;
   std::vector<pid_t> pids;
+  for (int i = 0; i < kWriters; ++i) pids.push_back(StartAdd(i));
   for (int i = 0; i < kWriters; ++i) {
-    char kana[8];
-    std::snprintf(kana, sizeof kana, "W%02d", i);
-    const std::string n = std::to_string(i);
-    pids.push_back(Launch(dir_, {"a", "-x", O(), kana, kLove}, dir_ + "/a" + n + ".out", dir_ + "/a" + n + ".err"));
-  }
-  for (int i = 0; i < kWriters; ++i) {
-    EXPECT_EQ(Finish(pids[static_cast<std::size_t>(i)]), 0) << i << ReadBytes(dir_ + "/a" + std::to_string(i) + ".err");
+    const std::string name = "a" + std::to_string(i);
+    EXPECT_EQ(Finish(pids[static_cast<std::size_t>(i)]), 0) << name << Output(name, "err");
   }
   Outcome l = Run({"l", "-x", O()});
   ASSERT_EQ(l.status, 0);
   std::string expected = kHeader;
-  for (int i = 0; i < kWriters; ++i) {
-    char line[32];
-    std::snprintf(line, sizeof line, "W%02d,", i);
-    expected += line + kLove + "," + std::string(msg::kPos0000) + "\r\n";
-  }
+  for (int i = 0; i < kWriters; ++i)
+    expected += AddedReading(i) + "," + kLove + "," + std::string(msg::kPos0000) + "\r\n";
   EXPECT_EQ(l.out, expected);
 }
 
@@ -220,18 +229,14 @@ TEST_F(NoLossTest, ListingsWhileOthersWriteReadWholeFiles) {
   constexpr int kEach = 24;
   std::vector<pid_t> pids;
   for (int i = 0; i < kEach; ++i) {
-    char kana[8];
-    std::snprintf(kana, sizeof kana, "W%02d", i);
-    const std::string n = std::to_string(i);
-    pids.push_back(Launch(dir_, {"a", "-x", O(), kana, kLove}, dir_ + "/a" + n + ".out", dir_ + "/a" + n + ".err"));
-    pids.push_back(Launch(dir_, {"l", "-x", O()}, dir_ + "/l" + n + ".out", dir_ + "/l" + n + ".err"));
+    pids.push_back(StartAdd(i));
+    pids.push_back(Start("l" + std::to_string(i), {"l", "-x", O()}));
   }
   for (std::size_t k = 0; k < pids.size(); ++k) {
-    const std::string n = std::to_string(k / 2);
-    const std::string what = (k % 2 ? "l" : "a") + n;
-    EXPECT_EQ(Finish(pids[k]), 0) << what << ReadBytes(dir_ + "/" + what + ".err");
+    const std::string what = (k % 2 ? "l" : "a") + std::to_string(k / 2);
+    EXPECT_EQ(Finish(pids[k]), 0) << what << Output(what, "err");
     if (k % 2 == 0) continue;
-    const std::string out = ReadBytes(dir_ + "/" + what + ".out");
+    const std::string out = Output(what, "out");
     // The 100 words first (A sorts before W), then whole lines of added ones.
     EXPECT_EQ(out.substr(0, listed.size()), listed) << what;
     const std::string added = out.substr(std::min(out.size(), listed.size()));
@@ -320,9 +325,9 @@ TEST_F(NoLossTest, OutputThatCannotBeWrittenFails) {
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
     args.insert(args.begin() + 1, {"-x", O()});
-    pid_t pid = Launch(dir_, args, "/dev/full", dir_ + "/err");
+    pid_t pid = Launch(dir_, args, "/dev/full", dir_ + "/run.err");
     EXPECT_EQ(Finish(pid), c.status) << c.args[0];
-    EXPECT_EQ(ReadBytes(dir_ + "/err"), c.status ? Said(msg::kStdoutFailed) : "") << c.args[0];
+    EXPECT_EQ(Output("run", "err"), c.status ? Said(msg::kStdoutFailed) : "") << c.args[0];
     if (c.args[0] == "f") {
       EXPECT_EQ(ReadBytes(dic_), before) << "f registers nothing";
     }

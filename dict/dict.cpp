@@ -34,14 +34,15 @@ int Report(std::string_view message, const Dict& dict) {
   return Status_Report(Status::Failed(message), dict.filename);
 }
 
-// Writes `bytes` back over the start of the file, cut to their length when
-// they were the whole file (it was shorter than a dictionary): true when all
-// of it reached the disk.
+// Writes `bytes` back over the start of the file and, when the file was
+// shorter than a dictionary (the write made it longer), cuts it back to
+// their length: true when all of it reached the disk.
 bool PutBack(const std::string& path, std::span<const std::uint8_t> bytes) {
   FileHandle out(File_Open(path, kFileWrite));
   if (!out.is_open()) return false;
+  const bool shorter = bytes.size() < kDictFileSize;
   bool ok = WriteAll(out.get(), bytes) &&
-            (bytes.size() == kDictFileSize || File_Truncate(out.get(), static_cast<long>(bytes.size())) == 0) &&
+            (!shorter || File_Truncate(out.get(), static_cast<long>(bytes.size())) == 0) &&
             File_Sync(out.get()) == 0;
   return out.Close() == 0 && ok;
 }
@@ -161,9 +162,10 @@ int Dict_Write(Dict& dict, const UWS& set) {
   if (Status st = Dict_EncodeWords(dict, set, g_word_area); !st.ok()) {
     if (st.message != msg::kWordAreaFull) return Status_Report(st, dict.filename);
     const WordAreaFit fit = Dict_FitWords(set);
+    const std::string_view index = IndexChars.substr(static_cast<std::size_t>(fit.first_over), 1);
     con::Say(con::kErr, msg::kWordAreaFull,
-             {con::Raw(dict.filename), con::Text(IndexChars.substr(static_cast<std::size_t>(fit.first_over), 1)),
-              con::Num(static_cast<long>(fit.needed)), con::Num(static_cast<long>(fit.room))});
+             {con::Raw(dict.filename), con::Text(index), con::Num(static_cast<long>(fit.needed)),
+              con::Num(static_cast<long>(fit.room))});
     return 0;
   }
   return dict.found ? WriteInPlace(dict) : WriteNew(dict);
