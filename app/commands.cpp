@@ -87,8 +87,11 @@ std::unique_ptr<UW> OperandWord(TApplication& app, std::string_view refusal, boo
 
 }  // namespace
 
+// The commands that only read let go of the dictionary once it is read: a
+// listing that goes slowly into a pager holds up no one.
 int TApplication_CmdList(TApplication& app) {
   if (!Dict_Read(*app.dict, *app.uws)) return 0;
+  Dict_Release(*app.dict);
   std::optional<std::string> filter;
   if (!Filter(app, "TApplication_CmdList", filter)) return 0;
   UWS_List(*app.uws, filter, Args_HasOption(*app.args, "xl") ? 1 : 0);
@@ -97,6 +100,7 @@ int TApplication_CmdList(TApplication& app) {
 
 int TApplication_CmdDebug(TApplication& app) {
   if (!Dict_Read(*app.dict, *app.uws)) return 0;
+  Dict_Release(*app.dict);
   std::optional<std::string> filter;
   if (!Filter(app, "TApplication_CmdDebug", filter)) return 0;
   UWS_Dump(*app.uws, filter);
@@ -165,5 +169,6 @@ int TApplication_CmdFile(TApplication& app) {
 
 int TApplication_CmdStatus(TApplication& app) {
   if (!Dict_Read(*app.dict, *app.uws)) return 0;
+  Dict_Release(*app.dict);
   return Dict_Status(*app.dict, *app.uws);
 }

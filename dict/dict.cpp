@@ -124,8 +124,7 @@ long Dict_ReadLearning(Dict& dict, int handle) {
 }
 
 Status Dict_Load(Dict& dict, UWS& set) {
-  dict.held.Close();  // a second read gives up the lock of the first
-  dict.found = false;
+  Dict_Release(dict);  // a second read gives up the lock of the first
   FileHandle file(File_Open(dict.filename, kFileRead));
   if (!file.is_open()) return Status::Failed(msg::kDictReadCannotOpen);
   if (Status st = Dict_Lock(dict, file.get()); !st.ok()) return st;
@@ -142,9 +141,13 @@ Status Dict_Load(Dict& dict, UWS& set) {
 
 int Dict_Read(Dict& dict, UWS& set) { return Status_Report(Dict_Load(dict, set), dict.filename); }
 
-int Dict_Claim(Dict& dict) {
+void Dict_Release(Dict& dict) {
   dict.held.Close();
   dict.found = false;
+}
+
+int Dict_Claim(Dict& dict) {
+  Dict_Release(dict);
   FileHandle file(File_Open(dict.filename, kFileRead));
   if (!file.is_open()) return 1;  // none there: a new one is made
   if (Status st = Dict_Lock(dict, file.get()); !st.ok()) return Status_Report(st, dict.filename);

@@ -55,6 +55,9 @@ int Dict_Claim(Dict& dict);
 // file is made beside it and renamed into place when whole; it never
 // replaces a file that is there, and it is removed when the write fails.
 int Dict_Write(Dict& dict, const UWS& set);
+// Gives up the lock: for a command that has read all it needs. The file is
+// then no longer rewritten in place.
+void Dict_Release(Dict& dict);
 // Takes the lock `dict.locking` on `handle`, an open handle of the file,
 // waiting as the host record's lock_wait says while another command holds
 // it (a long wait is said once on standard error).

@@ -335,7 +335,7 @@ TEST(DictTest, ReadReadsHeaderRangesAndLearningAreaInOnePass) {
   EXPECT_EQ(disk.log, (std::vector<std::string>{"open mem 0", "lock 0", "read 256", "read 14",
                                                 "seek 0 16384", "read 16384"}));
   EXPECT_EQ(disk.OpenHandles(), 1u) << "the handle that holds the lock";
-  dict->held.Close();
+  Dict_Release(*dict);
   EXPECT_EQ(disk.OpenHandles(), 0u);
   const Bytes& f = disk.files["mem"];
   EXPECT_EQ(dict->learning, Bytes(f.begin() + kLearningOffset, f.end()));
@@ -564,9 +564,10 @@ TEST(DictTest, LongWaitIsSaidOnce) {
   EXPECT_EQ(cap.err, Said(msg::kDictLockWaiting, {"mem"}));
 }
 
-// The lock is held from the read to the end of the command: a second
-// command that wants to write waits for the first, which has only read.
-TEST(DictTest, TheLockOfAReadIsHeldUntilTheDictionaryGoes) {
+// The lock is held from the read until it is released or the dictionary
+// goes: a second command that wants to write waits for the first, which has
+// only read.
+TEST(DictTest, TheLockOfAReadIsHeldUntilReleased) {
   FakeFileSystem disk;
   disk.files["mem"] = ForeignFile();
   FileSystemScope files(disk);
@@ -583,8 +584,17 @@ TEST(DictTest, TheLockOfAReadIsHeldUntilTheDictionaryGoes) {
     EXPECT_EQ(Dict_Read(*writer, *set), 0);
     EXPECT_EQ(cap.err, Said(msg::kDictLockGaveUp, {"0", "mem"}));
   }
-  Dict_Delete(std::move(reader));
+  Dict_Release(*reader);
   EXPECT_NE(Dict_Read(*writer, *set), 0);
+  auto third = Dict_New("mem");
+  {
+    auto none = UWS_New();
+    ConsoleCapture cap;
+    EXPECT_EQ(Dict_Read(*third, *none), 0) << "the writer holds it";
+  }
+  Dict_Delete(std::move(writer));
+  auto again = UWS_New();
+  EXPECT_NE(Dict_Read(*third, *again), 0);
 }
 
 // The texts of the count and rate lines around the count, the whole
