@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -167,6 +168,100 @@ TEST(FileTest, OpenOfAFifoDoesNotWait) {
   EXPECT_EQ(File_Read(h, buf), 0) << "no writer: the end at once";
   EXPECT_EQ(File_Close(h), 0);
   EXPECT_EQ(File_Open(p.str(), kFileWrite), -1) << "no reader: refused, not waited for";
+}
+
+// Locks conflict between two open files of one dictionary as flock(2)'s
+// do: readers share, a writer is alone, and closing lets go.
+TEST(FileTest, LocksOfTwoOpenFilesConflictAsReadersAndWriters) {
+  struct Case {
+    int first, second;
+    int answer;  // of the second
+  };
+  const Case cases[] = {
+      {kLockShared, kLockShared, 0},
+      {kLockShared, kLockExclusive, 1},
+      {kLockExclusive, kLockShared, 1},
+      {kLockExclusive, kLockExclusive, 1},
+  };
+  TempPath p("lock");
+  WriteFile(p.str(), "x");
+  for (const Case& c : cases) {
+    int a = File_Open(p.str(), kFileRead), b = File_Open(p.str(), kFileRead);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    EXPECT_EQ(File_Lock(a, c.first), 0);
+    EXPECT_EQ(File_Lock(b, c.second), c.answer) << c.first << " " << c.second;
+    EXPECT_EQ(File_Close(a), 0);
+    EXPECT_EQ(File_Lock(b, c.second), 0) << "the first let go";
+    EXPECT_EQ(File_Close(b), 0);
+  }
+  EXPECT_EQ(File_Lock(-1, kLockShared), -1);
+}
+
+TEST(FileTest, TruncateCutsAndLengthens) {
+  TempPath p("truncate");
+  WriteFile(p.str(), "0123456789");
+  int h = File_Open(p.str(), kFileWrite);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(File_Truncate(h, 4), 0);
+  EXPECT_EQ(ReadFile(p.str()), "0123");
+  EXPECT_EQ(File_Truncate(h, 6), 0);
+  EXPECT_EQ(ReadFile(p.str()), std::string("0123\0\0", 6));
+  EXPECT_EQ(File_Close(h), 0);
+  int r = File_Open(p.str(), kFileRead);
+  EXPECT_EQ(File_Truncate(r, 0), -1) << "read-only handle";
+  EXPECT_EQ(File_Close(r), 0);
+}
+
+// A new dictionary is made under a name of its own beside its path, then
+// renamed into place, never over a file that is there.
+TEST(FileTest, TemporaryFileIsRenamedOnlyWhereNoFileIs) {
+  TempPath target("target");
+  std::string made, other;
+  int h = File_CreateTemp(target.str(), made);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(std::filesystem::path(made).parent_path(), std::filesystem::path(target.str()).parent_path());
+  EXPECT_NE(made, target.str());
+  EXPECT_EQ(File_Write(h, Bytes("new")), 3);
+  EXPECT_EQ(File_Close(h), 0);
+  int h2 = File_CreateTemp(target.str(), other);
+  ASSERT_GE(h2, 0);
+  EXPECT_NE(other, made) << "each has a name of its own";
+  EXPECT_EQ(File_Close(h2), 0);
+
+  EXPECT_EQ(File_RenameNoReplace(made, target.str()), 0);
+  EXPECT_EQ(ReadFile(target.str()), "new");
+  EXPECT_FALSE(std::filesystem::exists(made));
+  EXPECT_EQ(File_RenameNoReplace(other, target.str()), 1) << "the name is taken";
+  EXPECT_EQ(ReadFile(target.str()), "new");
+  EXPECT_TRUE(std::filesystem::exists(other));
+  EXPECT_EQ(File_RenameNoReplace(made, target.str() + ".x"), -1) << "no such file";
+  EXPECT_EQ(File_Remove(other), 0);
+  EXPECT_EQ(File_Remove(other), -1);
+
+  std::string none;
+  EXPECT_EQ(File_CreateTemp("", none), -1);
+  EXPECT_EQ(File_CreateTemp(target.str() + "/", none), -1);
+  EXPECT_EQ(File_CreateTemp(target.str() + "-nodir/x", none), -1);
+}
+
+// A handle closes on the file system it came from, even when another one
+// is in force by then.
+TEST(FileTest, FileHandleClosesWhereItWasOpened) {
+  FakeFileSystem fake;
+  fake.files["D"] = {1};
+  FileHandle kept;
+  {
+    FileSystemScope scope(fake);
+    FileHandle h(File_Open("D", kFileRead));
+    ASSERT_TRUE(h.is_open());
+    kept = std::move(h);
+    EXPECT_FALSE(h.is_open());
+  }
+  EXPECT_EQ(fake.OpenHandles(), 1u);
+  EXPECT_EQ(kept.Close(), 0);
+  EXPECT_EQ(fake.OpenHandles(), 0u);
+  EXPECT_EQ(kept.Close(), -1) << "nothing left to close";
 }
 
 TEST(FileTest, SetSystemRoutesEveryOperationAndRestores) {
