@@ -27,7 +27,8 @@ struct Dict {
   std::unique_ptr<Index> index;
   std::vector<std::uint8_t> learning;  // kLearningSize bytes
   // The lock that Dict_Read and Dict_Claim take, kLockShared or
-  // kLockExclusive, and the handle that holds it until the dictionary goes.
+  // kLockExclusive, and the handle that holds it until Dict_Release or the
+  // dictionary goes.
   int locking = kLockShared;
   FileHandle held;
   bool found = false;  // the file was there when read or claimed
@@ -37,7 +38,7 @@ std::unique_ptr<Dict> Dict_New(std::string_view path);
 void Dict_Delete(std::unique_ptr<Dict> dict);
 
 // Reads the whole file into `dict` and `set` under the lock `dict.locking`,
-// which stays held: nonzero on success, 0 (with a message) when the file
+// which stays held (see Dict): nonzero on success, 0 (with a message) when the file
 // cannot be opened, locked or read, is no user dictionary or its word area
 // is broken.
 int Dict_Read(Dict& dict, UWS& set);
