@@ -3,22 +3,18 @@
 #include <utility>
 
 #include "host/console.h"
+#include "host/file.h"
+#include "host/host.h"
 #include "host/memory.h"
 #include "host/messages.h"
-#include "word/pos.h"
 #include "host/utf8.h"
+#include "word/pos.h"
 
 namespace {
-
-constexpr int kCtrlZ = 0x1A;
 
 // The refusal of a field, on standard output. The field is the file's text
 // in the program's own encoding.
 void Refuse(std::string_view field) { con::Say(con::kOut, msg::kCannotRegister, {con::Text(field)}); }
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 }  // namespace
 
@@ -31,37 +27,23 @@ std::unique_ptr<RegFile> RegFile_New(std::string_view path) {
 
 void RegFile_Delete(std::unique_ptr<RegFile> reader) { reader.reset(); }
 
-int RegFileReader::GetRaw() {
-  if (done_) return kEnd;
-  int c = getc_unlocked(in_);
-  if (c == EOF || c == kCtrlZ) {
-    done_ = true;
-    return c == EOF && std::ferror(in_) ? kReadError : kEnd;
-  }
-  return c;
-}
-
-int RegFileReader::Get() {
+int RegFileReader::Get(bool reading) {
   for (;;) {
     if (pending_at_ < pending_.size()) return static_cast<unsigned char>(pending_[pending_at_++]);
-    int c = GetRaw();
-    if (c < 0) return c;
-    if (c == '\r') continue;
-    if (c == '\n') ++line_;
-    if (!utf8_) return c;
-    // One UTF-8 character, converted whole.
-    std::string seq(1, static_cast<char>(c));
-    int len = Utf8_SequenceLength(static_cast<std::uint8_t>(c));
-    for (int k = 1; k < len; ++k) {
-      int d = GetRaw();
-      if (d == kReadError) return d;
-      if (d < 0) break;
-      seq.push_back(static_cast<char>(d));
+    if (done_) return kEnd;
+    std::string_view ch;
+    int r = text_.Next(ch);
+    if (r != TextReader::kChar || ch == "\x1A") {  // Ctrl-Z ends the text
+      done_ = true;
+      return r == TextReader::kChar ? kEnd : r;
     }
-    bool bom = std::exchange(first_, false) && seq == "\uFEFF";
-    if (bom) continue;
-    std::optional<std::string> sjis = Utf8_ToSjis(seq);
-    if (!sjis) return kBadText;
+    if (ch == "\r") continue;
+    if (text_.Encoding() == TextEncoding::kShiftJis) return static_cast<unsigned char>(ch[0]);
+    std::optional<std::string> sjis = reading ? Utf8_ToSjisReading(ch) : Utf8_ToSjis(ch);
+    if (!sjis) {
+      done_ = true;
+      return kBadText;
+    }
     pending_ = std::move(*sjis);
     pending_at_ = 0;
   }
@@ -69,11 +51,13 @@ int RegFileReader::Get() {
 
 int RegFileReader::Next(std::string& piece) {
   piece.clear();
+  bool comma = false;
   while (piece.size() < kRegPieceBytes) {
-    int c = Get();
+    int c = Get(!comma);
     if (c == kReadError || c == kBadText) return c;
     if (c == kEnd) break;
     piece.push_back(static_cast<char>(c));
+    comma = comma || c == ',';
     if (c == '\n') break;
   }
   return piece.empty() ? kEnd : kPiece;
@@ -104,12 +88,21 @@ int RegFile_SplitLine(std::string_view line, std::string& kana, std::string& wor
 int RegFile_Read(RegFile& reader, UWS& set) {
   std::unique_ptr<UW> uw = UW_New();
   if (!uw) return 0;
-  std::unique_ptr<std::FILE, FileCloser> in(std::fopen(reader.filename.c_str(), "rb"));
-  if (!in) {
+  const int handle = File_Open(reader.filename, kFileRead);
+  if (handle < 0) {
     con::Say(con::kErr, msg::kRegFileCannotOpen, {con::Raw(reader.filename)});
     return 0;
   }
-  RegFileReader pieces(in.get(), reader.utf8);
+  struct Closer {
+    int handle;
+    ~Closer() { File_Close(handle); }  // read only: nothing to lose
+  } closer{handle};
+  TextReader text(handle);
+  if (text.Start(Host_Get().mode) != TextReader::kChar) {
+    con::Say(con::kErr, msg::kRegFileCannotRead, {con::Raw(reader.filename)});
+    return 0;
+  }
+  RegFileReader pieces(text);
   std::string line, kana, word, pos;
   for (;;) {
     int r = pieces.Next(line);
