@@ -353,27 +353,18 @@ TEST_F(Utf8ModeTest, EveryTwoByteCodeReadsBackAsListed) {
     EXPECT_EQ(back.out, "");
     EXPECT_TRUE(ReadBytes(again) == made) << "codes from " << first;
 
-    // d of a line as l shows it deletes that word: every seventh line.
-    std::vector<std::string> lines, kept;
-    for (std::size_t at = 0, end; (end = l.out.find('\n', at)) != std::string::npos; at = end + 1)
-      lines.push_back(l.out.substr(at, end - at));
-    kept.push_back(lines[0]);  // the header
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-      if (i % 7 != 0) {
-        kept.push_back(lines[i]);
-        continue;
-      }
-      const std::size_t a = lines[i].find(','), b = lines[i].rfind(',');
-      Outcome d = Run({"d", "-x", O(), lines[i].substr(0, a), lines[i].substr(a + 1, b - a - 1),
-                       lines[i].substr(b + 1)});
-      EXPECT_EQ(d.status, 0) << lines[i] << d.err;
+    // d of each line as l shows it deletes that word, until none is left.
+    std::size_t from = l.out.find('\n') + 1;  // after the header
+    for (std::size_t end; (end = l.out.find('\n', from)) != std::string::npos; from = end + 1) {
+      const std::string line = l.out.substr(from, end - from);
+      const std::size_t a = line.find(','), b = line.rfind(',');
+      Outcome d = Run({"d", "-x", O(), line.substr(0, a), line.substr(a + 1, b - a - 1), line.substr(b + 1)});
+      EXPECT_EQ(d.status, 0) << line << d.err;
       ++deleted;
     }
-    std::string left;
-    for (const std::string& line : kept) left += line + "\n";
-    EXPECT_EQ(Run({"l", "-x", O()}).out, left) << "codes from " << first;
+    EXPECT_EQ(Run({"l", "-x", "-xl", O()}).out, "") << "codes from " << first;
   }
-  EXPECT_GT(deleted, 100u);
+  EXPECT_EQ(deleted, (codes.size() + kPerWord - 1) / kPerWord);
 }
 
 // Characters that two codes share come back as the code CP932 gives them when
