@@ -15,16 +15,12 @@ bool TextReader::Fill() {
   return n > 0;
 }
 
-int TextReader::Byte() {
-  if (at_ == len_ && !Fill()) return state_;
-  return block_[at_++];
-}
 
 int TextReader::Start(con::Mode mode) {
   const long start = File_Seek(handle_, kSeekCur, 0);  // -1: the file cannot be read twice
   if (!Fill() && state_ == kReadError) return kReadError;
   auto begins = [&](std::initializer_list<std::uint8_t> mark) {
-    return len_ >= mark.size() && std::equal(mark.begin(), mark.end(), block_.begin());
+    return len_ >= mark.size() && std::equal(mark.begin(), mark.end(), block_);
   };
   struct Mark {
     std::initializer_list<std::uint8_t> bytes;
@@ -47,7 +43,7 @@ int TextReader::Start(con::Mode mode) {
     // judged with the bytes that are there.
     std::uint32_t cp;
     for (std::size_t i = 0; i < len_ && valid;) {
-      int n = Utf8_CharAt(std::string_view(reinterpret_cast<const char*>(block_.data()) + i, len_ - i), cp);
+      int n = Utf8_CharAt(std::string_view(reinterpret_cast<const char*>(block_) + i, len_ - i), cp);
       valid = n != 0;
       i += n > 0 ? static_cast<std::size_t>(n) : len_;
     }
@@ -86,7 +82,10 @@ int TextReader::ScanUtf8(bool& valid) {
 int TextReader::Next(std::string_view& ch) {
   int r;
   if (encoding_ == TextEncoding::kShiftJis) {
-    r = ShiftJisByte(ch);
+    int b = Byte();
+    r = b >= 0 ? kChar : b == kNoByte ? kEnd : b;
+    ch_[0] = static_cast<char>(b);
+    ch = std::string_view(ch_.data(), 1);
   } else if (encoding_ == TextEncoding::kUtf8) {
     r = NextUtf8(ch);
   } else {
@@ -96,16 +95,8 @@ int TextReader::Next(std::string_view& ch) {
     ++line_;
     line_ended_ = false;
   }
-  if (r == kChar && ch == "\n") line_ended_ = true;
+  if (r == kChar && ch.size() == 1 && ch[0] == '\n') line_ended_ = true;
   return r;
-}
-
-int TextReader::ShiftJisByte(std::string_view& ch) {
-  int b = Byte();
-  if (b < 0) return b == kNoByte ? kEnd : b;
-  ch_[0] = static_cast<char>(b);
-  ch = std::string_view(ch_.data(), 1);
-  return kChar;
 }
 
 int TextReader::NextUtf8(std::string_view& ch) {

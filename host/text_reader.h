@@ -44,27 +44,43 @@ class TextReader {
   // encoding (broken UTF-8, a lone UTF-16 surrogate, an odd last byte).
   int Next(std::string_view& ch);
 
+  // For a Shift-JIS file, Next as a byte: the next byte (0 to 255), kNoByte at
+  // the end, or kReadError. (The word file's hot loop: a hundred megabytes
+  // must not take long in a debugging build.)
+  static constexpr int kNoByte = -3;
+  int NextByte() {
+    if (at_ < len_ && !line_ended_) {
+      const int b = block_[at_++];
+      line_ended_ = b == '\n';
+      return b;
+    }
+    std::string_view ch;
+    const int r = Next(ch);
+    return r == kChar ? static_cast<unsigned char>(ch[0]) : r == kEnd ? kNoByte : r;
+  }
+
   // The line (from 1) of the character last handed out, or of the bad text;
   // a line feed is the last character of its line.
   int Line() const { return line_; }
 
  private:
   // The next byte of the file, or kNoByte at its end, or kReadError.
-  static constexpr int kNoByte = -3;
-  int Byte();
+  int Byte() {
+    if (at_ == len_ && !Fill()) return state_;
+    return block_[at_++];
+  }
   // Refills the block; false at the end of the file or on an error.
   bool Fill();
   // Reads on to the end of the file; `valid` tells whether all of it was
   // UTF-8. kChar, or kReadError.
   int ScanUtf8(bool& valid);
-  int ShiftJisByte(std::string_view& ch);
   int NextUtf8(std::string_view& ch);
   int NextUtf16(std::string_view& ch);
   int Unit();  // the next UTF-16 code unit, or kNoByte, kReadError, kBadText
 
   int handle_;
   TextEncoding encoding_ = TextEncoding::kShiftJis;
-  std::array<std::uint8_t, 8192> block_{};
+  std::uint8_t block_[8192] = {};  // at_ <= len_ <= its size
   std::size_t at_ = 0, len_ = 0;
   int state_ = kChar;  // kNoByte or kReadError once the file has given out
   int line_ = 1;

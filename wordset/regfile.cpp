@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr char kCtrlZ = 0x1A;
+
 // The refusal of a field, on standard output. The field is the file's text
 // in the program's own encoding.
 void Refuse(std::string_view field) { con::Say(con::kOut, msg::kCannotRegister, {con::Text(field)}); }
@@ -28,17 +30,25 @@ std::unique_ptr<RegFile> RegFile_New(std::string_view path) {
 void RegFile_Delete(std::unique_ptr<RegFile> reader) { reader.reset(); }
 
 int RegFileReader::Get(bool reading) {
+  if (done_) return kEnd;
+  if (shift_jis_) {
+    int b;
+    while ((b = text_.NextByte()) == '\r') {
+    }
+    if (b >= 0 && b != kCtrlZ) return b;
+    done_ = true;
+    return b == kCtrlZ || b == TextReader::kNoByte ? kEnd : b;
+  }
   for (;;) {
     if (pending_at_ < pending_.size()) return static_cast<unsigned char>(pending_[pending_at_++]);
-    if (done_) return kEnd;
     std::string_view ch;
     int r = text_.Next(ch);
-    if (r != TextReader::kChar || ch == "\x1A") {  // Ctrl-Z ends the text
+    if (r != TextReader::kChar || ch[0] == kCtrlZ) {
       done_ = true;
       return r == TextReader::kChar ? kEnd : r;
     }
-    if (ch == "\r") continue;
-    if (text_.Encoding() == TextEncoding::kShiftJis) return static_cast<unsigned char>(ch[0]);
+    if (ch[0] == '\r') continue;
+    if (ch.size() == 1 && static_cast<unsigned char>(ch[0]) < 0x80) return ch[0];  // ASCII is itself
     std::optional<std::string> sjis = reading ? Utf8_ToSjisReading(ch) : Utf8_ToSjis(ch);
     if (!sjis) {
       done_ = true;

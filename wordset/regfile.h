@@ -41,7 +41,8 @@ class RegFileReader {
  public:
   static constexpr int kPiece = 1, kEnd = 0, kReadError = -1, kBadText = -2;
 
-  explicit RegFileReader(TextReader& text) : text_(text) {}
+  explicit RegFileReader(TextReader& text)
+      : text_(text), shift_jis_(text.Encoding() == TextEncoding::kShiftJis) {}
   // kPiece with the next piece, kEnd, kReadError, or kBadText (text that is
   // not valid in the file's encoding or has no Shift-JIS form).
   int Next(std::string& piece);
@@ -54,6 +55,7 @@ class RegFileReader {
   int Get(bool reading);
 
   TextReader& text_;
+  const bool shift_jis_;  // the bytes pass as they are
   bool done_ = false;
   std::string pending_;  // converted bytes not yet handed out
   std::size_t pending_at_ = 0;
