@@ -186,28 +186,30 @@ TEST_F(Utf8ModeTest, TextShiftJisCannotHoldIsRefusedAndNothingIsWritten) {
 TEST_F(Utf8ModeTest, WordFileWithBadTextNamesFileAndLine) {
   ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
   const std::string before = ReadBytes(dic_);
+  // A file with a byte-order mark is read in its encoding on either console;
+  // one without is UTF-8 only on the UTF-8 console.
   struct {
     std::string text;
     int line;
+    bool marked;
   } cases[] = {
-      {"あい,愛\nかな,仮名\nはん,한\n", 3},  // Hangul: no Shift-JIS form
-      {"あ,ゔ\n", 1},                          // nor has ゔ in a written form
-      {kByteOrderMark + Sjis("あ,x\n"), 1},  // Shift-JIS bytes behind a byte-order mark
-      {kByteOrderMark + "あい,愛\n\nえ," + ByteString({0xE6, 0xB1}), 3},  // cut short at the end
-      {ByteString({0xFF, 0xFE}) + Utf16("あ,亜\r\nい,", true) + ByteString({0x00, 0xDC}), 2},
-      {ByteString({0xFE, 0xFF}) + Utf16("あ,亜\r\nい,胃\r\nは,한\r\n", false), 3},
+      {"あい,愛\nかな,仮名\nはん,한\n", 3, false},  // Hangul: no Shift-JIS form
+      {"あ,ゔ\n", 1, false},                          // nor has ゔ in a written form
+      {kByteOrderMark + Sjis("あ,x\n"), 1, true},  // Shift-JIS bytes behind a byte-order mark
+      {kByteOrderMark + "あい,愛\n\nえ," + ByteString({0xE6, 0xB1}), 3, true},  // cut short
+      {ByteString({0xFF, 0xFE}) + Utf16("あ,亜\r\nい,", true) + ByteString({0x00, 0xDC}), 2, true},
+      {ByteString({0xFE, 0xFF}) + Utf16("あ,亜\r\nい,胃\r\nは,한\r\n", false), 3, true},
   };
   const std::string words = dir_ + "/悪い.txt";
   for (const auto& c : cases) {
     for (const char* mode : {"-u", "-s"}) {
-      if (std::string_view(mode) == "-s" && !c.text.starts_with(kByteOrderMark) &&
-          !c.text.starts_with("\xFF") && !c.text.starts_with("\xFE"))
-        continue;  // without a mark the Shift-JIS console reads bytes as they are
+      const bool utf8 = std::string_view(mode) == "-u";
+      if (!utf8 && !c.marked) continue;  // the Shift-JIS console reads its bytes as they are
       WriteBytes(words, c.text);
       Outcome r = Run({"f", "-x", mode, O(), words});
       EXPECT_EQ(r.status, 1) << mode << " " << c.line;
       const std::string said = Filled(msg::kRegFileNotShiftJis, {words, std::to_string(c.line)});
-      EXPECT_EQ(r.err, std::string_view(mode) == "-u" ? said : OnConsole(said)) << mode << " " << c.line;
+      EXPECT_EQ(r.err, utf8 ? said : OnConsole(said)) << mode << " " << c.line;
       EXPECT_EQ(ReadBytes(dic_), before);
     }
   }
