@@ -1,5 +1,6 @@
-# Front door of the build. `make` builds, `make test` builds and runs every
-# test, `make demo` builds and runs the program on the shipped sample.
+# Front door of the build. `make` builds everything, `make test` builds and
+# runs every test, `make demo` builds only the program and runs it on the
+# shipped sample, `make install` installs the program stripped.
 BUILD    ?= build
 SANITIZE ?=
 WERROR   ?=
@@ -22,7 +23,7 @@ else
 endif
 CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
-.PHONY: all configure build test demo install bench bench-smoke fuzz clean
+.PHONY: all configure build program test demo install bench bench-smoke fuzz clean
 
 all: build
 
@@ -36,10 +37,14 @@ configure:
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The program alone, without the tests.
+program: configure
+	cmake --build $(BUILD) -j $(JOBS) --target marunote
+
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-demo: build
+demo: program
 	sh tools/demo.sh $(BUILD)
 
 # Benchmarks: an optimised build, the micro-benchmarks, then whole-process
@@ -63,8 +68,8 @@ bench-smoke: $(BENCH_BUILD)/CMakeCache.txt
 fuzz:
 	BUILD=build-fuzz bash tools/fuzz.sh $(FUZZ_SECONDS)
 
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+install: program
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 clean:
 	rm -rf build build-san build-fuzz build-bench

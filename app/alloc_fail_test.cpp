@@ -144,7 +144,7 @@ class AllocFail : public ::testing::Test {
 
   // Fails each allocation of the command in turn.
   void EveryAllocationFails(std::vector<std::string> words, bool relative_word_file = false) {
-    // A word beginning with '/' is an option: the word file is named relative.
+    // The word file is named relative to the test's folder, the current one.
     if (relative_word_file) {
       ASSERT_NE(::getcwd(cwd_, sizeof cwd_), nullptr);
       ASSERT_EQ(::chdir(dir_.c_str()), 0);

@@ -28,6 +28,33 @@ constexpr Command kCommands[] = {
     {"@", TApplication_CmdStatus, kLockShared},
 };
 
+// The help text and the version: asked for before any dictionary.
+int Help(TApplication& app) {
+  const con::Field prog = con::Raw(Args_GetProgram(*app.args));
+  con::Say(con::kOut, msg::kUsage, {prog, prog, prog, prog, prog, prog, prog});
+  con::Say(con::kOut, msg::kHelp, {con::Text(kDictEnvVar)});
+  return 1;
+}
+
+int Version(TApplication&) {
+  con::Say(con::kOut, msg::kVersion, {con::Text(msg::kVersionNumber)});
+  return 1;
+}
+
+// The handler of --help, -h or --version, or none.
+Handler InfoRequest(const Args& args) {
+  if (Args_HasOption(args, "-help") || Args_HasOption(args, "h")) return Help;
+  if (Args_HasOption(args, "-version")) return Version;
+  return nullptr;
+}
+
+// The console mode that -u or -s asks for, the first of them that is given.
+void TakeModeOption(const Args& args) {
+  const int u = Args_FindOption(args, "u"), s = Args_FindOption(args, "s");
+  if (u >= 0 && (s < 0 || u < s)) Host_Get().mode = con::Mode::kUtf8;
+  if (s >= 0 && (u < 0 || s < u)) Host_Get().mode = con::Mode::kDos;
+}
+
 // Runs the handler; a want of memory that no operation of its own reported
 // ends the command as a failure with one diagnostic line.
 int RunHandler(Handler handler, TApplication& app) {
@@ -66,7 +93,8 @@ std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv
     con::Say(con::kErr, msg::kNoMemoryArgs);
     return nullptr;
   }
-  if (Args_HasOption(*app->args, "u")) Host_Get().mode = con::Mode::kUtf8;
+  TakeModeOption(*app->args);
+  if (InfoRequest(*app->args)) return app;  // no dictionary needed
   if (Args_ParamCount(*app->args) < 1) {
     TApplication_Usage(*app);
     return nullptr;
@@ -88,8 +116,9 @@ std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv
 }
 
 int TApplication_Run(TApplication& app) {
+  if (Handler info = InfoRequest(*app.args)) return RunHandler(info, app);
   if (!Args_HasOption(*app.args, "x")) {
-    con::Say(con::kErr, msg::kBanner);
+    con::Say(con::kErr, msg::kBanner, {con::Text(msg::kVersionNumber)});
   }
   const bool resident = Conv_IsResident(kConvInterrupt, kConvDriverName);
   int conv_state = 0;

@@ -19,6 +19,10 @@ inline constexpr const char* kDictEnvVar = "AIUSR";
 // The whole program: build, run, release; the exit status.
 int TApplication_Main(int argc, const char* const* argv);
 
+// The application; for --help, -h or --version one that holds only its
+// command line (no dictionary is named or needed), which Run answers with
+// the help text or the version on standard output.
+
 std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv);
 int TApplication_Run(TApplication& app);
 void TApplication_Delete(std::unique_ptr<TApplication> app);

@@ -7,6 +7,21 @@ namespace {
 // The first ':' or '=' of an option's text.
 std::size_t Separator(std::string_view option) { return option.find_first_of(":="); }
 
+constexpr std::string_view kHandheldNames[] = {"o", "x", "xl", "xc"};
+
+bool IsHandheldName(std::string_view name) {
+  for (std::string_view n : kHandheldNames)
+    if (n == name) return true;
+  return false;
+}
+
+// A word that begins with - or /, unless it is a path: one beginning with /
+// whose name part holds another /.
+bool IsOptionWord(std::string_view word) {
+  if (word.empty() || (word[0] != '-' && word[0] != '/')) return false;
+  return word[0] == '-' || word.substr(1, Separator(word) - 1).find('/') == std::string_view::npos;
+}
+
 }  // namespace
 
 std::unique_ptr<Args> Args_New(int argc, const char* const* argv) {
@@ -20,8 +35,12 @@ std::unique_ptr<Args> Args_New(int argc, const char* const* argv) {
       std::string_view word = argv[i];
       if (!options_done && word == "--") {
         options_done = true;
-      } else if (!options_done && !word.empty() && (word[0] == '-' || word[0] == '/')) {
-        args->option.emplace_back(word.substr(1));
+      } else if (!options_done && IsOptionWord(word)) {
+        if (word.substr(1) == "o" && i + 1 < argc) {
+          args->option.push_back("o:" + std::string(argv[++i]));
+        } else {
+          args->option.emplace_back(word.substr(1));
+        }
       } else {
         args->param.emplace_back(word);
       }
@@ -47,9 +66,9 @@ int Args_FindOption(const Args& args, std::string_view name) {
   for (std::size_t i = 0; i < args.option.size(); ++i) {
     std::string_view opt = args.option[i];
     std::size_t k = Separator(opt);
-    bool match = k == std::string_view::npos
-                     ? opt == name
-                     : name.substr(0, k) == opt.substr(0, k);
+    bool match = k == std::string_view::npos ? opt == name
+                 : IsHandheldName(name)          ? name.substr(0, k) == opt.substr(0, k)
+                                                 : opt.substr(0, k) == name;
     if (match) return static_cast<int>(i);
   }
   return -1;

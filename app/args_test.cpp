@@ -37,6 +37,18 @@ TEST(ArgsTest, SplitsWordsIntoParametersAndOptions) {
        {"x"}},
       {{"marunote", "--"}, {}, {}},
       {{"marunote", "l", "---"}, {"l"}, {"--"}},
+      // A word beginning with / whose name part holds another / is a path.
+      {{"marunote", "f", "/home/me/words.txt", "/x", "/o:/home/me/MY.DIC", "/tmp", "//"},
+       {"f", "/home/me/words.txt", "//"},
+       {"x", "o:/home/me/MY.DIC", "tmp"}},
+      {{"marunote", "/a/b=c", "/a=b/c", "/:/x", "-x/y"}, {"/a/b=c"}, {"a=b/c", ":/x", "x/y"}},
+      // -o on its own takes the next word, whatever it is, as its value.
+      {{"marunote", "l", "-o", "MY.DIC", "/o", "/home/me/MY.DIC", "-o", "-x", "-x"},
+       {"l"},
+       {"o:MY.DIC", "o:/home/me/MY.DIC", "o:-x", "x"}},
+      {{"marunote", "l", "-o"}, {"l"}, {"o"}},  // no next word: the bare option
+      {{"marunote", "-o:", "X", "-O", "Y", "-ox", "Z"}, {"X", "Y", "Z"}, {"o:", "O", "ox"}},
+      {{"marunote", "--", "-o", "X"}, {"-o", "X"}, {}},
   };
   for (const Case& c : cases) {
     auto args = Make(c.argv);
@@ -116,13 +128,24 @@ TEST(ArgsTest, OptionRules) {
       {{"-ox:A"}, "o", -1, kNone},
       {{"-o:A.DIC", "-o:B.DIC"}, "o", 0, "A.DIC"},  // the first matching option wins
       {{"-x", "-o:B.DIC"}, "o", 1, "B.DIC"},
-      {{"-o", "-o:B.DIC"}, "o", 0, kNone},
+      {{"-o", "-o:B.DIC"}, "o", 0, "-o:B.DIC"},  // the next word is the value
       {{"-x:1", "-x"}, "x", 0, "1"},
       {{"-xl", "-x:2"}, "xl", 0, kNone},
-      // An empty name part answers every name and shadows what follows.
+      // An empty name part answers every name of the handheld's and shadows
+      // what follows; the host's names answer only their own name part.
       {{"-:V", "-o:B.DIC"}, "o", 0, "V"},
       {{"-=", "-x"}, "x", 0, ""},
-      {{"-:V"}, "anything", 0, "V"},
+      {{"-:V"}, "xc", 0, "V"},
+      {{"-:V"}, "anything", -1, kNone},
+      {{"-:V", "-u"}, "u", 1, kNone},
+      {{"-=", "-s"}, "s", 1, kNone},
+      {{"-:"}, "-help", -1, kNone},
+      {{"-u:1"}, "u", 0, "1"},
+      {{"-ux:1"}, "u", -1, kNone},
+      {{"-uv"}, "u", -1, kNone},
+      {{"--help"}, "-help", 0, kNone},
+      {{"-h=x"}, "h", 0, "x"},
+      {{"--help"}, "h", -1, kNone},
       {{"-"}, "x", -1, kNone},  // empty text without separator: the empty name only
       {{"-"}, "", 0, kNone},
       {{"l", "-o:A"}, "o", 0, "A"},  // parameters do not count

@@ -7,6 +7,7 @@
 
 #include "app/application.h"
 #include "host/console.h"
+#include "host/host.h"
 #include "host/messages.h"
 #include "host/utf8.h"
 #include "word/pos.h"
@@ -14,11 +15,14 @@
 
 namespace {
 
-// A word typed on the command line in the program's own encoding: as it is,
-// or converted from UTF-8 with -u; none when it cannot be converted.
-std::optional<std::string> WordText(const TApplication& app, std::string_view typed) {
-  if (!Args_HasOption(*app.args, "u")) return std::string(typed);
-  return Utf8_ToSjis(typed);
+using Conversion = std::optional<std::string> (*)(std::string_view);
+
+// A word typed on the command line in the program's own encoding: as it is
+// on the Shift-JIS console, on the host's UTF-8 console converted by
+// `convert` (Utf8_ToSjisReading for a reading); none when it cannot be.
+std::optional<std::string> WordText(std::string_view typed, Conversion convert) {
+  if (Host_Get().mode != con::Mode::kUtf8) return std::string(typed);
+  return convert(typed);
 }
 
 // The reading filter of l and DEBUG: parameter 2, or none. False (after a
@@ -28,7 +32,7 @@ bool Filter(const TApplication& app, std::string_view command,
   filter.reset();
   if (Args_ParamCount(*app.args) < 2) return true;
   std::string_view typed = *Args_GetParam(*app.args, 2);
-  filter = WordText(app, typed);
+  filter = WordText(typed, Utf8_ToSjisReading);
   if (filter) return true;
   con::Say(con::kErr, msg::kNotShiftJisOperand, {con::Text(command), con::Raw(typed)});
   return false;
@@ -63,10 +67,10 @@ std::unique_ptr<UW> OperandWord(TApplication& app, std::string_view refusal, boo
   if (!Dict_Read(*app.dict, *app.uws)) return nullptr;
   std::unique_ptr<UW> uw = UW_New();
   if (!uw) return nullptr;
-  // Each operand is refused as it was typed.
+  // Each operand is refused as it was typed; parameter 2 is the reading.
   auto operand = [&](int pos, auto set) {
     std::string_view typed = *Args_GetParam(*app.args, pos);
-    std::optional<std::string> text = WordText(app, typed);
+    std::optional<std::string> text = WordText(typed, pos == 2 ? Utf8_ToSjisReading : Utf8_ToSjis);
     if (text && set(*text)) return true;
     con::Say(con::kErr, refusal, {con::Raw(typed)});
     return false;
@@ -144,7 +148,7 @@ int TApplication_CmdDelete(TApplication& app) {
 int TApplication_CmdClear(TApplication& app) {
   if (!Args_HasOption(*app.args, "xc")) {
     con::Say(con::kErr, msg::kClearQuestion);
-    int answer = con::ReadChar();
+    int answer = con::ReadAnswer();
     if (answer != 'y' && answer != 'Y') return 1;
   }
   // Asked first, locked after: an unanswered question holds up no one.
@@ -157,7 +161,6 @@ int TApplication_CmdFile(TApplication& app) {
   if (!Dict_Read(*app.dict, *app.uws)) return 0;
   std::unique_ptr<RegFile> reader = RegFile_New(*Args_GetParam(*app.args, 2));
   if (!reader) return 0;
-  reader->utf8 = Args_HasOption(*app.args, "u");
   if (!RegFile_Read(*reader, *app.uws)) return 0;
   // The refusals must have reached standard output before anything is
   // written; the program's end says that they did not.

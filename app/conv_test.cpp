@@ -19,7 +19,7 @@
 
 namespace {
 
-const std::string kBanner = Said(msg::kBanner);
+const std::string kBanner = Said(msg::kBanner, {msg::kVersionNumber});
 
 // A converter driver of our own: it answers the name lookup with the bytes
 // of `device` and records every request that reaches interrupt DCh.

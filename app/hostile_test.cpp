@@ -76,7 +76,7 @@ class Hostile : public ::testing::Test {
   }
 
   // Runs the program with `args` (after the program name and -x), standard
-  // input from /dev/null, optionally as the user nobody. Word files are
+  // input from /dev/null, in the C locale, optionally as the user nobody. Word files are
   // named relative to the test's directory, the program's current one.
   Result Run(const std::vector<std::string>& args, bool as_nobody = false) {
     Result r;
@@ -98,6 +98,7 @@ class Hostile : public ::testing::Test {
       for (std::string& a : copy) argv.push_back(a.data());
       argv.push_back(nullptr);
       ::unsetenv("AIUSR");
+      ::setenv("LC_ALL", "C", 1);  // the Shift-JIS console, whatever the machine's locale
       ::execv(MARUNOTE_BIN, argv.data());
       ::_exit(127);
     }

@@ -42,7 +42,7 @@ std::string Lines(std::initializer_list<std::string> lines) {
   return s;
 }
 
-const std::string kBanner = Said(msg::kBanner);
+const std::string kBanner = Said(msg::kBanner, {msg::kVersionNumber});
 const std::string kQuestion = Said(msg::kClearQuestion);
 const std::string kNoDict = Said(msg::kNoDictionary, {"AIUSR"});
 const std::string kHeader = Said(msg::kWordFileHeader);  // the first line of l
@@ -134,14 +134,14 @@ class MarunoteTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  // The program in the test's directory, with only TZ (and what is given)
-  // in its environment.
+  // The program in the test's directory, with only TZ and LC_ALL=C, the
+  // locale of the Shift-JIS console (and what is given), in its environment.
   Outcome Run(std::vector<std::string> args, std::optional<std::string> in = std::string(),
               std::map<std::string, std::string> env = {}) {
     Invocation inv;
     inv.args = std::move(args);
     inv.in = std::move(in);
-    inv.env = {{"TZ", "UTC0"}};
+    inv.env = {{"TZ", "UTC0"}, {"LC_ALL", "C"}};
     for (auto& [k, v] : env) inv.env[k] = v;
     inv.cwd = dir_;
     return Spawn(inv);
@@ -207,6 +207,8 @@ TEST_F(MarunoteTest, ExitStatusOfEveryPath) {
       {{"l", "-x:1", O()}, {}, "", "", 0},           // -x:1 answers x and xl
       {{"-x", O(), "l"}, {}, kHeader, "", 0},         // any order
       {{"l", "-o=" + dic_}, {}, kHeader, kBanner, 0},
+      {{"l", "-o", dic_}, {}, kHeader, kBanner, 0},  // the next word is the path
+      {{"l", "/o", dic_, "-o", missing}, {}, kHeader, kBanner, 0},
       {{"l", O(), "-o:" + missing}, {}, kHeader, kBanner, 0},  // the first -o wins
       {{"l", "-o:" + missing, O()}, {}, "", kBanner + cannot, 1},
       {{"l"}, {{"AIUSR", dic_}}, kHeader, kBanner, 0},
@@ -231,6 +233,42 @@ TEST_F(MarunoteTest, ExitStatusOfEveryPath) {
   EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
+// --help, -h and --version need no dictionary and answer on standard output
+// with exit status 0, wherever they stand before --.
+TEST_F(MarunoteTest, HelpAndVersion) {
+  const std::string help = Usage("marunote") + Said(msg::kHelp, {"AIUSR"});
+  const std::string version = "marunote 0.60\r\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string out, err;
+    int status;
+  } cases[] = {
+      {{"--help"}, help, "", 0},
+      {{"-h"}, help, "", 0},
+      {{"/h"}, help, "", 0},
+      {{"l", "-x", "--help"}, help, "", 0},
+      {{"--version"}, version, "", 0},
+      {{"a", "--version", "-o:" + dir_ + "/NONE.DIC"}, version, "", 0},
+      {{"--version", "--help"}, help, "", 0},
+      {{"--", "--help"}, "", kNoDict, 1},  // a command word after --
+      {{"-help"}, "", Usage("marunote"), 1},  // an unknown option, and no command
+      {{"-:", "-x"}, "", Usage("marunote"), 1},  // the empty name does not answer h
+  };
+  for (const Case& c : cases) {
+    std::string what;
+    for (const std::string& a : c.args) what += " [" + a + "]";
+    Outcome r = Run(c.args);
+    EXPECT_EQ(r.status, c.status) << what;
+    EXPECT_EQ(r.out, c.out) << what;
+    EXPECT_EQ(r.err, c.err) << what;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/NONE.DIC"));
+  // The help names every option and command.
+  for (const char* word : {"-o:", "-o=", "-o ", "-xl", "-xc", "-x ", "-u ", "-s ", "--help", "--version",
+                           "-- ", "DEBUG", "AIUSR"})
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+}
+
 TEST_F(MarunoteTest, UsageNamesTheProgramWithoutItsDirectory) {
   struct {
     std::string argv0, prog;
@@ -244,6 +282,7 @@ TEST_F(MarunoteTest, UsageNamesTheProgramWithoutItsDirectory) {
     Invocation inv;
     inv.argv0 = c.argv0;
     inv.args = {"help", "-o:" + dic_};
+    inv.env = {{"LC_ALL", "C"}};
     inv.cwd = dir_;
     Outcome r = Spawn(inv);
     EXPECT_EQ(r.status, 1) << c.argv0;
@@ -252,31 +291,57 @@ TEST_F(MarunoteTest, UsageNamesTheProgramWithoutItsDirectory) {
   }
 }
 
-TEST_F(MarunoteTest, OptionWithEmptyNameAnswersEveryName) {
-  // "-:" answers o (the empty path) and x (no banner), and hides the -o
-  // behind it. It answers u as well, so the console speaks UTF-8 with LF.
+TEST_F(MarunoteTest, OptionWithEmptyNameAnswersTheHandheldsNames) {
+  // "-:" and "-=PATH" answer o, x (no banner) and xl, and hide the -o
+  // behind them; they do not answer u, so the C locale's console stays
+  // Shift-JIS.
   Make({});
-  Outcome r = Run({"l", "-:", O()});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, Filled(msg::kDictReadCannotOpen, {""}));
+  const std::string missing = dir_ + "/NONE.DIC";
+  struct Case {
+    std::vector<std::string> args;
+    std::string out, err;
+    int status;
+  } cases[] = {
+      {{"l", "-:", O()}, "", Said(msg::kDictReadCannotOpen, {""}), 1},
+      {{"l", "-=" + missing, O()}, "", Said(msg::kDictReadCannotOpen, {missing}), 1},
+      {{"l", "-=" + dic_}, "", "", 0},  // and xl: the list style, empty here
+  };
+  for (const Case& c : cases) {
+    Outcome r = Run(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args[1];
+    EXPECT_EQ(r.out, c.out) << c.args[1];
+    EXPECT_EQ(r.err, c.err) << c.args[1];
+  }
 }
 
-TEST_F(MarunoteTest, DoubleDashEndsTheOptions) {
+// Paths as a shell gives them: a word beginning with / that holds another /
+// in its name part is a path, with or without --; -o takes the next word.
+TEST_F(MarunoteTest, AbsolutePathsAndTheDictionaryAsTheNextWord) {
   Make({});
   const std::string words = dir_ + "/words.txt";
   WriteBytes(words, kAi + "," + kLove + "\n");
-  // Without --, a path that begins with / is an option: f has no word file.
-  Outcome r = Run({"f", "-x", O(), words});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, Usage("marunote"));
-  EXPECT_EQ(Listed(), "");
-  r = Run({"f", "-x", O(), "--", words});
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(Listed(), Lines({kAi + "," + kLove + "," + kNone}));
+  const std::string listed = kHeader + Lines({kAi + "," + kLove + "," + kNone});
+  struct Case {
+    std::vector<std::string> args;
+  } cases[] = {
+      {{"f", "-x", O(), words}},
+      {{"f", "-x", O(), "--", words}},
+      {{"f", "/x", "/o:" + dic_, words}},
+      {{"f", "-x", "-o", dic_, words}},
+      {{"f", "-x", "/o", dic_, words}},
+      {{"f", words, "-o", dic_, "-x"}},
+  };
+  for (const Case& c : cases) {
+    std::string what;
+    for (const std::string& a : c.args) what += " [" + a + "]";
+    Make({});
+    Outcome r = Run(c.args);
+    EXPECT_EQ(r.status, 0) << what << r.err;
+    EXPECT_EQ(r.err, "") << what;
+    EXPECT_EQ(Run({"l", "-x", "-o", dic_}).out, listed) << what;
+  }
   // After --, an option word is a parameter too: here the reading filter.
-  r = Run({"l", "-x", O(), "--", "-xl"});
+  Outcome r = Run({"l", "-x", O(), "--", "-xl"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kHeader);
 }
@@ -632,23 +697,44 @@ TEST_F(MarunoteTest, SampleWordFileSurvivesTheRoundTrip) {
 
 TEST_F(PopulatedTest, ClearAnswers) {
   const std::string before = Image(Learning());
+  // The answer is one line, read up to its line feed and no further: what
+  // follows stays in the pipe for the next reader.
   struct Case {
     std::optional<std::string> in;  // none: standard input closed
     bool clears;
+    std::string unread;
   } cases[] = {
-      {"n\n", false},  {"\n", false},         {"", false},         {" y\n", false},
-      {"ny\n", false}, {Sjis("ｙ\n"), false},  // full-width
-      {std::nullopt, false},
-      {"y\n", true},   {"Y\n", true},         {"yes\n", true},     {"Yn", true},
-      {"y", true},
+      {"n\n", false, ""},
+      {"\n", false, ""},
+      {"", false, ""},
+      {" y\n", false, ""},
+      {"ny\n", false, ""},
+      {Sjis("ｙ\n"), false, ""},  // full-width
+      {std::nullopt, false, ""},
+      {"n\nNEXT\n", false, "NEXT\n"},
+      {"\ny\n", false, "y\n"},
+      {"y\n", true, ""},
+      {"Y\n", true, ""},
+      {"yes\n", true, ""},
+      {"Yn", true, ""},
+      {"y", true, ""},
+      {"yes\nNEXT\n", true, "NEXT\n"},
+      {"y\r\n\n", true, "\n"},
   };
   for (const Case& c : cases) {
     const std::string what = c.in ? "[" + *c.in + "]" : "closed";
     WriteBytes(dic_, before);
-    Outcome r = Run({"c", O()}, c.in);
+    Invocation inv;
+    inv.args = {"c", O()};
+    inv.in = c.in;
+    inv.env = {{"LC_ALL", "C"}};
+    inv.cwd = dir_;
+    inv.keep_unread = true;
+    Outcome r = Spawn(inv);
     EXPECT_EQ(r.status, 0) << what;
     EXPECT_EQ(r.out, "") << what;
     EXPECT_EQ(r.err, kBanner + kQuestion) << what;
+    EXPECT_EQ(r.unread, c.unread) << what;
     EXPECT_EQ(ReadBytes(dic_), c.clears ? DictImage() : before) << what;
   }
   // -xc asks nothing, whatever standard input holds.

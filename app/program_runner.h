@@ -31,6 +31,7 @@ namespace program_runner {
 struct Outcome {
   std::string out, err;
   int status = -1;  // exit status; -(signal) when killed
+  std::string unread;  // what the program left of its input (keep_unread)
 };
 
 struct Invocation {
@@ -39,6 +40,9 @@ struct Invocation {
   std::map<std::string, std::string> env;  // the whole environment (plus sanitizer settings)
   std::optional<std::string> in = std::string();  // none: standard input closed
   std::string cwd = ".";
+  // The input is put in the pipe whole before the program starts (so it must
+  // be small), and what the program has not read of it is collected after.
+  bool keep_unread = false;
 };
 
 inline void SetNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
@@ -65,6 +69,10 @@ inline Outcome Spawn(const Invocation& inv) {
   for (std::string& e : env_s) envp.push_back(e.data());
   envp.push_back(nullptr);
 
+  if (inv.keep_unread && inv.in) {
+    if (::write(in[1], inv.in->data(), inv.in->size()) != static_cast<ssize_t>(inv.in->size()))
+      ADD_FAILURE() << "the input does not fit the pipe";
+  }
   pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(inv.cwd.c_str()) != 0) ::_exit(126);
@@ -83,10 +91,10 @@ inline Outcome Spawn(const Invocation& inv) {
   }
   ::close(out[1]);
   ::close(err[1]);
-  std::string pending = inv.in.value_or("");
+  std::string pending = inv.keep_unread ? "" : inv.in.value_or("");
   int in_fd = -1;
   if (inv.in) {
-    ::close(in[0]);
+    if (!inv.keep_unread) ::close(in[0]);
     in_fd = in[1];
     SetNonBlocking(in_fd);
     if (pending.empty()) {
@@ -146,6 +154,13 @@ inline Outcome Spawn(const Invocation& inv) {
   ::close(err[0]);
   int st = 0;
   ::waitpid(pid, &st, 0);
+  if (inv.keep_unread && inv.in) {
+    SetNonBlocking(in[0]);
+    char buf[4096];
+    ssize_t got;
+    while ((got = ::read(in[0], buf, sizeof buf)) > 0) r.unread.append(buf, static_cast<std::size_t>(got));
+    ::close(in[0]);
+  }
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st);
   return r;
 }

@@ -1,17 +1,20 @@
-// The program with -u, as a user at a UTF-8 terminal runs it: words typed
-// in UTF-8, everything printed in UTF-8 with LF line ends, word files in
-// UTF-8, file names untouched, and the same dictionary bytes as without -u.
+// The program on a UTF-8 terminal: the locale C.UTF-8 (or -u) gives the
+// host's console, words typed and everything printed in UTF-8 with LF line
+// ends, word files in any encoding, file names untouched, the same
+// dictionary bytes as on the Shift-JIS console, and a listing that reads
+// back byte for byte.
 #include <stdlib.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "host/messages_testing.h"
 #include "app/program_runner.h"
 #include "host/messages.h"
+#include "host/messages_testing.h"
 #include "host/sjis_testing.h"
 
 namespace {
@@ -35,11 +38,15 @@ class Utf8ModeTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  Outcome Run(std::vector<std::string> args, std::string in = "") {
+  // The program in the test's directory, in the locale C.UTF-8 unless `env`
+  // says otherwise.
+  Outcome Run(std::vector<std::string> args, std::string in = "",
+              std::map<std::string, std::string> env = {{"LC_ALL", "C.UTF-8"}}) {
     Invocation inv;
     inv.args = std::move(args);
     inv.in = std::move(in);
-    inv.env = {{"TZ", "UTC0"}};
+    inv.env = std::move(env);
+    inv.env["TZ"] = "UTC0";
     inv.cwd = dir_;
     return Spawn(inv);
   }
@@ -58,7 +65,7 @@ TEST_F(Utf8ModeTest, EveryCommandSpeaksUtf8) {
   };
   const std::string cannot_add = "登録不可: ";
   const Step steps[] = {
-      {{"c", "-u"}, "y\n", 0, "", std::string(msg::kBanner) + "ユーザ登録単語をすべてクリアします(y/n): "},
+      {{"c", "-u"}, "y\n", 0, "", "Marunote v0.60\nユーザ登録単語をすべてクリアします(y/n): "},
       {{"a", "-u", "-x", "やまだ", "山田", "固苗字"}, "", 0, "", ""},
       {{"a", "-u", "-x", "がっこう", "学校", "基名詞"}, "", 0, "", ""},
       {{"a", "-u", "-x", "ａｂｃ", "A~ｶﾞ", ""}, "", 0, "", ""},
@@ -82,13 +89,17 @@ TEST_F(Utf8ModeTest, EveryCommandSpeaksUtf8) {
        "  クリア     : marunote c [-o:ユーザ辞書][-x][-xc]\n"
        "  ステータス : marunote @ [-o:ユーザ辞書][-x]\n"},
   };
-  for (const Step& s : steps) {
-    std::vector<std::string> args = s.args;
-    args.push_back(O());
-    Outcome r = Run(args, s.in);
-    EXPECT_EQ(r.status, s.status) << args[0] << " " << args.size();
-    EXPECT_EQ(r.out, s.out) << args[0];
-    EXPECT_EQ(r.err, s.err) << args[0];
+  // -u gives the same console in the C locale.
+  for (const char* locale : {"C.UTF-8", "C"}) {
+    for (const Step& s : steps) {
+      std::vector<std::string> args = s.args;
+      if (std::string_view(locale) != "C") args.erase(args.begin() + 1);  // the -u
+      args.push_back(O());
+      Outcome r = Run(args, s.in, {{"LC_ALL", locale}});
+      EXPECT_EQ(r.status, s.status) << locale << " " << args[0] << " " << args.size();
+      EXPECT_EQ(r.out, s.out) << locale << " " << args[0];
+      EXPECT_EQ(r.err, s.err) << locale << " " << args[0];
+    }
   }
 }
 
@@ -101,7 +112,7 @@ TEST_F(Utf8ModeTest, StatusNamesTheFileAsGiven) {
   EXPECT_NE(r.out.find("\n\n登録単語数:       0 語\n登録率    :     0.0 ％\n"), std::string::npos);
   // Messages name a file exactly as it was given, in either mode.
   const std::string missing = dir_ + "/無い.DIC";
-  for (const char* mode : {"-u", "-x"}) {
+  for (const char* mode : {"-u", "-s"}) {
     Outcome m = Run({"l", "-x", mode, O(missing)});
     EXPECT_EQ(m.status, 1);
     EXPECT_EQ(m.err, std::string(mode) == "-u" ? Filled(msg::kDictReadCannotOpen, {missing})
@@ -113,13 +124,13 @@ TEST_F(Utf8ModeTest, SameDictionaryBytesAsShiftJisMode) {
   const std::string sjis_dic = dir_ + "/SJIS.DIC";
   const std::string sjis_words = dir_ + "/words_sjis.txt";
   const std::string utf8_words = dir_ + "/単語.txt";
-  // The same three words, one file in Shift-JIS, one in UTF-8 with a
-  // byte-order mark and CR LF line ends.
+  // The same three words, one file in Shift-JIS read on the Shift-JIS
+  // console, one in UTF-8 with a byte-order mark and CR LF line ends.
   WriteBytes(sjis_words, Sjis("やまだ,山田,固苗字\nあい,愛\nabc,a,b,基名詞\n"));
   WriteBytes(utf8_words, kByteOrderMark + "やまだ,山田,固苗字\r\nあい,愛\r\nabc,a,b,基名詞\r\n");
-  ASSERT_EQ(Run({"c", "-x", "-xc", O(sjis_dic)}).status, 0);
+  ASSERT_EQ(Run({"c", "-s", "-x", "-xc", O(sjis_dic)}).status, 0);
   ASSERT_EQ(Run({"c", "-x", "-xc", "-u", O()}).status, 0);
-  Outcome s = Run({"f", "-x", O(sjis_dic), "--", sjis_words});
+  Outcome s = Run({"f", "-s", "-x", O(sjis_dic), "--", sjis_words});
   Outcome u = Run({"f", "-x", "-u", O(), "--", utf8_words});
   ASSERT_EQ(s.status, 0) << s.err;
   ASSERT_EQ(u.status, 0) << u.err;
@@ -127,9 +138,9 @@ TEST_F(Utf8ModeTest, SameDictionaryBytesAsShiftJisMode) {
 
   // a and d typed in UTF-8 change the file exactly as in Shift-JIS.
   ASSERT_EQ(Run({"a", "-x", "-u", O(), "すずき", "鈴木", "固苗字"}).status, 0);
-  ASSERT_EQ(Run({"a", "-x", O(sjis_dic), Sjis("すずき"), Sjis("鈴木"), Sjis("固苗字")}).status, 0);
+  ASSERT_EQ(Run({"a", "-s", "-x", O(sjis_dic), Sjis("すずき"), Sjis("鈴木"), Sjis("固苗字")}).status, 0);
   ASSERT_EQ(Run({"d", "-x", "-u", O(), "アイ", "愛"}).status, 0);
-  ASSERT_EQ(Run({"d", "-x", O(sjis_dic), Sjis("ｱｲ"), Sjis("愛")}).status, 0);
+  ASSERT_EQ(Run({"d", "-s", "-x", O(sjis_dic), Sjis("ｱｲ"), Sjis("愛")}).status, 0);
   EXPECT_EQ(ReadBytes(dic_), ReadBytes(sjis_dic));
 
   // What l -u lists, f -u registers back to the same dictionary.
@@ -176,28 +187,228 @@ TEST_F(Utf8ModeTest, TextShiftJisCannotHoldIsRefusedAndNothingIsWritten) {
 TEST_F(Utf8ModeTest, WordFileWithBadTextNamesFileAndLine) {
   ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
   const std::string before = ReadBytes(dic_);
+  // A file with a byte-order mark is read in its encoding on either console;
+  // one without is UTF-8 only on the UTF-8 console.
   struct {
     std::string text;
     int line;
+    bool marked;
   } cases[] = {
-      {"あい,愛\nかな,仮名\nはん,한\n", 3},  // Hangul: no Shift-JIS form
-      {"あい,愛\n" + ByteString({0xFF}) + ",x\n", 2},
-      {kByteOrderMark + Sjis("あ,x\n"), 1},  // Shift-JIS bytes behind a byte-order mark
-      {"あい,愛\n\nえ," + ByteString({0xE6, 0xB1}), 3},  // cut short at the end
+      {"あい,愛\nかな,仮名\nはん,한\n", 3, false},  // Hangul: no Shift-JIS form
+      {"あ,ゔ\n", 1, false},                          // nor has ゔ in a written form
+      {kByteOrderMark + Sjis("あ,x\n"), 1, true},  // Shift-JIS bytes behind a byte-order mark
+      {kByteOrderMark + "あい,愛\n\nえ," + ByteString({0xE6, 0xB1}), 3, true},  // cut short
+      {ByteString({0xFF, 0xFE}) + Utf16("あ,亜\r\nい,", true) + ByteString({0x00, 0xDC}), 2, true},
+      {ByteString({0xFE, 0xFF}) + Utf16("あ,亜\r\nい,胃\r\nは,한\r\n", false), 3, true},
   };
   const std::string words = dir_ + "/悪い.txt";
   for (const auto& c : cases) {
-    WriteBytes(words, c.text);
-    Outcome r = Run({"f", "-x", "-u", O(), "--", words});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, Filled(msg::kRegFileNotShiftJis, {words, std::to_string(c.line)}));
-    EXPECT_EQ(ReadBytes(dic_), before);
+    for (const char* mode : {"-u", "-s"}) {
+      const bool utf8 = std::string_view(mode) == "-u";
+      if (!utf8 && !c.marked) continue;  // the Shift-JIS console reads its bytes as they are
+      WriteBytes(words, c.text);
+      Outcome r = Run({"f", "-x", mode, O(), words});
+      EXPECT_EQ(r.status, 1) << mode << " " << c.line;
+      const std::string said = Filled(msg::kRegFileNotShiftJis, {words, std::to_string(c.line)});
+      EXPECT_EQ(r.err, utf8 ? said : OnConsole(said)) << mode << " " << c.line;
+      EXPECT_EQ(ReadBytes(dic_), before);
+    }
   }
   // A refused field of a UTF-8 word file is shown as the file has it.
   WriteBytes(words, "ん,x\nあい,愛\n");
-  Outcome r = Run({"f", "-x", "-u", O(), "--", words});
+  Outcome r = Run({"f", "-x", O(), words});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "登録不可: ん\n");
+}
+
+// The same commands on the Shift-JIS console (the C and POSIX locales, or
+// -s) and on the UTF-8 console (a UTF-8 locale, or -u): the same messages,
+// in Shift-JIS with CR LF or in UTF-8 with LF, and the same dictionary.
+TEST_F(Utf8ModeTest, LocaleChoosesTheConsole) {
+  using Env = std::map<std::string, std::string>;
+  struct Console {
+    const char* name;
+    Env env;
+    std::vector<std::string> options;
+    bool utf8;
+  } consoles[] = {
+      {"C", {{"LC_ALL", "C"}}, {}, false},
+      {"POSIX", {{"LC_ALL", "POSIX"}}, {}, false},
+      {"Empty", {}, {}, false},
+      {"C.UTF-8", {{"LC_ALL", "C.UTF-8"}}, {}, true},
+      {"LangOnly", {{"LANG", "C.UTF-8"}}, {}, true},
+      {"CtypeOnly", {{"LC_CTYPE", "C.UTF-8"}}, {}, true},
+      {"LcAllBeforeLang", {{"LC_ALL", "C"}, {"LANG", "C.UTF-8"}}, {}, false},
+      {"UninstalledUtf8Locale", {{"LC_ALL", "xx_XX.UTF-8"}}, {}, true},
+      {"UninstalledOtherLocale", {{"LC_ALL", "xx_XX.eucJP"}}, {}, false},
+      {"CWithU", {{"LC_ALL", "C"}}, {"-u"}, true},
+      {"Utf8WithS", {{"LC_ALL", "C.UTF-8"}}, {"/s"}, false},
+      {"FirstOfSAndU", {{"LC_ALL", "C.UTF-8"}}, {"-s", "-u"}, false},
+      {"FirstOfUAndS", {{"LC_ALL", "C"}}, {"-u", "-s"}, true},
+  };
+  // Typed words, word file and expected texts, written in UTF-8.
+  struct Step {
+    std::vector<std::string> args;  // UTF-8 operands, given in the console's encoding
+    std::string in;
+    int status;
+    std::string out, err;
+  } steps[] = {
+      {{"c"}, "y\n", 0, "", "Marunote v0.60\nユーザ登録単語をすべてクリアします(y/n): "},
+      {{"a", "-x", "やまだ", "山田", "固苗字"}, "", 0, "", ""},
+      {{"a", "-x", "ん", "山田"}, "", 1, "", "登録不可: ん\n"},
+      {{"f", "-x", "words.txt"}, "", 0, "登録不可: ﾝ\n", ""},
+      {{"l", "-x"}, "", 0, "辞書保守ユーティリティ単語ファイル\nｶﾞｯｺｳ,学校,基名詞\nﾔﾏﾀﾞ,山田,固苗字\n", ""},
+      {{"l", "-x", "-xl", "が"}, "", 0, "ｶﾞｯｺｳ '学校' 基名詞\n", ""},
+      {{"DEBUG", "-x", "や"}, "", 0, "[8008],[0841],ﾔﾏﾀﾞ,山田\nCount = 1\n", ""},
+      {{"d", "-x", "ガッコウ", "学校", "基名詞"}, "", 0, "", ""},
+  };
+  // The word file is the handheld's Shift-JIS, which either console reads.
+  WriteBytes(dir_ + "/words.txt", Sjis("がっこう,学校,基名詞\r\nﾝ,x\r\n"));
+  std::string first_dictionary;
+  for (const Console& console : consoles) {
+    auto typed = [&](const std::string& utf8) { return console.utf8 ? utf8 : Sjis(utf8); };
+    auto shown = [&](const std::string& utf8) { return console.utf8 ? utf8 : OnConsole(Sjis(utf8)); };
+    for (const Step& step : steps) {
+      std::vector<std::string> args = {step.args[0], O()};
+      args.insert(args.end(), console.options.begin(), console.options.end());
+      for (std::size_t i = 1; i < step.args.size(); ++i) args.push_back(typed(step.args[i]));
+      Outcome r = Run(args, step.in, console.env);
+      const std::string what = std::string(console.name) + " " + step.args[0];
+      EXPECT_EQ(r.status, step.status) << what << r.err;
+      EXPECT_EQ(r.out, shown(step.out)) << what;
+      EXPECT_EQ(r.err, shown(step.err)) << what;
+    }
+    if (first_dictionary.empty()) first_dictionary = ReadBytes(dic_);
+    EXPECT_TRUE(ReadBytes(dic_) == first_dictionary) << console.name;
+  }
+  EXPECT_EQ(first_dictionary.size(), 32768u);
+}
+
+// The same words read from a word file in each encoding, on either console,
+// make the same dictionary.
+TEST_F(Utf8ModeTest, WordFilesInEveryEncoding) {
+  const std::string text = "やまだ,山田,固苗字\r\nがっこう,学校\nabc,a,b,基名詞\n";
+  struct {
+    const char* name;
+    std::string bytes;
+  } files[] = {
+      {"ShiftJis", Sjis(text)},
+      {"Utf8", text},
+      {"Utf8WithMark", kByteOrderMark + text},
+      {"Utf16LeWithMark", ByteString({0xFF, 0xFE}) + Utf16(text, true)},
+      {"Utf16BeWithMark", ByteString({0xFE, 0xFF}) + Utf16(text, false)},
+  };
+  std::string first;
+  for (const auto& f : files) {
+    for (const char* locale : {"C.UTF-8", "C"}) {
+      if (std::string_view(f.name) == "Utf8" && std::string_view(locale) == "C")
+        continue;  // without a mark the Shift-JIS console reads Shift-JIS
+      WriteBytes(dir_ + "/w.txt", f.bytes);
+      ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
+      Outcome r = Run({"f", "-x", O(), "w.txt"}, "", {{"LC_ALL", locale}});
+      EXPECT_EQ(r.status, 0) << f.name << " " << locale << r.err;
+      EXPECT_EQ(r.out + r.err, "") << f.name << " " << locale;
+      if (first.empty()) first = ReadBytes(dic_);
+      EXPECT_TRUE(ReadBytes(dic_) == first) << f.name << " " << locale;
+    }
+  }
+  EXPECT_EQ(Run({"l", "-x", "-xl", O()}).out,
+            "ABC 'a,b' 基名詞\nｶﾞｯｺｳ '学校' 無指定\nﾔﾏﾀﾞ '山田' 固苗字\n");
+}
+
+// Every two-byte code a written form can hold (a lead byte and any byte but
+// a control byte after it) lists in UTF-8 as something that f and d read
+// back as that code: its character, or where that would read back as
+// another code or there is none, the code point U+F0000 + code.
+TEST_F(Utf8ModeTest, EveryTwoByteCodeReadsBackAsListed) {
+  std::vector<std::string> codes;
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (lead > 0x9F && lead < 0xE0) continue;
+    for (int trail = 0x20; trail <= 0xFF; ++trail)
+      if (trail != 0x7F) codes.push_back(std::string{static_cast<char>(lead), static_cast<char>(trail)});
+  }
+  ASSERT_EQ(codes.size(), 60u * 223u);
+  // Sixteen codes a word, under one reading; 400 words fill most of a word area.
+  constexpr std::size_t kPerWord = 16, kWordsPerDictionary = 400;
+  std::size_t deleted = 0;
+  for (std::size_t first = 0; first < codes.size(); first += kPerWord * kWordsPerDictionary) {
+    std::string sjis_file;
+    for (std::size_t w = first; w < std::min(codes.size(), first + kPerWord * kWordsPerDictionary);
+         w += kPerWord) {
+      sjis_file += Sjis("ｱ,");
+      for (std::size_t k = w; k < std::min(codes.size(), w + kPerWord); ++k) sjis_file += codes[k];
+      sjis_file += ",\n";  // the last comma ends the written form, whatever bytes it holds
+    }
+    WriteBytes(dir_ + "/codes.txt", sjis_file);
+    ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
+    Outcome f = Run({"f", "-s", "-x", O(), "codes.txt"});
+    ASSERT_EQ(f.status, 0) << f.out << f.err;
+    ASSERT_EQ(f.out, "");
+    const std::string made = ReadBytes(dic_);
+
+    Outcome l = Run({"l", "-x", O()});
+    ASSERT_EQ(l.status, 0);
+    WriteBytes(dir_ + "/listed.txt", l.out);
+    const std::string again = dir_ + "/AGAIN.DIC";
+    ASSERT_EQ(Run({"c", "-x", "-xc", O(again)}).status, 0);
+    Outcome back = Run({"f", "-x", O(again), "listed.txt"});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(back.out, "");
+    EXPECT_TRUE(ReadBytes(again) == made) << "codes from " << first;
+
+    // d of each line as l shows it deletes that word, until none is left.
+    std::size_t from = l.out.find('\n') + 1;  // after the header
+    for (std::size_t end; (end = l.out.find('\n', from)) != std::string::npos; from = end + 1) {
+      const std::string line = l.out.substr(from, end - from);
+      const std::size_t a = line.find(','), b = line.rfind(',');
+      Outcome d = Run({"d", "-x", O(), line.substr(0, a), line.substr(a + 1, b - a - 1), line.substr(b + 1)});
+      EXPECT_EQ(d.status, 0) << line << d.err;
+      ++deleted;
+    }
+    EXPECT_EQ(Run({"l", "-x", "-xl", O()}).out, "") << "codes from " << first;
+  }
+  EXPECT_EQ(deleted, (codes.size() + kPerWord - 1) / kPerWord);
+}
+
+// Characters that two codes share come back as the code CP932 gives them when
+// typed; the other code is listed in the notation and typed back with it, as
+// is a code without a character. (The user-defined rows 0xF040- have the
+// characters U+E000- of the private use area of the first plane in CP932:
+// that is why the notation keeps to plane 15.)
+TEST_F(Utf8ModeTest, SharedCharactersAndTheNotation) {
+  ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
+  WriteBytes(dir_ + "/w.txt", Sjis("ｱ,") + ByteString({0x87, 0x90, 0x81, 0xE0, 0xED, 0x40, 0xFA, 0x5C}) +
+                                  "\n" + Sjis("ｲ,") + ByteString({0x85, 0xFC, 0xF0, 0x40}) + "\n");
+  ASSERT_EQ(Run({"f", "-s", "-x", O(), "w.txt"}).status, 0);
+  // 0x8790 and 0x81E0 are both ≒, 0xED40 and 0xFA5C both 纊; 0x85FC is none.
+  EXPECT_EQ(Run({"l", "-x", "-xl", O()}).out,
+            "ｱ '\U000F8790≒\U000FED40纊' 無指定\nｲ '\U000F85FC\uE000' 無指定\n");
+  // Typed as characters, they are the codes CP932 gives them.
+  ASSERT_EQ(Run({"a", "-x", O(), "う", "≒纊"}).status, 0);
+  EXPECT_EQ(Run({"DEBUG", "-x", O(), "う"}).out, "[0000],[0130],ｳ,≒纊\nCount = 1\n");
+  // Typed in the notation, they are the codes themselves.
+  EXPECT_EQ(Run({"d", "-x", O(), "ｲ", "\U000F85FC\uE000"}).status, 0);
+  EXPECT_EQ(Run({"d", "-x", O(), "ｱ", "\U000F8790≒\U000FED40纊"}).status, 0);
+  EXPECT_EQ(Run({"l", "-x", "-xl", O()}).out, "ｳ '≒纊' 無指定\n");
+  // A code point of plane 15 that names no two-byte code is no text.
+  Outcome r = Run({"a", "-x", O(), "え", "\U000F0041"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "登録不可: \U000F0041\n");
+}
+
+// A reading typed with hiragana ゔ, which Shift-JIS lacks, is taken as ヴ, on
+// the command line and in a word file; a written form keeps to Shift-JIS.
+TEST_F(Utf8ModeTest, HiraganaVuInAReading) {
+  ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
+  ASSERT_EQ(Run({"a", "-x", O(), "ゔぁいおりん", "提琴"}).status, 0);
+  WriteBytes(dir_ + "/w.txt", "ゔぃ,ヴィ\n");
+  ASSERT_EQ(Run({"f", "-x", O(), "w.txt"}).status, 0);
+  EXPECT_EQ(Run({"l", "-x", "-xl", O(), "ゔ"}).out, "ｳﾞｧｲｵﾘﾝ '提琴' 無指定\nｳﾞｨ 'ヴィ' 無指定\n");
+  Outcome r = Run({"a", "-x", O(), "ゔ", "ゔ"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "登録不可: ゔ\n");
+  EXPECT_EQ(Run({"d", "-x", O(), "ヴぁいおりん", "提琴"}).status, 0);
+  EXPECT_EQ(Run({"l", "-x", "-xl", O()}).out, "ｳﾞｨ 'ヴィ' 無指定\n");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ trap 'rm -rf "$tmp"' EXIT INT TERM
 export LC_ALL=C
 
 run() { "$prog" -x "$@" </dev/null >/dev/null 2>&1; }
-# A word beginning with '/' is an option: word files are named relative.
+# Word files are named relative to the scratch folder, the current one.
 cd "$tmp"
 
 # Shift-JIS words (octal bytes).

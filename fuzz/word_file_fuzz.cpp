@@ -1,6 +1,7 @@
 // A word file of any bytes through RegFile_Read into a word set that already
-// holds a word. Whatever the reader takes in is in stored form; listed in the
-// word-file style of command l, it reads back into the same words with no
+// holds a word, on the Shift-JIS console and on the UTF-8 one. Whatever the
+// reader takes in is in stored form; listed in the word-file style of
+// command l on the same console, it reads back into the same words with no
 // refusal (a part-of-speech code without an abbreviation comes back as 0).
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "host/console_capture.h"
+#include "host/host.h"
 #include "word/pos.h"
 #include "word/text.h"
 #include "wordset/regfile.h"
@@ -59,46 +61,49 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string in = g_dir + "/in.txt", list = g_dir + "/list.txt";
   WriteFile(in, data, size);
+  for (con::Mode mode : {con::Mode::kDos, con::Mode::kUtf8}) {
+    HostScope scope;
+    scope->mode = mode;
+    std::unique_ptr<UWS> set = SetWithOneWord();
+    {
+      ConsoleCapture console;
+      std::unique_ptr<RegFile> reader = RegFile_New(in);
+      FUZZ_CHECK(reader);
+      RegFile_Read(*reader, *set);
+    }
 
-  std::unique_ptr<UWS> set = SetWithOneWord();
-  {
-    ConsoleCapture console;
-    std::unique_ptr<RegFile> reader = RegFile_New(in);
-    FUZZ_CHECK(reader);
-    RegFile_Read(*reader, *set);
-  }
+    std::vector<Key> expected;
+    for (const UWSItem& item : set->items) {
+      const UW& uw = *item.uw;
+      FUZZ_CHECK(uw.Kana && uw.Word);
+      FUZZ_CHECK(Kana_ToStored(*uw.Kana) == *uw.Kana);
+      FUZZ_CHECK(uw.Word->size() >= 2 && uw.Word->size() <= kMaxWordBytes && uw.Word->size() % 2 == 0);
+      for (std::size_t i = 0; i < uw.Word->size(); i += 2)
+        FUZZ_CHECK(IsLeadByte(static_cast<std::uint8_t>((*uw.Word)[i])));
+      expected.emplace_back(*uw.Kana, *uw.Word, Pos_FromName(Pos_ToName(uw.Pos)));
+    }
 
-  std::vector<Key> expected;
-  for (const UWSItem& item : set->items) {
-    const UW& uw = *item.uw;
-    FUZZ_CHECK(uw.Kana && uw.Word);
-    FUZZ_CHECK(Kana_ToStored(*uw.Kana) == *uw.Kana);
-    FUZZ_CHECK(uw.Word->size() >= 2 && uw.Word->size() <= kMaxWordBytes && uw.Word->size() % 2 == 0);
-    for (std::size_t i = 0; i < uw.Word->size(); i += 2)
-      FUZZ_CHECK(IsLeadByte(static_cast<std::uint8_t>((*uw.Word)[i])));
-    expected.emplace_back(*uw.Kana, *uw.Word, Pos_FromName(Pos_ToName(uw.Pos)));
+    // l, then f into an empty set.
+    std::string listing;
+    {
+      ConsoleCapture console;
+      UWS_List(*set, std::nullopt, 0);
+      listing = console.out;
+    }
+    WriteFile(list, listing.data(), listing.size());
+    std::unique_ptr<UWS> back = UWS_New();
+    {
+      ConsoleCapture console;
+      std::unique_ptr<RegFile> reader = RegFile_New(list);
+      FUZZ_CHECK(reader);
+      FUZZ_CHECK(RegFile_Read(*reader, *back) == 1);
+      FUZZ_CHECK(console.out.empty() && console.err.empty());
+    }
+    std::vector<Key> got;
+    for (const UWSItem& item : back->items) got.emplace_back(*item.uw->Kana, *item.uw->Word, item.uw->Pos);
+    std::sort(expected.begin(), expected.end());
+    std::sort(got.begin(), got.end());
+    FUZZ_CHECK(got == expected);
   }
-
-  // l, then f into an empty set.
-  std::string listing;
-  {
-    ConsoleCapture console;
-    UWS_List(*set, std::nullopt, 0);
-    listing = console.out;
-  }
-  WriteFile(list, listing.data(), listing.size());
-  std::unique_ptr<UWS> back = UWS_New();
-  {
-    ConsoleCapture console;
-    std::unique_ptr<RegFile> reader = RegFile_New(list);
-    FUZZ_CHECK(reader);
-    FUZZ_CHECK(RegFile_Read(*reader, *back) == 1);
-    FUZZ_CHECK(console.out.empty() && console.err.empty());
-  }
-  std::vector<Key> got;
-  for (const UWSItem& item : back->items) got.emplace_back(*item.uw->Kana, *item.uw->Word, item.uw->Pos);
-  std::sort(expected.begin(), expected.end());
-  std::sort(got.begin(), got.end());
-  FUZZ_CHECK(got == expected);
   return 0;
 }

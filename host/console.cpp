@@ -1,14 +1,15 @@
 #include "host/console.h"
 
-#include <iconv.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "host/host.h"
+#include "host/utf8.h"
 
 namespace con {
 namespace {
@@ -82,30 +83,22 @@ void Emit(Stream s, std::string_view bytes) {
   if (used) sink->Write(s, std::string_view(buf, used));
 }
 
-// Converts Shift-JIS (CP932) text to UTF-8 piecewise through a fixed buffer.
-// A byte that does not convert is shown as '?'.
+// Converts Shift-JIS text to UTF-8 (host/utf8.h) through a fixed buffer.
 void EmitUtf8(Stream s, std::string_view text) {
-  static iconv_t cd = ::iconv_open("UTF-8", "CP932");
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    Emit(s, text);
-    return;
-  }
-  ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  char* in = const_cast<char*>(text.data());
-  size_t in_left = text.size();
   char out[512];
-  while (in_left > 0) {
-    char* o = out;
-    size_t o_left = sizeof out;
-    size_t r = ::iconv(cd, &in, &in_left, &o, &o_left);
-    if (o != out) Emit(s, std::string_view(out, static_cast<size_t>(o - out)));
-    if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-      Emit(s, "?");
-      ++in;
-      --in_left;
-      ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  std::size_t used = 0;
+  std::array<char, 4> ch;
+  while (!text.empty()) {
+    std::size_t len;
+    text.remove_prefix(Sjis_CharToUtf8(text, ch, len));
+    if (used + len > sizeof out) {
+      Emit(s, std::string_view(out, used));
+      used = 0;
     }
+    std::copy_n(ch.begin(), len, out + used);
+    used += len;
   }
+  if (used) Emit(s, std::string_view(out, used));
 }
 
 // Prints number `n` by the directive `spec` ("%", flags, width) and `kind`
@@ -171,14 +164,16 @@ void Say(Stream s, std::string_view message, std::initializer_list<Field> fields
 
 int Flush() { return Host_Get().console->Flush(); }
 
-int ReadChar() {
+int ReadAnswer() {
   Flush();
-  unsigned char c;
+  int first = -1;
   for (;;) {
+    unsigned char c;
     ssize_t n = ::read(0, &c, 1);
-    if (n == 1) return c;
     if (n < 0 && errno == EINTR) continue;
-    return -1;
+    if (n != 1) return first;
+    if (first < 0) first = c;
+    if (c == '\n') return first;
   }
 }
 

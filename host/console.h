@@ -60,7 +60,9 @@ void PutRaw(Stream s, std::string_view bytes);
 // Sends what standard output holds: the sink's Flush.
 int Flush();
 
-// Reads one byte from standard input; -1 at the end of input or on error.
-int ReadChar();
+// Reads one line of standard input, up to and including its line feed and
+// no further (byte by byte, so that what follows stays for the next reader);
+// answers its first byte, or -1 when the input ends (or fails) before one.
+int ReadAnswer();
 
 }  // namespace con

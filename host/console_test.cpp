@@ -32,3 +32,10 @@ TEST(ConsoleTest, Utf8ModeConvertsOwnTextButNotRawBytes) {
   EXPECT_EQ(cap.err, "登録不可: や\n");
   EXPECT_EQ(cap.out, "ｶﾞ\n");
 }
+
+TEST(ConsoleTest, Utf8ModeShowsCodesInTheirReadableNotation) {
+  ConsoleCapture cap;
+  Host_Get().mode = con::Mode::kUtf8;
+  con::Say(con::kOut, "%s\n", {con::Text(ByteString({0x87, 0x90, 0x8E, 0x52, 0x82}))});
+  EXPECT_EQ(cap.out, "\U000F8790山?\n");
+}

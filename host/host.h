@@ -27,6 +27,7 @@ struct Host {
   FileSystem* files;       // the dictionary file and the word file's folder
   con::Sink* console;      // where finished console bytes go
   con::Mode mode;          // the handheld's Shift-JIS console or the host's UTF-8
+                           // (the program sets it from the locale at start-up)
   std::string marker;      // the path whose presence selects the revised ROM table
   ConvPlatform* conv;      // the resident converter's interrupts
   LockWait lock_wait;      // for the dictionary's lock
@@ -38,6 +39,13 @@ struct Host {
 Host Host_Default();
 // The record in force.
 Host& Host_Get();
+
+// The console mode of the locale the environment names: UTF-8 when the
+// codeset of its character type is UTF-8, else the handheld's Shift-JIS (the
+// C and POSIX locales included). A locale this system lacks counts by the
+// codeset its name gives ("ja_JP.UTF-8"). Sets the process's LC_CTYPE: for
+// the program's start-up, not for tests, which set the mode by scope.
+con::Mode Host_LocaleMode();
 
 // Saves the whole record and restores it when the scope ends.
 class HostScope {

@@ -2,27 +2,75 @@
 
 #include <iconv.h>
 
-#include <cerrno>
+#include <algorithm>
+
+#include "host/sjis.h"
 
 namespace {
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool ValidUtf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    auto b = static_cast<std::uint8_t>(s[i]);
-    int len = Utf8_SequenceLength(b);
-    if (len == 0 || i + static_cast<std::size_t>(len) > s.size()) return false;
-    std::uint32_t cp = len == 1 ? b : b & (0x7F >> len);
-    for (int k = 1; k < len; ++k) {
-      auto c = static_cast<std::uint8_t>(s[i + static_cast<std::size_t>(k)]);
-      if ((c & 0xC0) != 0x80) return false;
-      cp = cp << 6 | (c & 0x3F);
+constexpr std::uint32_t kHiraganaVu = 0x3094;  // ゔ
+constexpr std::uint16_t kKatakanaVu = 0x8394;  // ヴ
+
+iconv_t ToSjis() {
+  static iconv_t cd = ::iconv_open("CP932", "UTF-8");
+  return cd;
+}
+
+iconv_t FromSjis() {
+  static iconv_t cd = ::iconv_open("UTF-8", "CP932");
+  return cd;
+}
+
+// Converts all of `in` through `cd` into `out`, which has room for `room`
+// bytes; the length written, or -1 when some of `in` does not convert.
+long Convert(iconv_t cd, std::string_view in, char* out, std::size_t room) {
+  if (cd == reinterpret_cast<iconv_t>(-1)) return -1;
+  ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char* i = const_cast<char*>(in.data());
+  std::size_t i_left = in.size();
+  char* o = out;
+  std::size_t o_left = room;
+  if (::iconv(cd, &i, &i_left, &o, &o_left) == static_cast<std::size_t>(-1)) return -1;
+  if (::iconv(cd, nullptr, nullptr, &o, &o_left) == static_cast<std::size_t>(-1)) return -1;
+  return static_cast<long>(room - o_left);
+}
+
+// Appends the CP932 form of `utf8` (valid UTF-8) to `out`; false when a
+// character has none.
+bool AppendSjis(std::string& out, std::string_view utf8) {
+  if (utf8.empty()) return true;
+  const std::size_t at = out.size();
+  out.resize(at + utf8.size() + 4);  // a character never takes more bytes in CP932
+  long n = Convert(ToSjis(), utf8, out.data() + at, utf8.size() + 4);
+  if (n < 0) return false;
+  out.resize(at + static_cast<std::size_t>(n));
+  return true;
+}
+
+std::optional<std::string> ToSjis(std::string_view utf8, bool reading) {
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t run = 0;  // where the characters that iconv converts begin
+  for (std::size_t i = 0; i < utf8.size();) {
+    std::uint32_t cp;
+    int len = Utf8_CharAt(utf8.substr(i), cp);
+    if (len <= 0) return std::nullopt;
+    std::uint16_t code = 0;
+    if (cp >= kCodeNotationBase && cp <= kCodeNotationBase + 0xFFFF &&
+        IsTwoByteCode(static_cast<std::uint16_t>(cp - kCodeNotationBase)))
+      code = static_cast<std::uint16_t>(cp - kCodeNotationBase);
+    else if (reading && cp == kHiraganaVu)
+      code = kKatakanaVu;
+    if (code) {
+      if (!AppendSjis(out, utf8.substr(run, i - run))) return std::nullopt;
+      out.push_back(static_cast<char>(code >> 8));
+      out.push_back(static_cast<char>(code & 0xFF));
+      run = i + static_cast<std::size_t>(len);
     }
-    static constexpr std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
     i += static_cast<std::size_t>(len);
   }
-  return true;
+  if (!AppendSjis(out, utf8.substr(run))) return std::nullopt;
+  return out;
 }
 
 }  // namespace
@@ -35,18 +83,93 @@ int Utf8_SequenceLength(std::uint8_t lead) {
   return 0;
 }
 
-std::optional<std::string> Utf8_ToSjis(std::string_view utf8) {
-  if (!ValidUtf8(utf8)) return std::nullopt;
-  static iconv_t cd = ::iconv_open("CP932", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  std::string out(utf8.size() * 2 + 4, '\0');  // never longer than twice the input
-  char* in = const_cast<char*>(utf8.data());
-  std::size_t in_left = utf8.size();
-  char* o = out.data();
-  std::size_t o_left = out.size();
-  if (::iconv(cd, &in, &in_left, &o, &o_left) == static_cast<std::size_t>(-1)) return std::nullopt;
-  if (::iconv(cd, nullptr, nullptr, &o, &o_left) == static_cast<std::size_t>(-1)) return std::nullopt;
-  out.resize(out.size() - o_left);
+int Utf8_CharAt(std::string_view s, std::uint32_t& cp) {
+  if (s.empty()) return -1;
+  auto b = static_cast<std::uint8_t>(s[0]);
+  int len = Utf8_SequenceLength(b);
+  if (len == 0) return 0;
+  std::uint32_t v = len == 1 ? b : b & (0x7F >> len);
+  const int have = static_cast<int>(std::min<std::size_t>(s.size(), static_cast<std::size_t>(len)));
+  for (int k = 1; k < have; ++k) {
+    auto c = static_cast<std::uint8_t>(s[static_cast<std::size_t>(k)]);
+    if ((c & 0xC0) != 0x80) return 0;
+    v = v << 6 | (c & 0x3F);
+  }
+  if (have < len) return -1;
+  static constexpr std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (v < kMin[len] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
+  cp = v;
+  return len;
+}
+
+std::size_t Utf8_Encode(std::uint32_t cp, std::array<char, 4>& out) {
+  auto put = [&](std::size_t k, std::uint32_t v) { out[k] = static_cast<char>(v); };
+  if (cp < 0x80) {
+    put(0, cp);
+    return 1;
+  }
+  if (cp < 0x800) {
+    put(0, 0xC0 | cp >> 6);
+    put(1, 0x80 | (cp & 0x3F));
+    return 2;
+  }
+  if (cp < 0x10000) {
+    put(0, 0xE0 | cp >> 12);
+    put(1, 0x80 | (cp >> 6 & 0x3F));
+    put(2, 0x80 | (cp & 0x3F));
+    return 3;
+  }
+  put(0, 0xF0 | cp >> 18);
+  put(1, 0x80 | (cp >> 12 & 0x3F));
+  put(2, 0x80 | (cp >> 6 & 0x3F));
+  put(3, 0x80 | (cp & 0x3F));
+  return 4;
+}
+
+
+std::optional<std::string> Utf8_ToSjis(std::string_view utf8) { return ToSjis(utf8, false); }
+
+std::optional<std::string> Utf8_ToSjisReading(std::string_view utf8) { return ToSjis(utf8, true); }
+
+std::size_t Sjis_CharToUtf8(std::string_view sjis, std::array<char, 4>& out, std::size_t& out_len) {
+  const auto b = static_cast<std::uint8_t>(sjis[0]);
+  if (b < 0x80) {
+    out[0] = sjis[0];
+    out_len = 1;
+    return 1;
+  }
+  if (sjis.size() >= 2 && IsLeadByte(b) && !IsControlByte(static_cast<std::uint8_t>(sjis[1]))) {
+    long n = Convert(FromSjis(), sjis.substr(0, 2), out.data(), out.size());
+    char back[4];
+    if (n > 0 &&
+        Convert(ToSjis(), std::string_view(out.data(), static_cast<std::size_t>(n)), back,
+                sizeof back) == 2 &&
+        back[0] == sjis[0] && back[1] == sjis[1]) {
+      out_len = static_cast<std::size_t>(n);
+    } else {
+      const auto code = static_cast<std::uint32_t>(b << 8 | static_cast<std::uint8_t>(sjis[1]));
+      out_len = Utf8_Encode(kCodeNotationBase + code, out);
+    }
+    return 2;
+  }
+  long n = Convert(FromSjis(), sjis.substr(0, 1), out.data(), out.size());
+  if (n > 0) {
+    out_len = static_cast<std::size_t>(n);
+  } else {
+    out[0] = '?';
+    out_len = 1;
+  }
+  return 1;
+}
+
+std::string Sjis_ToUtf8(std::string_view sjis) {
+  std::string out;
+  out.reserve(sjis.size() * 2);
+  std::array<char, 4> buf;
+  while (!sjis.empty()) {
+    std::size_t len;
+    sjis.remove_prefix(Sjis_CharToUtf8(sjis, buf, len));
+    out.append(buf.data(), len);
+  }
   return out;
 }

@@ -1,18 +1,56 @@
-// UTF-8 text of the host, brought into the program's Shift-JIS (CP932).
+// The host's UTF-8 text and the program's Shift-JIS (CP932), both ways.
 //
 // CP932 is the Shift-JIS of MS-DOS: 0x5C is the backslash and the vendor
 // extension rows of CP932 are mapped, as on the handheld.
+//
+// The pair is made so that what the program shows in UTF-8 reads back to the
+// same bytes. A two-byte code that has no character in CP932, or whose
+// character CP932 gives back as another code (the extension rows 0x8790-
+// 0x879C and 0xED40-0xEEFC share theirs with 0x81xx and 0xFA40-), is shown
+// as the code point U+F0000 + code, in the private use plane 15 that no
+// conversion of CP932 produces; U+F8790 is the code 0x8790. Read back, such
+// a code point is that code again.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+// The code point of the notation for the two-byte code `code`.
+inline constexpr std::uint32_t kCodeNotationBase = 0xF0000;
+
 // The Shift-JIS form of UTF-8 text; none when the text is not valid UTF-8 or
-// holds a character that Shift-JIS cannot express.
+// holds a character that Shift-JIS cannot express. The notation of a
+// two-byte code gives that code.
 std::optional<std::string> Utf8_ToSjis(std::string_view utf8);
+// The same for a reading: hiragana ゔ (U+3094), which CP932 lacks, is taken
+// as katakana ヴ, as a reading typed in katakana has it.
+std::optional<std::string> Utf8_ToSjisReading(std::string_view utf8);
+
+// The UTF-8 form of Shift-JIS text: each character as CP932 has it, each
+// two-byte code that would not read back as itself in the notation above, and
+// '?' for a byte that begins no character. Reads back to the same bytes
+// wherever it holds no '?'.
+std::string Sjis_ToUtf8(std::string_view sjis);
+
+// One step of Sjis_ToUtf8, for callers that must not allocate: the UTF-8 form
+// of the character at the start of `sjis` (not empty) into `out`. Answers the
+// number of Shift-JIS bytes it took (1 or 2) and sets `out_len`.
+std::size_t Sjis_CharToUtf8(std::string_view sjis, std::array<char, 4>& out, std::size_t& out_len);
 
 // The byte length of the UTF-8 sequence that `lead` begins (1 to 4), or 0
 // when `lead` cannot begin one.
 int Utf8_SequenceLength(std::uint8_t lead);
+
+// The length of the strict UTF-8 character at the start of `s` (no overlong
+// form, no surrogate, nothing above U+10FFFF), with its code point in `cp`;
+// 0 when `s` begins with no character, -1 when `s` ends inside one that is
+// well formed so far.
+int Utf8_CharAt(std::string_view s, std::uint32_t& cp);
+
+// Writes the UTF-8 form of code point `cp` (at most U+10FFFF, no surrogate)
+// into `out`; answers its length.
+std::size_t Utf8_Encode(std::uint32_t cp, std::array<char, 4>& out);

@@ -11,6 +11,7 @@ set -eu
 secs=${1:?usage: tools/fuzz.sh SECONDS}
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$src/build-fuzz}
+case $build in /*) ;; *) build=$PWD/$build ;; esac  # the targets run from another folder
 jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake -S "$src" -B "$build" -G Ninja \

@@ -12,16 +12,11 @@
 #include <string>
 #include <string_view>
 
+#include "host/sjis.h"
+
 inline constexpr std::size_t kMaxKanaBytes = 16;  // a stored reading
 inline constexpr std::size_t kMaxWordBytes = 32;  // a stored written form
 inline constexpr std::size_t kClipBytes = 32;
-
-// Byte classes of Shift-JIS.
-constexpr bool IsLeadByte(std::uint8_t b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-constexpr bool IsControlByte(std::uint8_t b) { return b <= 0x1F || b == 0x7F; }
-constexpr bool IsHalfKana(std::uint8_t b) { return b >= 0xA6 && b <= 0xDF; }
 
 // The narrow form of a wide code: a narrow code (high byte 0), a base kana in
 // the high byte with ﾞ (0xDE) or ﾟ (0xDF) in the low byte, or the code itself.

@@ -3,22 +3,20 @@
 #include <utility>
 
 #include "host/console.h"
+#include "host/file.h"
+#include "host/host.h"
 #include "host/memory.h"
 #include "host/messages.h"
-#include "word/pos.h"
 #include "host/utf8.h"
+#include "word/pos.h"
 
 namespace {
 
-constexpr int kCtrlZ = 0x1A;
+constexpr char kCtrlZ = 0x1A;
 
 // The refusal of a field, on standard output. The field is the file's text
 // in the program's own encoding.
 void Refuse(std::string_view field) { con::Say(con::kOut, msg::kCannotRegister, {con::Text(field)}); }
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 }  // namespace
 
@@ -31,37 +29,31 @@ std::unique_ptr<RegFile> RegFile_New(std::string_view path) {
 
 void RegFile_Delete(std::unique_ptr<RegFile> reader) { reader.reset(); }
 
-int RegFileReader::GetRaw() {
+int RegFileReader::Get(bool reading) {
   if (done_) return kEndOfFile;
-  int c = getc_unlocked(in_);
-  if (c == EOF || c == kCtrlZ) {
+  if (shift_jis_) {
+    int b;
+    while ((b = text_.NextByte()) == '\r') {
+    }
+    if (b >= 0 && b != kCtrlZ) return b;
     done_ = true;
-    return c == EOF && std::ferror(in_) ? kReadError : kEndOfFile;
+    return b == kCtrlZ || b == TextReader::kNoByte ? kEndOfFile : b;
   }
-  return c;
-}
-
-int RegFileReader::Get() {
   for (;;) {
     if (pending_at_ < pending_.size()) return static_cast<unsigned char>(pending_[pending_at_++]);
-    int c = GetRaw();
-    if (c < 0) return c;
-    if (c == '\r') continue;
-    if (c == '\n') ++line_;
-    if (!utf8_) return c;
-    // One UTF-8 character, converted whole.
-    std::string seq(1, static_cast<char>(c));
-    int len = Utf8_SequenceLength(static_cast<std::uint8_t>(c));
-    for (int k = 1; k < len; ++k) {
-      int d = GetRaw();
-      if (d == kReadError) return d;
-      if (d < 0) break;
-      seq.push_back(static_cast<char>(d));
+    std::string_view ch;
+    int r = text_.Next(ch);
+    if (r != TextReader::kChar || ch[0] == kCtrlZ) {
+      done_ = true;
+      return r == TextReader::kChar || r == TextReader::kEnd ? kEndOfFile : r;
     }
-    bool bom = std::exchange(first_, false) && seq == "\uFEFF";
-    if (bom) continue;
-    std::optional<std::string> sjis = Utf8_ToSjis(seq);
-    if (!sjis) return kBadText;
+    if (ch[0] == '\r') continue;
+    if (ch.size() == 1 && static_cast<unsigned char>(ch[0]) < 0x80) return ch[0];  // ASCII is itself
+    std::optional<std::string> sjis = reading ? Utf8_ToSjisReading(ch) : Utf8_ToSjis(ch);
+    if (!sjis) {
+      done_ = true;
+      return kBadText;
+    }
     pending_ = std::move(*sjis);
     pending_at_ = 0;
   }
@@ -69,11 +61,14 @@ int RegFileReader::Get() {
 
 int RegFileReader::Next(std::string& piece) {
   piece.clear();
+  bool comma = false;
   while (piece.size() < kRegPieceBytes) {
-    int c = Get();
+    int c = Get(!comma);
     if (c == kReadError || c == kBadText) return c;
     if (c == kEndOfFile) break;
+    if (piece.empty()) piece_line_ = Line();
     piece.push_back(static_cast<char>(c));
+    comma = comma || c == ',';
     if (c == '\n') break;
   }
   return piece.empty() ? kEnd : kPiece;
@@ -104,15 +99,23 @@ int RegFile_SplitLine(std::string_view line, std::string& kana, std::string& wor
 int RegFile_Read(RegFile& reader, UWS& set) {
   std::unique_ptr<UW> uw = UW_New();
   if (!uw) return 0;
-  std::unique_ptr<std::FILE, FileCloser> in(std::fopen(reader.filename.c_str(), "rb"));
-  if (!in) {
+  const int handle = File_Open(reader.filename, kFileRead);
+  if (handle < 0) {
     con::Say(con::kErr, msg::kRegFileCannotOpen, {con::Raw(reader.filename)});
     return 0;
   }
-  RegFileReader pieces(in.get(), reader.utf8);
+  struct Closer {
+    int handle;
+    ~Closer() { File_Close(handle); }  // read only: nothing to lose
+  } closer{handle};
+  TextReader text(handle);
+  if (text.Start(Host_Get().mode) != TextReader::kChar) {
+    con::Say(con::kErr, msg::kRegFileCannotRead, {con::Raw(reader.filename)});
+    return 0;
+  }
+  RegFileReader pieces(text);
   std::string line, kana, word, pos;
   for (;;) {
-    const int line_no = pieces.Line();  // where the piece begins
     int r = pieces.Next(line);
     if (r == RegFileReader::kReadError) {
       con::Say(con::kErr, msg::kRegFileCannotRead, {con::Raw(reader.filename)});
@@ -144,7 +147,7 @@ int RegFile_Read(RegFile& reader, UWS& set) {
     UW_SetPos(*uw, Pos_FromName(pos));
     if (Status st = UWS_Insert(set, *uw); st.kind == Status::kRefused) {
       con::Say(con::kErr, msg::kRegFileDuplicate,
-               {con::Raw(reader.filename), con::Num(line_no), con::Text(kana), con::Text(word)});
+               {con::Raw(reader.filename), con::Num(pieces.PieceLine()), con::Text(kana), con::Text(word)});
       return 0;
     } else if (!st.ok()) {
       return Status_Report(st);

@@ -4,19 +4,20 @@
 // Read in the DOS text mode: carriage returns are dropped, Ctrl-Z ends the
 // file, and lines are taken in pieces of at most 79 bytes (line feed counted).
 // A piece's text ends at its first NUL byte, as a C string does; the rest of
-// that piece is passed over, and reading goes on with the next.
+// that piece is passed over, and reading goes on with the next. A file in
+// UTF-8 or UTF-16 is read in its encoding as host/text_reader.h tells, and
+// converted to Shift-JIS before those rules apply.
 #pragma once
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "host/text_reader.h"
 #include "wordset/uws.h"
 
 struct RegFile {
   std::string filename;
-  bool utf8 = false;  // the file is UTF-8 text (command-line option -u)
 };
 
 inline constexpr std::size_t kRegPieceBytes = 79;
@@ -34,32 +35,35 @@ int RegFile_Read(RegFile& reader, UWS& set);
 int RegFile_SplitLine(std::string_view line, std::string& kana, std::string& word,
                       std::string& pos);
 
-// Takes the word file's text apart into pieces of Shift-JIS text. Reads
-// from `in`, which holds Shift-JIS or, with `utf8`, UTF-8 text (a leading
-// byte-order mark is skipped; every character is converted as it is read).
+// Takes the word file's text apart into pieces of Shift-JIS text, from the
+// characters of `text` (host/text_reader.h), which has been started. A file
+// in another encoding is converted character by character as it is read; a
+// character before the first comma of its piece is converted as a reading
+// (host/utf8.h), every other as text.
 class RegFileReader {
  public:
   static constexpr int kPiece = 1, kEnd = 0, kReadError = -1, kBadText = -2;
 
-  RegFileReader(std::FILE* in, bool utf8) : in_(in), utf8_(utf8) {}
-  // kPiece with the next piece, kEnd, kReadError, or kBadText (UTF-8 that
-  // is invalid or has no Shift-JIS form).
+  explicit RegFileReader(TextReader& text)
+      : text_(text), shift_jis_(text.Encoding() == TextEncoding::kShiftJis) {}
+  // kPiece with the next piece, kEnd, kReadError, or kBadText (text that is
+  // not valid in the file's encoding or has no Shift-JIS form).
   int Next(std::string& piece);
-  // The line of the file that the last byte read belongs to, from 1.
-  int Line() const { return line_; }
+  // The line of the file that the last character read belongs to, from 1.
+  int Line() const { return text_.Line(); }
+  // The line that the last piece began on.
+  int PieceLine() const { return piece_line_; }
 
  private:
-  // The next byte of Shift-JIS text (carriage returns dropped, 0 to 255),
-  // or kEndOfFile, kReadError, kBadText.
-  int Get();
-  int GetRaw();  // the next byte of the file, Ctrl-Z taken as the end
+  // The next byte of Shift-JIS text (carriage returns dropped, Ctrl-Z taken
+  // as the end; 0 to 255), or kEndOfFile, kReadError, kBadText.
+  int Get(bool reading);
   static constexpr int kEndOfFile = -3;  // a NUL is a byte like any other
 
-  std::FILE* in_;
-  bool utf8_;
+  TextReader& text_;
+  const bool shift_jis_;  // the bytes pass as they are
   bool done_ = false;
-  bool first_ = true;
-  int line_ = 1;
+  int piece_line_ = 1;
   std::string pending_;  // converted bytes not yet handed out
   std::size_t pending_at_ = 0;
 };

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "host/console_capture.h"
+#include "host/fake_file_system.h"
+#include "host/host.h"
 #include "host/messages.h"
 #include "host/sjis_testing.h"
 #include "host/messages_testing.h"
@@ -63,20 +65,28 @@ TEST(RegFileSplitLineTest, LineClasses) {
   }
 }
 
-// The pieces the reader hands out for a file's bytes.
-std::vector<std::string> Pieces(const std::string& bytes, int* last = nullptr) {
-  std::FILE* f = std::tmpfile();
-  EXPECT_NE(f, nullptr);
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::rewind(f);
-  RegFileReader reader(f, false);
+// The pieces the reader hands out for a file's bytes, read as the console in
+// `mode` takes files.
+std::vector<std::string> Pieces(const std::string& bytes, int* last = nullptr,
+                                con::Mode mode = con::Mode::kDos, int* line = nullptr) {
+  FakeFileSystem fs;
+  fs.files["W"] = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+  FileSystemScope scope(fs);
+  const int h = File_Open("W", kFileRead);
+  EXPECT_GE(h, 0);
+  TextReader text(h);
+  EXPECT_EQ(text.Start(mode), TextReader::kChar);
+  RegFileReader reader(text);
   std::vector<std::string> out;
   std::string piece;
   int r;
   while ((r = reader.Next(piece)) == RegFileReader::kPiece) out.push_back(piece);
   if (last) *last = r;
-  EXPECT_EQ(reader.Next(piece), RegFileReader::kEnd);  // the end stays the end
-  std::fclose(f);
+  if (line) *line = reader.Line();
+  if (r == RegFileReader::kEnd) {
+    EXPECT_EQ(reader.Next(piece), RegFileReader::kEnd);  // the end stays the end
+  }
+  File_Close(h);
   return out;
 }
 
@@ -115,13 +125,69 @@ TEST(RegFileReaderTest, DosTextMode) {
 }
 
 TEST(RegFileReaderTest, ReadErrorIsReported) {
-  // A directory opens on this host but cannot be read.
-  std::FILE* f = std::fopen(::testing::TempDir().c_str(), "rb");
-  ASSERT_NE(f, nullptr);
-  RegFileReader reader(f, false);
+  FakeFileSystem fs;
+  fs.files["W"] = {'a', ',', 'b'};
+  fs.fail_read_at = 1;  // the block after the first, inside the piece
+  FileSystemScope scope(fs);
+  const int h = File_Open("W", kFileRead);
+  TextReader text(h);
+  ASSERT_EQ(text.Start(con::Mode::kDos), TextReader::kChar);
+  RegFileReader reader(text);
   std::string piece;
   EXPECT_EQ(reader.Next(piece), RegFileReader::kReadError);
-  std::fclose(f);
+  File_Close(h);
+}
+
+// The same words in every encoding a word file comes in read as the same
+// Shift-JIS pieces; the DOS text rules apply to the converted text.
+TEST(RegFileReaderTest, EveryEncodingGivesTheSamePieces) {
+  const std::string text = "やまだ,山田,固苗字\r\nｱｲ,愛\n#\x1A,x\n";
+  const std::vector<std::string> pieces = {Sjis("やまだ,山田,固苗字\n"), Sjis("ｱｲ,愛\n"), "#"};
+  const std::vector<con::Mode> both = {con::Mode::kDos, con::Mode::kUtf8};
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<con::Mode> modes;
+  } cases[] = {
+      {"ShiftJis", Sjis(text), both},
+      {"Utf8", text, {con::Mode::kUtf8}},
+      {"Utf8WithMark", ByteString({0xEF, 0xBB, 0xBF}) + text, both},
+      {"Utf16LeWithMark", ByteString({0xFF, 0xFE}) + Utf16(text, true), both},
+      {"Utf16BeWithMark", ByteString({0xFE, 0xFF}) + Utf16(text, false), both},
+  };
+  for (const Case& c : cases) {
+    for (con::Mode mode : c.modes) {
+      int last = 99;
+      EXPECT_EQ(Pieces(c.bytes, &last, mode), pieces) << c.name;
+      EXPECT_EQ(last, RegFileReader::kEnd) << c.name;
+    }
+  }
+}
+
+// Before the first comma of a piece a character is taken as a reading, so
+// hiragana ゔ, which Shift-JIS lacks, is ヴ there; elsewhere it has no form.
+TEST(RegFileReaderTest, ConvertedTextStopsWhereShiftJisHasNoForm) {
+  struct Case {
+    const char* name;
+    std::string utf8;
+    std::vector<std::string> pieces;  // before the stop
+    int last, line;
+  } cases[] = {
+      {"VuInTheReading", "ゔぁいおりん,ヴァイオリン\n", {Sjis("ヴぁいおりん,ヴァイオリン\n")},
+       RegFileReader::kEnd, 1},
+      {"VuInTheWrittenForm", "あ,亜\nゔ,ゔ\n", {Sjis("あ,亜\n")}, RegFileReader::kBadText, 2},
+      {"Hangul", "あ,亜\nい,胃\nかん,한\n", {Sjis("あ,亜\n"), Sjis("い,胃\n")},
+       RegFileReader::kBadText, 3},
+      {"Notation", "あ,\U000F8790\n", {ByteString({0x82, 0xA0, ',', 0x87, 0x90, '\n'})},
+       RegFileReader::kEnd, 1},
+  };
+  for (const Case& c : cases) {
+    int last = 99, line = 0;
+    EXPECT_EQ(Pieces(ByteString({0xEF, 0xBB, 0xBF}) + c.utf8, &last, con::Mode::kDos, &line), c.pieces)
+        << c.name;
+    EXPECT_EQ(last, c.last) << c.name;
+    EXPECT_EQ(line, c.line) << c.name;
+  }
 }
 
 class RegFileReadTest : public ::testing::Test {

@@ -1,0 +1,89 @@
+// A text file that another program wrote, in whatever encoding it came:
+// the handheld's Shift-JIS, UTF-8, UTF-16LE or UTF-16BE.
+//
+// A byte-order mark names the encoding and is no part of the text. Without
+// one, on the host's UTF-8 console a file that is valid UTF-8 from end to
+// end is UTF-8 and any other is Shift-JIS, so that a file written on the
+// handheld reads as it is; on the Shift-JIS console every such file is
+// Shift-JIS. (A file that cannot be read twice, such as a pipe, is judged
+// by its first block; a later byte that is no UTF-8 is then bad text.)
+//
+// The reader hands out one character at a time: a Shift-JIS file byte by
+// byte as it is, any other as checked UTF-8 characters, which the caller
+// converts with host/utf8.h as the field they stand in needs. Line ends
+// (LF, CR LF) and other control characters pass as they are. The file is
+// read in blocks through the file layer, so memory does not grow with it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "host/console.h"
+
+enum class TextEncoding : std::uint8_t { kShiftJis, kUtf8, kUtf16Le, kUtf16Be };
+
+class TextReader {
+ public:
+  static constexpr int kChar = 1, kEnd = 0, kReadError = -1, kBadText = -2;
+
+  // `handle` is a file-layer handle open for reading at the start of the
+  // file; it stays the caller's to close.
+  explicit TextReader(int handle) : handle_(handle) {}
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+
+  // Decides the encoding as the console in `mode` takes files: kChar, or
+  // kReadError.
+  int Start(con::Mode mode);
+  TextEncoding Encoding() const { return encoding_; }
+
+  // The next character into `ch` (valid until the next call): kChar, kEnd,
+  // kReadError, or kBadText where the bytes are not text of the file's
+  // encoding (broken UTF-8, a lone UTF-16 surrogate, an odd last byte).
+  int Next(std::string_view& ch);
+
+  // For a Shift-JIS file, Next as a byte: the next byte (0 to 255), kNoByte at
+  // the end, or kReadError. (The word file's hot loop: a hundred megabytes
+  // must not take long in a debugging build.)
+  static constexpr int kNoByte = -3;
+  int NextByte() {
+    if (at_ < len_ && !line_ended_) {
+      const int b = block_[at_++];
+      line_ended_ = b == '\n';
+      return b;
+    }
+    std::string_view ch;
+    const int r = Next(ch);
+    return r == kChar ? static_cast<unsigned char>(ch[0]) : r == kEnd ? kNoByte : r;
+  }
+
+  // The line (from 1) of the character last handed out, or of the bad text;
+  // a line feed is the last character of its line.
+  int Line() const { return line_; }
+
+ private:
+  // The next byte of the file, or kNoByte at its end, or kReadError.
+  int Byte() {
+    if (at_ == len_ && !Fill()) return state_;
+    return block_[at_++];
+  }
+  // Refills the block; false at the end of the file or on an error.
+  bool Fill();
+  // Reads on to the end of the file; `valid` tells whether all of it was
+  // UTF-8. kChar, or kReadError.
+  int ScanUtf8(bool& valid);
+  int NextUtf8(std::string_view& ch);
+  int NextUtf16(std::string_view& ch);
+  int Unit();  // the next UTF-16 code unit, or kNoByte, kReadError, kBadText
+
+  int handle_;
+  TextEncoding encoding_ = TextEncoding::kShiftJis;
+  std::uint8_t block_[8192] = {};  // at_ <= len_ <= its size
+  std::size_t at_ = 0, len_ = 0;
+  int state_ = kChar;  // kNoByte or kReadError once the file has given out
+  int line_ = 1;
+  bool line_ended_ = false;
+  std::array<char, 4> ch_{};
+};
