@@ -119,6 +119,7 @@ class AllocFail : public ::testing::Test {
     ::mkdir(dir_.c_str(), 0700);
     dict_ = dir_ + "/user.dic";
     words_ = dir_ + "/words.txt";
+    tsv_ = dir_ + "/words.tsv";
     opt_ = "-o:" + dict_;
     Console quiet;
     ASSERT_EQ(Main({kProg, "c", "-xc", opt_}, 0).status, 0);
@@ -132,6 +133,9 @@ class AllocFail : public ::testing::Test {
     // so that storing them allocates.
     WriteAll(words_, Sjis("ｶﾝｼﾞ,漢字,") + kNoun + Sjis("\nﾏﾙ,丸\n") + kAi + "," + kIndigo + "," +
                          kSurname + "\n" + kLongKana + "," + kLongWord + "\n");
+    // The same words for i, in the TSV format, with a refused line and a note.
+    WriteAll(tsv_, "かんじ\t漢字\t名詞\t\nまる\t丸\t数\t\nあい\t藍\t姓\t\nん\t無\t名詞\t\n"
+                   "あいうえおかきくけこさしすせそた\tABCDEFGHIJKLMNOP\t名詞\t\n");
   }
   void TearDown() override {
     if (cwd_[0]) {
@@ -139,6 +143,7 @@ class AllocFail : public ::testing::Test {
     }
     ::unlink(dict_.c_str());
     ::unlink(words_.c_str());
+    ::unlink(tsv_.c_str());
     ::rmdir(dir_.c_str());
   }
 
@@ -168,7 +173,7 @@ class AllocFail : public ::testing::Test {
   }
 
   char cwd_[4096] = "";
-  std::string dir_, dict_, words_, opt_, original_;
+  std::string dir_, dict_, words_, tsv_, opt_, original_;
 };
 
 TEST_F(AllocFail, Add) { EveryAllocationFails({kProg, "a", opt_, kAi, kIndigo, kSurname}); }
@@ -180,5 +185,9 @@ TEST_F(AllocFail, Debug) { EveryAllocationFails({kProg, "DEBUG", opt_}); }
 TEST_F(AllocFail, File) { EveryAllocationFails({kProg, "f", opt_, "words.txt"}, true); }
 TEST_F(AllocFail, Clear) { EveryAllocationFails({kProg, "c", "-xc", opt_}); }
 TEST_F(AllocFail, Status) { EveryAllocationFails({kProg, "@", opt_}); }
+TEST_F(AllocFail, Import) { EveryAllocationFails({kProg, "i", opt_, "words.tsv"}, true); }
+TEST_F(AllocFail, ImportDryRun) { EveryAllocationFails({kProg, "i", "-n", opt_, "words.tsv"}, true); }
+TEST_F(AllocFail, ExportTsv) { EveryAllocationFails({kProg, "e", opt_, "mozc"}); }
+TEST_F(AllocFail, ExportWordList) { EveryAllocationFails({kProg, "e", opt_, "msime"}); }
 
 }  // namespace

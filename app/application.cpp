@@ -25,7 +25,8 @@ constexpr Command kCommands[] = {
     {"l", TApplication_CmdList, kLockShared},    {"DEBUG", TApplication_CmdDebug, kLockShared},
     {"c", TApplication_CmdClear, kLockExclusive}, {"f", TApplication_CmdFile, kLockExclusive},
     {"a", TApplication_CmdAdd, kLockExclusive},   {"d", TApplication_CmdDelete, kLockExclusive},
-    {"@", TApplication_CmdStatus, kLockShared},
+    {"@", TApplication_CmdStatus, kLockShared},   {"i", TApplication_CmdImport, kLockExclusive},
+    {"e", TApplication_CmdExport, kLockShared},
 };
 
 // The help text and the version: asked for before any dictionary.

@@ -35,3 +35,5 @@ int TApplication_CmdFile(TApplication& app);
 int TApplication_CmdAdd(TApplication& app);
 int TApplication_CmdDelete(TApplication& app);
 int TApplication_CmdStatus(TApplication& app);
+int TApplication_CmdImport(TApplication& app);
+int TApplication_CmdExport(TApplication& app);

@@ -1,5 +1,6 @@
-// The seven command handlers. Each works only through the application's
-// command line, dictionary object and word set.
+// The command handlers: the handheld's seven, and the import and export of
+// the desktop formats. Each works only through the application's command
+// line, dictionary object and word set.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -11,6 +12,8 @@
 #include "host/messages.h"
 #include "host/utf8.h"
 #include "word/pos.h"
+#include "wordset/import.h"
+#include "wordset/interchange.h"
 #include "wordset/regfile.h"
 
 namespace {
@@ -174,4 +177,37 @@ int TApplication_CmdStatus(TApplication& app) {
   if (!Dict_Read(*app.dict, *app.uws)) return 0;
   Dict_Release(*app.dict);
   return Dict_Status(*app.dict, *app.uws);
+}
+
+int TApplication_CmdImport(TApplication& app) {
+  if (Args_ParamCount(*app.args) < 2) return TApplication_Usage(app);
+  // A dry run only reads: it shares the dictionary and lets go of it at once.
+  const bool dry_run = Args_HasOption(*app.args, "n");
+  if (dry_run) app.dict->locking = kLockShared;
+  if (!Dict_Read(*app.dict, *app.uws)) return 0;
+  if (dry_run) Dict_Release(*app.dict);
+  std::unique_ptr<Import> import = Import_New(*Args_GetParam(*app.args, 2));
+  if (!import || !Import_Read(*import, *app.uws)) return 0;
+  int result = 1;
+  if (import->added > 0) result = dry_run ? Dict_Check(*app.dict, *app.uws) : Dict_Write(*app.dict, *app.uws);
+  Import_Summary(*import, !result ? msg::kImportNotWritten : dry_run ? msg::kImportDryRun : "");
+  Import_Delete(std::move(import));
+  return result;
+}
+
+int TApplication_CmdExport(TApplication& app) {
+  if (Args_ParamCount(*app.args) < 2) return TApplication_Usage(app);
+  std::string_view word = *Args_GetParam(*app.args, 2);
+  const PosFormatName* format = nullptr;
+  for (const PosFormatName& f : PosFormats)
+    if (f.word == word) format = &f;
+  if (!format) {
+    con::Say(con::kErr, msg::kExportUnknownFormat,
+             {con::Raw(word), con::Text(PosFormats[0].word), con::Text(PosFormats[1].word)});
+    return 0;
+  }
+  if (!Dict_Read(*app.dict, *app.uws)) return 0;
+  Dict_Release(*app.dict);
+  con::PutBytes(con::kOut, Export_Text(format->format, *app.uws, app.dict->filename, Host_Get().clock()));
+  return 1;
 }

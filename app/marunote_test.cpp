@@ -26,6 +26,7 @@
 
 #include "host/messages_testing.h"
 #include "app/program_runner.h"
+#include "app/program_testing.h"
 #include "host/messages.h"
 #include "host/sjis_testing.h"
 
@@ -124,51 +125,8 @@ std::string Learning() {
 
 // ---------------------------------------------------------------------------
 
-class MarunoteTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/marunote_e2e_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    dic_ = dir_ + "/USER.DIC";
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  // The program in the test's directory, with only TZ and LC_ALL=C, the
-  // locale of the Shift-JIS console (and what is given), in its environment.
-  Outcome Run(std::vector<std::string> args, std::optional<std::string> in = std::string(),
-              std::map<std::string, std::string> env = {}) {
-    Invocation inv;
-    inv.args = std::move(args);
-    inv.in = std::move(in);
-    inv.env = {{"TZ", "UTC0"}, {"LC_ALL", "C"}};
-    for (auto& [k, v] : env) inv.env[k] = v;
-    inv.cwd = dir_;
-    return Spawn(inv);
-  }
-  std::string O() const { return "-o:" + dic_; }
-
-  // A new dictionary holding the given words (reading, written, [abbreviation]).
-  void Make(const std::vector<std::vector<std::string>>& words) {
-    Outcome c = Run({"c", "-x", "-xc", O()});
-    ASSERT_EQ(c.status, 0) << c.err;
-    for (const auto& w : words) {
-      std::vector<std::string> args{"a", "-x", O()};
-      args.insert(args.end(), w.begin(), w.end());
-      Outcome a = Run(args);
-      ASSERT_EQ(a.status, 0) << w[0] << a.err;
-    }
-  }
-  // The words of the dictionary as the file-style listing gives them.
-  std::string Listed() {
-    Outcome l = Run({"l", "-x", O()});
-    EXPECT_EQ(l.status, 0) << l.err;
-    EXPECT_EQ(l.out.substr(0, kHeader.size()), kHeader);
-    return l.out.substr(std::min(l.out.size(), kHeader.size()));
-  }
-
-  std::string dir_, dic_;
-};
+// The program run as a user runs it, on the Shift-JIS console.
+using MarunoteTest = ProgramTest;
 
 // ---------------------------------------------------------------------------
 // Start-up, options and the exit status

@@ -319,6 +319,7 @@ TEST_F(NoLossTest, OutputThatCannotBeWrittenFails) {
   } cases[] = {
       {{"l"}, 1},           {{"l", "-xl"}, 1}, {{"l", "A000000000000019"}, 1},  // one word: held back
       {{"DEBUG"}, 1},       {{"@"}, 1},
+      {{"e", "mozc"}, 1},   {{"e", "msime"}, 1},  // an export, whole or held back
       {{"f", "w.txt"}, 1},  // its refusal line
       {{"a", Sjis("ﾏﾙ"), Sjis("丸")}, 0},  // prints nothing there
   };

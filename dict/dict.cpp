@@ -161,7 +161,7 @@ int Dict_Claim(Dict& dict) {
   return 1;
 }
 
-int Dict_Write(Dict& dict, const UWS& set) {
+int Dict_Check(Dict& dict, const UWS& set) {
   if (Status st = Dict_EncodeWords(dict, set, g_word_area); !st.ok()) {
     if (st.message != msg::kWordAreaFull) return Status_Report(st, dict.filename);
     const WordAreaFit fit = Dict_FitWords(set);
@@ -171,6 +171,11 @@ int Dict_Write(Dict& dict, const UWS& set) {
               con::Num(static_cast<long>(fit.room))});
     return 0;
   }
+  return 1;
+}
+
+int Dict_Write(Dict& dict, const UWS& set) {
+  if (!Dict_Check(dict, set)) return 0;
   return dict.found ? WriteInPlace(dict) : WriteNew(dict);
 }
 

@@ -56,6 +56,9 @@ int Dict_Claim(Dict& dict);
 // file is made beside it and renamed into place when whole; it never
 // replaces a file that is there, and it is removed when the write fails.
 int Dict_Write(Dict& dict, const UWS& set);
+// Lays out the word area as Dict_Write would and writes nothing: 1 when a
+// write would go ahead, 0 (with Dict_Write's message) when it would not.
+int Dict_Check(Dict& dict, const UWS& set);
 // Gives up the lock: for a command that has read all it needs. The file is
 // then no longer rewritten in place.
 void Dict_Release(Dict& dict);

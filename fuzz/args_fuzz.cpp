@@ -1,6 +1,6 @@
 // An argument vector of any words through Args_New and the command dispatch,
-// the whole program run in-process against a scratch dictionary on a disk
-// held in memory. The input is the words, each ended by a zero byte; the
+// the whole program run in-process against a scratch dictionary and an
+// import file on a disk held in memory. The input is the words, each ended by a zero byte; the
 // first is the program name.
 //
 // A run that fails leaves every dictionary as it was; a run that succeeds
@@ -76,6 +76,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FUZZ_CHECK(Run(fs, {"marunote", "a", "-o:d.dic", Sjis("ｱｲ"), Sjis("愛")}) == 0);
   FUZZ_CHECK(Run(fs, {"marunote", "a", "-o:d.dic", Sjis("ﾏﾙ"), Sjis("丸"), Sjis("固苗字")}) == 0);
   g_disk = fs.files;
+  // An export file for i, on the disk in memory where i looks for it.
+  const std::string tsv = "かんじ\t漢字\t名詞\t\nやまだ\t山田\t姓\t\nあい\t愛\t名詞\t無指定\n";
+  g_disk["w.tsv"].assign(tsv.begin(), tsv.end());
   return 0;
 }
 

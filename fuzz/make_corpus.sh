@@ -30,8 +30,8 @@ YAMADA_W=$(printf '\216\122\223\143') # 山田
 KANJI=$(printf '\266\335\274\336')  # ｶﾝｼﾞ
 KANJI_W=$(printf '\212\277\216\232') # 漢字
 
-rm -rf "$out/dict_read" "$out/word_file" "$out/args"
-mkdir -p "$out/dict_read" "$out/word_file" "$out/args"
+rm -rf "$out/dict_read" "$out/word_file" "$out/args" "$out/import"
+mkdir -p "$out/dict_read" "$out/word_file" "$out/args" "$out/import"
 
 # Dictionaries.
 d=$tmp/d.dic
@@ -70,6 +70,15 @@ tr -d '\r' <"$out/word_file/listing.txt" >"$out/word_file/lf.txt"
 { cat "$tmp/w.txt"; printf '\032%s,%s\n' "$AI" "$INDIGO"; } >"$out/word_file/ctrlz.txt"
 head -n 40 "$tmp/many.txt" >"$out/word_file/many.txt"
 
+# Import files: the exports of that dictionary in both formats, the word
+# file it lists, and a TSV with every kind of line an import reports on.
+"$prog" -x e -o:"$d" mozc </dev/null >"$out/import/export.tsv" 2>/dev/null
+"$prog" -x e -o:"$d" msime </dev/null >"$out/import/export.txt" 2>/dev/null
+cp "$out/word_file/listing.txt" "$out/import/listing.txt"
+printf '# comment\nやまだ\tやま田\t姓:ja\t\nゔぃおら\tヴィオラ\t名詞\t動サ変\n'\
+'だめ\t駄目\t抑制単語\t\nかお\t(^^)\t顔文字\t\nんー\tx\t名詞\t\nよし\t𠮷\t名詞\t\n'\
+'\t空\t名詞\t\nあいう\t\nながいながいながいながいよみ\t長\t名詞\t\n' >"$out/import/lines.tsv"
+
 # Argument vectors, each word ended by a zero byte, against the scratch
 # dictionary d.dic and the word file w.txt of the args target.
 args() { name=$1; shift; : >"$out/args/$name"; for w in marunote "$@"; do printf '%s\000' "$w" >>"$out/args/$name"; done; }
@@ -84,5 +93,9 @@ args ask c -o:d.dic
 args status @ -x -o:d.dic
 args usage -x
 args unknown L -o:d.dic
+args import i -o:d.dic w.tsv
+args import_dry_run i -n -o:d.dic w.tsv
+args export_tsv e -o:d.dic mozc
+args export_word_list e -x -o:d.dic msime
 
 ls -l "$out"/*

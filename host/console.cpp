@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <span>
+#include <string>
 
 #include "host/host.h"
 #include "host/utf8.h"
@@ -101,21 +103,57 @@ void EmitUtf8(Stream s, std::string_view text) {
   if (used) Emit(s, std::string_view(out, used));
 }
 
-// Prints number `n` by the directive `spec` ("%", flags, width) and `kind`
-// ('d' or 'x').
-void PutNumber(Stream s, std::string_view spec, char kind, long n) {
+// Number `n` by the directive `spec` ("%", flags, width) and `kind` ('d' or
+// 'x'), into `buf`; the text written.
+std::string_view FormatNumber(std::span<char, 64> buf, std::string_view spec, char kind, long n) {
   char format[16];
-  if (spec.size() > sizeof format - 3) return;  // the catalogue's build refuses such a text
+  if (spec.size() > sizeof format - 3) return {};  // the catalogue's build refuses such a text
   spec.copy(format, spec.size());
   format[spec.size()] = 'l';
   format[spec.size() + 1] = kind;
   format[spec.size() + 2] = '\0';
-  char buf[64];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  int len = std::snprintf(buf, sizeof buf, format, n);
+  int len = std::snprintf(buf.data(), buf.size(), format, n);
 #pragma GCC diagnostic pop
-  if (len > 0) Put(s, std::string_view(buf, std::min(static_cast<size_t>(len), sizeof buf - 1)));
+  if (len <= 0) return {};
+  return std::string_view(buf.data(), std::min(static_cast<size_t>(len), buf.size() - 1));
+}
+
+// Walks a catalogue message: its own text and the text of its numbers go
+// to `text`, the user's bytes to `raw`.
+template <typename TextFn, typename RawFn>
+void Expand(std::string_view message, std::initializer_list<Field> fields, TextFn text, RawFn raw) {
+  // String and number fields are taken in order, each kind on its own.
+  const Field* next_text = fields.begin();
+  const Field* next_number = fields.begin();
+  auto take = [&](const Field*& next, bool number) -> const Field* {
+    while (next != fields.end() && (next->kind == Field::kNumber) != number) ++next;
+    return next == fields.end() ? nullptr : next++;
+  };
+  std::size_t from = 0;
+  for (;;) {
+    std::size_t at = message.find('%', from);
+    text(message.substr(from, at - from));
+    if (at == std::string_view::npos) return;
+    std::size_t end = message.find_first_of("%sdx", at + 1);
+    if (end == std::string_view::npos) return;
+    from = end + 1;
+    const char kind = message[end];
+    if (kind == '%') {
+      text("%");
+    } else if (kind != 's') {
+      if (const Field* f = take(next_number, true)) {
+        char buf[64];
+        text(FormatNumber(buf, message.substr(at, end - at), kind, f->number));
+      }
+    } else if (const Field* f = take(next_text, false)) {
+      if (f->kind == Field::kRaw)
+        raw(f->bytes);
+      else
+        text(f->bytes);
+    }
+  }
 }
 
 }  // namespace
@@ -132,35 +170,18 @@ void Put(Stream s, std::string_view text) {
 void PutRaw(Stream s, std::string_view bytes) { Emit(s, bytes); }
 
 void Say(Stream s, std::string_view message, std::initializer_list<Field> fields) {
-  // String and number fields are taken in order, each kind on its own.
-  const Field* next_text = fields.begin();
-  const Field* next_number = fields.begin();
-  auto take = [&](const Field*& next, bool number) -> const Field* {
-    while (next != fields.end() && (next->kind == Field::kNumber) != number) ++next;
-    return next == fields.end() ? nullptr : next++;
-  };
-  std::size_t from = 0;
-  for (;;) {
-    std::size_t at = message.find('%', from);
-    Put(s, message.substr(from, at - from));
-    if (at == std::string_view::npos) return;
-    std::size_t end = message.find_first_of("%sdx", at + 1);
-    if (end == std::string_view::npos) return;
-    from = end + 1;
-    const char kind = message[end];
-    if (kind == '%') {
-      Put(s, "%");
-    } else if (kind != 's') {
-      if (const Field* f = take(next_number, true))
-        PutNumber(s, message.substr(at, end - at), kind, f->number);
-    } else if (const Field* f = take(next_text, false)) {
-      if (f->kind == Field::kRaw)
-        PutRaw(s, f->bytes);
-      else
-        Put(s, f->bytes);
-    }
-  }
+  Expand(message, fields, [s](std::string_view t) { Put(s, t); },
+         [s](std::string_view b) { PutRaw(s, b); });
 }
+
+std::string Format(std::string_view message, std::initializer_list<Field> fields) {
+  std::string out;
+  Expand(message, fields, [&](std::string_view t) { out += Sjis_ToUtf8(t); },
+         [&](std::string_view b) { out += b; });
+  return out;
+}
+
+void PutBytes(Stream s, std::string_view bytes) { Host_Get().console->Write(s, bytes); }
 
 int Flush() { return Host_Get().console->Flush(); }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace con {
@@ -52,10 +53,20 @@ constexpr Field Num(long n) { return {Field::kNumber, {}, n}; }
 // flags and width) the next number; "%%" is a percent sign.
 void Say(Stream s, std::string_view message, std::initializer_list<Field> fields = {});
 
+// The same message as the UTF-8 console would print it, into a string: the
+// program's texts in UTF-8, the user's bytes as they are, LF line ends. For
+// the program's texts in the files of other programs (command e); this one
+// allocates.
+std::string Format(std::string_view message, std::initializer_list<Field> fields = {});
+
 // The program's own text (Shift-JIS), as it is.
 void Put(Stream s, std::string_view text);
 // Bytes that came from the user: passed through, only line ends translated.
 void PutRaw(Stream s, std::string_view bytes);
+
+// Bytes as they are, with no conversion and no line end translated: a file
+// of another program's format on standard output (command e).
+void PutBytes(Stream s, std::string_view bytes);
 
 // Sends what standard output holds: the sink's Flush.
 int Flush();

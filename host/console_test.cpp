@@ -39,3 +39,24 @@ TEST(ConsoleTest, Utf8ModeShowsCodesInTheirReadableNotation) {
   con::Say(con::kOut, "%s\n", {con::Text(ByteString({0x87, 0x90, 0x8E, 0x52, 0x82}))});
   EXPECT_EQ(cap.out, "\U000F8790山?\n");
 }
+
+TEST(ConsoleTest, FormatGivesTheUtf8ConsolesTextInAString) {
+  ConsoleCapture cap;  // in either mode, nothing is printed
+  for (con::Mode mode : {con::Mode::kDos, con::Mode::kUtf8}) {
+    Host_Get().mode = mode;
+    EXPECT_EQ(con::Format(Sjis("辞書 %s %s [%04d] %x%%\n"),
+                          {con::Raw("päth\n"), con::Text(Sjis("ｶﾞ")), con::Num(7), con::Num(255)}),
+              "辞書 päth\n ｶﾞ [0007] ff%\n");
+  }
+  EXPECT_EQ(cap.out + cap.err, "");
+}
+
+TEST(ConsoleTest, PutBytesTranslatesNothing) {
+  ConsoleCapture cap;
+  const std::string bytes = ByteString({0xFF, 0xFE, 'a', 0, '\r', 0, '\n', 0});
+  for (con::Mode mode : {con::Mode::kDos, con::Mode::kUtf8}) {
+    Host_Get().mode = mode;
+    con::PutBytes(con::kOut, bytes);
+  }
+  EXPECT_EQ(cap.out, bytes + bytes);
+}

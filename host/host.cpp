@@ -28,12 +28,14 @@ std::string_view LocaleName() {
   return "";
 }
 
+std::time_t SystemClock() { return std::time(nullptr); }
+
 }  // namespace
 
 Host Host_Default() {
   using std::chrono::seconds;
   return Host{&File_HostSystem(), &con::StandardSink(), con::Mode::kDos, kRomMarkerPath,
-              &Conv_HostPlatform(), LockWait{seconds(1), seconds(30)}};
+              &Conv_HostPlatform(), LockWait{seconds(1), seconds(30)}, SystemClock};
 }
 
 Host& Host_Get() {

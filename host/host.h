@@ -10,6 +10,7 @@
 #pragma once
 
 #include <chrono>
+#include <ctime>
 #include <string>
 
 #include "host/console.h"
@@ -31,11 +32,13 @@ struct Host {
   std::string marker;      // the path whose presence selects the revised ROM table
   ConvPlatform* conv;      // the resident converter's interrupts
   LockWait lock_wait;      // for the dictionary's lock
+  std::time_t (*clock)();  // the time now: the date an export is stamped with
 };
 
 // The host's own services: the POSIX disk and standard streams, the marker
 // "C:\UNIKBROM.REV" in the current folder, a platform without a driver, a
-// wait of at most 30 s for the dictionary, said after 1 s.
+// wait of at most 30 s for the dictionary, said after 1 s, the system's
+// clock.
 Host Host_Default();
 // The record in force.
 Host& Host_Get();

@@ -173,3 +173,34 @@ std::string Sjis_ToUtf8(std::string_view sjis) {
   }
   return out;
 }
+
+bool Utf8_IsValid(std::string_view s) {
+  for (std::uint32_t cp; !s.empty();) {
+    int len = Utf8_CharAt(s, cp);
+    if (len <= 0) return false;
+    s.remove_prefix(static_cast<std::size_t>(len));
+  }
+  return true;
+}
+
+std::string Utf8_ToUtf16Le(std::string_view utf8) {
+  std::string out;
+  out.reserve(2 + utf8.size() * 2);
+  auto put = [&](std::uint32_t unit) {
+    out += static_cast<char>(unit & 0xFF);
+    out += static_cast<char>(unit >> 8);
+  };
+  put(0xFEFF);
+  for (std::uint32_t cp; !utf8.empty();) {
+    int len = Utf8_CharAt(utf8, cp);
+    utf8.remove_prefix(len > 0 ? static_cast<std::size_t>(len) : 1);
+    if (len <= 0) continue;
+    if (cp >= 0x10000) {
+      put(0xD800 + ((cp - 0x10000) >> 10));
+      put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      put(cp);
+    }
+  }
+  return out;
+}

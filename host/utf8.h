@@ -54,3 +54,10 @@ int Utf8_CharAt(std::string_view s, std::uint32_t& cp);
 // Writes the UTF-8 form of code point `cp` (at most U+10FFFF, no surrogate)
 // into `out`; answers its length.
 std::size_t Utf8_Encode(std::uint32_t cp, std::array<char, 4>& out);
+
+// 1 when the whole of `s` is strict UTF-8.
+bool Utf8_IsValid(std::string_view s);
+
+// UTF-8 text as UTF-16LE bytes after a byte-order mark, the encoding of the
+// word-list export (command e); a byte that begins no character is left out.
+std::string Utf8_ToUtf16Le(std::string_view utf8);

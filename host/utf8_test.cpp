@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/sjis_testing.h"
+#include "host/utf16_testing.h"
 
 TEST(Utf8Test, ConvertsToShiftJisOrRefuses) {
   struct {
@@ -90,4 +91,21 @@ TEST(Utf8Test, EveryTwoByteCodeRoundTrips) {
   // The 398 codes that share their character, the 1676 of trail bytes 0x40-
   // 0xFC without one, and the 60 * 35 with another trail byte.
   EXPECT_EQ(notations, 398 + 1676 + 60 * 35);
+}
+
+TEST(Utf8Test, ToUtf16LeAfterAMark) {
+  struct {
+    const char* name;
+    std::string utf8;
+    std::string utf16;
+  } cases[] = {
+      {"Text", "aあ\t𠮷ｶﾞ\r\n", Utf16Bytes(u"\uFEFFaあ\t𠮷ｶﾞ\r\n")},
+      {"Notation", "\U000F8790", Utf16Bytes(u"\uFEFF\U000F8790")},
+      {"Empty", "", Utf16Bytes(u"\uFEFF")},
+      {"BrokenByteLeftOut", "a" + ByteString({0xE3, 0x81}) + "b", Utf16Bytes(u"\uFEFFab")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf8_ToUtf16Le(c.utf8), c.utf16) << c.name;
+  EXPECT_TRUE(Utf8_IsValid("aあ𠮷"));
+  EXPECT_FALSE(Utf8_IsValid("a" + ByteString({0xE3, 0x81})));
+  EXPECT_FALSE(Utf8_IsValid(Sjis("山田")));
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "host/utf8.h"
+
 namespace {
 
 // Wide forms of the narrow codes 0x20-0x7E.
@@ -60,6 +62,20 @@ bool IsStoredKanaByte(std::uint8_t b) {
 // ｦ, the small kana, ｰ, ﾝ, ﾞ and ﾟ cannot begin a reading.
 bool IsForbiddenFirst(std::uint8_t b) { return (b >= 0xA6 && b <= 0xB0) || b >= 0xDD; }
 
+// The fault of a folded reading.
+KanaFault FoldedFault(std::string_view f) {
+  for (char c : f)
+    if (!IsStoredKanaByte(static_cast<std::uint8_t>(c))) return KanaFault::kBadChar;
+  if (f.size() > kMaxKanaBytes) return KanaFault::kTooLong;
+  if (!f.empty() && IsForbiddenFirst(At(f, 0))) return KanaFault::kBadFirst;
+  return KanaFault::kNone;
+}
+
+// Hiragana ぁ-み and む-ん lie 0xA1 and 0xA2 below their katakana.
+constexpr std::uint16_t kHiraganaA = 0x829F, kHiraganaMi = 0x82DD, kHiraganaMu = 0x82DE,
+                        kHiraganaN = 0x82F1;
+constexpr std::uint16_t kKatakanaVu = 0x8394;
+
 // The stored code of a narrow byte, or 0 when it has none.
 std::uint16_t NarrowToStored(std::uint8_t b) {
   if (b == 0x20) return 0x8640;
@@ -94,9 +110,9 @@ std::string Kana_Fold(std::string_view text) {
       continue;
     }
     auto code = static_cast<std::uint16_t>(At(text, i) << 8 | At(text, i + 1));
-    if (code >= 0x829F && code <= 0x82DD)
+    if (code >= kHiraganaA && code <= kHiraganaMi)
       code = static_cast<std::uint16_t>(code + 0xA1);  // ぁ-み to ァ-ミ
-    else if (code >= 0x82DE && code <= 0x82F1)
+    else if (code >= kHiraganaMu && code <= kHiraganaN)
       code = static_cast<std::uint16_t>(code + 0xA2);  // む-ん to ム-ン
     std::uint16_t r = Wide_ToNarrow(code);
     if (r == code) {
@@ -114,18 +130,58 @@ std::string Kana_Fold(std::string_view text) {
 
 std::optional<std::string> Kana_ToStored(std::string_view text) {
   std::string f = Kana_Fold(text);
-  if (f.size() > kMaxKanaBytes) return std::nullopt;
-  if (!f.empty() && IsForbiddenFirst(At(f, 0))) return std::nullopt;
-  for (char& c : f) {
-    if (!IsStoredKanaByte(static_cast<std::uint8_t>(c))) return std::nullopt;
-    c = Upper(c);
-  }
+  if (FoldedFault(f) != KanaFault::kNone) return std::nullopt;
+  for (char& c : f) c = Upper(c);
   return f;
 }
 
-std::optional<std::string> Word_ToStored(std::string_view text) {
-  if (text.size() > kMaxWordBytes) return std::nullopt;
-  std::string out;
+KanaFault Kana_Fault(std::string_view text) { return FoldedFault(Kana_Fold(text)); }
+
+std::string Kana_ToHiragana(std::string_view stored) {
+  std::string out, sjis;  // sjis: wide codes not yet converted
+  auto flush = [&] {
+    out += Sjis_ToUtf8(sjis);
+    sjis.clear();
+  };
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    std::uint8_t b = At(stored, i);
+    if (!IsHalfKana(b)) {
+      sjis.push_back(stored[i]);
+      continue;
+    }
+    std::uint16_t code = kKanaWide[b - 0xA0];
+    std::uint8_t mark = i + 1 < stored.size() ? At(stored, i + 1) : 0;
+    auto voiced = [&](const auto& base, const auto& wide) {
+      for (std::size_t k = 0; k < base.size(); ++k)
+        if (base[k] == b) {
+          code = wide[k];
+          ++i;
+          return;
+        }
+    };
+    if (mark == 0xDE) voiced(kVoicedBase, kVoicedWide);
+    else if (mark == 0xDF) voiced(kSemiVoicedBase, kSemiVoicedWide);
+    if (code == kKatakanaVu) {  // ゔ has no Shift-JIS code
+      flush();
+      out += "\u3094";
+      continue;
+    }
+    if (code >= kHiraganaA + 0xA1 && code <= kHiraganaMi + 0xA1)
+      code = static_cast<std::uint16_t>(code - 0xA1);
+    else if (code >= kHiraganaMu + 0xA2 && code <= kHiraganaN + 0xA2)
+      code = static_cast<std::uint16_t>(code - 0xA2);
+    sjis.push_back(static_cast<char>(code >> 8));
+    sjis.push_back(static_cast<char>(code & 0xFF));
+  }
+  flush();
+  return out;
+}
+
+namespace {
+
+// The stored form of `text` in `out`, or the fault.
+WordFault StoreWord(std::string_view text, std::string& out) {
+  if (text.size() > kMaxWordBytes) return WordFault::kTooLong;
   out.reserve(2 * text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     std::uint8_t b = At(text, i);
@@ -143,8 +199,22 @@ std::optional<std::string> Word_ToStored(std::string_view text) {
       out.push_back(static_cast<char>(code & 0xFF));
     }
   }
-  if (out.empty() || out.size() > kMaxWordBytes) return std::nullopt;
+  if (out.empty()) return WordFault::kEmpty;
+  if (out.size() > kMaxWordBytes) return WordFault::kTooLong;
+  return WordFault::kNone;
+}
+
+}  // namespace
+
+std::optional<std::string> Word_ToStored(std::string_view text) {
+  std::string out;
+  if (StoreWord(text, out) != WordFault::kNone) return std::nullopt;
   return out;
+}
+
+WordFault Word_Fault(std::string_view text) {
+  std::string out;
+  return StoreWord(text, out);
 }
 
 std::string Word_ToDisplay(std::string_view stored) {

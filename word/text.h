@@ -31,11 +31,27 @@ std::string Kana_Fold(std::string_view text);
 // or a character other than letters, digits and half-width katakana).
 std::optional<std::string> Kana_ToStored(std::string_view text);
 
+// Why a reading as typed has no stored form (a character the reading cannot
+// hold is named before a length, the length before the first character);
+// kNone when it has one.
+enum class KanaFault { kNone, kBadChar, kTooLong, kBadFirst };
+KanaFault Kana_Fault(std::string_view text);
+
+// A stored reading in hiragana, UTF-8: half-width katakana become hiragana
+// (ｳﾞ becomes ゔ, ｰ becomes ー, a mark that no kana takes stays a mark),
+// letters and digits stay as they are. Folding it gives the reading back.
+std::string Kana_ToHiragana(std::string_view stored);
+
 // The stored written form of a written form as typed, or none when the text
 // is longer than 32 bytes, its stored form would be longer than 32 bytes, or
 // it yields no character. A lead byte without a proper second byte (at the
 // end of the text, or before a control byte) is dropped.
 std::optional<std::string> Word_ToStored(std::string_view text);
+
+// Why a written form as typed has no stored form: too long as typed or as
+// stored, or no character at all; kNone when it has one.
+enum class WordFault { kNone, kTooLong, kEmpty };
+WordFault Word_Fault(std::string_view text);
 
 // A stored written form with its one-byte characters restored.
 std::string Word_ToDisplay(std::string_view stored);

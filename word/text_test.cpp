@@ -24,6 +24,7 @@ class KanaToStoredTest : public ::testing::TestWithParam<KanaCase> {};
 
 TEST_P(KanaToStoredTest, StoresOrRejects) {
   EXPECT_EQ(Kana_ToStored(GetParam().input), GetParam().stored);
+  EXPECT_EQ(Kana_Fault(GetParam().input) == KanaFault::kNone, GetParam().stored.has_value());
 }
 
 const std::string k16 = "ABCDEFGHIJKLMNOP";
@@ -74,6 +75,7 @@ class WordToStoredTest : public ::testing::TestWithParam<WordCase> {};
 TEST_P(WordToStoredTest, StoresOrRejects) {
   std::optional<std::string> stored = Word_ToStored(GetParam().input);
   ASSERT_EQ(stored, GetParam().stored);
+  EXPECT_EQ(Word_Fault(GetParam().input) == WordFault::kNone, stored.has_value());
   if (!stored) return;
   // A stored form passes through again unchanged and never holds a control byte.
   EXPECT_EQ(Word_ToStored(*stored), stored);
@@ -108,6 +110,77 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"LoneLeadAtEndDropped", "A" + ByteString({0x88}), ByteString({0x85, 0x60})},
         WordCase{"OnlyLoneLead", ByteString({0x88}), std::nullopt}),
     [](const auto& info) { return info.param.name; });
+
+TEST(TextFaultTest, SaysWhyATextIsRefused) {
+  struct {
+    std::string typed;
+    KanaFault fault;
+  } readings[] = {
+      {Sjis("がっこう"), KanaFault::kNone},
+      {k16 + "Q", KanaFault::kTooLong},
+      {Rep(Sjis("が"), 9), KanaFault::kTooLong},  // 18 bytes once stored
+      {Sjis("を"), KanaFault::kBadFirst},
+      {Sjis("んか"), KanaFault::kBadFirst},
+      {Sjis("ｰｱ"), KanaFault::kBadFirst},
+      {Sjis("ﾞ"), KanaFault::kBadFirst},
+      {Sjis("ｶ字"), KanaFault::kBadChar},
+      {"A B", KanaFault::kBadChar},
+      {Rep(Sjis("字"), 17), KanaFault::kBadChar},  // a kanji says more than a length
+      {Sjis("ん") + k16, KanaFault::kTooLong},      // a length more than the first character
+  };
+  for (const auto& c : readings) EXPECT_EQ(Kana_Fault(c.typed), c.fault) << c.typed;
+  struct {
+    std::string typed;
+    WordFault fault;
+  } words[] = {
+      {Rep(Sjis("字"), 16), WordFault::kNone},
+      {Rep(Sjis("字"), 17), WordFault::kTooLong},
+      {std::string(17, 'a'), WordFault::kTooLong},
+      {"", WordFault::kEmpty},
+      {"\t\x01", WordFault::kEmpty},
+  };
+  for (const auto& c : words) EXPECT_EQ(Word_Fault(c.typed), c.fault) << c.typed;
+}
+
+TEST(KanaToHiraganaTest, StoredReadingInHiragana) {
+  struct {
+    std::string stored, hiragana;
+  } cases[] = {
+      {Sjis("ｶﾞｯｺｳ"), "がっこう"},
+      {Sjis("ﾔﾏﾀﾞ"), "やまだ"},
+      {Sjis("ｳﾞｧｲｵﾘﾝ"), "ゔぁいおりん"},
+      {Sjis("ﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟ"), "ぱぴぷぺぽ"},
+      {Sjis("ﾎﾞｰﾙ"), "ぼーる"},
+      {Sjis("ｱｦﾝ"), "あをん"},
+      {Sjis("ﾐﾑﾒ"), "みむめ"},  // both sides of the gap in the hiragana codes
+      {Sjis("ｧｨｩｪｫｬｭｮｯ"), "ぁぃぅぇぉゃゅょっ"},
+      {Sjis("ｱﾞｶﾟﾜﾞ"), "あ゛か゜わ゛"},  // marks no kana takes stay marks
+      {"ABC123", "ABC123"},
+      {Sjis("CDﾌﾟﾚｰﾔｰ2"), "CDぷれーやー2"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Kana_ToHiragana(c.stored), c.hiragana) << c.hiragana;
+}
+
+// Every stored reading of one or two characters comes back from its
+// hiragana as a reading typed in hiragana (ゔ typed as ヴ, which Shift-JIS
+// has) is stored.
+TEST(KanaToHiraganaTest, FoldsBackToTheStoredReading) {
+  std::string bytes;
+  for (int b = '0'; b <= '9'; ++b) bytes += static_cast<char>(b);
+  for (int b = 'A'; b <= 'Z'; ++b) bytes += static_cast<char>(b);
+  for (int b = 0xA6; b <= 0xDF; ++b) bytes += static_cast<char>(b);
+  for (char a : bytes) {
+    for (char b : bytes) {
+      for (std::string stored : {std::string(1, a), std::string{a, b}}) {
+        if (!Kana_ToStored(stored)) continue;
+        std::string hiragana = Kana_ToHiragana(stored);
+        for (std::size_t at; (at = hiragana.find("ゔ")) != std::string::npos;) hiragana.replace(at, 3, "ヴ");
+        EXPECT_EQ(Kana_ToStored(Sjis(hiragana)), stored) << hiragana;
+      }
+    }
+  }
+}
 
 TEST(WordToDisplayTest, RestoresOneByteCharacters) {
   struct {

@@ -1,0 +1,350 @@
+// Commands i and e as a user runs them: the desktop converters' user
+// dictionaries written by the test, imported into dictionaries on disk,
+// and the dictionaries exported and imported back. The console is the
+// handheld's Shift-JIS one (LC_ALL=C); the files are UTF-8 and UTF-16LE
+// whatever the console.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/program_runner.h"
+#include "app/program_testing.h"
+#include "host/messages.h"
+#include "host/messages_testing.h"
+#include "host/sjis_testing.h"
+#include "host/utf16_testing.h"
+#include "host/utf8.h"
+
+namespace {
+
+using namespace program_runner;
+
+// The formats as command e names them.
+const std::string kTsv = "mozc", kWordList = "msime";
+
+// One line of an import file and the word-file line that `l` must show
+// for it once imported (empty: nothing is registered).
+struct Line {
+  std::string reading, written, pos, comment, listed;
+};
+
+std::string FileLine(std::string_view kana, std::string_view word, std::string_view abbreviation) {
+  return Sjis(std::string(kana) + "," + std::string(word) + "," + std::string(abbreviation)) + "\r\n";
+}
+
+// Lines of one written form and distinct readings (`kana` and two letters),
+// each with a name of the part-of-speech field and the abbreviation it gives.
+std::vector<Line> NameLines(const std::string& kana, const std::string& half_kana,
+                            const std::string& written,
+                            std::initializer_list<std::pair<const char*, const char*>> names) {
+  std::vector<Line> lines;
+  int i = 0;
+  for (const auto& [name, abbreviation] : names) {
+    std::string letters{static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26)};
+    ++i;
+    lines.push_back({kana + letters, written, name, "", FileLine(half_kana + letters, written, abbreviation)});
+  }
+  return lines;
+}
+
+// Every name of the TSV export's column, the import-only names, the
+// comment rule, names the map does not know, the two instructions, ゔ.
+std::vector<Line> TsvLines() {
+  std::vector<Line> lines = NameLines("か", "ｶ", "語", {
+      {"名詞", "基名詞"},         {"姓", "固苗字"},           {"名", "固名前"},
+      {"地名", "固地名"},         {"組織", "固団体"},         {"固有名詞", "無指定"},
+      {"名詞サ変", "基サ変"},     {"形容詞", "基形容"},       {"名詞形動", "基形動"},
+      {"副詞", "基副詞"},         {"接続詞", "基接続"},       {"感動詞", "基感動"},
+      {"連体詞", "基連体"},       {"動詞カ行五段", "動カ５"}, {"動詞ガ行五段", "動ガ５"},
+      {"動詞サ行五段", "動サ５"}, {"動詞タ行五段", "動タ５"}, {"動詞ナ行五段", "動ナ５"},
+      {"動詞バ行五段", "動バ５"}, {"動詞マ行五段", "動マ５"}, {"動詞ラ行五段", "動ラ５"},
+      {"動詞ワ行五段", "動ア５"}, {"動詞一段", "動１段"},     {"動詞サ変", "動サ変"},
+      {"動詞カ変", "動カ変"},     {"人名", "固名前"},         {"社名", "固会社"},
+      {"建築物", "固建物"},       {"物品", "固商品"},         {"副詞的名詞", "基名詞"},
+      {"ざ変名詞", "基サ変"},     {"形動名詞", "基形動"},     {"名詞:ja", "基名詞"},
+      {"数", "無指定"},           {"動詞ハ行四段", "無指定"},
+  });
+  lines.push_back({"さんぷる", "見本", "名詞", "動サ変", FileLine("ｻﾝﾌﾟﾙ", "見本", "動サ変")});
+  lines.push_back({"たわー", "塔", "固有名詞", "固建物", FileLine("ﾀﾜｰ", "塔", "固建物")});
+  lines.push_back({"だめ", "駄目", "抑制単語", "", ""});
+  lines.push_back({"おすすめ", "お勧め", "サジェストのみ", "基名詞", ""});
+  lines.push_back({"ゔぃおら", "ヴィオラ", "名詞", "", FileLine("ｳﾞｨｵﾗ", "ヴィオラ", "基名詞")});
+  lines.push_back({"ABCあ", "ＡＢＣ", "名詞", "", FileLine("ABCｱ", "ＡＢＣ", "基名詞")});
+  return lines;
+}
+
+// Every name of the word-list export's column, and a comment.
+std::vector<Line> WordListLines() {
+  std::vector<Line> lines = NameLines("は", "ﾊ", "葉", {
+      {"名詞", "基名詞"},     {"姓", "固苗字"},         {"名", "固名前"},     {"地名その他", "固地名"},
+      {"固有名詞", "無指定"}, {"さ変名詞", "基サ変"},   {"形容詞", "基形容"}, {"形容動詞", "基形動"},
+      {"副詞", "基副詞"},     {"接続詞", "基接続"},     {"感動詞", "基感動"}, {"連体詞", "基連体"},
+      {"か行五段", "動カ５"}, {"が行五段", "動ガ５"},   {"さ行五段", "動サ５"}, {"た行五段", "動タ５"},
+      {"な行五段", "動ナ５"}, {"ば行五段", "動バ５"},   {"ま行五段", "動マ５"}, {"ら行五段", "動ラ５"},
+      {"あわ行五段", "動ア５"}, {"一段動詞", "動１段"},
+  });
+  lines.push_back({"べんきょう", "勉強", "名詞", "動サ変", FileLine("ﾍﾞﾝｷｮｳ", "勉強", "動サ変")});
+  lines.push_back({"ゔぇにす", "ヴェニス", "地名その他", "", FileLine("ｳﾞｪﾆｽ", "ヴェニス", "固地名")});
+  return lines;
+}
+
+// `l`'s word-file lines of `lines`, in any order.
+std::vector<std::string> ListedLines(const std::vector<Line>& lines) {
+  std::vector<std::string> out;
+  for (const Line& l : lines)
+    if (!l.listed.empty()) out.push_back(l.listed);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> out;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    out.push_back(text.substr(at, end + 1 - at));
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+class InterchangeTest : public ProgramTest {
+ protected:
+  // Writes `bytes` as the file `name` of the test's directory.
+  std::string Put(const std::string& name, const std::string& bytes) {
+    WriteBytes(dir_ + "/" + name, bytes);
+    return name;
+  }
+  std::string Summary(const std::string& file, int added, int registered, int refused,
+                      int passed_over, std::string_view tail = "") {
+    return Said(msg::kImportSummary, {file, std::to_string(added), std::to_string(registered),
+                                      std::to_string(refused), std::to_string(passed_over), tail});
+  }
+
+};
+
+std::string TsvText(const std::vector<Line>& lines) {
+  std::string text = "# user dictionary\n";
+  for (const Line& l : lines) text += l.reading + "\t" + l.written + "\t" + l.pos + "\t" + l.comment + "\n";
+  return text;
+}
+
+// The word list as its exporter writes it: UTF-16LE after a mark, CR LF,
+// the header, lines of three fields unless there is a comment.
+std::string WordListBytes(const std::vector<Line>& lines) {
+  std::string text = FirstLine(msg::kWordListHeader) +
+                     "\r\n!Version:\r\n!Format:WORDLIST\r\n!User Dictionary Name: C:\\x.dic\r\n"
+                     "!Output File Name: C:\\y.txt\r\n!DateTime: 2026/01/02 03:04:05\r\n\r\n";
+  for (const Line& l : lines)
+    text += l.reading + "\t" + l.written + "\t" + l.pos + (l.comment.empty() ? "" : "\t" + l.comment) + "\r\n";
+  return Utf8_ToUtf16Le(text);
+}
+
+TEST_F(InterchangeTest, TsvImportedExactly) {
+  Make({});
+  const std::vector<Line> lines = TsvLines();
+  Outcome r = Run({"i", "-x", O(), Put("user.tsv", TsvText(lines))});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  std::string notes;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string number = std::to_string(i + 2);
+    if (lines[i].pos == "数" || lines[i].pos == "動詞ハ行四段")
+      notes += Said(msg::kImportUnknownPos, {"user.tsv", number, Sjis(lines[i].pos)});
+    if (lines[i].listed.empty())
+      notes += Said(msg::kImportInstruction, {"user.tsv", number, Sjis(lines[i].pos)});
+  }
+  EXPECT_EQ(r.err, notes + Summary("user.tsv", static_cast<int>(lines.size()) - 2, 0, 0, 2));
+  EXPECT_EQ(SplitLines(Listed()), ListedLines(lines));
+}
+
+TEST_F(InterchangeTest, WordListImportedExactly) {
+  Make({});
+  const std::vector<Line> lines = WordListLines();
+  Outcome r = Run({"i", "-x", O(), Put("user.txt", WordListBytes(lines))});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, Summary("user.txt", static_cast<int>(lines.size()), 0, 0, 0));
+  EXPECT_EQ(SplitLines(Listed()), ListedLines(lines));
+}
+
+// Words already registered are counted, refused lines named with their
+// numbers, and the rest merged into what the dictionary holds.
+TEST_F(InterchangeTest, MergeIntoADictionaryThatHoldsSomeWords) {
+  Make({{Sjis("ﾔﾏﾀﾞ"), Sjis("山田"), Sjis("固苗字")}, {Sjis("ｱｲ"), Sjis("愛"), Sjis("基名詞")}});
+  const std::string tsv =
+      "やまだ\t山田\t姓\t\n"
+      "あい\t愛\t名詞\t\n"
+      "あい\t藍\t名詞\t\n"
+      "んー\t無\t名詞\t\n"
+      "いぬ\t犬\n"
+      "あい\t𠮷\t名詞\t\n"
+      "いぬ\t犬\t名詞\t\n";
+  Outcome r = Run({"i", "-x", O(), Put("more.tsv", tsv)});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, Said(msg::kImportRefused, {"more.tsv", "4", msg::kWhyKanaFirst, Sjis("んー")}) +
+                       Said(msg::kImportRefused, {"more.tsv", "6", msg::kWhyNoShiftJis, "U+20BB7"}) +
+                       Summary("more.tsv", 2, 2, 2, 1));
+  EXPECT_EQ(Listed(), FileLine("ｱｲ", "愛", "基名詞") + FileLine("ｱｲ", "藍", "基名詞") +
+                           FileLine("ｲﾇ", "犬", "基名詞") + FileLine("ﾔﾏﾀﾞ", "山田", "固苗字"));
+}
+
+// -n reads, checks and reports everything and writes nothing; its exit
+// status says whether the import would succeed.
+TEST_F(InterchangeTest, DryRunWritesNothing) {
+  Make({{Sjis("ｱｲ"), Sjis("愛"), Sjis("基名詞")}});
+  const std::string before = ReadBytes(dic_);
+  const std::string file = Put("w.tsv", "いぬ\t犬\t名詞\t\nあい\t愛\t名詞\t\nん\t無\t名詞\t\n");
+  Outcome r = Run({"i", "-x", "-n", O(), file});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, Said(msg::kImportRefused, {"w.tsv", "3", msg::kWhyKanaFirst, Sjis("ん")}) +
+                       Summary("w.tsv", 1, 1, 1, 0, msg::kImportDryRun));
+  EXPECT_EQ(ReadBytes(dic_), before);
+  r = Run({"i", "-x", "-n", O(), "none.tsv"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, Said(msg::kImportCannotOpen, {"none.tsv"}));
+  EXPECT_EQ(ReadBytes(dic_), before);
+  // Without -n the same file is written.
+  r = Run({"i", "-x", O(), file});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Listed(), FileLine("ｱｲ", "愛", "基名詞") + FileLine("ｲﾇ", "犬", "基名詞"));
+}
+
+// Words that do not all fit the word area: nothing is written, with the
+// full area's message and the summary, and the same with -n.
+TEST_F(InterchangeTest, ImportThatOverflowsWritesNothing) {
+  Make({{Sjis("ｱｲ"), Sjis("愛"), Sjis("基名詞")}});
+  const std::string before = ReadBytes(dic_);
+  // 2,000 entries of 10 bytes (a reading of 4, a written form of 2, the
+  // codes): 10,000 in bucket A, which fits, and as many in B, which does
+  // not; with the 8 of the word in bucket ｱ, 20,008.
+  std::string tsv;
+  for (int i = 0; i < 2000; ++i) {
+    char reading[8];
+    std::snprintf(reading, sizeof reading, "%c%03d", 'a' + i / 1000, i % 1000);
+    tsv += std::string(reading) + "\t語\t名詞\t\n";
+  }
+  const std::string file = Put("many.tsv", tsv);
+  const std::string full = Said(msg::kWordAreaFull, {dic_, "B", "20008", "16128"});
+  struct {
+    std::vector<std::string> options;
+    std::string_view tail;
+  } cases[] = {{{}, msg::kImportNotWritten}, {{"-n"}, msg::kImportNotWritten}};
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"i", "-x", O(), file};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    Outcome r = Run(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, full + Summary(file, 2000, 0, 0, 0, c.tail));
+    EXPECT_EQ(ReadBytes(dic_), before);
+  }
+}
+
+TEST_F(InterchangeTest, CommandLineFaults) {
+  Make({});
+  const std::string before = ReadBytes(dic_);
+  const std::string usage_tail = Said(msg::kUsage, {"marunote", "marunote", "marunote", "marunote",
+                                                    "marunote", "marunote", "marunote"});
+  struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"i"}, usage_tail},
+      {{"e"}, usage_tail},
+      {{"e", "MOZC"}, Said(msg::kExportUnknownFormat, {"MOZC", kTsv, kWordList})},
+      {{"e", "csv"}, Said(msg::kExportUnknownFormat, {"csv", kTsv, kWordList})},
+      {{"i", "missing.txt"}, Said(msg::kImportCannotOpen, {"missing.txt"})},
+      {{"i", Put("bad.txt", "\uFEFF" + Sjis("ｱｲ,愛"))}, Said(msg::kImportNotText, {"bad.txt", "1"})},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin() + 1, {"-x", O()});
+    Outcome r = Run(args);
+    EXPECT_EQ(r.status, 1) << args[0] << " " << args.back();
+    EXPECT_EQ(r.out, "") << args.back();
+    EXPECT_EQ(r.err, c.err) << args.back();
+    EXPECT_EQ(ReadBytes(dic_), before);
+  }
+}
+
+TEST_F(InterchangeTest, TsvExportByteForByte) {
+  Make({{Sjis("ﾔﾏﾀﾞ"), Sjis("山田"), Sjis("固苗字")},
+        {Sjis("ｳﾞｧｲｵﾘﾝ"), Sjis("ヴァイオリン"), Sjis("基名詞")},
+        {"CD", Sjis("CDﾌﾟﾚｰﾔｰ"), ""},
+        {Sjis("ﾍﾞﾝｷｮｳ"), Sjis("勉強"), Sjis("動サ変")}});
+  const std::string expected =
+      "CD\tCDﾌﾟﾚｰﾔｰ\t名詞\t無指定\n"
+      "ゔぁいおりん\tヴァイオリン\t名詞\t基名詞\n"
+      "べんきょう\t勉強\t動詞サ変\t動サ変\n"
+      "やまだ\t山田\t姓\t固苗字\n";
+  for (const char* console : {"-x", "-u"}) {  // the file's bytes whatever the console
+    Outcome r = Run({"e", "-x", console, O(), kTsv});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, expected) << console;
+  }
+}
+
+TEST_F(InterchangeTest, WordListExportHeaderAndLines) {
+  Make({{Sjis("ﾔﾏﾀﾞ"), Sjis("山田"), Sjis("固苗字")}, {Sjis("ﾍﾞﾝｷｮｳ"), Sjis("勉強"), Sjis("動サ変")}});
+  Outcome r = Run({"e", O(), kWordList});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, Said(msg::kBanner, {msg::kVersionNumber}));
+  // The bytes, but for those of the time, which is the clock's.
+  const std::string before = Utf16Bytes(u"\uFEFF" + Widen(FirstLine(msg::kWordListHeader)) +
+                                        u"\r\n!Version:\r\n!Format:WORDLIST\r\n!User Dictionary Name: " +
+                                        Widen(dic_) + u"\r\n!Output File Name:\r\n!DateTime: ");
+  const std::string after = Utf16Bytes(
+      u"\r\n\r\n"
+      u"べんきょう\t勉強\t名詞\t動サ変\r\n"
+      u"やまだ\t山田\t姓\t固苗字\r\n");
+  const std::size_t time_bytes = 2 * std::string_view("2026/12/31 23:59:59").size();
+  ASSERT_EQ(r.out.size(), before.size() + time_bytes + after.size());
+  EXPECT_EQ(r.out.substr(0, before.size()), before);
+  EXPECT_EQ(r.out.substr(before.size() + time_bytes), after);
+  std::string time;
+  for (std::size_t i = before.size(); i < before.size() + time_bytes; i += 2) {
+    EXPECT_EQ(r.out[i + 1], '\0');
+    time += r.out[i];
+  }
+  EXPECT_TRUE(std::regex_match(time, std::regex(R"(2\d{3}/\d\d/\d\d \d\d:\d\d:\d\d)"))) << time;
+}
+
+// For each of the 28 parts of speech (and readings and written forms of
+// every kind, two-byte codes that UTF-8 cannot tell apart included), e and
+// then i into an empty dictionary give the same file.
+TEST_F(InterchangeTest, ExportThenImportGivesTheSameFile) {
+  const char* abbreviations[] = {
+      "無指定", "固苗字", "固名前", "固地名", "固団体", "固会社", "固建物", "固商品", "基名詞", "基サ変",
+      "基形容", "基形動", "基副詞", "基接続", "基感動", "基連体", "動カ５", "動ガ５", "動サ５", "動タ５",
+      "動ナ５", "動バ５", "動マ５", "動ラ５", "動ア５", "動１段", "動サ変", "動カ変"};
+  std::vector<std::vector<std::string>> words;
+  for (const char* a : abbreviations) {
+    words.push_back({Sjis("ｶﾝｼﾞ"), Sjis("漢字"), Sjis(a)});  // one reading, 28 parts of speech
+    words.push_back({Sjis("ｳﾞｧｰｽ") + std::to_string(words.size()), Sjis("ｳﾞｧ~!"), Sjis(a)});
+  }
+  words.push_back({Sjis("ｱｦｧﾝ"), Sjis("①㈱～＼"), Sjis("固会社")});
+  words.push_back({Sjis("ﾀﾞﾞﾊﾟﾟ"), "A B,C", Sjis("基副詞")});
+  // Codes that UTF-8 cannot tell apart: shared with another code, or without
+  // a character.
+  words.push_back({Sjis("ｲｺｰﾙ"), ByteString({0x87, 0x90, 0xED, 0x40, 0x86, 0x41}), Sjis("基名詞")});
+  Make(words);
+  const std::string original = ReadBytes(dic_);
+  for (const std::string& format : {kTsv, kWordList}) {
+    Outcome e = Run({"e", "-x", O(), format});
+    ASSERT_EQ(e.status, 0) << e.err;
+    const std::string file = Put("export." + format, e.out);
+    const std::string copy = dir_ + "/COPY.DIC";
+    ASSERT_EQ(Run({"c", "-x", "-xc", "-o:" + copy}).status, 0);
+    Outcome i = Run({"i", "-x", "-o:" + copy, file});
+    EXPECT_EQ(i.status, 0) << i.err;
+    EXPECT_EQ(i.err, Summary(file, static_cast<int>(words.size()), 0, 0, 0));
+    EXPECT_TRUE(ReadBytes(copy) == original) << format;
+  }
+}
+
+}  // namespace

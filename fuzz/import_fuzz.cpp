@@ -1,0 +1,91 @@
+// An import file of any bytes through Import_Read (command i's reader: the
+// encodings, the format detection, the line parsers of the three formats)
+// into a word set that already holds a word, on a disk held in memory.
+// The read ends by itself with 1 or 0 and no file left open; every word
+// taken in is in its stored form with one of the 28 codes, and the counts
+// add up. Then the set is exported in both desktop formats, and each
+// export imports into an empty set as exactly the same words, with nothing
+// refused, passed over or counted twice.
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "host/console_capture.h"
+#include "word/pos.h"
+#include "word/text.h"
+#include "wordset/import.h"
+#include "wordset/interchange.h"
+
+namespace {
+
+using Key = std::tuple<std::string, std::string, std::uint16_t>;
+
+std::vector<Key> Keys(const UWS& set) {
+  std::vector<Key> keys;
+  for (const UWSItem& item : set.items) keys.emplace_back(*item.uw->Kana, *item.uw->Word, item.uw->Pos);
+  return keys;
+}
+
+bool KnownCode(std::uint16_t code) {
+  for (const PosEntry& e : PosTable)
+    if (e.code == code) return true;
+  return false;
+}
+
+// Reads `bytes` as an import file into `set`.
+int Read(MemFileSystem& fs, const std::string& bytes, UWS& set, std::unique_ptr<Import>& import) {
+  fs.files["in.txt"].assign(bytes.begin(), bytes.end());
+  import = Import_New("in.txt");
+  FUZZ_CHECK(import);
+  int r = Import_Read(*import, set);
+  FUZZ_CHECK(r == 0 || r == 1);
+  FUZZ_CHECK(fs.OpenCount() == 0);
+  return r;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  MemFileSystem fs;
+  UseFileSystem use(&fs);
+  ConsoleCapture console;
+
+  std::unique_ptr<UWS> set = UWS_New();
+  std::unique_ptr<UW> ai = UW_New();
+  FUZZ_CHECK(set && ai && UW_SetKana(*ai, "AI") && UW_SetWord(*ai, "ai"));
+  FUZZ_CHECK(UWS_AddItem(*set, *ai));
+
+  std::unique_ptr<Import> import;
+  if (!Read(fs, std::string(reinterpret_cast<const char*>(data), size), *set, import)) {
+    FUZZ_CHECK(!console.err.empty());  // a failed read says why
+    return 0;
+  }
+  FUZZ_CHECK(import->added == UWS_GetCount(*set) - 1);
+  FUZZ_CHECK(import->added >= 0 && import->registered >= 0 && import->refused >= 0 &&
+             import->passed_over >= 0);
+  for (const UWSItem& item : set->items) {
+    const UW& uw = *item.uw;
+    FUZZ_CHECK(uw.Kana && uw.Word && !uw.Kana->empty());
+    FUZZ_CHECK(Kana_ToStored(*uw.Kana) == *uw.Kana);
+    FUZZ_CHECK(uw.Word->size() >= 2 && uw.Word->size() <= kMaxWordBytes && uw.Word->size() % 2 == 0);
+    for (std::size_t i = 0; i < uw.Word->size(); i += 2)
+      FUZZ_CHECK(IsLeadByte(static_cast<std::uint8_t>((*uw.Word)[i])));
+    FUZZ_CHECK(KnownCode(uw.Pos));
+  }
+
+  for (PosFormat format : {PosFormat::kTsv, PosFormat::kWordList}) {
+    std::string exported = Export_Text(format, *set, "fuzz.dic", 0);
+    std::vector<Key> expected = Keys(*set);
+    std::unique_ptr<UWS> back = UWS_New();
+    FUZZ_CHECK(back);
+    std::unique_ptr<Import> again;
+    console.err.clear();
+    FUZZ_CHECK(Read(fs, exported, *back, again) == 1);
+    FUZZ_CHECK(console.err.empty());
+    FUZZ_CHECK(again->refused == 0 && again->passed_over == 0 && again->registered == 0);
+    FUZZ_CHECK(Keys(*back) == expected);
+  }
+  return 0;
+}

@@ -1,0 +1,55 @@
+// The two desktop user-dictionary formats of commands i and e, and their
+// parts of speech mapped to and from the handheld's 28. The arrays are made
+// at build time from word/data/pos_map.txt; every text here is UTF-8, as
+// the formats are.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+// The formats of the desktop converters' user dictionaries.
+enum class PosFormat { kTsv, kWordList };
+
+struct PosFormatName {
+  PosFormat format;
+  std::string_view word;       // names it after command e
+  std::string_view signature;  // an import file's first line begins with it (any case), or empty
+};
+extern const std::array<PosFormatName, 2> PosFormats;
+
+struct PosMapRow {
+  std::uint16_t code;
+  std::string_view abbreviation;  // the handheld's, as in host/data/messages.txt
+  std::string_view tsv;           // the name the TSV export writes
+  std::string_view word_list;     // the name the word-list export writes
+};
+
+struct PosMapName {
+  std::string_view name;
+  std::uint16_t code;
+};
+
+// One row for each entry of PosTable, in its order.
+extern const std::array<PosMapRow, 28> PosMapRows;
+// Every name an import maps, sorted by its bytes.
+extern const std::span<const PosMapName> PosMapNames;
+// Names of entries that are instructions to a converter, not words.
+extern const std::span<const std::string_view> PosMapSkips;
+
+// The row of `code`; the first row (unspecified) for a code of none.
+const PosMapRow& PosMap_Row(std::uint16_t code);
+// The name `format` writes for `code`.
+std::string_view PosMap_ExportName(std::uint16_t code, PosFormat format);
+
+// What the part of speech of an imported line gives.
+struct PosImport {
+  enum Kind { kMapped, kUnknown, kInstruction } kind;
+  std::uint16_t code;  // kMapped: the code; otherwise 0 (unspecified)
+};
+// `name` is the line's part-of-speech field, `comment` its comment field.
+// An instruction is passed over whatever the comment; else a comment that
+// is exactly one of the 28 abbreviations gives its code; else the name,
+// without a locale suffix (":ja"), is looked up; else it is unknown.
+PosImport PosMap_Import(std::string_view name, std::string_view comment);

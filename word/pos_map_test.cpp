@@ -1,0 +1,121 @@
+#include "word/pos_map.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "host/sjis_testing.h"
+#include "word/pos.h"
+
+namespace {
+
+TEST(PosMapTest, RowsFollowTheHandheldTable) {
+  for (std::size_t i = 0; i < PosTable.size(); ++i) {
+    EXPECT_EQ(PosMapRows[i].code, PosTable[i].code) << i;
+    EXPECT_EQ(Sjis(PosMapRows[i].abbreviation), PosTable[i].name) << i;
+  }
+  EXPECT_TRUE(std::is_sorted(PosMapNames.begin(), PosMapNames.end(),
+                             [](const PosMapName& a, const PosMapName& b) { return a.name < b.name; }));
+}
+
+TEST(PosMapTest, ExportNames) {
+  struct {
+    std::uint16_t code;
+    std::string_view tsv, word_list;
+  } cases[] = {
+      {0x0000, "名詞", "名詞"},           {0x8008, "姓", "姓"},
+      {0x2008, "地名", "地名その他"},     {0x0808, "組織", "固有名詞"},
+      {0x0408, "固有名詞", "固有名詞"},   {0x4002, "名詞サ変", "さ変名詞"},
+      {0x1002, "名詞形動", "形容動詞"},   {0x0102, "連体詞", "連体詞"},
+      {0x0104, "動詞カ行五段", "か行五段"}, {0x0904, "動詞ワ行五段", "あわ行五段"},
+      {0x0A04, "動詞一段", "一段動詞"},   {0x0B04, "動詞サ変", "名詞"},
+      {0x0C04, "動詞カ変", "名詞"},
+      {0xC008, "名詞", "名詞"},  // a code of none is written as the unspecified one
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PosMap_ExportName(c.code, PosFormat::kTsv), c.tsv) << c.code;
+    EXPECT_EQ(PosMap_ExportName(c.code, PosFormat::kWordList), c.word_list) << c.code;
+  }
+}
+
+TEST(PosMapTest, ImportNames) {
+  using K = PosImport::Kind;
+  struct {
+    std::string_view name, comment;
+    K kind;
+    std::uint16_t code;
+  } cases[] = {
+      // Names of the export columns: the first row that has them ...
+      {"姓", "", K::kMapped, 0x8008},
+      {"名", "", K::kMapped, 0x4008},
+      {"地名その他", "", K::kMapped, 0x2008},
+      {"組織", "", K::kMapped, 0x1008},
+      {"名詞サ変", "", K::kMapped, 0x4002},
+      {"さ変名詞", "", K::kMapped, 0x4002},
+      {"形容動詞", "", K::kMapped, 0x1002},
+      {"名詞形動", "", K::kMapped, 0x1002},
+      {"感動詞", "", K::kMapped, 0x0202},
+      {"動詞ガ行五段", "", K::kMapped, 0x0204},
+      {"ば行五段", "", K::kMapped, 0x0604},
+      {"あわ行五段", "", K::kMapped, 0x0904},
+      {"動詞ワ行五段", "", K::kMapped, 0x0904},
+      {"一段動詞", "", K::kMapped, 0x0A04},
+      {"動詞カ変", "", K::kMapped, 0x0C04},
+      // ... but for the two that the map names otherwise.
+      {"名詞", "", K::kMapped, 0x8002},
+      {"固有名詞", "", K::kMapped, 0x0000},
+      // Names only an import knows.
+      {"人名", "", K::kMapped, 0x4008},
+      {"社名", "", K::kMapped, 0x0808},
+      {"建築物", "", K::kMapped, 0x0408},
+      {"物品", "", K::kMapped, 0x0208},
+      {"地名", "", K::kMapped, 0x2008},
+      {"ざ変名詞", "", K::kMapped, 0x4002},
+      {"形動名詞", "", K::kMapped, 0x1002},
+      {"副詞的名詞", "", K::kMapped, 0x8002},
+      // The locale suffix is dropped.
+      {"名詞:ja", "", K::kMapped, 0x8002},
+      {"姓:ja_JP", "", K::kMapped, 0x8008},
+      // A comment that is exactly an abbreviation wins.
+      {"名詞", "動サ変", K::kMapped, 0x0B04},
+      {"数", "固商品", K::kMapped, 0x0208},
+      {"名詞", "無指定", K::kMapped, 0x0000},
+      {"名詞", "動サ変 ", K::kMapped, 0x8002},
+      {"名詞", "動サ", K::kMapped, 0x8002},
+      {"名詞", "ドウサヘン", K::kMapped, 0x8002},
+      // Anything else is unknown, and unspecified.
+      {"数", "", K::kUnknown, 0},
+      {"記号", "", K::kUnknown, 0},
+      {"顔文字", "", K::kUnknown, 0},
+      {"短縮よみ", "", K::kUnknown, 0},
+      {"動詞ハ行四段", "", K::kUnknown, 0},
+      {"", "", K::kUnknown, 0},
+      {" 名詞", "", K::kUnknown, 0},
+      {"名詞 ", "", K::kUnknown, 0},
+      // Instructions, whatever the comment says.
+      {"抑制単語", "", K::kInstruction, 0},
+      {"サジェストのみ", "", K::kInstruction, 0},
+      {"抑制単語", "基名詞", K::kInstruction, 0},
+      {"サジェストのみ:ja", "", K::kInstruction, 0},
+  };
+  for (const auto& c : cases) {
+    PosImport got = PosMap_Import(c.name, c.comment);
+    EXPECT_EQ(got.kind, c.kind) << c.name << " / " << c.comment;
+    EXPECT_EQ(got.code, c.code) << c.name << " / " << c.comment;
+  }
+}
+
+// What e writes for each of the 28 comes back as the same code, in both
+// formats, through the comment that e writes beside it.
+TEST(PosMapTest, EveryRowComesBackThroughItsComment) {
+  for (const PosMapRow& r : PosMapRows) {
+    for (PosFormat f : {PosFormat::kTsv, PosFormat::kWordList}) {
+      PosImport got = PosMap_Import(PosMap_ExportName(r.code, f), r.abbreviation);
+      EXPECT_EQ(got.kind, PosImport::kMapped) << r.abbreviation;
+      EXPECT_EQ(got.code, r.code) << r.abbreviation;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include "wordset/interchange.h"
+
+#include "host/console.h"
+#include "host/messages.h"
+#include "host/utf8.h"
+#include "word/text.h"
+#include "wordset/regfile.h"
+
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool StartsWithAnyCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (Lower(text[i]) != Lower(prefix[i])) return false;
+  return true;
+}
+
+std::string_view Signature(PosFormat format) {
+  for (const PosFormatName& f : PosFormats)
+    if (f.format == format) return f.signature;
+  return {};
+}
+
+// The word file's first line as l writes it, in UTF-8.
+std::string_view WordFileHeader() {
+  static const std::string header = [] {
+    std::string h = Sjis_ToUtf8(msg::kWordFileHeader);
+    while (!h.empty() && h.back() == '\n') h.pop_back();
+    return h;
+  }();
+  return header;
+}
+
+// Splits at tabs into `out`, which keeps the first four fields; the count
+// of all of them.
+std::size_t SplitTabs(std::string_view line, std::string_view (&out)[4]) {
+  std::size_t n = 0;
+  for (;;) {
+    std::size_t tab = line.find('\t');
+    if (n < 4) out[n] = line.substr(0, tab);
+    ++n;
+    if (tab == std::string_view::npos) return n;
+    line.remove_prefix(tab + 1);
+  }
+}
+
+}  // namespace
+
+ImportFormat Import_Detect(std::string_view text) {
+  std::string_view first = text.substr(0, text.find('\n'));
+  std::string_view signature = Signature(PosFormat::kWordList);
+  if (!signature.empty() && StartsWithAnyCase(first, signature)) return ImportFormat::kWordList;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    std::string_view line = text.substr(at, end == std::string_view::npos ? end : end - at);
+    at = end == std::string_view::npos ? text.size() : end + 1;
+    if (line.empty() || line == "\r" || line.front() == '#') continue;
+    std::size_t tab = line.find('\t');
+    return tab != std::string_view::npos && tab < line.find(',') ? ImportFormat::kTsv
+                                                                 : ImportFormat::kWordFile;
+  }
+  return ImportFormat::kWordFile;
+}
+
+ImportLine Import_SplitLine(ImportFormat format, std::string_view line, ImportFields& fields) {
+  if (line.empty()) return ImportLine::kNoWord;
+  if (format == ImportFormat::kWordFile) {
+    if (line == WordFileHeader() || line.front() == '#') return ImportLine::kNoWord;
+    fields.comment.clear();
+    return RegFile_SplitLine(line, fields.kana, fields.word, fields.pos) ? ImportLine::kWord
+                                                                          : ImportLine::kTooFewFields;
+  }
+  if (line.front() == (format == ImportFormat::kTsv ? '#' : '!')) return ImportLine::kNoWord;
+  std::string_view f[4];
+  std::size_t n = SplitTabs(line, f);
+  if (n < 3) return ImportLine::kTooFewFields;
+  fields.kana = f[0];
+  fields.word = f[1];
+  fields.pos = f[2];
+  fields.comment = n > 3 ? f[3] : std::string_view();
+  return ImportLine::kWord;
+}
+
+std::string Export_Text(PosFormat format, const UWS& set, std::string_view dict_path,
+                        std::time_t now) {
+  const bool word_list = format == PosFormat::kWordList;
+  std::string text;
+  if (word_list) {
+    std::tm tm{};
+    ::localtime_r(&now, &tm);
+    // A path is bytes: UTF-8 on this host, or the handheld's Shift-JIS.
+    std::string path = Utf8_IsValid(dict_path) ? std::string(dict_path) : Sjis_ToUtf8(dict_path);
+    text = con::Format(msg::kWordListHeader,
+                       {con::Raw(path), con::Num(tm.tm_year + 1900), con::Num(tm.tm_mon + 1),
+                        con::Num(tm.tm_mday), con::Num(tm.tm_hour), con::Num(tm.tm_min),
+                        con::Num(tm.tm_sec)});
+  }
+  for (const UWSItem& item : set.items) {
+    if (!item.enable) continue;
+    const UW& uw = *item.uw;
+    const PosMapRow& row = PosMap_Row(uw.Pos);
+    text += Kana_ToHiragana(uw.Kana.value_or(""));
+    text += '\t';
+    text += Sjis_ToUtf8(Word_ToDisplay(uw.Word.value_or("")));
+    text += '\t';
+    text += word_list ? row.word_list : row.tsv;
+    text += '\t';
+    text += row.abbreviation;
+    text += '\n';
+  }
+  if (!word_list) return text;
+  std::string crlf;
+  crlf.reserve(text.size() + text.size() / 8);
+  for (char c : text) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  return Utf8_ToUtf16Le(crlf);
+}
