@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -107,6 +108,7 @@ class MemFileSystem : public FileSystem {
     do name = path + kTempMark + std::to_string(temps_++);
     while (files.count(name));
     files[name].clear();
+    temps_made_.insert(name);
     made = name;
     return Add(name, kFileWrite);
   }
@@ -123,9 +125,10 @@ class MemFileSystem : public FileSystem {
   std::size_t OpenCount() const { return open_.size(); }
   // Files made under a name of their own that are still there: none once a
   // command is over.
+  // (A dictionary may be named like one: only the names made count.)
   std::size_t TempsLeft() const {
     std::size_t n = 0;
-    for (const auto& [path, bytes] : files) n += path.find(kTempMark) != std::string::npos;
+    for (const std::string& name : temps_made_) n += files.count(name);
     return n;
   }
 
@@ -143,6 +146,7 @@ class MemFileSystem : public FileSystem {
   std::map<int, OpenFile> open_;
   int next_ = 3;
   int temps_ = 0;
+  std::set<std::string> temps_made_;
 };
 
 // Installs a file system for the lifetime of the object.
