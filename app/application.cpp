@@ -70,6 +70,7 @@ int RunHandler(Handler handler, TApplication& app) {
 }  // namespace
 
 int TApplication_Main(int argc, const char* const* argv) {
+  Host_Get().marker_seen.reset();  // each run is one command: it looks for the marker afresh
   std::unique_ptr<TApplication> app = TApplication_New(argc, argv);
   if (!app) {
     con::Flush();

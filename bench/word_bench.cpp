@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/host.h"
 #include "host/utf8.h"
 #include "word/rom.h"
 #include "word/text.h"
@@ -49,7 +50,8 @@ void BM_KanaToStored(benchmark::State& state) {
 }
 BENCHMARK(BM_KanaToStored);
 
-// The whole lookup as UW_SetKana makes it: the marker test, then the table.
+// The whole lookup as UW_SetKana makes it: the command's table (the marker
+// looked for once), then the table itself.
 void BM_RomPosition(benchmark::State& state) {
   for (auto _ : state)
     for (const std::string& k : kStored) benchmark::DoNotOptimize(Rom_Position(k));
@@ -57,7 +59,7 @@ void BM_RomPosition(benchmark::State& state) {
 }
 BENCHMARK(BM_RomPosition);
 
-// Its two parts: the bisection over one table, and the marker test alone.
+// The search of one table alone.
 void BM_RomPositionIn(benchmark::State& state) {
   for (auto _ : state)
     for (const std::string& k : kStored) benchmark::DoNotOptimize(Rom_PositionIn(RomBounds, k));
@@ -65,10 +67,14 @@ void BM_RomPositionIn(benchmark::State& state) {
 }
 BENCHMARK(BM_RomPositionIn);
 
-void BM_RomMarkerPresent(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(Rom_MarkerPresent());
+// The look for the marker file that a command makes once: an open that fails.
+void BM_RomMarkerFirstLook(benchmark::State& state) {
+  for (auto _ : state) {
+    Host_Get().marker_seen.reset();
+    benchmark::DoNotOptimize(Rom_MarkerPresent());
+  }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_RomMarkerPresent);
+BENCHMARK(BM_RomMarkerFirstLook);
 
 }  // namespace

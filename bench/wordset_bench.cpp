@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "dict/dict.h"
+#include "host/console.h"
+#include "host/host.h"
 #include "word/uw.h"
 #include "wordset/uws.h"
 
@@ -129,6 +132,71 @@ void BM_EncodeWordSet(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeWordSet)->Unit(benchmark::kMicrosecond);
 
+// Where a listing goes in these benchmarks: the console's sink, dropping
+// what it is given.
+class NullSink : public con::Sink {
+ public:
+  void Write(con::Stream, std::string_view bytes) override { benchmark::DoNotOptimize(bytes.data()); }
+};
+
+// The listings of l, l -xl and DEBUG of a full word set, to a sink that
+// drops them: the console path of each line (gathering, CR LF, the sink).
+void BM_ListWordSet(benchmark::State& state) {
+  std::unique_ptr<UWS> set = FullSet();
+  NullSink sink;
+  HostScope scope;
+  scope->console = &sink;
+  const int style = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    if (style < 2)
+      UWS_List(*set, std::nullopt, style);
+    else
+      UWS_Dump(*set, std::nullopt);
+  }
+  state.SetItemsProcessed(state.iterations() * UWS_GetCount(*set));
+  state.SetLabel(style == 0 ? "l" : style == 1 ? "l -xl" : "DEBUG");
+}
+BENCHMARK(BM_ListWordSet)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The same listing on the UTF-8 console (l -u), where every text of the
+// program is converted.
+void BM_ListWordSetUtf8(benchmark::State& state) {
+  std::unique_ptr<UWS> set = FullSet();
+  NullSink sink;
+  HostScope scope;
+  scope->console = &sink;
+  scope->mode = con::Mode::kUtf8;
+  for (auto _ : state) UWS_List(*set, std::nullopt, 0);
+  state.SetItemsProcessed(state.iterations() * UWS_GetCount(*set));
+}
+BENCHMARK(BM_ListWordSetUtf8)->Unit(benchmark::kMicrosecond);
+
+// Dict_Read of a full dictionary file: the one read of the file, the
+// header, the decoding of the word area into a new set.
+void BM_ReadDictionary(benchmark::State& state) {
+  const std::string path = "marunote_bench_read.dic";
+  {
+    FullArea full;
+    std::unique_ptr<UWS> set = FullSet();
+    if (!Dict_Write(*full.dict, *set)) std::abort();
+    std::rename("bench.dic", path.c_str());
+  }
+  std::unique_ptr<Dict> dict = Dict_New(path);
+  int words = 0;
+  for (auto _ : state) {
+    std::unique_ptr<UWS> set = UWS_New();
+    if (!Dict_Read(*dict, *set)) {
+      state.SkipWithError("reading failed");
+      break;
+    }
+    words = UWS_GetCount(*set);
+  }
+  std::remove(path.c_str());
+  state.SetItemsProcessed(state.iterations() * words);
+  state.counters["words"] = words;
+}
+BENCHMARK(BM_ReadDictionary)->Unit(benchmark::kMicrosecond);
+
 // Adds `words` to an empty set, once per iteration; the time is per set,
 // and Complexity fits it over n.
 void AddAll(benchmark::State& state, const std::vector<std::unique_ptr<UW>>& words) {
@@ -139,6 +207,8 @@ void AddAll(benchmark::State& state, const std::vector<std::unique_ptr<UW>>& wor
         state.SkipWithError("word refused");
         return;
       }
+    // A command walks the set once the words are in: the order is part of adding.
+    benchmark::DoNotOptimize(set->items.begin());
     state.PauseTiming();  // releasing the set is not part of adding
     set.reset();
     state.ResumeTiming();

@@ -12,12 +12,13 @@
 #include "host/file.h"
 #include "host/memory.h"
 #include "host/messages.h"
+#include "word/rom.h"
 #include "word/text.h"
 
 namespace {
 
-// One range at a time is read here, with a zero byte after it.
-std::array<std::uint8_t, kWordAreaSize + 1> g_bucket;
+// The described area is read here by Dict_LoadWords.
+std::array<std::uint8_t, kWordAreaSize> g_area;
 
 std::string_view Bytes(std::span<const std::uint8_t> b, std::size_t from, std::size_t to) {
   return std::string_view(reinterpret_cast<const char*>(b.data()) + from, to - from);
@@ -47,14 +48,23 @@ int Dict_RangesValid(const Index& index) {
 
 Status Dict_LoadWords(const Index& index, int handle, UWS& set) {
   if (!Dict_RangesValid(index)) return Status::Failed(msg::kNotUserDictionary);
+  std::size_t total = Index_GetOffset(index, 81) - Index_GetOffset(index, 0);
+  long got = total == 0 ? 0 : File_Read(handle, std::span(g_area).first(total));
+  if (got < 0) return Status::Failed(msg::kDictReadCannotRead);
+  return Dict_LoadWordArea(index, std::span(g_area).first(static_cast<std::size_t>(got)), set);
+}
+
+Status Dict_LoadWordArea(const Index& index, std::span<const std::uint8_t> area, UWS& set) {
+  if (!Dict_RangesValid(index)) return Status::Failed(msg::kNotUserDictionary);
+  // The ranges lie back to back from the start of the area; only their
+  // lengths count.
+  std::size_t at = 0;
   for (int k = 0; k <= 80; ++k) {
     std::size_t n = Index_GetOffset(index, k + 1) - Index_GetOffset(index, k);
     if (n == 0) continue;
-    long got = File_Read(handle, std::span(g_bucket).first(n));
-    if (got < 0) return Status::Failed(msg::kDictReadCannotRead);
-    if (static_cast<std::size_t>(got) != n) return Status::Failed(msg::kNotUserDictionary);
-    g_bucket[n] = 0;
-    if (Status st = Dict_LoadBucket(std::span(g_bucket).first(n), set); !st.ok()) return st;
+    if (n > area.size() - at) return Status::Failed(msg::kNotUserDictionary);  // the file ends inside it
+    if (Status st = Dict_LoadBucket(area.subspan(at, n), set); !st.ok()) return st;
+    at += n;
   }
   return Status::Ok();
 }
@@ -66,37 +76,49 @@ int Dict_ReadWords(const Index& index, int handle, UWS& set) {
 Status Dict_LoadBucket(std::span<const std::uint8_t> bytes, UWS& set) {
   const std::size_t n = bytes.size();
   auto at = [&](std::size_t i) -> std::uint8_t { return i < n ? bytes[i] : 0; };
-  bool in_word = false;
-  std::size_t s = 0;
-  std::string_view reading;  // the last reading decoded
-  std::unique_ptr<UW> w;
-  auto begin_word = [&]() {
-    if (Status st = Mem_Guard(msg::kNoMemoryWord, [&] { w = std::make_unique<UW>(); }); !st.ok())
-      return st;
-    return UW_StoreKana(*w, reading);
+  // The entry being decoded, in place. A file this program wrote holds its
+  // texts in stored form, taken as they are; any other text goes through the
+  // setters of `other`, which keeps the stored form. The reading, with its
+  // built-in position, stays for the entries that share it.
+  UWView entry;
+  UW other;
+  auto take_reading = [&](std::string_view reading) {
+    if (Kana_IsStored(reading)) {
+      entry.Kana = reading;
+      entry.RomPos = Rom_Position(reading);
+      return Status::Ok();
+    }
+    Status st = UW_StoreKana(other, reading);
+    if (st.ok()) entry = UWView(other);
+    return st;
   };
+  auto take_word = [&](std::string_view word) {
+    if (Word_IsStored(word)) {
+      entry.Word = word;
+      return Status::Ok();
+    }
+    Status st = UW_StoreWord(other, word);
+    if (st.ok()) entry.Word = *other.Word;
+    return st;
+  };
+  std::size_t s = 0;
   for (std::size_t p = 0; p < n;) {
-    std::uint8_t b = bytes[p];
-    if (!in_word && IsLeadByte(b)) {
-      reading = Bytes(bytes, s, p);
-      if (Status st = begin_word(); !st.ok()) return Broken(st);
-      in_word = true;
+    // The reading runs up to the first lead byte, the written form from
+    // there up to the first control byte, the low byte of the code.
+    while (p < n && !IsLeadByte(bytes[p])) ++p;
+    if (p == n) break;
+    if (Status st = take_reading(Bytes(bytes, s, p)); !st.ok()) return Broken(st);
+    for (;;) {
       s = p++;
-    } else if (in_word && IsControlByte(b)) {
-      if (Status st = UW_StoreWord(*w, Bytes(bytes, s, p)); !st.ok()) return Broken(st);
-      UW_SetPos(*w, static_cast<std::uint16_t>(b | at(p + 1) << 8));
-      if (Status st = UWS_Insert(set, *w); !st.ok()) return Broken(st);
-      w.reset();
-      in_word = false;
+      while (p < n && !IsControlByte(bytes[p])) ++p;
+      if (p == n) return Status::Ok();
+      if (Status st = take_word(Bytes(bytes, s, p)); !st.ok()) return Broken(st);
+      entry.Pos = static_cast<std::uint16_t>(bytes[p] | at(p + 1) << 8);
+      if (Status st = UWS_Insert(set, entry); !st.ok()) return Broken(st);
       s = p + 4;
-      if (s < n && IsLeadByte(bytes[s])) {
-        // The next entry shares this reading.
-        if (Status st = begin_word(); !st.ok()) return Broken(st);
-        in_word = true;
-      }
       p += 5;
-    } else {
-      ++p;
+      if (!(s < n && IsLeadByte(bytes[s]))) break;
+      p = s;  // the next entry shares this reading
     }
   }
   return Status::Ok();

@@ -37,7 +37,7 @@ using Entry = std::tuple<std::string, std::string, std::uint16_t>;
 std::vector<Entry> Enabled(const UWS& set) {
   std::vector<Entry> out;
   for (const UWSItem& it : set.items)
-    if (it.enable) out.emplace_back(it.uw->Kana.value_or(""), it.uw->Word.value_or(""), it.uw->Pos);
+    if (it.enable) out.emplace_back(it.uw().Kana, it.uw().Word, it.uw().Pos);
   return out;
 }
 
@@ -388,13 +388,13 @@ TEST(CodecTest, StoredPositionsAreIgnoredAndRewritten) {
   const Bytes stored = {0xB1, 0xB2, 0x88, 0xA4, 0x02, 0x80, 0xFF, 0x7F, 0x97, 0x95, 0x08, 0x80, 0x00, 0x00};
   auto set = UWS_New();
   ASSERT_EQ(Dict_DecodeBucket(stored, *set), kWordsRead);
-  for (const UWSItem& it : set->items) EXPECT_EQ(it.uw->RomPos, Rom_Position(kAi));
+  for (const UWSItem& it : set->items) EXPECT_EQ(it.uw().RomPos, Rom_Position(kAi));
   Encoded e(*set);
   EXPECT_EQ(e.Used(), (Bytes{0xB1, 0xB2, 0x88, 0xA4, 0x02, 0x80, 0x4D, 0x00, 0x97, 0x95, 0x08, 0x80,
                              0x4D, 0x00}));
 }
 
-TEST(CodecTest, ReadWordsReadsEachRangeOnceFromWhereTheHandleStands) {
+TEST(CodecTest, ReadWordsReadsTheDescribedAreaInOneCallFromWhereTheHandleStands) {
   auto set = UWS_New();
   Add(*set, "1", kLove, 0);
   Add(*set, kAi, kLove, kNoun);
@@ -403,7 +403,7 @@ TEST(CodecTest, ReadWordsReadsEachRangeOnceFromWhereTheHandleStands) {
   FakeFileSystem fs;
   auto back = UWS_New();
   ASSERT_EQ(ReadBack(e.index(), Bytes(e.area->begin(), e.area->end()), *back, fs), kWordsRead);
-  EXPECT_EQ(fs.log, (std::vector<std::string>{"read 7", "read 14"}));
+  EXPECT_EQ(fs.log, (std::vector<std::string>{"read 21"}));  // two ranges, 7 and 14 bytes
 
   // Only the lengths count: the same ranges moved by 100 read the same.
   Index moved = e.index();
@@ -470,8 +470,8 @@ TEST(CodecTest, ReadWordsReportsAShortFileAndAReadError) {
   const Case cases[] = {
       {"file ends inside the second range", 10, -1, -1, kWordsShort, 1},
       {"file ends before the first range", 0, -1, -1, kWordsShort, 0},
-      {"short read", kWordAreaSize, -1, 1, kWordsShort, 1},
-      {"read error", kWordAreaSize, 1, -1, kWordsReadError, 1},
+      {"short read", kWordAreaSize, -1, 0, kWordsShort, 1},
+      {"read error", kWordAreaSize, 0, -1, kWordsReadError, 0},
   };
   for (const Case& c : cases) {
     FakeFileSystem fs;
@@ -503,7 +503,7 @@ TEST(CodecTest, AFullWordSetStopsTheDecoding) {
   EXPECT_EQ(Dict_DecodeBucket(bucket, *set), kWordsBroken);
   EXPECT_EQ(cap.err, Said(msg::kTooManyWords));
   EXPECT_EQ(UWS_GetCount(*set), 32767);
-  EXPECT_FALSE(set->items.contains(*MakeWord(kAi, kLove, kNoun)));
+  EXPECT_FALSE(set->items.contains(UWS_KeyOf(*MakeWord(kAi, kLove, kNoun))));
 }
 
 }  // namespace

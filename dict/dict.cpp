@@ -17,6 +17,8 @@ namespace {
 // in-place write replaces is kept here until the write is done.
 std::array<std::uint8_t, kWordAreaSize> g_word_area;
 std::array<std::uint8_t, kDictFileSize> g_before;
+// A file is read here whole.
+std::array<std::uint8_t, kDictFileSize> g_file;
 
 bool WriteAll(int handle, std::span<const std::uint8_t> bytes) {
   return File_Write(handle, bytes) == static_cast<long>(bytes.size());
@@ -118,22 +120,22 @@ Status Dict_Lock(const Dict& dict, int handle) {
   }
 }
 
-long Dict_ReadLearning(Dict& dict, int handle) {
-  if (File_Seek(handle, kSeekSet, static_cast<long>(kLearningOffset)) < 0) return -1;
-  return File_Read(handle, dict.learning);
-}
-
 Status Dict_Load(Dict& dict, UWS& set) {
   Dict_Release(dict);  // a second read gives up the lock of the first
   FileHandle file(File_Open(dict.filename, kFileRead));
   if (!file.is_open()) return Status::Failed(msg::kDictReadCannotOpen);
   if (Status st = Dict_Lock(dict, file.get()); !st.ok()) return st;
-  const int handle = file.get();
-  if (Status st = Index_Load(*dict.index, handle); !st.ok()) return st;
-  if (Status st = Dict_LoadWords(*dict.index, handle, set); !st.ok()) return st;
-  long n = Dict_ReadLearning(dict, handle);
+  // The whole file in one call; the parts are then taken in the order of
+  // the file, and a part the file does not hold whole makes it no
+  // dictionary.
+  long n = File_Read(file.get(), g_file);
   if (n < 0) return Status::Failed(msg::kDictReadCannotRead);
-  if (n != static_cast<long>(kLearningSize)) return Status::Failed(msg::kNotUserDictionary);
+  std::span<const std::uint8_t> bytes = std::span(g_file).first(static_cast<std::size_t>(n));
+  if (Status st = Index_LoadImage(*dict.index, bytes); !st.ok()) return st;
+  if (Status st = Dict_LoadWordArea(*dict.index, bytes.subspan(kHeaderSize), set); !st.ok())
+    return st;
+  if (bytes.size() < kLearningOffset + kLearningSize) return Status::Failed(msg::kNotUserDictionary);
+  std::copy_n(bytes.begin() + kLearningOffset, kLearningSize, dict.learning.begin());
   dict.held = std::move(file);
   dict.found = true;
   return Status::Ok();

@@ -68,9 +68,6 @@ void Dict_Release(Dict& dict);
 Status Dict_Lock(const Dict& dict, int handle);
 // The status report of command @: 1 when printed.
 int Dict_Status(const Dict& dict, const UWS& set);
-// Reads the learning area from the open file: the byte count, or -1.
-long Dict_ReadLearning(Dict& dict, int handle);
-
 // The same, printing nothing (but the notice of a long wait): what failed.
 Status Dict_Load(Dict& dict, UWS& set);
 
@@ -86,8 +83,10 @@ inline constexpr int kWordsBroken = 0;
 int Dict_ReadWords(const Index& index, int handle, UWS& set);
 // The same, printing nothing: what failed (the file layer, a file that ends
 // inside the described area or whose ranges are out of order, an entry
-// against the rules, or memory).
+// against the rules, or memory). The described area is read in one call.
 Status Dict_LoadWords(const Index& index, int handle, UWS& set);
+// The same on the bytes after the header, as far as the file held them.
+Status Dict_LoadWordArea(const Index& index, std::span<const std::uint8_t> area, UWS& set);
 // Decodes one range: 1, or 0 as Dict_ReadWords.
 int Dict_DecodeBucket(std::span<const std::uint8_t> bytes, UWS& set);
 Status Dict_LoadBucket(std::span<const std::uint8_t> bytes, UWS& set);

@@ -194,11 +194,11 @@ TEST_F(DictFault, CleanRunMakesTheCallsTheFaultsAimAt) {
   std::unique_ptr<UWS> set = UWS_New();
   ASSERT_NE(Dict_Read(*dict, *set), 0);
   EXPECT_EQ(fs.Calls(Op::kLock), 1);
-  EXPECT_EQ(fs.Calls(Op::kRead), 5);  // header, three ranges, learning area
+  EXPECT_EQ(fs.Calls(Op::kRead), 1);  // the whole file
   EXPECT_EQ(fs.Calls(Op::kClose), 0) << "the read's handle holds the lock";
   ASSERT_EQ(Dict_Write(*dict, *set), 1);
-  EXPECT_EQ(fs.Calls(Op::kRead), 6);  // what the write replaces
-  EXPECT_EQ(fs.Calls(Op::kSeek), 3);  // learning area; the end and the start of what it replaces
+  EXPECT_EQ(fs.Calls(Op::kRead), 2);  // what the write replaces
+  EXPECT_EQ(fs.Calls(Op::kSeek), 2);  // the end and the start of what it replaces
   EXPECT_EQ(fs.Calls(Op::kOpen), 2);
   EXPECT_EQ(fs.writes, 3);
   EXPECT_EQ(fs.Calls(Op::kSync), 1);
@@ -269,16 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ReadFault{Op::kOpen, 1, Kind::kError, msg::kDictReadCannotOpen, true},
                       ReadFault{Op::kLock, 1, Kind::kError, msg::kDictCannotLock, true},
                       ReadFault{Op::kRead, 1, Kind::kError, kCannotRead, true},
-                      ReadFault{Op::kRead, 1, Kind::kShort, kNotDict, false},
-                      ReadFault{Op::kRead, 2, Kind::kError, kCannotRead, true},
-                      ReadFault{Op::kRead, 2, Kind::kShort, kNotDict, false},
-                      ReadFault{Op::kRead, 3, Kind::kError, kCannotRead, true},
-                      ReadFault{Op::kRead, 3, Kind::kShort, kNotDict, false},
-                      ReadFault{Op::kRead, 4, Kind::kError, kCannotRead, true},
-                      ReadFault{Op::kRead, 4, Kind::kShort, kNotDict, false},
-                      ReadFault{Op::kSeek, 1, Kind::kError, kCannotRead, true},
-                      ReadFault{Op::kRead, 5, Kind::kError, kCannotRead, true},
-                      ReadFault{Op::kRead, 5, Kind::kShort, kNotDict, false}),
+                      ReadFault{Op::kRead, 1, Kind::kShort, kNotDict, false}),
     FaultTestName<ReadFault>);
 
 // What a failed write leaves: the file as it was, or no file.

@@ -300,15 +300,12 @@ TEST(DictTest, ReadFaultsOfTheFileLayer) {
     int fail_read, short_read;
     std::string err;
   };
-  // Reads: 0 the header, 1 the range of ｱ, 2 the learning area.
+  // One read, of the whole file; a file cut short at each part is a case of
+  // ReadRefusesFilesThatAreNoUserDictionary.
   const std::string kCannotRead = Said(msg::kDictReadCannotRead, {"mem"});
   const Case cases[] = {
-      {"header read fails", 0, -1, kCannotRead},
-      {"range read fails", 1, -1, kCannotRead},
-      {"learning read fails", 2, -1, kCannotRead},
-      {"header read short", -1, 0, kNotUserDictionary},
-      {"range read short", -1, 1, kNotUserDictionary},
-      {"learning read short", -1, 2, kNotUserDictionary},
+      {"read fails", 0, -1, kCannotRead},
+      {"read short", -1, 0, kNotUserDictionary},
   };
   for (const Case& c : cases) {
     FakeFileSystem disk;
@@ -325,15 +322,14 @@ TEST(DictTest, ReadFaultsOfTheFileLayer) {
   }
 }
 
-TEST(DictTest, ReadReadsHeaderRangesAndLearningAreaInOnePass) {
+TEST(DictTest, ReadReadsTheWholeFileInOneCall) {
   FakeFileSystem disk;
   disk.files["mem"] = ForeignFile();
   FileSystemScope scope(disk);
   auto dict = Dict_New("mem");
   auto set = UWS_New();
   ASSERT_NE(Dict_Read(*dict, *set), 0);
-  EXPECT_EQ(disk.log, (std::vector<std::string>{"open mem 0", "lock 0", "read 256", "read 14",
-                                                "seek 0 16384", "read 16384"}));
+  EXPECT_EQ(disk.log, (std::vector<std::string>{"open mem 0", "lock 0", "read 32768"}));
   EXPECT_EQ(disk.OpenHandles(), 1u) << "the handle that holds the lock";
   Dict_Release(*dict);
   EXPECT_EQ(disk.OpenHandles(), 0u);

@@ -39,10 +39,13 @@ Status Index_Load(Index& index, int handle) {
   std::array<std::uint8_t, kHeaderSize> image;
   long n = File_Read(handle, image);
   if (n < 0) return Status::Failed(msg::kDictReadCannotRead);
+  return Index_LoadImage(index, std::span(image).first(static_cast<std::size_t>(n)));
+}
+
+Status Index_LoadImage(Index& index, std::span<const std::uint8_t> bytes) {
   // A short header is no header, whatever the image held before.
-  if (n != static_cast<long>(kHeaderSize) || !Index_HasSignature(image))
-    return Status::Failed(msg::kNotUserDictionary);
-  index.image = image;
+  if (bytes.size() < kHeaderSize || !Index_HasSignature(bytes)) return Status::Failed(msg::kNotUserDictionary);
+  std::copy_n(bytes.begin(), kHeaderSize, index.image.begin());
   return Status::Ok();
 }
 

@@ -59,6 +59,8 @@ void Index_Delete(std::unique_ptr<Index> index);
 int Index_Read(Index& index, int handle);
 // The same, printing nothing: what failed.
 Status Index_Load(Index& index, int handle);
+// The same on the bytes at the start of the file, as far as they were read.
+Status Index_LoadImage(Index& index, std::span<const std::uint8_t> bytes);
 // The byte count the file layer reports.
 long Index_Write(const Index& index, int handle);
 

@@ -24,18 +24,17 @@ namespace {
 
 using Key = std::tuple<std::string, std::string, std::uint16_t>;
 
-Key KeyOf(const UW& uw) { return {uw.Kana.value_or(""), uw.Word.value_or(""), uw.Pos}; }
+Key KeyOf(const UWView& uw) { return {std::string(uw.Kana), std::string(uw.Word), uw.Pos}; }
 
 // Every word the set holds is in its stored form.
 void CheckStored(const UWS& set) {
   for (const UWSItem& item : set.items) {
-    const UW& uw = *item.uw;
-    FUZZ_CHECK(uw.Kana && uw.Word);
-    FUZZ_CHECK(uw.Kana->size() <= kMaxKanaBytes);
-    FUZZ_CHECK(uw.Word->size() >= 2 && uw.Word->size() <= kMaxWordBytes && uw.Word->size() % 2 == 0);
-    for (std::size_t i = 0; i < uw.Word->size(); i += 2)
-      FUZZ_CHECK(IsLeadByte(static_cast<std::uint8_t>((*uw.Word)[i])));
-    for (char c : *uw.Kana) FUZZ_CHECK(!IsLeadByte(static_cast<std::uint8_t>(c)));
+    const UWView uw = item.uw();
+    FUZZ_CHECK(uw.Kana.size() <= kMaxKanaBytes);
+    FUZZ_CHECK(uw.Word.size() >= 2 && uw.Word.size() <= kMaxWordBytes && uw.Word.size() % 2 == 0);
+    for (std::size_t i = 0; i < uw.Word.size(); i += 2)
+      FUZZ_CHECK(IsLeadByte(static_cast<std::uint8_t>(uw.Word[i])));
+    for (char c : uw.Kana) FUZZ_CHECK(!IsLeadByte(static_cast<std::uint8_t>(c)));
   }
 }
 
@@ -44,13 +43,13 @@ void CheckStored(const UWS& set) {
 std::vector<Key> Kept(const UWS& set) {
   std::vector<Key> keys;
   for (const UWSItem& item : set.items)
-    if (!item.uw->Kana->empty()) keys.push_back(KeyOf(*item.uw));
+    if (!item.uw().Kana.empty()) keys.push_back(KeyOf(item.uw()));
   return keys;
 }
 
 std::vector<Key> All(const UWS& set) {
   std::vector<Key> keys;
-  for (const UWSItem& item : set.items) keys.push_back(KeyOf(*item.uw));
+  for (const UWSItem& item : set.items) keys.push_back(KeyOf(item.uw()));
   return keys;
 }
 
@@ -95,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unique_ptr<UWS> changed = UWS_New();
     FUZZ_CHECK(changing && changed && Dict_Read(*changing, *changed) != 0);
     auto word = std::find_if(changed->items.begin(), changed->items.end(),
-                             [](const UWSItem& item) { return !item.uw->Kana->empty(); });
+                             [](const UWSItem& item) { return !item.uw().Kana.empty(); });
     if (word != changed->items.end()) {
       word->enable = 0;
     } else {

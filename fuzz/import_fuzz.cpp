@@ -24,7 +24,7 @@ using Key = std::tuple<std::string, std::string, std::uint16_t>;
 
 std::vector<Key> Keys(const UWS& set) {
   std::vector<Key> keys;
-  for (const UWSItem& item : set.items) keys.emplace_back(*item.uw->Kana, *item.uw->Word, item.uw->Pos);
+  for (const UWSItem& item : set.items) keys.emplace_back(item.uw().Kana, item.uw().Word, item.uw().Pos);
   return keys;
 }
 
@@ -66,12 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(import->added >= 0 && import->registered >= 0 && import->refused >= 0 &&
              import->passed_over >= 0);
   for (const UWSItem& item : set->items) {
-    const UW& uw = *item.uw;
-    FUZZ_CHECK(uw.Kana && uw.Word && !uw.Kana->empty());
-    FUZZ_CHECK(Kana_ToStored(*uw.Kana) == *uw.Kana);
-    FUZZ_CHECK(uw.Word->size() >= 2 && uw.Word->size() <= kMaxWordBytes && uw.Word->size() % 2 == 0);
-    for (std::size_t i = 0; i < uw.Word->size(); i += 2)
-      FUZZ_CHECK(IsLeadByte(static_cast<std::uint8_t>((*uw.Word)[i])));
+    const UWView uw = item.uw();
+    FUZZ_CHECK(!uw.Kana.empty());
+    FUZZ_CHECK(Kana_ToStored(uw.Kana) == uw.Kana);
+    FUZZ_CHECK(uw.Word.size() >= 2 && uw.Word.size() <= kMaxWordBytes && uw.Word.size() % 2 == 0);
+    for (std::size_t i = 0; i < uw.Word.size(); i += 2)
+      FUZZ_CHECK(IsLeadByte(static_cast<std::uint8_t>(uw.Word[i])));
     FUZZ_CHECK(KnownCode(uw.Pos));
   }
 

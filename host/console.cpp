@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <span>
-#include <string>
 
 #include "host/host.h"
 #include "host/utf8.h"
@@ -65,89 +63,158 @@ class FdSink : public Sink {
 
 FdSink g_fd_sink;
 
-// Sends `bytes` with each LF expanded to CR LF on the Shift-JIS console.
-void Emit(Stream s, std::string_view bytes) {
-  Sink* sink = Host_Get().console;
-  if (Host_Get().mode != Mode::kDos) {
-    sink->Write(s, bytes);
-    return;
+// Writes number `n` as printf would by the directive `spec` ("%", flags,
+// width) with `kind` 'd' or 'x' and a long argument; answers the text, at
+// most 63 bytes of it. Written out rather than through snprintf, whose
+// machinery costs more than a listing line's other work together.
+std::string_view FormatNumber(std::span<char, 64> buf, std::string_view spec, char kind, long n) {
+  if (spec.size() > 13) return {};  // the catalogue's build refuses such a text
+  bool left = false, zero = false, plus = false, space = false, alt = false;
+  std::size_t i = 1;
+  for (; i < spec.size(); ++i) {
+    const char f = spec[i];
+    if (f == '-')
+      left = true;
+    else if (f == '0')
+      zero = true;
+    else if (f == '+')
+      plus = true;
+    else if (f == ' ')
+      space = true;
+    else if (f == '#')
+      alt = true;
+    else
+      break;
   }
-  char buf[512];
-  size_t used = 0;
-  for (char c : bytes) {
-    if (used + 2 > sizeof buf) {
-      sink->Write(s, std::string_view(buf, used));
-      used = 0;
+  std::size_t width = 0;
+  for (; i < spec.size(); ++i) {
+    if (spec[i] < '0' || spec[i] > '9') return {};  // the catalogue's build refuses such a text
+    width = std::min<std::size_t>(width * 10 + static_cast<std::size_t>(spec[i] - '0'), 99);
+  }
+  unsigned long u = static_cast<unsigned long>(n);
+  std::string_view prefix;
+  if (kind == 'd') {
+    if (n < 0) {
+      u = 0UL - u;
+      prefix = "-";
+    } else if (plus) {
+      prefix = "+";
+    } else if (space) {
+      prefix = " ";
     }
-    if (c == '\n') buf[used++] = '\r';
-    buf[used++] = c;
+  } else if (alt && u != 0) {
+    prefix = "0x";
   }
-  if (used) sink->Write(s, std::string_view(buf, used));
+  const unsigned long base = kind == 'x' ? 16 : 10;
+  char digits[24];
+  std::size_t nd = 0;
+  do {
+    digits[nd++] = "0123456789abcdef"[u % base];
+    u /= base;
+  } while (u != 0);
+  const std::size_t body = prefix.size() + nd;
+  const std::size_t pad = width > body ? width - body : 0;
+  char out[128];  // a width has two digits at most
+  std::size_t len = 0;
+  if (!left && !zero)
+    for (std::size_t k = 0; k < pad; ++k) out[len++] = ' ';
+  for (char c : prefix) out[len++] = c;
+  if (!left && zero)
+    for (std::size_t k = 0; k < pad; ++k) out[len++] = '0';
+  while (nd > 0) out[len++] = digits[--nd];
+  if (left)
+    for (std::size_t k = 0; k < pad; ++k) out[len++] = ' ';
+  len = std::min(len, buf.size() - 1);
+  std::copy_n(out, len, buf.data());
+  return std::string_view(buf.data(), len);
 }
 
-// Converts Shift-JIS text to UTF-8 (host/utf8.h) through a fixed buffer.
-void EmitUtf8(Stream s, std::string_view text) {
-  char out[512];
-  std::size_t used = 0;
+}  // namespace
+
+Sink& StandardSink() { return g_fd_sink; }
+
+Line::Line(Stream s) : Line(s, Host_Get()) {}
+
+Line::Line(Stream s, const Host& host)
+    : stream_(s), sink_(host.console), dos_(host.mode == Mode::kDos), utf8_(host.mode == Mode::kUtf8) {}
+
+void Line::Send() {
+  if (used_ == 0) return;
+  if (dos_) {
+    char* end = room_ + used_;
+    // Most lines hold one LF, at their end.
+    auto* lf = static_cast<char*>(std::memchr(room_, '\n', used_));
+    if (lf == end - 1) {
+      end[-1] = '\r';
+      *end = '\n';
+      ++used_;
+    } else if (lf) {
+      auto lfs = static_cast<std::size_t>(std::count(lf, end, '\n'));
+      used_ += lfs;
+      for (; lfs > 0; --lfs) {
+        lf = static_cast<char*>(::memrchr(room_, '\n', static_cast<std::size_t>(end - room_)));
+        std::memmove(lf + 1 + lfs, lf + 1, static_cast<std::size_t>(end - lf - 1));
+        lf[lfs] = '\n';
+        lf[lfs - 1] = '\r';
+        end = lf;
+      }
+    }
+  }
+  sink_->Write(stream_, std::string_view(room_, used_));
+  used_ = 0;
+}
+
+void Line::AppendInPieces(std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (used_ == Limit()) Send();
+    std::size_t n = std::min(bytes.size(), Limit() - used_);
+    std::memcpy(room_ + used_, bytes.data(), n);
+    used_ += n;
+    bytes.remove_prefix(n);
+  }
+}
+
+// On the UTF-8 console the program's Shift-JIS text is converted
+// (host/utf8.h), straight into the room here.
+void Line::PutConverted(std::string_view text) {
   std::array<char, 4> ch;
   while (!text.empty()) {
     std::size_t len;
     text.remove_prefix(Sjis_CharToUtf8(text, ch, len));
-    if (used + len > sizeof out) {
-      Emit(s, std::string_view(out, used));
-      used = 0;
-    }
-    std::copy_n(ch.begin(), len, out + used);
-    used += len;
+    if (kRoom - used_ < len) Send();
+    std::copy_n(ch.begin(), len, room_ + used_);
+    used_ += len;
   }
-  if (used) Emit(s, std::string_view(out, used));
 }
 
-// Number `n` by the directive `spec` ("%", flags, width) and `kind` ('d' or
-// 'x'), into `buf`; the text written.
-std::string_view FormatNumber(std::span<char, 64> buf, std::string_view spec, char kind, long n) {
-  char format[16];
-  if (spec.size() > sizeof format - 3) return {};  // the catalogue's build refuses such a text
-  spec.copy(format, spec.size());
-  format[spec.size()] = 'l';
-  format[spec.size() + 1] = kind;
-  format[spec.size() + 2] = '\0';
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  int len = std::snprintf(buf.data(), buf.size(), format, n);
-#pragma GCC diagnostic pop
-  if (len <= 0) return {};
-  return std::string_view(buf.data(), std::min(static_cast<size_t>(len), buf.size() - 1));
-}
+// String and number fields are taken in order, each kind on its own.
+struct Line::Fields {
+  Fields(const Field* begin, const Field* end_) : text(begin), number(begin), end(end_) {}
+  const Field* Take(const Field*& next, bool numbers) {
+    while (next != end && (next->kind == Field::kNumber) != numbers) ++next;
+    return next == end ? nullptr : next++;
+  }
+  const Field* text;
+  const Field* number;
+  const Field* end;
+};
 
-// Walks a catalogue message: its own text and the text of its numbers go
-// to `text`, the user's bytes to `raw`.
-template <typename TextFn, typename RawFn>
-void Expand(std::string_view message, std::initializer_list<Field> fields, TextFn text, RawFn raw) {
-  // String and number fields are taken in order, each kind on its own.
-  const Field* next_text = fields.begin();
-  const Field* next_number = fields.begin();
-  auto take = [&](const Field*& next, bool number) -> const Field* {
-    while (next != fields.end() && (next->kind == Field::kNumber) != number) ++next;
-    return next == fields.end() ? nullptr : next++;
-  };
-  std::size_t from = 0;
-  for (;;) {
-    std::size_t at = message.find('%', from);
-    text(message.substr(from, at - from));
-    if (at == std::string_view::npos) return;
-    std::size_t end = message.find_first_of("%sdx", at + 1);
-    if (end == std::string_view::npos) return;
-    from = end + 1;
-    const char kind = message[end];
-    if (kind == '%') {
-      text("%");
-    } else if (kind != 's') {
-      if (const Field* f = take(next_number, true)) {
-        char buf[64];
-        text(FormatNumber(buf, message.substr(at, end - at), kind, f->number));
-      }
-    } else if (const Field* f = take(next_text, false)) {
+namespace {
+
+// Hands one piece of a message on: its text and the text of its number to
+// `text`, the field its %s takes to `text` or, for the user's bytes, `raw`.
+template <typename Fields, typename TextFn, typename RawFn>
+void Expand(const Piece& piece, Fields& fields, TextFn text, RawFn raw) {
+  text(piece.text);
+  if (piece.kind == '%') {
+    text("%");
+  } else if (piece.kind == 'd' || piece.kind == 'x') {
+    if (const Field* f = fields.Take(fields.number, true)) {
+      char buf[64];
+      text(FormatNumber(buf, piece.spec, piece.kind, f->number));  // ASCII
+    }
+  } else if (piece.kind == 's') {
+    if (const Field* f = fields.Take(fields.text, false)) {
       if (f->kind == Field::kRaw)
         raw(f->bytes);
       else
@@ -158,26 +225,34 @@ void Expand(std::string_view message, std::initializer_list<Field> fields, TextF
 
 }  // namespace
 
-Sink& StandardSink() { return g_fd_sink; }
-
-void Put(Stream s, std::string_view text) {
-  if (Host_Get().mode == Mode::kUtf8)
-    EmitUtf8(s, text);
-  else
-    Emit(s, text);
+void Line::Emit(const Piece& piece, Fields& fields) {
+  Expand(piece, fields, [this](std::string_view t) { Put(t); }, [this](std::string_view b) { PutRaw(b); });
 }
 
-void PutRaw(Stream s, std::string_view bytes) { Emit(s, bytes); }
+void Line::Say(std::string_view message, std::initializer_list<Field> fields) {
+  Fields taken(fields.begin(), fields.end());
+  for (std::size_t from = 0; from < message.size();) Emit(NextPiece(message, from), taken);
+}
+
+void Line::Say(const Form& form, std::initializer_list<Field> fields) {
+  Fields taken(fields.begin(), fields.end());
+  for (const Piece& piece : form) Emit(piece, taken);
+}
 
 void Say(Stream s, std::string_view message, std::initializer_list<Field> fields) {
-  Expand(message, fields, [s](std::string_view t) { Put(s, t); },
-         [s](std::string_view b) { PutRaw(s, b); });
+  Line(s).Say(message, fields);
 }
+
+void Put(Stream s, std::string_view text) { Line(s).Put(text); }
+
+void PutRaw(Stream s, std::string_view bytes) { Line(s).PutRaw(bytes); }
 
 std::string Format(std::string_view message, std::initializer_list<Field> fields) {
   std::string out;
-  Expand(message, fields, [&](std::string_view t) { out += Sjis_ToUtf8(t); },
-         [&](std::string_view b) { out += b; });
+  Line::Fields taken(fields.begin(), fields.end());
+  for (std::size_t from = 0; from < message.size();)
+    Expand(NextPiece(message, from), taken, [&](std::string_view t) { out += Sjis_ToUtf8(t); },
+           [&](std::string_view b) { out += b; });
   return out;
 }
 

@@ -35,7 +35,7 @@ std::time_t SystemClock() { return std::time(nullptr); }
 Host Host_Default() {
   using std::chrono::seconds;
   return Host{&File_HostSystem(), &con::StandardSink(), con::Mode::kDos, kRomMarkerPath,
-              &Conv_HostPlatform(), LockWait{seconds(1), seconds(30)}, SystemClock};
+              std::nullopt, &Conv_HostPlatform(), LockWait{seconds(1), seconds(30)}, SystemClock};
 }
 
 Host& Host_Get() {

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "host/console.h"
@@ -30,6 +31,9 @@ struct Host {
   con::Mode mode;          // the handheld's Shift-JIS console or the host's UTF-8
                            // (the program sets it from the locale at start-up)
   std::string marker;      // the path whose presence selects the revised ROM table
+  // Whether `marker` was there when the command first looked (host/marker.h);
+  // empty until then. A test that changes `marker` empties it too.
+  std::optional<bool> marker_seen;
   ConvPlatform* conv;      // the resident converter's interrupts
   LockWait lock_wait;      // for the dictionary's lock
   std::time_t (*clock)();  // the time now: the date an export is stamped with

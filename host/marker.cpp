@@ -5,10 +5,20 @@
 
 #include "host/host.h"
 
-int Host_MarkerPresent() {
+namespace {
+
+int Probe(const std::string& path) {
   // Opened, never read; O_NONBLOCK keeps a FIFO of that name from hanging us.
-  int fd = ::open(Host_Get().marker.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return 0;
   ::close(fd);
   return 1;
+}
+
+}  // namespace
+
+int Host_MarkerPresent() {
+  Host& host = Host_Get();
+  if (!host.marker_seen) host.marker_seen = Probe(host.marker) == 1;
+  return *host.marker_seen ? 1 : 0;
 }

@@ -1,10 +1,15 @@
 // The marker file whose presence selects the revised table of the built-in
 // dictionary. On the handheld it is "C:\UNIKBROM.REV"; on this host that
 // literal names a file called `C:\UNIKBROM.REV` in the current folder.
+//
+// A command looks for the marker once, the first time it needs a position,
+// and keeps to that answer: one command writes one file, and the converter
+// reads a file with one table, so positions of two tables in one file (the
+// marker made or removed while the command runs) would be wrong.
 #pragma once
 
 inline constexpr const char* kRomMarkerPath = "C:\\UNIKBROM.REV";
 
-// 1 when the marker of the host record (host/host.h) can be opened for
-// reading, else 0.
+// 1 when the marker of the host record (host/host.h) could be opened for
+// reading the first time the command asked, else 0.
 int Host_MarkerPresent();

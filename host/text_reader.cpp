@@ -1,6 +1,7 @@
 #include "host/text_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "host/file.h"
@@ -15,6 +16,19 @@ bool TextReader::Fill() {
   return n > 0;
 }
 
+
+void TextReader::Take(std::size_t n) {
+  if (n == 0) return;
+  const auto* taken = block_ + at_;
+  at_ += n;
+  // As NextByte counts: a line begins with the byte after a line feed.
+  if (line_ended_) ++line_;
+  for (const auto* p = taken; (p = static_cast<const std::uint8_t*>(
+                                   std::memchr(p, '\n', static_cast<std::size_t>(taken + n - 1 - p))));
+       ++p)
+    ++line_;
+  line_ended_ = taken[n - 1] == '\n';
+}
 
 int TextReader::Start(con::Mode mode) {
   const long start = File_Seek(handle_, kSeekCur, 0);  // -1: the file cannot be read twice

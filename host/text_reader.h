@@ -59,9 +59,22 @@ class TextReader {
     return r == kChar ? static_cast<unsigned char>(ch[0]) : r == kEnd ? kNoByte : r;
   }
 
+  // For a Shift-JIS file, the bytes as they come, a block at a time: those
+  // of the block not yet handed out, the next block read when none are
+  // left; empty at the end of the file or after a read error (Failed()).
+  std::string_view Pending() {
+    if (at_ == len_) Fill();
+    return std::string_view(reinterpret_cast<const char*>(block_) + at_, len_ - at_);
+  }
+  // Hands out the first `n` bytes of Pending().
+  void Take(std::size_t n);
+  bool Failed() const { return state_ == kReadError; }
+
   // The line (from 1) of the character last handed out, or of the bad text;
   // a line feed is the last character of its line.
   int Line() const { return line_; }
+  // The line that the next character will be on.
+  int NextLine() const { return line_ + (line_ended_ ? 1 : 0); }
 
  private:
   // The next byte of the file, or kNoByte at its end, or kReadError.

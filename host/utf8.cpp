@@ -1,9 +1,8 @@
 #include "host/utf8.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 
+#include "host/cp932.h"
 #include "host/sjis.h"
 
 namespace {
@@ -11,65 +10,27 @@ namespace {
 constexpr std::uint32_t kHiraganaVu = 0x3094;  // ゔ
 constexpr std::uint16_t kKatakanaVu = 0x8394;  // ヴ
 
-iconv_t ToSjis() {
-  static iconv_t cd = ::iconv_open("CP932", "UTF-8");
-  return cd;
-}
-
-iconv_t FromSjis() {
-  static iconv_t cd = ::iconv_open("UTF-8", "CP932");
-  return cd;
-}
-
-// Converts all of `in` through `cd` into `out`, which has room for `room`
-// bytes; the length written, or -1 when some of `in` does not convert.
-long Convert(iconv_t cd, std::string_view in, char* out, std::size_t room) {
-  if (cd == reinterpret_cast<iconv_t>(-1)) return -1;
-  ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  char* i = const_cast<char*>(in.data());
-  std::size_t i_left = in.size();
-  char* o = out;
-  std::size_t o_left = room;
-  if (::iconv(cd, &i, &i_left, &o, &o_left) == static_cast<std::size_t>(-1)) return -1;
-  if (::iconv(cd, nullptr, nullptr, &o, &o_left) == static_cast<std::size_t>(-1)) return -1;
-  return static_cast<long>(room - o_left);
-}
-
-// Appends the CP932 form of `utf8` (valid UTF-8) to `out`; false when a
-// character has none.
-bool AppendSjis(std::string& out, std::string_view utf8) {
-  if (utf8.empty()) return true;
-  const std::size_t at = out.size();
-  out.resize(at + utf8.size() + 4);  // a character never takes more bytes in CP932
-  long n = Convert(ToSjis(), utf8, out.data() + at, utf8.size() + 4);
-  if (n < 0) return false;
-  out.resize(at + static_cast<std::size_t>(n));
-  return true;
-}
-
 std::optional<std::string> ToSjis(std::string_view utf8, bool reading) {
   std::string out;
   out.reserve(utf8.size());
-  std::size_t run = 0;  // where the characters that iconv converts begin
   for (std::size_t i = 0; i < utf8.size();) {
     std::uint32_t cp;
     int len = Utf8_CharAt(utf8.substr(i), cp);
     if (len <= 0) return std::nullopt;
-    std::uint16_t code = 0;
+    i += static_cast<std::size_t>(len);
+    std::uint16_t code;
     if (cp >= kCodeNotationBase && cp <= kCodeNotationBase + 0xFFFF &&
         IsTwoByteCode(static_cast<std::uint16_t>(cp - kCodeNotationBase)))
       code = static_cast<std::uint16_t>(cp - kCodeNotationBase);
     else if (reading && cp == kHiraganaVu)
       code = kKatakanaVu;
-    if (code) {
-      if (!AppendSjis(out, utf8.substr(run, i - run))) return std::nullopt;
-      out.push_back(static_cast<char>(code >> 8));
-      out.push_back(static_cast<char>(code & 0xFF));
-      run = i + static_cast<std::size_t>(len);
-    }
-    i += static_cast<std::size_t>(len);
+    else
+      code = Cp932_FromCodePoint(cp);
+    if (code == kCp932None) return std::nullopt;
+    if (code == kCp932Dropped) continue;
+    if (code > 0xFF) out.push_back(static_cast<char>(code >> 8));
+    out.push_back(static_cast<char>(code & 0xFF));
   }
-  if (!AppendSjis(out, utf8.substr(run))) return std::nullopt;
   return out;
 }
 
@@ -139,22 +100,14 @@ std::size_t Sjis_CharToUtf8(std::string_view sjis, std::array<char, 4>& out, std
     return 1;
   }
   if (sjis.size() >= 2 && IsLeadByte(b) && !IsControlByte(static_cast<std::uint8_t>(sjis[1]))) {
-    long n = Convert(FromSjis(), sjis.substr(0, 2), out.data(), out.size());
-    char back[4];
-    if (n > 0 &&
-        Convert(ToSjis(), std::string_view(out.data(), static_cast<std::size_t>(n)), back,
-                sizeof back) == 2 &&
-        back[0] == sjis[0] && back[1] == sjis[1]) {
-      out_len = static_cast<std::size_t>(n);
-    } else {
-      const auto code = static_cast<std::uint32_t>(b << 8 | static_cast<std::uint8_t>(sjis[1]));
-      out_len = Utf8_Encode(kCodeNotationBase + code, out);
-    }
+    const auto trail = static_cast<std::uint8_t>(sjis[1]);
+    const std::uint16_t cp = Cp932_FromPair(b, trail);
+    out_len = Utf8_Encode(cp != kCp932None ? cp : kCodeNotationBase + (b << 8 | trail), out);
     return 2;
   }
-  long n = Convert(FromSjis(), sjis.substr(0, 1), out.data(), out.size());
-  if (n > 0) {
-    out_len = static_cast<std::size_t>(n);
+  const std::uint16_t cp = Cp932_FromByte(b);
+  if (cp != kCp932None) {
+    out_len = Utf8_Encode(cp, out);
   } else {
     out[0] = '?';
     out_len = 1;

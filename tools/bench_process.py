@@ -4,19 +4,26 @@
 Every command of the program reads and/or rewrites one 32768-byte file, so
 each is timed against a floor: a process that moves the same bytes.
 
-  l, DEBUG, @ on a full dictionary    against  cat of that file to /dev/null
+  l, l -xl, DEBUG, @ of a full         against  cat of that file to /dev/null
+  dictionary (l also on the UTF-8
+  console)
   a, d, c -xc                         against  dd of 32768 bytes into an
                                                existing file, conv=notrunc,fsync
-  f with n distinct words             against  LC_ALL=C sort -u of the word file
-                                               (n words that do not fit the word
+  f with n distinct words, and f of   against  LC_ALL=C sort -u of the word file
+  1,000 words that fit                         (n words that do not fit the word
                                                area are refused whole: f reads them
                                                all, writes nothing and exits 1)
+  i of a 20,000-line Mozc export      against  LC_ALL=C sort -u of the export
 
 The fixtures are made in a temporary directory: a dictionary whose word area
 is nearly full (filled with f) and word files of distinct words in random
 order. Each round runs every command and every floor once, interleaved; the
 figures are medians over the rounds. Each line gives the ratio program/floor
-and the peak resident memory (ru_maxrss from wait4) of the command.
+and the peak resident memory of the command, and against each target
+whether it is met or missed. A command that ends with exit status 1 by
+design (f and i of more words than the word area holds refuse to write)
+must end so in every run. A command the program does not have yet (i) is
+shown as pending.
 
 Python 3 standard library only. Usage:
 
@@ -36,18 +43,22 @@ import statistics
 import sys
 import tempfile
 import time
+import unicodedata
 
 WORD_AREA = 16128
 DICT_SIZE = 32768
 HEADER = 256
 MARKER = "C:\\UNIKBROM.REV"
 
-# Targets.
-READ_RATIO = 1.5
-WRITE_RATIO = 1.5
-F_RATIO = 2.0
+# Targets: the largest ratio to the floor, and the peak resident memory.
+READ_RATIO = 1.0   # l, l -xl, DEBUG, @ against cat
+WRITE_RATIO = 1.1  # a, d against dd
+F_RATIO = 1.3      # f of 20,000 words and f of 1,000 that fit, against sort -u
 F_RATIO_N = 20000
-RSS_LIMIT_KIB = 8 * 1024
+FIT_N = 1000
+I_RATIO = 1.5      # i of a 20,000-line Mozc export, against sort -u
+I_N = 20000
+RSS_LIMIT_KIB = 4 * 1024
 
 # Shift-JIS texts.
 POS_NAMES = [b""] + [s.encode("cp932") for s in ("固苗字", "固名前", "固地名", "固団体")]
@@ -122,6 +133,27 @@ def word_file(words):
     return b"".join(lines)
 
 
+def hiragana(reading):
+    """A stored reading as a Mozc export spells it: kana in hiragana."""
+    text = reading.decode("cp932")
+    out = []
+    for ch in unicodedata.normalize("NFKC", text):
+        c = ord(ch)
+        out.append(chr(c - 0x60) if 0x30A1 <= c <= 0x30F6 else ch)
+    return "".join(out)
+
+
+MOZC_POS = ["名詞", "人名", "地名", "組織", "固有名詞", "動詞カ行五段", "形容詞", "副詞"]
+
+
+def mozc_export(rng, words):
+    """A Mozc user-dictionary export of `words`: reading, word, part of speech, comment."""
+    lines = []
+    for r, w, _ in words:
+        lines.append(f"{hiragana(r)}\t{w.decode('cp932')}\t{rng.choice(MOZC_POS)}\t\n")
+    return "".join(lines).encode("utf-8")
+
+
 def fill_words(rng, budget):
     """Words whose entries take at most `budget` bytes of the word area."""
     readings = set()
@@ -153,15 +185,15 @@ class Runner:
                 self.gnu_time = os.fsencode(path)
                 break
 
-    def run(self, argv):
+    def run(self, argv, env=None):
         """Runs argv with the standard streams on /dev/null: (seconds, exit code, KiB)."""
         t0 = time.perf_counter_ns()
-        pid = os.posix_spawn(argv[0], argv, self.env, file_actions=self.null_actions)
+        pid = os.posix_spawn(argv[0], argv, env or self.env, file_actions=self.null_actions)
         _, status, ru = os.wait4(pid, 0)
         t1 = time.perf_counter_ns()
         return (t1 - t0) / 1e9, os.waitstatus_to_exitcode(status), ru.ru_maxrss
 
-    def peak_rss(self, argv):
+    def peak_rss(self, argv, env=None):
         """Peak resident memory of argv in KiB, through GNU time.
 
         The wait4 figure of a child of this script also counts the memory of
@@ -170,7 +202,7 @@ class Runner:
         a small process whose own share is a few hundred KiB at most.
         """
         out = os.path.join(os.getcwd(), "rss.out")
-        _, rc, _ = self.run([self.gnu_time, b"-f", b"%M", b"-o", os.fsencode(out)] + argv)
+        _, rc, _ = self.run([self.gnu_time, b"-f", b"%M", b"-o", os.fsencode(out)] + argv, env)
         with open(out) as fh:
             return rc, int(fh.read().split()[-1])
 
@@ -270,39 +302,57 @@ def main():
     for name in ("dd-src.dic", "dd-dst.dic", "clear.dic"):
         shutil.copyfile("full.dic", name)
 
-    # Word files for f, and an empty one for the cost of f without words.
+    # Word files for f, and an empty one for the cost of f without words;
+    # 1,000 words that fit the word area (a part of the full dictionary's),
+    # and a Mozc export of 20,000 words for i.
     wf = {}
     for n in [0] + sizes:
         name = f"words-{n}.txt"
         with open(name, "wb") as fh:
             fh.write(word_file(gen_words(rng, n)))
         wf[n] = name
+    fit_n = min(FIT_N, len(fill))
+    with open("fit.txt", "wb") as fh:
+        fh.write(word_file(fill[:fit_n]))
+    i_n = 200 if args.smoke else I_N
+    with open("mozc.txt", "wb") as fh:
+        fh.write(mozc_export(rng, gen_words(rng, i_n)))
 
     def reset_f_target():
         with open("f.dic", "wb") as fh:
             fh.write(empty)
 
+    env_utf8 = dict(runner.env, LC_ALL="C.UTF-8")
     dd = [tools["dd"], "if=dd-src.dic", "of=dd-dst.dic", "bs=32768", "count=1",
           "conv=notrunc,fsync", "status=none"]
     cat = [tools["cat"], "full.dic"]
-    # (label, argv, floor label, preparation before the timed run)
+
+    # (label, argv, floor label, target ratio or None, preparation, environment)
     cases = [
-        ("l", [prog, "l", "-x", "-o:full.dic"], "cat", None),
-        ("l -xl", [prog, "l", "-x", "-xl", "-o:full.dic"], "cat", None),
-        ("DEBUG", [prog, "DEBUG", "-x", "-o:full.dic"], "cat", None),
-        ("@", [prog, "@", "-x", "-o:full.dic"], "cat", None),
-        ("a", [prog, "a", "-x", "-o:full.dic", ADD_READING, ADD_WORD], "dd", None),
-        ("d", [prog, "d", "-x", "-o:full.dic", ADD_READING, ADD_WORD], "dd", None),
-        ("c -xc", [prog, "c", "-x", "-xc", "-o:clear.dic"], "dd", None),
+        ("l", [prog, "l", "-x", "-o:full.dic"], "cat", READ_RATIO, None, None),
+        ("l -xl", [prog, "l", "-x", "-xl", "-o:full.dic"], "cat", READ_RATIO, None, None),
+        ("DEBUG", [prog, "DEBUG", "-x", "-o:full.dic"], "cat", READ_RATIO, None, None),
+        ("@", [prog, "@", "-x", "-o:full.dic"], "cat", READ_RATIO, None, None),
+        ("l UTF-8", [prog, "l", "-x", "-o:full.dic"], "cat", None, None, env_utf8),
+        ("a", [prog, "a", "-x", "-o:full.dic", ADD_READING, ADD_WORD], "dd", WRITE_RATIO, None, None),
+        ("d", [prog, "d", "-x", "-o:full.dic", ADD_READING, ADD_WORD], "dd", WRITE_RATIO, None, None),
+        ("c -xc", [prog, "c", "-x", "-xc", "-o:clear.dic"], "dd", None, None, None),
+        (f"f {fit_n} fit", [prog, "f", "-x", "-o:f.dic", "fit.txt"], "sort fit", F_RATIO,
+         reset_f_target, None),
     ]
+    for n in [0] + sizes:
+        cases.append((f"f {n}", [prog, "f", "-x", "-o:f.dic", wf[n]], f"sort {n}",
+                      F_RATIO if n == F_RATIO_N else None, reset_f_target, None))
+    floors = {"cat": cat, "dd": dd, "sort fit": [tools["sort"], "-u", "fit.txt"]}
+    for n in [0] + sizes:
+        floors[f"sort {n}"] = [tools["sort"], "-u", wf[n]]
+
     # What each f answers: 0, or 1 when its words do not fit the word area
     # (then nothing is written, and that refusal is what is timed).
-    expect = {}
-    for n in [0] + sizes:
-        label = f"f {n}"
-        argv = [prog, "f", "-x", "-o:f.dic", wf[n]]
-        cases.append((label, argv, f"sort {n}", reset_f_target))
-        reset_f_target()
+    for label, argv, _, _, prep, _ in cases:
+        if not label.startswith("f "):
+            continue
+        prep()
         rc, _, err = runner.capture(argv)
         if rc == 1 and b"Dict_Write(): no room in" in err:
             with open("f.dic", "rb") as fh:
@@ -310,54 +360,73 @@ def main():
                     fail(f"{label} was refused but changed the dictionary")
         elif rc != 0:
             fail(f"{label} failed ({rc}): {err.decode('cp932', 'replace')}")
-        expect[label] = rc
-    floors = {"cat": cat, "dd": dd}
-    for n in [0] + sizes:
-        floors[f"sort {n}"] = [tools["sort"], "-u", wf[n]]
+
+    # i comes with the import command; a program without it shows it pending.
+    i_case = (f"i {i_n}", [prog, "i", "-x", "-o:f.dic", "mozc.txt"], "sort mozc", I_RATIO,
+              reset_f_target, None)
+    reset_f_target()
+    rc, out, err = runner.capture([prog, "i", "-x", "-n", "-o:f.dic", "fit.txt"])
+    has_import = rc == 0
+    if has_import:
+        cases.append(i_case)
+        floors["sort mozc"] = [tools["sort"], "-u", "mozc.txt"]
 
     times = {}
     rss = {}
+    codes = {}  # the exit status each command gives, the same in every run
 
     def as_bytes(argv):
         return [os.fsencode(a) if isinstance(a, str) else a for a in argv]
 
-    def timed(label, argv, prep=None):
+    def check_code(label, rc):
+        # Only 0, or 1 where the command refuses to write by design.
+        if rc not in (0, 1) or codes.setdefault(label, rc) != rc:
+            fail(f"{label} exited with {rc} (before: {codes.get(label)})")
+
+    def timed(label, argv, prep=None, env=None):
         if prep:
             prep()
-        t, rc, kib = runner.run(as_bytes(argv))
-        if rc != expect.get(label, 0):
-            fail(f"{label} exited with {rc}")
+        t, rc, kib = runner.run(as_bytes(argv), env)
+        check_code(label, rc)
         times.setdefault(label, []).append(t)
         if not runner.gnu_time:
             rss[label] = max(rss.get(label, 0), kib)
 
-    def measure_rss(label, argv, prep=None):
+    def measure_rss(label, argv, prep=None, env=None):
         if prep:
             prep()
-        rc, kib = runner.peak_rss(as_bytes(argv))
-        if rc != expect.get(label, 0):
-            fail(f"{label} exited with {rc} (under GNU time)")
+        rc, kib = runner.peak_rss(as_bytes(argv), env)
+        check_code(label, rc)
         rss[label] = max(rss.get(label, 0), kib)
+
+    # Floors are programs that succeed.
+    for label in floors:
+        codes[label] = 0
+    # Commands that write must write: a refusal is allowed only for f and i
+    # of more words than fit.
+    for label, _, _, _, _, _ in cases:
+        if not (label.startswith("f ") or label.startswith("i ")) or label.endswith(" fit"):
+            codes[label] = 0
 
     # One warm-up round, untimed, so that the page cache holds everything.
     rounds = runs + (0 if args.smoke else 1)
     for i in range(rounds):
         # a then d: a adds the word that d takes out again.
-        for label, argv, floor, prep in cases:
+        for label, argv, floor, _, prep, env in cases:
             # Alternate which of the two goes first.
             if i % 2:
                 timed(floor, floors[floor])
-                timed(label, argv, prep)
+                timed(label, argv, prep, env)
             else:
-                timed(label, argv, prep)
+                timed(label, argv, prep, env)
                 timed(floor, floors[floor])
         if i == 0 and not args.smoke:
             times.clear()
 
     if runner.gnu_time:
         for _ in range(1 if args.smoke else 3):
-            for label, argv, floor, prep in cases:  # a before d, as above
-                measure_rss(label, argv, prep)
+            for label, argv, _, _, prep, env in cases:  # a before d, as above
+                measure_rss(label, argv, prep, env)
             for label, argv in floors.items():
                 measure_rss(label, argv)
         rss_note = "peak RSS by GNU time, the largest of 3 runs"
@@ -375,27 +444,25 @@ def main():
           f"({100 * used / WORD_AREA:.1f} %); {runs} rounds, medians")
     print(rss_note)
     print()
-    print(f"{'command':<10} {'median':>10} {'floor':<10} {'median':>10} {'ratio':>7} "
-          f"{'peak RSS':>10} {'floor RSS':>10}  target")
+    print(f"{'command':<12} {'median':>10} {'floor':<10} {'median':>10} {'ratio':>7} "
+          f"{'peak RSS':>10} {'floor RSS':>10}  exit  target")
     results = []
 
     def line(label, floor, limit):
         t, ft = med[label], med[floor]
         ratio = t / ft
         ok = ratio <= limit if limit else None
-        verdict = "" if limit is None else (f"<= {limit:.1f}x " + ("PASS" if ok else "FAIL"))
-        print(f"{label:<10} {t * 1e3:8.3f}ms {floor:<10} {ft * 1e3:8.3f}ms {ratio:6.2f}x "
-              f"{rss[label] / 1024:7.2f}MiB {rss[floor] / 1024:7.2f}MiB  {verdict}")
+        verdict = "" if limit is None else (f"<= {limit:.1f}x " + ("met" if ok else "missed"))
+        print(f"{label:<12} {t * 1e3:8.3f}ms {floor:<10} {ft * 1e3:8.3f}ms {ratio:6.2f}x "
+              f"{rss[label] / 1024:7.2f}MiB {rss[floor] / 1024:7.2f}MiB  {codes[label]:>4}  {verdict}")
         if limit is not None:
-            results.append((f"{label} / {floor} <= {limit}x", ok))
+            results.append((f"{label} / {floor} {ratio:.2f}x <= {limit}x", ok))
 
-    for label, _, floor, _ in cases:
-        if label.startswith("f "):
-            n = int(label.split()[1])
-            limit = F_RATIO if n == F_RATIO_N else None
-        else:
-            limit = READ_RATIO if floor == "cat" else WRITE_RATIO
+    for label, _, floor, limit, _, _ in cases:
         line(label, floor, limit)
+    if not has_import:
+        print(f"{i_case[0]:<12} {'pending':>10} {'sort mozc':<10} {'':>10} {'':>7} {'':>10} {'':>10}  "
+              f"{'':>4}  <= {I_RATIO:.1f}x pending: the program has no command i")
 
     print()
     ns = sizes
@@ -412,28 +479,29 @@ def main():
         e_net = fit_exponent(ns, net)
         ok = e_net <= nlogn
         print(f"  exponent of f minus f with no words: {e_net:.3f} "
-              f"(n log n over these n: {nlogn:.3f}) {'PASS' if ok else 'FAIL'}")
+              f"(n log n over these n: {nlogn:.3f}) {'met' if ok else 'missed'}")
         results.append((f"f grows no faster than n log n ({e_net:.3f} <= {nlogn:.3f})", ok))
     else:
         print("  f minus f with no words is not positive for every n: no fit")
         results.append(("f grows no faster than n log n (no fit)", False))
 
-    worst = max((rss[label], label) for label, _, _, _ in cases)
-    ok = worst[0] < RSS_LIMIT_KIB
+    worst = max((rss[label], label) for label, _, _, _, _, _ in cases)
+    ok = worst[0] <= RSS_LIMIT_KIB
     print(f"peak RSS: largest {worst[0] / 1024:.2f} MiB ({worst[1]}) "
-          f"{'<' if ok else '>='} 8 MiB {'PASS' if ok else 'FAIL'}")
-    results.append(("peak RSS < 8 MiB for every command", ok))
+          f"{'<=' if ok else '>'} {RSS_LIMIT_KIB // 1024} MiB {'met' if ok else 'missed'}")
+    results.append((f"peak RSS <= {RSS_LIMIT_KIB // 1024} MiB for every command "
+                    f"({worst[0] / 1024:.2f} MiB, {worst[1]})", ok))
 
     os.chdir(old_cwd)
     print()
     if args.smoke:
-        print("smoke run: every command ran and answered as it should; "
-              "the figures of one tiny round mean nothing")
+        print("smoke run: every command ran as it should; the figures of one tiny round mean nothing")
         return 0
     missed = [name for name, ok in results if not ok]
-    print(f"targets: {len(results) - len(missed)} of {len(results)} met")
-    for name in missed:
-        print(f"  missed: {name}")
+    print(f"targets: {len(results) - len(missed)} of {len(results)} met"
+          + ("" if has_import else f", i pending"))
+    for name, ok in results:
+        print(f"  {'met' if ok else 'missed'}: {name}")
     return 1 if (missed and args.strict) else 0
 
 

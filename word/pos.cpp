@@ -1,8 +1,12 @@
 #include "word/pos.h"
 
+#include <algorithm>
+
 #include "host/messages.h"
 
-const std::array<PosEntry, 28> PosTable = {{
+namespace {
+
+constexpr std::array<PosEntry, 28> kRows = {{
     {0x0000, msg::kPos0000},
     {0x8008, msg::kPos8008},
     {0x4008, msg::kPos4008},
@@ -33,6 +37,40 @@ const std::array<PosEntry, 28> PosTable = {{
     {0x0C04, msg::kPos0C04},
 }};
 
+// An abbreviation's six bytes as one number.
+constexpr std::uint64_t NameKey(std::string_view name) {
+  std::uint64_t key = 0;
+  for (char c : name) key = key << 8 | static_cast<std::uint8_t>(c);
+  return key;
+}
+
+constexpr std::size_t kNameBytes = 6;  // three two-byte characters
+static_assert(std::all_of(kRows.begin(), kRows.end(),
+                          [](const PosEntry& e) { return e.name.size() == kNameBytes; }));
+
+struct NameRow {
+  std::uint64_t key;
+  std::uint16_t code;
+};
+
+// The rows by abbreviation, each abbreviation's first row first: a name is
+// found by a bisection instead of a comparison with every row.
+constexpr std::array<NameRow, 28> kByName = [] {
+  std::array<NameRow, 28> t{};
+  for (std::size_t i = 0; i < kRows.size(); ++i) {
+    // Insertion, behind every row of an equal key: the order stays stable.
+    std::size_t at = i;
+    for (const std::uint64_t key = NameKey(kRows[i].name); at > 0 && t[at - 1].key > key; --at)
+      t[at] = t[at - 1];
+    t[at] = {NameKey(kRows[i].name), kRows[i].code};
+  }
+  return t;
+}();
+
+}  // namespace
+
+const std::array<PosEntry, 28> PosTable = kRows;
+
 std::string_view Pos_ToName(std::uint16_t code) {
   for (const PosEntry& e : PosTable)
     if (e.code == code) return e.name;
@@ -40,7 +78,9 @@ std::string_view Pos_ToName(std::uint16_t code) {
 }
 
 std::uint16_t Pos_FromName(std::string_view name) {
-  for (const PosEntry& e : PosTable)
-    if (e.name == name) return e.code;
-  return 0;
+  if (name.size() != kNameBytes) return 0;
+  const std::uint64_t key = NameKey(name);
+  auto at = std::lower_bound(kByName.begin(), kByName.end(), key,
+                             [](const NameRow& r, std::uint64_t k) { return r.key < k; });
+  return at != kByName.end() && at->key == key ? at->code : 0;
 }

@@ -20,6 +20,8 @@ TEST(PosTest, FromName) {
       {"", 0},
       {"xyz", 0},
       {Sjis(" 固苗字"), 0},  // no trimming
+      {Sjis("固苗子"), 0},   // six bytes like every name, yet none of them
+      {Sjis("動ア６"), 0},
   };
   for (const auto& c : cases) EXPECT_EQ(Pos_FromName(c.name), c.code) << c.name;
 }

@@ -7,13 +7,19 @@
 int Rom_MarkerPresent() { return Host_MarkerPresent(); }
 
 std::uint16_t Rom_PositionIn(const RomTable& table, std::string_view kana) {
-  // Rows are in ascending byte order; string_view compares bytes unsigned.
-  const std::string_view* first = table.rows;
-  const std::string_view* last = table.rows + table.count;
-  const std::string_view* at = std::lower_bound(first, last, kana);
-  std::size_t before = static_cast<std::size_t>(at - first);
+  if (kana.empty()) return 8;  // no row is empty: every row orders after it
+  // Rows of a lower first byte all order before the reading, rows of a
+  // higher one after it: only the rows of its own first byte are searched.
+  const auto b = static_cast<std::uint8_t>(kana[0]);
+  const KanaKey* lo = table.keys + table.first[b];
+  const KanaKey* hi = table.keys + table.first[b + 1];
+  const KanaKey key = Kana_Key(kana);
+  // A row is at most 16 bytes: with the key of a longer reading it orders
+  // before it, not level.
+  const KanaKey* at = kana.size() > 16 ? std::upper_bound(lo, hi, key) : std::lower_bound(lo, hi, key);
+  std::size_t before = static_cast<std::size_t>(at - table.keys);
   // A single-character row is the first reading of the next position.
-  bool single = at != last && *at == kana && kana.size() == 1;
+  bool single = kana.size() == 1 && at != hi && *at == key;
   return static_cast<std::uint16_t>(8 + before + (single ? 1 : 0));
 }
 

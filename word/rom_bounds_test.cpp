@@ -348,6 +348,7 @@ TEST(RomPositionTest, MarkerSelectsTheRevision) {
                            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".rev";
   std::remove(path.c_str());
   scope->marker = path;
+  scope->marker_seen.reset();  // a new command
   const std::string yamada = Sjis("ﾔﾏﾀﾞ");
 
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -357,6 +358,7 @@ TEST(RomPositionTest, MarkerSelectsTheRevision) {
   EXPECT_EQ(Rom_Position(yamada), 838);
 
   ASSERT_EQ(std::remove(path.c_str()), 0);
+  scope->marker_seen.reset();  // the next command
   EXPECT_EQ(Rom_MarkerPresent(), 0);
   EXPECT_EQ(Rom_Position(yamada), 841);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,10 +16,16 @@ namespace {
 
 // A small table with the same shape as the real ones: single-character rows
 // open each initial, longer rows close a position.
+const std::string k16 = "ABCDEFGHIJKLMNOP";  // as long as a row can be
+
 struct SmallTable {
-  std::vector<std::string> texts = {"0", "028", "048", "1", "A", Sjis("ｱ"), Sjis("ｱｱﾅ"), Sjis("ﾝ")};
+  std::vector<std::string> texts = {"0",   "028",     "048",      "1",      "A",
+                                    k16, Sjis("ｱ"), Sjis("ｱｱﾅ"), Sjis("ﾝ")};
   std::vector<std::string_view> rows = std::vector<std::string_view>(texts.begin(), texts.end());
-  RomTable table = {rows.data(), rows.size()};
+  std::vector<KanaKey> keys = std::vector<KanaKey>(rows.size());
+  std::array<std::uint16_t, kRomFirstSize> first{};
+  RomTable table = {rows.data(), rows.size(), keys.data(), first.data()};
+  SmallTable() { Rom_Prepare(rows, keys, first); }
 };
 
 TEST(RomPositionTest, CountsRowsBeforeAndSingleRows) {
@@ -27,26 +34,35 @@ TEST(RomPositionTest, CountsRowsBeforeAndSingleRows) {
     std::string kana;
     std::uint16_t pos;
   } cases[] = {
-      {"", 8},         {"0", 9},          {"00", 9},           {"028", 9},  {"029", 10},
-      {"048", 10},     {"049", 11},       {"1", 12},           {"19", 12},  {"A", 13},
-      {"B", 13},       {Sjis("ｱ"), 14},   {Sjis("ｱｱﾅ"), 14},   {Sjis("ｱｱﾅｱ"), 15},
-      {Sjis("ﾝ"), 16}, {Sjis("ﾝﾝ"), 16},
+      {"", 8},          {"0", 9},          {"00", 9},         {"028", 9},
+      {"029", 10},      {"048", 10},       {"049", 11},       {"1", 12},
+      {"19", 12},       {"A", 13},         {"AB", 13},        {k16, 13},
+      {k16 + "Q", 14},  {"B", 14},         {Sjis("ｱ"), 15},   {Sjis("ｱｱﾅ"), 15},
+      {Sjis("ｱｱﾅｱ"), 16}, {Sjis("ﾝ"), 17}, {Sjis("ﾝﾝ"), 17},
   };
   for (const auto& c : cases) EXPECT_EQ(Rom_PositionIn(small.table, c.kana), c.pos) << c.kana;
 }
 
-TEST(RomPositionTest, FollowsTheMarkerOnEveryCall) {
+TEST(RomPositionTest, KeepsTheTableOfTheCommandsFirstLook) {
   std::string marker = ::testing::TempDir() + "marunote_rom_marker";
   ::unlink(marker.c_str());
   HostScope scope;
   scope->marker = marker;
+  scope->marker_seen.reset();  // a new command
   const std::string yamada = Sjis("ﾔﾏﾀﾞ");
   EXPECT_EQ(Rom_MarkerPresent(), 0);
   EXPECT_EQ(Rom_Position(yamada), Rom_PositionIn(RomBounds, yamada));
+  // Made while the command runs: the command keeps its table.
   std::ofstream(marker) << "";
-  EXPECT_EQ(Rom_MarkerPresent(), 1);
+  EXPECT_EQ(Rom_MarkerPresent(), 0);
+  EXPECT_EQ(Rom_Position(yamada), Rom_PositionIn(RomBounds, yamada));
+  // The next command finds it, and keeps to it when it goes.
+  scope->marker_seen.reset();
   EXPECT_EQ(Rom_Position(yamada), Rom_PositionIn(RomBoundsRev, yamada));
   ::unlink(marker.c_str());
+  EXPECT_EQ(Rom_MarkerPresent(), 1);
+  EXPECT_EQ(Rom_Position(yamada), Rom_PositionIn(RomBoundsRev, yamada));
+  scope->marker_seen.reset();
   EXPECT_EQ(Rom_Position(yamada), Rom_PositionIn(RomBounds, yamada));
 }
 

@@ -128,7 +128,23 @@ std::string Kana_Fold(std::string_view text) {
   return out;
 }
 
+bool Kana_IsStored(std::string_view text) {
+  // The bytes of a stored reading: capitals, digits, half-width kana.
+  static constexpr auto kStored = [] {
+    std::array<bool, 256> t{};
+    for (int b = 0; b < 256; ++b)
+      t[b] = (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || IsHalfKana(static_cast<std::uint8_t>(b));
+    return t;
+  }();
+  if (text.size() > kMaxKanaBytes) return false;
+  if (!text.empty() && IsForbiddenFirst(At(text, 0))) return false;
+  bool stored = true;
+  for (char c : text) stored &= kStored[static_cast<std::uint8_t>(c)];
+  return stored;
+}
+
 std::optional<std::string> Kana_ToStored(std::string_view text) {
+  if (Kana_IsStored(text)) return std::string(text);
   std::string f = Kana_Fold(text);
   if (FoldedFault(f) != KanaFault::kNone) return std::nullopt;
   for (char& c : f) c = Upper(c);
@@ -206,7 +222,15 @@ WordFault StoreWord(std::string_view text, std::string& out) {
 
 }  // namespace
 
+bool Word_IsStored(std::string_view text) {
+  if (text.empty() || text.size() > kMaxWordBytes || text.size() % 2 != 0) return false;
+  for (std::size_t i = 0; i < text.size(); i += 2)
+    if (!IsLeadByte(At(text, i)) || IsControlByte(At(text, i + 1))) return false;
+  return true;
+}
+
 std::optional<std::string> Word_ToStored(std::string_view text) {
+  if (Word_IsStored(text)) return std::string(text);
   std::string out;
   if (StoreWord(text, out) != WordFault::kNone) return std::nullopt;
   return out;
@@ -217,25 +241,48 @@ WordFault Word_Fault(std::string_view text) {
   return StoreWord(text, out);
 }
 
-std::string Word_ToDisplay(std::string_view stored) {
-  std::string out;
-  out.reserve(stored.size());
+namespace {
+
+// Writes the display form of `stored` at `out`, which holds as many bytes as
+// `stored` (the display form is never longer); answers its length.
+std::size_t DisplayInto(std::string_view stored, char* out) {
+  char* o = out;
   std::size_t i = 0;
   for (; i + 1 < stored.size(); i += 2) {
     auto code = static_cast<std::uint16_t>(At(stored, i) << 8 | At(stored, i + 1));
-    if (code >= 0x8540 && code <= 0x857E)
-      out.push_back(static_cast<char>(code - 0x851F));
-    else if (code >= 0x8580 && code <= 0x859E)
-      out.push_back(static_cast<char>(code - 0x8520));
-    else if (code >= 0x859F && code <= 0x85DD)
-      out.push_back(static_cast<char>(code - 0x84FE));
-    else if (code == 0x8640)
-      out.push_back(' ');
-    else
-      out.append(stored.substr(i, 2));
+    if (code >= 0x8540 && code <= 0x857E) {
+      *o++ = static_cast<char>(code - 0x851F);
+    } else if (code >= 0x8580 && code <= 0x859E) {
+      *o++ = static_cast<char>(code - 0x8520);
+    } else if (code >= 0x859F && code <= 0x85DD) {
+      *o++ = static_cast<char>(code - 0x84FE);
+    } else if (code == 0x8640) {
+      *o++ = ' ';
+    } else {
+      *o++ = stored[i];
+      *o++ = stored[i + 1];
+    }
   }
-  if (i < stored.size()) out.push_back(stored[i]);
+  if (i < stored.size()) *o++ = stored[i];
+  return static_cast<std::size_t>(o - out);
+}
+
+}  // namespace
+
+std::string Word_ToDisplay(std::string_view stored) {
+  std::string out(stored.size(), '\0');
+  out.resize(DisplayInto(stored, out.data()));
   return out;
+}
+
+std::string_view Word_ToDisplayIn(std::string_view stored, std::span<char, kMaxWordBytes> room) {
+  stored = stored.substr(0, room.size());
+  // Mostly no code stands for a one-byte character: the form is shown as it is.
+  bool as_is = stored.size() % 2 == 0;
+  for (std::size_t i = 0; i < stored.size(); i += 2)
+    as_is &= At(stored, i) != 0x85 && At(stored, i) != 0x86;
+  if (as_is) return stored;
+  return std::string_view(room.data(), DisplayInto(stored, room.data()));
 }
 
 std::string_view Str_Clip(std::string_view text) { return text.substr(0, kClipBytes); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "host/sjis_testing.h"
 
 namespace {
@@ -25,6 +27,8 @@ class KanaToStoredTest : public ::testing::TestWithParam<KanaCase> {};
 TEST_P(KanaToStoredTest, StoresOrRejects) {
   EXPECT_EQ(Kana_ToStored(GetParam().input), GetParam().stored);
   EXPECT_EQ(Kana_Fault(GetParam().input) == KanaFault::kNone, GetParam().stored.has_value());
+  // Exactly the readings that storing leaves as they are count as stored.
+  EXPECT_EQ(Kana_IsStored(GetParam().input), GetParam().stored == GetParam().input);
 }
 
 const std::string k16 = "ABCDEFGHIJKLMNOP";
@@ -76,6 +80,8 @@ TEST_P(WordToStoredTest, StoresOrRejects) {
   std::optional<std::string> stored = Word_ToStored(GetParam().input);
   ASSERT_EQ(stored, GetParam().stored);
   EXPECT_EQ(Word_Fault(GetParam().input) == WordFault::kNone, stored.has_value());
+  // Exactly the forms that storing leaves as they are count as stored.
+  EXPECT_EQ(Word_IsStored(GetParam().input), stored == GetParam().input);
   if (!stored) return;
   // A stored form passes through again unchanged and never holds a control byte.
   EXPECT_EQ(Word_ToStored(*stored), stored);
@@ -98,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"SeventeenAscii", std::string(17, 'a'), std::nullopt},
         WordCase{"ThirtyTwoAscii", std::string(32, 'a'), std::nullopt},
         WordCase{"ThirtyThreeBytes", std::string(33, 'a'), std::nullopt},
+        WordCase{"CodesKeptAsTheyAre", ByteString({0x88, 0x88, 0x88, 0x20, 0x85, 0x60}),
+                 ByteString({0x88, 0x88, 0x88, 0x20, 0x85, 0x60})},
         WordCase{"SixteenKanji32Bytes", Rep(Sjis("字"), 16), Rep(Sjis("字"), 16)},
         WordCase{"SeventeenKanji", Rep(Sjis("字"), 17), std::nullopt},
         WordCase{"TabBetweenLetters", "a\tb", ByteString({0x85, 0x81, 0x85, 0x82})},
@@ -198,7 +206,13 @@ TEST(WordToDisplayTest, RestoresOneByteCharacters) {
     std::optional<std::string> stored = Word_ToStored(c.typed);
     ASSERT_TRUE(stored) << c.typed;
     EXPECT_EQ(Word_ToDisplay(*stored), c.shown);
+    char room[kMaxWordBytes];
+    EXPECT_EQ(Word_ToDisplayIn(*stored, room), c.shown);
   }
+  // The room holds the longest stored form, and only that much is read.
+  char room[kMaxWordBytes];
+  EXPECT_EQ(Word_ToDisplayIn(Rep(Sjis("字"), 16), room), Rep(Sjis("字"), 16));
+  EXPECT_EQ(Word_ToDisplayIn(Rep(Sjis("字"), 17), room), Rep(Sjis("字"), 16));
   // Every one-byte character that has a stored form comes back.
   for (int b = 0x20; b <= 0xDF; ++b) {
     if (b > 0x7E && b < 0xA1) continue;
@@ -239,6 +253,20 @@ TEST(KanaFoldTest, NeverRejects) {
   for (const auto& c : cases) EXPECT_EQ(Kana_Fold(c.in), c.out);
   std::string big(300000, 'a');
   EXPECT_EQ(Kana_Fold(big), std::string(300000, 'A'));
+}
+
+TEST(KanaKeyTest, OrdersAsTheBytesDo) {
+  // Every pair of these readings: a prefix, bytes at either end of the
+  // range, and the ninth byte, where the second number begins.
+  const std::vector<std::string> readings = {
+      "", "0", "00", "0A", "A", "Z", Sjis("ｱ"), Sjis("ｱﾞ"), Sjis("ﾝ"), Sjis("ﾟ"),
+      "ABC", "ABCD", "ABCDE", "ABCDEFG", "ABCDEFGH", "ABCDEFGH0", "ABCDEFGHZ", "ABCDEFGH" + Sjis("ｱ"),
+      "ABCDEFGHIJ", "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOZ", Rep(Sjis("ﾟ"), 16),
+      Rep(Sjis("ﾟ"), 7), Rep(Sjis("ﾟ"), 11)};
+  for (const std::string& a : readings)
+    for (const std::string& b : readings)
+      EXPECT_EQ(Kana_Key(a) <=> Kana_Key(b), std::string_view(a) <=> std::string_view(b))
+          << a << " " << b;
 }
 
 TEST(StrClipTest, KeepsAtMost32Bytes) {

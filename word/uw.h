@@ -19,6 +19,25 @@ struct UW {
   std::uint16_t RomPos = 0;  // follows every successful UW_SetKana
 };
 
+// A word's fields where they lie: in a UW, in a word set's own storage, or
+// in a word area being decoded. A text a UW does not have is empty here.
+struct UWView {
+  std::string_view Kana;
+  std::string_view Word;
+  std::uint16_t Pos = 0;
+  std::uint16_t RomPos = 0;
+
+  UWView() = default;
+  UWView(std::string_view kana, std::string_view word, std::uint16_t pos, std::uint16_t rom_pos)
+      : Kana(kana), Word(word), Pos(pos), RomPos(rom_pos) {}
+  // A UW is read through its view wherever a view is asked for.
+  UWView(const UW& uw)  // NOLINT(google-explicit-constructor)
+      : Kana(uw.Kana ? std::string_view(*uw.Kana) : std::string_view()),
+        Word(uw.Word ? std::string_view(*uw.Word) : std::string_view()),
+        Pos(uw.Pos),
+        RomPos(uw.RomPos) {}
+};
+
 // A new empty record, or none (after a message) when memory runs out.
 std::unique_ptr<UW> UW_New();
 void UW_Delete(std::unique_ptr<UW> uw);
@@ -33,20 +52,26 @@ Status UW_StoreWord(UW& uw, std::string_view text);
 void UW_SetPos(UW& uw, std::uint16_t code);
 
 // Orders words by reading, then written form (bytes, unsigned), then code.
-int UW_Compare(const UW& a, const UW& b);
+// Inline: the word set compares with it at every step of a search.
+inline int UW_Compare(const UWView& a, const UWView& b) {
+  if (int c = a.Kana.compare(b.Kana)) return c;
+  if (int c = a.Word.compare(b.Word)) return c;
+  return a.Pos < b.Pos ? -1 : (a.Pos > b.Pos ? 1 : 0);
+}
 
-int UW_KanaStartsWith(const UW& uw, char c);
+int UW_KanaStartsWith(const UWView& uw, char c);
 // 1 when there is no prefix or the reading begins with the folded prefix.
-int UW_KanaHasPrefix(const UW& uw, std::optional<std::string_view> prefix);
+int UW_KanaHasPrefix(const UWView& uw, std::optional<std::string_view> prefix);
 
 // Bytes of the word's word-area entry after the reading `prev`.
-std::size_t UW_PackedSize(const UW& uw, std::string_view prev);
+std::size_t UW_PackedSize(const UWView& uw, std::string_view prev);
 // Writes the entry at the start of `dest` and answers the record's reading,
 // the next `prev`; writes nothing and answers `prev` when `dest` holds fewer
 // than UW_PackedSize bytes.
-std::string_view UW_Pack(const UW& uw, std::span<std::uint8_t> dest, std::string_view prev);
+std::string_view UW_Pack(const UWView& uw, std::span<std::uint8_t> dest, std::string_view prev);
 
-// Debug, word-file and display lines on standard output.
-void UW_Dump(const UW& uw);
-void UW_PrintFileLine(const UW& uw);
-void UW_PrintListLine(const UW& uw);
+// Debug, word-file and display lines on standard output. A word without a
+// written form (a record not yet filled) prints no written-form field.
+void UW_Dump(const UWView& uw);
+void UW_PrintFileLine(const UWView& uw);
+void UW_PrintListLine(const UWView& uw);

@@ -69,8 +69,12 @@ ImportLine Import_SplitLine(ImportFormat format, std::string_view line, ImportFi
   if (format == ImportFormat::kWordFile) {
     if (line == WordFileHeader() || line.front() == '#') return ImportLine::kNoWord;
     fields.comment.clear();
-    return RegFile_SplitLine(line, fields.kana, fields.word, fields.pos) ? ImportLine::kWord
-                                                                          : ImportLine::kTooFewFields;
+    std::string_view kana, word, pos;
+    if (!RegFile_SplitLine(line, kana, word, pos)) return ImportLine::kTooFewFields;
+    fields.kana = kana;
+    fields.word = word;
+    fields.pos = pos;
+    return ImportLine::kWord;
   }
   if (line.front() == (format == ImportFormat::kTsv ? '#' : '!')) return ImportLine::kNoWord;
   std::string_view f[4];
@@ -99,11 +103,11 @@ std::string Export_Text(PosFormat format, const UWS& set, std::string_view dict_
   }
   for (const UWSItem& item : set.items) {
     if (!item.enable) continue;
-    const UW& uw = *item.uw;
+    const UWView uw = item.uw();
     const PosMapRow& row = PosMap_Row(uw.Pos);
-    text += Kana_ToHiragana(uw.Kana.value_or(""));
+    text += Kana_ToHiragana(uw.Kana);
     text += '\t';
-    text += Sjis_ToUtf8(Word_ToDisplay(uw.Word.value_or("")));
+    text += Sjis_ToUtf8(Word_ToDisplay(uw.Word));
     text += '\t';
     text += word_list ? row.word_list : row.tsv;
     text += '\t';

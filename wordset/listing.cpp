@@ -1,15 +1,20 @@
 // The listings of commands l and DEBUG.
 #include "host/console.h"
 #include "host/messages.h"
+#include "word/text.h"
 #include "wordset/uws.h"
 
 namespace {
 
-// Calls `fn` for each enabled item whose reading matches the filter.
+// Calls `fn` for each enabled item whose reading matches the filter, folded
+// once for the whole listing.
 template <typename Fn>
 void ForEachSelected(const UWS& set, std::optional<std::string_view> filter, Fn fn) {
-  for (const UWSItem& item : set.items)
-    if (item.enable && UW_KanaHasPrefix(*item.uw, filter)) fn(*item.uw);
+  const std::string prefix = filter ? Kana_Fold(*filter) : std::string();
+  for (const UWSItem& item : set.items) {
+    UWView uw = item.uw();
+    if (item.enable && uw.Kana.starts_with(prefix)) fn(uw);
+  }
 }
 
 }  // namespace
@@ -23,7 +28,7 @@ void UWS_List(const UWS& set, std::optional<std::string_view> filter, int style)
 
 void UWS_Dump(const UWS& set, std::optional<std::string_view> filter) {
   int count = 0;
-  ForEachSelected(set, filter, [&](const UW& uw) {
+  ForEachSelected(set, filter, [&](const UWView& uw) {
     UW_Dump(uw);
     ++count;
   });

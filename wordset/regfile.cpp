@@ -1,5 +1,7 @@
 #include "wordset/regfile.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 #include "host/console.h"
@@ -31,14 +33,6 @@ void RegFile_Delete(std::unique_ptr<RegFile> reader) { reader.reset(); }
 
 int RegFileReader::Get(bool reading) {
   if (done_) return kEndOfFile;
-  if (shift_jis_) {
-    int b;
-    while ((b = text_.NextByte()) == '\r') {
-    }
-    if (b >= 0 && b != kCtrlZ) return b;
-    done_ = true;
-    return b == kCtrlZ || b == TextReader::kNoByte ? kEndOfFile : b;
-  }
   for (;;) {
     if (pending_at_ < pending_.size()) return static_cast<unsigned char>(pending_[pending_at_++]);
     std::string_view ch;
@@ -59,23 +53,73 @@ int RegFileReader::Get(bool reading) {
   }
 }
 
-int RegFileReader::Next(std::string& piece) {
-  piece.clear();
+int RegFileReader::NextShiftJis(std::string_view& piece) {
+  // The bytes a run of plain text ends at.
+  static constexpr auto kStop = [] {
+    std::array<bool, 256> t{};
+    t['\n'] = t['\r'] = t[kCtrlZ] = true;
+    return t;
+  }();
+  // Only carriage returns come before the piece's first byte: it is on the
+  // line of the next byte.
+  const int first_line = text_.NextLine();
+  std::size_t len = 0;
+  bool ended = false;
+  while (!done_ && !ended && len < kRegPieceBytes) {
+    const std::string_view bytes = text_.Pending();
+    if (bytes.empty()) {
+      done_ = true;
+      if (text_.Failed()) return kReadError;
+      break;
+    }
+    // Runs of plain text up to a line feed (kept), Ctrl-Z (the end) or a
+    // full piece; carriage returns are passed over.
+    std::size_t i = 0;
+    while (i < bytes.size() && len < kRegPieceBytes) {
+      const std::size_t limit = i + std::min(bytes.size() - i, kRegPieceBytes - len);
+      std::size_t j = i;
+      while (j < limit && !kStop[static_cast<std::uint8_t>(bytes[j])]) ++j;
+      std::copy(bytes.begin() + static_cast<long>(i), bytes.begin() + static_cast<long>(j), piece_ + len);
+      len += j - i;
+      i = j;
+      if (i == limit) continue;
+      const char c = bytes[i++];
+      if (c == kCtrlZ) {
+        done_ = true;
+        break;
+      }
+      if (c == '\n') {
+        piece_[len++] = c;
+        ended = true;
+        break;
+      }
+    }
+    text_.Take(i);
+  }
+  if (len > 0) piece_line_ = first_line;
+  piece = std::string_view(piece_, len);
+  return len == 0 ? kEnd : kPiece;
+}
+
+int RegFileReader::Next(std::string_view& piece) {
+  if (shift_jis_) return NextShiftJis(piece);
+  std::size_t len = 0;
   bool comma = false;
-  while (piece.size() < kRegPieceBytes) {
+  while (len < kRegPieceBytes) {
     int c = Get(!comma);
     if (c == kReadError || c == kBadText) return c;
     if (c == kEndOfFile) break;
-    if (piece.empty()) piece_line_ = Line();
-    piece.push_back(static_cast<char>(c));
+    if (len == 0) piece_line_ = Line();
+    piece_[len++] = static_cast<char>(c);
     comma = comma || c == ',';
     if (c == '\n') break;
   }
-  return piece.empty() ? kEnd : kPiece;
+  piece = std::string_view(piece_, len);
+  return len == 0 ? kEnd : kPiece;
 }
 
-int RegFile_SplitLine(std::string_view line, std::string& kana, std::string& word,
-                      std::string& pos) {
+int RegFile_SplitLine(std::string_view line, std::string_view& kana, std::string_view& word,
+                      std::string_view& pos) {
   // A piece is text: a NUL byte ends it, as it would end any C string.
   line = line.substr(0, line.find('\0'));
   std::size_t a = line.find(',');
@@ -87,7 +131,7 @@ int RegFile_SplitLine(std::string_view line, std::string& kana, std::string& wor
     if (a + 1 == e) return 0;
     kana = line.substr(0, a);
     word = line.substr(a + 1, e - a - 1);
-    pos.clear();
+    pos = {};
   } else {
     kana = line.substr(0, a);
     word = line.substr(a + 1, b - a - 1);
@@ -114,7 +158,7 @@ int RegFile_Read(RegFile& reader, UWS& set) {
     return 0;
   }
   RegFileReader pieces(text);
-  std::string line, kana, word, pos;
+  std::string_view line, kana, word, pos;
   for (;;) {
     int r = pieces.Next(line);
     if (r == RegFileReader::kReadError) {

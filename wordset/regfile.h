@@ -30,10 +30,10 @@ void RegFile_Delete(std::unique_ptr<RegFile> reader);
 // is already there: it was in the dictionary or earlier in the file).
 int RegFile_Read(RegFile& reader, UWS& set);
 
-// Splits one piece. 1 for a word line, with its three fields; 0 for a line
-// that is passed over.
-int RegFile_SplitLine(std::string_view line, std::string& kana, std::string& word,
-                      std::string& pos);
+// Splits one piece. 1 for a word line, with its three fields (views into
+// `line`); 0 for a line that is passed over.
+int RegFile_SplitLine(std::string_view line, std::string_view& kana, std::string_view& word,
+                      std::string_view& pos);
 
 // Takes the word file's text apart into pieces of Shift-JIS text, from the
 // characters of `text` (host/text_reader.h), which has been started. A file
@@ -46,17 +46,22 @@ class RegFileReader {
 
   explicit RegFileReader(TextReader& text)
       : text_(text), shift_jis_(text.Encoding() == TextEncoding::kShiftJis) {}
-  // kPiece with the next piece, kEnd, kReadError, or kBadText (text that is
-  // not valid in the file's encoding or has no Shift-JIS form).
-  int Next(std::string& piece);
+  // kPiece with the next piece (valid until the next call), kEnd,
+  // kReadError, or kBadText (text that is not valid in the file's encoding
+  // or has no Shift-JIS form).
+  int Next(std::string_view& piece);
   // The line of the file that the last character read belongs to, from 1.
   int Line() const { return text_.Line(); }
   // The line that the last piece began on.
   int PieceLine() const { return piece_line_; }
 
  private:
-  // The next byte of Shift-JIS text (carriage returns dropped, Ctrl-Z taken
-  // as the end; 0 to 255), or kEndOfFile, kReadError, kBadText.
+  // A Shift-JIS file's piece, taken from the reader's blocks a run of bytes
+  // at a time.
+  int NextShiftJis(std::string_view& piece);
+  // The next byte of Shift-JIS text converted from the file's (carriage
+  // returns dropped, Ctrl-Z taken as the end; 0 to 255), or kEndOfFile,
+  // kReadError, kBadText.
   int Get(bool reading);
   static constexpr int kEndOfFile = -3;  // a NUL is a byte like any other
 
@@ -66,4 +71,5 @@ class RegFileReader {
   int piece_line_ = 1;
   std::string pending_;  // converted bytes not yet handed out
   std::size_t pending_at_ = 0;
+  char piece_[kRegPieceBytes];
 };

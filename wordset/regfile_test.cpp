@@ -54,7 +54,7 @@ TEST(RegFileSplitLineTest, LineClasses) {
       {"", 0, "", "", ""},
   };
   for (const Case& c : cases) {
-    std::string kana = "old", word = "old", pos = "old";
+    std::string_view kana = "old", word = "old", pos = "old";
     int r = RegFile_SplitLine(c.line, kana, word, pos);
     EXPECT_EQ(r, c.result) << c.line;
     if (r == 1 && c.result == 1) {
@@ -78,9 +78,9 @@ std::vector<std::string> Pieces(const std::string& bytes, int* last = nullptr,
   EXPECT_EQ(text.Start(mode), TextReader::kChar);
   RegFileReader reader(text);
   std::vector<std::string> out;
-  std::string piece;
+  std::string_view piece;
   int r;
-  while ((r = reader.Next(piece)) == RegFileReader::kPiece) out.push_back(piece);
+  while ((r = reader.Next(piece)) == RegFileReader::kPiece) out.emplace_back(piece);
   if (last) *last = r;
   if (line) *line = reader.Line();
   if (r == RegFileReader::kEnd) {
@@ -124,6 +124,31 @@ TEST(RegFileReaderTest, DosTextMode) {
   }
 }
 
+// The file is read in blocks: pieces, CR LF and the 79-byte rule hold across
+// their edges, wherever an edge falls.
+TEST(RegFileReaderTest, DosTextModeAcrossBlocks) {
+  for (std::size_t lead = 0; lead < 6; ++lead) {
+    std::string bytes(lead, ','), want_first(lead, ',');
+    std::vector<std::string> want;
+    for (int i = 0; i < 3000; ++i) {
+      std::string line = std::to_string(i) + ",x" + std::string(static_cast<std::size_t>(i % 90), 'y');
+      bytes += line + "\r\n";
+      for (std::size_t at = 0; at <= line.size(); at += kRegPieceBytes) {
+        std::string piece = (i == 0 ? want_first : "") + line.substr(at, kRegPieceBytes);
+        if (at + kRegPieceBytes > line.size()) piece += "\n";
+        want.push_back(piece);
+        if (i == 0) want_first.clear();
+      }
+    }
+    bytes += "\x1A" "after,the end\n";
+    int last = 99, line = 0;
+    std::vector<std::string> got = Pieces(bytes, &last, con::Mode::kDos, &line);
+    ASSERT_EQ(got.size(), want.size()) << lead;
+    EXPECT_EQ(got, want) << lead;
+    EXPECT_EQ(last, RegFileReader::kEnd) << lead;
+  }
+}
+
 TEST(RegFileReaderTest, ReadErrorIsReported) {
   FakeFileSystem fs;
   fs.files["W"] = {'a', ',', 'b'};
@@ -133,7 +158,7 @@ TEST(RegFileReaderTest, ReadErrorIsReported) {
   TextReader text(h);
   ASSERT_EQ(text.Start(con::Mode::kDos), TextReader::kChar);
   RegFileReader reader(text);
-  std::string piece;
+  std::string_view piece;
   EXPECT_EQ(reader.Next(piece), RegFileReader::kReadError);
   File_Close(h);
 }
@@ -207,8 +232,8 @@ class RegFileReadTest : public ::testing::Test {
     std::vector<std::string> out;
     for (const UWSItem& item : set_->items) {
       char code[8];
-      std::snprintf(code, sizeof code, "%04x", item.uw->Pos);
-      out.push_back(*item.uw->Kana + "," + *item.uw->Word + "," + code);
+      std::snprintf(code, sizeof code, "%04x", item.uw().Pos);
+      out.push_back(std::string(item.uw().Kana) + "," + std::string(item.uw().Word) + "," + code);
     }
     return out;
   }

@@ -1,5 +1,9 @@
 #include "wordset/uws.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <iterator>
 #include <new>
 
 #include "host/console.h"
@@ -9,68 +13,243 @@
 
 namespace {
 
-std::string_view Kana(const UW& uw) { return uw.Kana ? std::string_view(*uw.Kana) : std::string_view(); }
-std::string_view Word(const UW& uw) { return uw.Word ? std::string_view(*uw.Word) : std::string_view(); }
+// The set's storage comes from operator new like every other allocation of
+// the program, so a want of memory shows the same way.
+class FreeStore : public std::pmr::memory_resource {
+  void* do_allocate(std::size_t bytes, std::size_t) override { return ::operator new(bytes); }
+  void do_deallocate(void* p, std::size_t, std::size_t) override { ::operator delete(p); }
+  bool do_is_equal(const memory_resource& other) const noexcept override { return this == &other; }
+};
+
+FreeStore g_free_store;
+
+// Copies `text` to `dest` (an empty view may have no bytes at all).
+void CopyText(char* dest, std::string_view text) {
+  if (!text.empty()) std::memcpy(dest, text.data(), text.size());
+}
+
+// The first piece holds a few hundred words; each next one is larger.
+constexpr std::size_t kFirstPiece = 16 * 1024;
 
 // Calls `fn` for every enabled item whose reading begins with `c`, in order.
 // The set is sorted by reading first, so these items form one run that
 // begins at the first item not below the one-character reading `c`.
 template <typename Fn>
 void ForEachInBucket(const UWS& set, char c, Fn fn) {
-  UW probe;
-  probe.Kana.emplace(1, c);  // one byte: no allocation
-  probe.Word.emplace();
+  const UWSKey probe = UWS_KeyOf(UWView(std::string_view(&c, 1), {}, 0, 0));
   for (auto it = set.items.lower_bound(probe); it != set.items.end(); ++it) {
-    if (!UW_KanaStartsWith(*it->uw, c)) break;
-    if (it->enable) fn(*it->uw);
+    UWView uw = it->uw();
+    if (!UW_KanaStartsWith(uw, c)) break;
+    if (it->enable) fn(uw);
   }
 }
 
 }  // namespace
 
+UWS::UWS() : storage(kFirstPiece, &g_free_store) {}
+
+UWSKey UWS_KeyOf(const UWView& w) {
+  return {Kana_Key(w.Kana), static_cast<std::uint8_t>(w.Kana.size()), w.Word, w.Pos};
+}
+
 std::unique_ptr<UWS> UWS_New() { return Mem_New<UWS>(msg::kNoMemorySet); }
 
 void UWS_Delete(std::unique_ptr<UWS> set) { set.reset(); }
 
-Status UWS_Insert(UWS& set, const UW& w) {
-  auto place = set.items.lower_bound(w);
-  if (place != set.items.end() && UW_Compare(*place->uw, w) == 0) return Status::Refused();
+namespace {
+
+// The hash of a key: its reading's two numbers, and the written form's
+// first and last eight bytes (a written form has at least two) with its
+// length. Words that share all these only cost a comparison more.
+std::uint64_t HashOf(const UWSKey& key) {
+  std::uint64_t first = 0, last = 0;
+  const std::size_t n = key.word.size();
+  if (n >= 8) {
+    __builtin_memcpy(&first, key.word.data(), 8);
+    __builtin_memcpy(&last, key.word.data() + n - 8, 8);
+  } else if (n >= 2) {
+    __builtin_memcpy(&first, key.word.data(), 2);
+    __builtin_memcpy(&last, key.word.data() + n - 2, 2);
+  }
+  std::uint64_t h = key.kana.high * 0x9E3779B97F4A7C15ull ^ key.kana.low;
+  h = (h ^ first) * 0xBF58476D1CE4E5B9ull;
+  h = (h ^ last ^ (n << 48) ^ key.pos) * 0x94D049BB133111EBull;
+  return h ^ (h >> 31);
+}
+
+// A slot: the high half of the word's hash, and its index in `more_` + 1.
+std::uint64_t Slot(std::uint64_t hash, std::size_t index) {
+  return (hash & 0xFFFFFFFF00000000ull) | (index + 1);
+}
+
+}  // namespace
+
+UWSItems::const_iterator UWSItems::At(const UWSItem* r, const UWSItem* m) const {
+  return const_iterator(r, run_.data() + run_.size(), m, more_.data() + more_.size());
+}
+
+UWSItems::const_iterator UWSItems::begin() const {
+  Sort();
+  return At(run_.data(), more_.data());
+}
+
+UWSItems::const_iterator UWSItems::end() const {
+  return At(run_.data() + run_.size(), more_.data() + more_.size());
+}
+
+UWSItems::const_iterator UWSItems::lower_bound(const UWSKey& key) const {
+  Sort();
+  return At(std::lower_bound(run_.data(), run_.data() + run_.size(), key, UWSLess()),
+            std::lower_bound(more_.data(), more_.data() + more_.size(), key, UWSLess()));
+}
+
+const UWSItem* UWSItems::FindInRun(const UWSKey& key) const {
+  const UWSItem* r = std::lower_bound(run_.data(), run_.data() + run_.size(), key, UWSLess());
+  return r != run_.data() + run_.size() && UWSLess::Compare(*r, key) == 0 ? r : nullptr;
+}
+
+const UWSItem* UWSItems::FindInMore(const UWSKey& key, std::uint64_t h) const {
+  if (more_.empty()) return nullptr;
+  if (sorted_) {
+    const UWSItem* m = std::lower_bound(more_.data(), more_.data() + more_.size(), key, UWSLess());
+    return m != more_.data() + more_.size() && UWSLess::Compare(*m, key) == 0 ? m : nullptr;
+  }
+  if (!hashed_) Rehash();
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = h & mask; slots_[at] != 0; at = (at + 1) & mask) {
+    if ((slots_[at] >> 32) != (h >> 32)) continue;  // another hash: another word
+    const UWSItem& item = more_[(slots_[at] & 0xFFFFFFFF) - 1];
+    if (UWSLess::Compare(item, key) == 0) return &item;
+  }
+  return nullptr;
+}
+
+const UWSItem* UWSItems::find(const UWSKey& key) const {
+  const UWSItem* r = FindInRun(key);
+  return r ? r : FindInMore(key, HashOf(key));
+}
+
+void UWSItems::Sort() const {
+  if (sorted_) return;
+  // By the first byte of the reading first, in place (each item swapped
+  // into its part), then each part on its own: fewer comparisons than one
+  // sort of the whole.
+  auto first = [](const UWSItem& item) { return static_cast<std::uint8_t>(item.kana[0]); };
+  std::array<std::size_t, 257> start{};
+  for (const UWSItem& item : more_) ++start[first(item) + 1];
+  for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+  std::array<std::size_t, 256> next;
+  std::copy_n(start.begin(), next.size(), next.begin());
+  for (std::size_t b = 0; b < 256; ++b) {
+    while (next[b] < start[b + 1]) {
+      UWSItem& item = more_[next[b]];
+      if (first(item) == b)
+        ++next[b];
+      else
+        std::swap(item, more_[next[first(item)]++]);
+    }
+  }
+  for (std::size_t b = 0; b < 256; ++b)
+    std::sort(more_.begin() + static_cast<long>(start[b]), more_.begin() + static_cast<long>(start[b + 1]),
+              UWSLess());
+  sorted_ = true;
+  hashed_ = false;
+}
+
+void UWSItems::Rehash() const {
+  // Four times the room the words need, so that a growing part is indexed
+  // afresh only now and then.
+  std::size_t size = 1024;
+  while (size < 8 * (more_.size() + 1)) size *= 2;
+  std::vector<std::uint64_t> slots(size, 0);
+  for (std::size_t i = 0; i < more_.size(); ++i) {
+    const std::uint64_t h = HashOf(UWSLess::KeyOf(more_[i]));
+    std::size_t at = h & (size - 1);
+    while (slots[at] != 0) at = (at + 1) & (size - 1);
+    slots[at] = Slot(h, i);
+  }
+  slots_.swap(slots);
+  hashed_ = true;
+}
+
+UWSItems::Place UWSItems::Look(const UWSKey& key) const {
+  Place place{false, run_.empty() || UWSLess::Compare(run_.back(), key) < 0, HashOf(key)};
+  // Above the whole run, the key is none of the run's.
+  place.held = (!place.to_run && FindInRun(key)) || FindInMore(key, place.hash);
+  return place;
+}
+
+void UWSItems::Add(const UWSItem& item, const Place& place) {
+  if (place.to_run) {
+    run_.push_back(item);
+    return;
+  }
+  const bool was_sorted = sorted_;
+  more_.push_back(item);
+  // In order still while each comes above the one before: found then by
+  // bisection, the hash left to be built when it is needed.
+  sorted_ = was_sorted && (more_.size() == 1 || UWSLess()(more_[more_.size() - 2], item));
+  if (sorted_) {
+    hashed_ = false;
+    return;
+  }
+  if (!hashed_ || 2 * more_.size() > slots_.size()) {
+    try {
+      Rehash();
+    } catch (const std::bad_alloc&) {
+      more_.pop_back();
+      sorted_ = was_sorted;
+      throw;
+    }
+    return;
+  }
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = place.hash & mask;
+  while (slots_[at] != 0) at = (at + 1) & mask;
+  slots_[at] = Slot(place.hash, more_.size() - 1);
+}
+
+Status UWS_Insert(UWS& set, const UWView& w) {
+  // Only stored texts fit; the program never hands over any other.
+  if (w.Kana.size() > kMaxKanaBytes || w.Word.size() > kMaxWordBytes) return Status::Refused();
+  UWSItems& items = set.items;
+  const UWSKey key = UWS_KeyOf(w);
+  const UWSItems::Place place = items.Look(key);
+  if (place.held) return Status::Refused();
   int count = UWS_GetCount(set);
   if (count >= kMaxWords) return Status::Failed(msg::kTooManyWords);
-  std::unique_ptr<UW> copy;
-  if (Status st = Mem_Guard(msg::kNoMemoryWord, [&] { copy = std::make_unique<UW>(); }); !st.ok())
-    return st;
-  // The setters recompute the built-in position from the reading.
-  if (Status st = UW_StoreKana(*copy, Str_Clip(Kana(w))); !st.ok()) return st;
-  if (Status st = UW_StoreWord(*copy, Str_Clip(Word(w))); !st.ok()) return st;
-  UW_SetPos(*copy, w.Pos);
   try {
-    set.items.emplace_hint(place, UWSItem{std::move(copy)});
+    UWSItem item{{}, nullptr, key.kana_size, static_cast<std::uint8_t>(w.Word.size()), w.Pos, w.RomPos};
+    CopyText(item.kana, w.Kana);
+    auto* word = static_cast<char*>(set.storage.allocate(w.Word.size(), 1));
+    CopyText(word, w.Word);
+    item.word = word;
+    items.Add(item, place);
   } catch (const std::bad_alloc&) {
     return Status::Memory(msg::kNoMemorySetItem, count);
   }
   return Status::Ok();
 }
 
-int UWS_AddItem(UWS& set, const UW& w) { return Status_Report(UWS_Insert(set, w)); }
+int UWS_AddItem(UWS& set, const UWView& w) { return Status_Report(UWS_Insert(set, w)); }
 
-int UWS_DisableItem(UWS& set, const UW& w) {
-  auto it = set.items.find(w);
-  if (it == set.items.end() || !it->enable) return 0;
-  it->enable = 0;
+int UWS_DisableItem(UWS& set, const UWView& w) {
+  if (w.Kana.size() > kMaxKanaBytes) return 0;
+  const UWSItem* item = set.items.find(UWS_KeyOf(w));
+  if (!item || !item->enable) return 0;
+  item->enable = 0;
   return 1;
 }
 
-std::vector<std::uint16_t> UWS_CodesOf(const UWS& set, const UW& w) {
+std::vector<std::uint16_t> UWS_CodesOf(const UWS& set, const UWView& w) {
   // The set is ordered by reading, written form and code: the items with
   // the reading and written form of `w` begin at code 0.
-  UW probe;
-  probe.Kana = w.Kana;
-  probe.Word = w.Word;
   std::vector<std::uint16_t> codes;
-  for (auto it = set.items.lower_bound(probe); it != set.items.end(); ++it) {
-    if (Kana(*it->uw) != Kana(w) || Word(*it->uw) != Word(w)) break;
-    if (it->enable) codes.push_back(it->uw->Pos);
+  if (w.Kana.size() > kMaxKanaBytes) return codes;
+  for (auto it = set.items.lower_bound(UWS_KeyOf(UWView(w.Kana, w.Word, 0, 0))); it != set.items.end(); ++it) {
+    const UWView item = it->uw();
+    if (item.Kana != w.Kana || item.Word != w.Word) break;
+    if (it->enable) codes.push_back(item.Pos);
   }
   return codes;
 }
@@ -81,7 +260,7 @@ std::uint16_t UWS_EncodeBucket(const UWS& set, std::span<std::uint8_t> dest, cha
                                std::string_view& prev) {
   std::size_t total = 0;
   bool fits = true;
-  ForEachInBucket(set, c, [&](const UW& uw) {
+  ForEachInBucket(set, c, [&](const UWView& uw) {
     std::size_t size = UW_PackedSize(uw, prev);
     fits = fits && size <= dest.size() - total;
     if (!fits) return;  // the bucket outgrew `dest`: the caller sees the short count
@@ -93,9 +272,9 @@ std::uint16_t UWS_EncodeBucket(const UWS& set, std::span<std::uint8_t> dest, cha
 
 std::size_t UWS_BucketSize(const UWS& set, char c, std::string_view prev) {
   std::size_t total = 0;
-  ForEachInBucket(set, c, [&](const UW& uw) {
+  ForEachInBucket(set, c, [&](const UWView& uw) {
     total += UW_PackedSize(uw, prev);
-    prev = Kana(uw);
+    prev = uw.Kana;
   });
   return total;
 }

@@ -2,33 +2,159 @@
 //
 // Always in ascending UW_Compare order, never two equal words. A deleted
 // word is only disabled: it stays, is counted, still blocks an equal word,
-// but is neither listed nor written. The set keeps copies of its own.
+// but is neither listed nor written. The set keeps copies of its own: each
+// item and its texts lie in storage the set owns, taken from the free store
+// in large pieces and given back whole when the set goes.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
+#include <memory_resource>
 #include <optional>
-#include <set>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "word/text.h"
 #include "word/uw.h"
 
-struct UWSItem {
-  std::unique_ptr<UW> uw;
-  mutable std::uint8_t enable = 1;  // the order never depends on it
+// A word as the set orders it: its reading as a key (word/text.h), its
+// length, then the written form, then the code.
+struct UWSKey {
+  KanaKey kana;
+  std::uint8_t kana_size;
+  std::string_view word;
+  std::uint16_t pos;
 };
 
+struct UWSItem {
+  char kana[16];       // the reading, zero after its last byte
+  const char* word;    // the written form, in the set's storage
+  std::uint8_t kana_size;
+  std::uint8_t word_size;
+  std::uint16_t pos;
+  std::uint16_t rom_pos;
+  mutable std::uint8_t enable = 1;  // the order never depends on it
+
+  UWView uw() const { return {{kana, kana_size}, {word, word_size}, pos, rom_pos}; }
+};
+
+// The key of a word whose reading is at most 16 bytes.
+UWSKey UWS_KeyOf(const UWView& w);
+
+// Inline: the set compares at every step of a search.
 struct UWSLess {
   using is_transparent = void;
-  bool operator()(const UWSItem& a, const UWSItem& b) const { return UW_Compare(*a.uw, *b.uw) < 0; }
-  bool operator()(const UWSItem& a, const UW& b) const { return UW_Compare(*a.uw, b) < 0; }
-  bool operator()(const UW& a, const UWSItem& b) const { return UW_Compare(a, *b.uw) < 0; }
+  static int Compare(const UWSItem& a, const UWSKey& b) {
+    KanaKey k = Kana_Key(std::string_view(a.kana, sizeof a.kana));  // the zeros belong to the key
+    if (k != b.kana) return k < b.kana ? -1 : 1;
+    if (a.kana_size != b.kana_size) return a.kana_size < b.kana_size ? -1 : 1;
+    if (int c = std::string_view(a.word, a.word_size).compare(b.word)) return c;
+    return a.pos < b.pos ? -1 : (a.pos > b.pos ? 1 : 0);
+  }
+  static UWSKey KeyOf(const UWSItem& a) {
+    return {Kana_Key(std::string_view(a.kana, sizeof a.kana)), a.kana_size, {a.word, a.word_size},
+            a.pos};
+  }
+  bool operator()(const UWSItem& a, const UWSItem& b) const { return Compare(a, KeyOf(b)) < 0; }
+  bool operator()(const UWSItem& a, const UWSKey& b) const { return Compare(a, b) < 0; }
+  bool operator()(const UWSKey& a, const UWSItem& b) const { return Compare(b, a) > 0; }
+};
+
+// The items in order, in two parts merged as they are walked: a run of the
+// items that came each above all before it (a word area's words come so),
+// added without a search, and the others, added at the end and found by a
+// hash of their keys, and sorted when the set is next walked or searched in
+// order. So a word file of n words costs n hash look-ups and one sort.
+class UWSItems {
+ public:
+  using Items = std::vector<UWSItem>;
+
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = UWSItem;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const UWSItem*;
+    using reference = const UWSItem&;
+
+    const_iterator() = default;
+    const_iterator(const UWSItem* run, const UWSItem* run_end, const UWSItem* more,
+                   const UWSItem* more_end)
+        : run_(run), run_end_(run_end), more_(more), more_end_(more_end) {}
+    const UWSItem& operator*() const { return FromRun() ? *run_ : *more_; }
+    const UWSItem* operator->() const { return &**this; }
+    const_iterator& operator++() {
+      if (FromRun())
+        ++run_;
+      else
+        ++more_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator was = *this;
+      ++*this;
+      return was;
+    }
+    bool operator==(const const_iterator& o) const { return run_ == o.run_ && more_ == o.more_; }
+
+   private:
+    // The next item is the run's when the others are done or the run's is lower.
+    bool FromRun() const {
+      return run_ != run_end_ && (more_ == more_end_ || UWSLess()(*run_, *more_));
+    }
+    const UWSItem* run_ = nullptr;
+    const UWSItem* run_end_ = nullptr;
+    const UWSItem* more_ = nullptr;
+    const UWSItem* more_end_ = nullptr;
+  };
+
+  const_iterator begin() const;
+  const_iterator end() const;
+  std::size_t size() const { return run_.size() + more_.size(); }
+  bool empty() const { return size() == 0; }
+  // The first item not below `key`.
+  const_iterator lower_bound(const UWSKey& key) const;
+  // The item equal to `key`, or none.
+  const UWSItem* find(const UWSKey& key) const;
+  bool contains(const UWSKey& key) const { return find(key) != nullptr; }
+
+  // Where a word of a key goes: whether an item equals it already, whether
+  // it joins the run, and its hash.
+  struct Place {
+    bool held;
+    bool to_run;
+    std::uint64_t hash;
+  };
+  Place Look(const UWSKey& key) const;
+  // Adds `item`, whose place Look gave and which no item equals. Throws
+  // std::bad_alloc, leaving the items as they were.
+  void Add(const UWSItem& item, const Place& place);
+
+ private:
+  const UWSItem* FindInRun(const UWSKey& key) const;
+  const UWSItem* FindInMore(const UWSKey& key, std::uint64_t hash) const;
+  void Sort() const;     // puts `more_` in order, when it is not
+  void Rehash() const;   // indexes `more_` afresh
+  const_iterator At(const UWSItem* r, const UWSItem* m) const;
+
+  Items run_;
+  mutable Items more_;
+  mutable bool sorted_ = true;  // `more_` is in order
+  // Open addressing over `more_`: the high half of a word's hash and its
+  // index + 1, 0 for a free slot; a power of two in size, at most half full.
+  // Stale (to be rebuilt) after a sort.
+  mutable std::vector<std::uint64_t> slots_;
+  mutable bool hashed_ = true;
 };
 
 struct UWS {
-  std::set<UWSItem, UWSLess> items;  // each item's word and enable flag
+  UWS();
+  std::pmr::monotonic_buffer_resource storage;  // the written forms
+  UWSItems items;                               // each item's word and enable flag
 };
 
 // Items the set can hold: the count is a 16-bit signed number.
@@ -39,14 +165,18 @@ void UWS_Delete(std::unique_ptr<UWS> set);
 
 // 1 when a copy of `w` was inserted in its place; 0 when an equal word is
 // already there (silently), or memory or the count ran out (with a message).
-int UWS_AddItem(UWS& set, const UW& w);
+// The texts of `w` are in stored form, and its built-in position is the one
+// of its reading: both are copied as they are.
+int UWS_AddItem(UWS& set, const UWView& w);
 // The same, printing nothing: kRefused for an equal word, else the failure.
-Status UWS_Insert(UWS& set, const UW& w);
+// A word that orders after every word of the set is put at the end without
+// a search, as the words of a word area come.
+Status UWS_Insert(UWS& set, const UWView& w);
 // Disables the enabled item equal to `w`: 1, or 0 when there is none.
-int UWS_DisableItem(UWS& set, const UW& w);
+int UWS_DisableItem(UWS& set, const UWView& w);
 // The codes of the enabled items with the reading and written form of `w`,
 // in order.
-std::vector<std::uint16_t> UWS_CodesOf(const UWS& set, const UW& w);
+std::vector<std::uint16_t> UWS_CodesOf(const UWS& set, const UWView& w);
 // Number of items, disabled ones included.
 int UWS_GetCount(const UWS& set);
 

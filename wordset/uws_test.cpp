@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "host/console_capture.h"
@@ -22,7 +26,8 @@ UW Word(std::string_view kana, std::string_view word, std::uint16_t pos = 0) {
 
 std::vector<std::string> Readings(const UWS& set) {
   std::vector<std::string> out;
-  for (const UWSItem& item : set.items) out.push_back(*item.uw->Kana + "/" + std::to_string(item.uw->Pos));
+  for (const UWSItem& item : set.items)
+    out.push_back(std::string(item.uw().Kana) + "/" + std::to_string(item.uw().Pos));
   return out;
 }
 
@@ -46,14 +51,64 @@ TEST(UWSTest, KeepsOrderAndRefusesEqualWords) {
   EXPECT_EQ(cap.out, "");
 }
 
-TEST(UWSTest, CopiesAndRecomputesPosition) {
+TEST(UWSTest, KeepsCopiesOfItsOwn) {
   auto set = UWS_New();
-  UW w = Word(Sjis("ﾔﾏﾀﾞ"), Sjis("山田"));
-  w.RomPos = 1;  // a stale position from a file
+  UW w = Word(Sjis("ﾔﾏﾀﾞ"), Sjis("山田"), 0x8008);
   ASSERT_EQ(UWS_AddItem(*set, w), 1);
-  const UW& kept = *set->items.begin()->uw;
-  EXPECT_NE(&kept, &w);
-  EXPECT_EQ(kept.RomPos, 841);
+  // The word given goes on to be filled again, as a reader's record does.
+  ASSERT_EQ(UW_SetKana(w, Sjis("ｱ")), 1);
+  ASSERT_EQ(UW_SetWord(w, Sjis("愛")), 1);
+  const UWView kept = set->items.begin()->uw();
+  EXPECT_EQ(kept.Kana, Sjis("ﾔﾏﾀﾞ"));
+  EXPECT_EQ(kept.Word, Sjis("山田"));
+  EXPECT_EQ(kept.Pos, 0x8008);
+  EXPECT_EQ(kept.RomPos, 841);  // the position of its reading, as the word had it
+}
+
+// Words in every order the set meets them: in order (a word area), at
+// random with equal ones among them (a word file), and both in turns, with
+// look-ups between; the set stays what an ordered set of the same words is.
+TEST(UWSTest, AgreesWithAnOrderedSetOfTheSameWords) {
+  std::mt19937 rng(7);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const std::string kana = Sjis("ｱｲｳｴｵ"), kanji = Sjis("亜愛藍");
+  auto word = [&] {
+    std::string k, w;
+    for (int n = pick(1, 3); n > 0; --n) k += kana.substr(static_cast<std::size_t>(pick(0, 4)), 1);
+    for (int n = pick(1, 2); n > 0; --n) w += kanji.substr(2 * static_cast<std::size_t>(pick(0, 2)), 2);
+    return Word(k, w, static_cast<std::uint16_t>(pick(0, 1) ? 0 : 0x8002));
+  };
+  using Key = std::tuple<std::string, std::string, std::uint16_t>;
+  for (int pass = 0; pass < 3; ++pass) {
+    auto set = UWS_New();
+    std::set<Key> model;
+    std::vector<UW> words;
+    for (int i = 0; i < 3000; ++i) words.push_back(word());
+    if (pass == 0) {
+      std::sort(words.begin(), words.end(), [](const UW& a, const UW& b) { return UW_Compare(a, b) < 0; });
+      words.erase(std::unique(words.begin(), words.end(),
+                              [](const UW& a, const UW& b) { return UW_Compare(a, b) == 0; }),
+                  words.end());
+    }
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      const UW& w = words[i];
+      const bool added = model.insert({*w.Kana, *w.Word, w.Pos}).second;
+      EXPECT_EQ(UWS_AddItem(*set, w), added ? 1 : 0) << i;
+      if (pass == 2 && i % 500 == 0) {
+        // Walked in between: what came so far is in order, and more comes after.
+        std::vector<Key> walked;
+        for (const UWSItem& item : set->items)
+          walked.emplace_back(item.uw().Kana, item.uw().Word, item.uw().Pos);
+        EXPECT_EQ(walked, std::vector<Key>(model.begin(), model.end())) << i;
+      }
+      const UW& probe = words[static_cast<std::size_t>(pick(0, static_cast<int>(i)))];
+      EXPECT_TRUE(set->items.contains(UWS_KeyOf(probe))) << i;
+    }
+    std::vector<Key> walked;
+    for (const UWSItem& item : set->items) walked.emplace_back(item.uw().Kana, item.uw().Word, item.uw().Pos);
+    EXPECT_EQ(walked, std::vector<Key>(model.begin(), model.end())) << pass;
+    EXPECT_EQ(UWS_GetCount(*set), static_cast<int>(model.size()));
+  }
 }
 
 TEST(UWSTest, DisablingKeepsCountAndSkipsUnknownWords) {
