@@ -66,28 +66,58 @@ int TextReader::Start(con::Mode mode) {
     if (File_Seek(handle_, kSeekSet, start) != start) return kReadError;
     state_ = kChar;
     at_ = len_ = 0;
+    checked_ = valid;
   }
   if (valid) encoding_ = TextEncoding::kUtf8;
   return kChar;
 }
 
 int TextReader::ScanUtf8(bool& valid) {
-  char seq[4];
-  std::size_t have = 0;
   valid = true;
+  char seq[4];
+  int have = 0, need = 0;
   for (;;) {
+    if (have == 0 && at_ < len_) {
+      // Whole characters judged where they lie in the block.
+      const char* p = reinterpret_cast<const char*>(block_) + at_;
+      const char* end = reinterpret_cast<const char*>(block_) + len_;
+      while (p < end) {
+        if (static_cast<unsigned char>(*p) < 0x80) {
+          ++p;
+          continue;
+        }
+        std::uint32_t cp;
+        const int n = Utf8_CharAt(std::string_view(p, static_cast<std::size_t>(end - p)), cp);
+        if (n == 0) {
+          valid = false;
+          return kChar;  // the rest need not be read
+        }
+        if (n < 0) break;  // cut by the end of the block
+        p += n;
+      }
+      at_ = static_cast<std::size_t>(p - reinterpret_cast<const char*>(block_));
+      if (at_ == len_) continue;
+    }
+    // A character the end of a block cuts is judged byte by byte, once its
+    // lead byte says how long it is.
     int b = Byte();
     if (b == kReadError) return kReadError;
     if (b == kNoByte) break;
-    if (have == 0 && b < 0x80) continue;
-    seq[have++] = static_cast<char>(b);
-    std::uint32_t cp;
-    int n = Utf8_CharAt(std::string_view(seq, have), cp);
-    if (n == 0) {
-      valid = false;
-      return kChar;  // the rest need not be read
+    if (have == 0) {
+      need = Utf8_SequenceLength(static_cast<std::uint8_t>(b));
+      if (need == 0) {
+        valid = false;
+        return kChar;
+      }
     }
-    if (n > 0) have = 0;
+    seq[have++] = static_cast<char>(b);
+    if (have < need) continue;
+    std::uint32_t cp;
+    if (Utf8_CharAt(std::string_view(seq, static_cast<std::size_t>(have)), cp) != have) {
+      valid = false;
+      return kChar;
+    }
+    have = 0;
   }
   if (have > 0) valid = false;  // cut short at the end
   return kChar;

@@ -59,7 +59,8 @@ class TextReader {
     return r == kChar ? static_cast<unsigned char>(ch[0]) : r == kEnd ? kNoByte : r;
   }
 
-  // For a Shift-JIS file, the bytes as they come, a block at a time: those
+  // For a Shift-JIS file, or a UTF-8 one that is Checked(), the bytes as
+  // they come, a block at a time: those
   // of the block not yet handed out, the next block read when none are
   // left; empty at the end of the file or after a read error (Failed()).
   std::string_view Pending() {
@@ -69,6 +70,9 @@ class TextReader {
   // Hands out the first `n` bytes of Pending().
   void Take(std::size_t n);
   bool Failed() const { return state_ == kReadError; }
+  // Whether every byte of a UTF-8 file was found to be UTF-8 by Start (a
+  // file that can be read twice): its bytes may then be taken as they come.
+  bool Checked() const { return checked_; }
 
   // The line (from 1) of the character last handed out, or of the bad text;
   // a line feed is the last character of its line.
@@ -98,5 +102,6 @@ class TextReader {
   int state_ = kChar;  // kNoByte or kReadError once the file has given out
   int line_ = 1;
   bool line_ended_ = false;
+  bool checked_ = false;
   std::array<char, 4> ch_{};
 };

@@ -15,8 +15,13 @@ std::optional<std::string> ToSjis(std::string_view utf8, bool reading) {
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
     std::uint32_t cp;
-    int len = Utf8_CharAt(utf8.substr(i), cp);
-    if (len <= 0) return std::nullopt;
+    int len;
+    if (static_cast<std::uint8_t>(utf8[i]) < 0x80) {  // ASCII, most of all the text's
+      cp = static_cast<std::uint8_t>(utf8[i]);
+      len = 1;
+    } else if ((len = Utf8_CharAt(utf8.substr(i), cp)) <= 0) {
+      return std::nullopt;
+    }
     i += static_cast<std::size_t>(len);
     std::uint16_t code;
     if (cp >= kCodeNotationBase && cp <= kCodeNotationBase + 0xFFFF &&
@@ -47,6 +52,18 @@ int Utf8_SequenceLength(std::uint8_t lead) {
 int Utf8_CharAt(std::string_view s, std::uint32_t& cp) {
   if (s.empty()) return -1;
   auto b = static_cast<std::uint8_t>(s[0]);
+  if (b < 0x80) {
+    cp = b;
+    return 1;
+  }
+  // The three-byte characters of Japanese text, whole and well formed.
+  if (b >= 0xE1 && b <= 0xEF && b != 0xED && s.size() >= 3) {
+    auto c1 = static_cast<std::uint8_t>(s[1]), c2 = static_cast<std::uint8_t>(s[2]);
+    if ((c1 & 0xC0) == 0x80 && (c2 & 0xC0) == 0x80) {
+      cp = std::uint32_t{b & 0x0Fu} << 12 | std::uint32_t{c1 & 0x3Fu} << 6 | (c2 & 0x3Fu);
+      return 3;
+    }
+  }
   int len = Utf8_SequenceLength(b);
   if (len == 0) return 0;
   std::uint32_t v = len == 1 ? b : b & (0x7F >> len);

@@ -17,8 +17,9 @@ PosImport PosMap_Import(std::string_view name, std::string_view comment) {
   name = name.substr(0, name.find(':'));
   if (std::find(PosMapSkips.begin(), PosMapSkips.end(), name) != PosMapSkips.end())
     return {PosImport::kInstruction, 0};
-  for (const PosMapRow& r : PosMapRows)
-    if (r.abbreviation == comment) return {PosImport::kMapped, r.code};
+  if (!comment.empty())  // no abbreviation is empty
+    for (const PosMapRow& r : PosMapRows)
+      if (r.abbreviation == comment) return {PosImport::kMapped, r.code};
   auto it = std::lower_bound(PosMapNames.begin(), PosMapNames.end(), name,
                              [](const PosMapName& n, std::string_view v) { return n.name < v; });
   if (it != PosMapNames.end() && it->name == name) return {PosImport::kMapped, it->code};

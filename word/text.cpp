@@ -87,18 +87,32 @@ std::uint16_t NarrowToStored(std::uint8_t b) {
 
 }  // namespace
 
-std::uint16_t Wide_ToNarrow(std::uint16_t code) {
-  for (std::size_t i = 0; i < kAsciiWide.size(); ++i)
-    if (kAsciiWide[i] == code) return static_cast<std::uint16_t>(0x20 + i);
-  for (std::size_t i = 0; i < kKanaWide.size(); ++i)
-    if (kKanaWide[i] == code) return static_cast<std::uint16_t>(0xA0 + i);
+namespace {
+
+// Every wide form lies in 0x8100-0x83FF: the narrow form of each code there,
+// 0 for a code that has none. The tables are searched in the order the
+// narrow forms are preferred in: ASCII, kana, voiced, semi-voiced.
+constexpr std::uint16_t kWideFirst = 0x8100;
+constexpr auto kNarrowOf = [] {
+  std::array<std::uint16_t, 0x300> t{};
+  auto put = [&](std::uint16_t wide, std::uint16_t narrow) {
+    if (t[wide - kWideFirst] == 0) t[wide - kWideFirst] = narrow;
+  };
+  for (std::size_t i = 0; i < kAsciiWide.size(); ++i) put(kAsciiWide[i], static_cast<std::uint16_t>(0x20 + i));
+  for (std::size_t i = 0; i < kKanaWide.size(); ++i) put(kKanaWide[i], static_cast<std::uint16_t>(0xA0 + i));
   for (std::size_t i = 0; i < kVoicedWide.size(); ++i)
-    if (kVoicedWide[i] == code)
-      return static_cast<std::uint16_t>(kVoicedBase[i] << 8 | 0xDE);
+    put(kVoicedWide[i], static_cast<std::uint16_t>(kVoicedBase[i] << 8 | 0xDE));
   for (std::size_t i = 0; i < kSemiVoicedWide.size(); ++i)
-    if (kSemiVoicedWide[i] == code)
-      return static_cast<std::uint16_t>(kSemiVoicedBase[i] << 8 | 0xDF);
-  return code;
+    put(kSemiVoicedWide[i], static_cast<std::uint16_t>(kSemiVoicedBase[i] << 8 | 0xDF));
+  return t;
+}();
+
+}  // namespace
+
+std::uint16_t Wide_ToNarrow(std::uint16_t code) {
+  if (code < kWideFirst || code >= kWideFirst + kNarrowOf.size()) return code;
+  const std::uint16_t narrow = kNarrowOf[code - kWideFirst];
+  return narrow != 0 ? narrow : code;
 }
 
 std::string Kana_Fold(std::string_view text) {

@@ -34,6 +34,14 @@ std::optional<std::string> ReadText(const std::string& path) {
   TextReader reader(handle);
   std::string text;
   int r = reader.Start(con::Mode::kUtf8);
+  const bool as_they_come = reader.Encoding() == TextEncoding::kShiftJis ||
+                            (reader.Encoding() == TextEncoding::kUtf8 && reader.Checked());
+  if (r == TextReader::kChar && as_they_come) {
+    // Bytes that need no checking, taken a block at a time.
+    for (std::string_view bytes; !(bytes = reader.Pending()).empty(); reader.Take(bytes.size()))
+      text += bytes;
+    r = reader.Failed() ? TextReader::kReadError : TextReader::kEnd;
+  }
   for (std::string_view ch; r == TextReader::kChar && (r = reader.Next(ch)) == TextReader::kChar;) text += ch;
   if (r == TextReader::kReadError) {
     con::Say(con::kErr, msg::kImportCannotRead, {con::Raw(path)});

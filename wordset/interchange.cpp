@@ -68,13 +68,9 @@ ImportLine Import_SplitLine(ImportFormat format, std::string_view line, ImportFi
   if (line.empty()) return ImportLine::kNoWord;
   if (format == ImportFormat::kWordFile) {
     if (line == WordFileHeader() || line.front() == '#') return ImportLine::kNoWord;
-    fields.comment.clear();
-    std::string_view kana, word, pos;
-    if (!RegFile_SplitLine(line, kana, word, pos)) return ImportLine::kTooFewFields;
-    fields.kana = kana;
-    fields.word = word;
-    fields.pos = pos;
-    return ImportLine::kWord;
+    fields.comment = {};
+    return RegFile_SplitLine(line, fields.kana, fields.word, fields.pos) ? ImportLine::kWord
+                                                                          : ImportLine::kTooFewFields;
   }
   if (line.front() == (format == ImportFormat::kTsv ? '#' : '!')) return ImportLine::kNoWord;
   std::string_view f[4];

@@ -34,7 +34,7 @@ ImportFormat Import_Detect(std::string_view text);
 
 // The fields of a word line as the file has them.
 struct ImportFields {
-  std::string kana, word, pos, comment;
+  std::string_view kana, word, pos, comment;  // views into the line
 };
 
 enum class ImportLine {
