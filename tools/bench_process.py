@@ -230,7 +230,8 @@ def fit_exponent(ns, ts):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--bin", default="build-bench/marunote", help="the program to time")
-    ap.add_argument("--runs", type=int, default=21, help="rounds (at least 20 for figures)")
+    ap.add_argument("--runs", type=int, default=20,
+                    help="rounds (at least 20 for figures; an even number puts each side first as often)")
     ap.add_argument("--sizes", default="5000,10000,20000,30000", help="word counts for f")
     ap.add_argument("--seed", type=int, default=20261220)
     ap.add_argument("--keep", help="make the fixtures in this directory and keep them")
@@ -411,6 +412,9 @@ def main():
     # One warm-up round, untimed, so that the page cache holds everything.
     rounds = runs + (0 if args.smoke else 1)
     for i in range(rounds):
+        # What ran last (the largest f and i) weighs on whatever runs next:
+        # an untimed run first, so that it weighs on no pair.
+        runner.run(as_bytes(cat))
         # a then d: a adds the word that d takes out again.
         for label, argv, floor, _, prep, env in cases:
             # Alternate which of the two goes first.

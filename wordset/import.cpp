@@ -31,8 +31,12 @@ std::optional<std::string> ReadText(const std::string& path) {
     int handle;
     ~Closer() { File_Close(handle); }  // read only: nothing to lose
   } closer{handle};
-  TextReader reader(handle);
+  // Room for the whole file at once: the text is as long as the file or,
+  // converted from Shift-JIS later, not much longer.
   std::string text;
+  if (long size = File_Seek(handle, kSeekEnd, 0); size > 0 && File_Seek(handle, kSeekSet, 0) == 0)
+    text.reserve(static_cast<std::size_t>(size));
+  TextReader reader(handle);
   int r = reader.Start(con::Mode::kUtf8);
   const bool as_they_come = reader.Encoding() == TextEncoding::kShiftJis ||
                             (reader.Encoding() == TextEncoding::kUtf8 && reader.Checked());

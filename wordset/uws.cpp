@@ -77,9 +77,12 @@ std::uint64_t HashOf(const UWSKey& key) {
   return h ^ (h >> 31);
 }
 
-// A slot: the high half of the word's hash, and its index in `more_` + 1.
-std::uint64_t Slot(std::uint64_t hash, std::size_t index) {
-  return (hash & 0xFFFFFFFF00000000ull) | (index + 1);
+// A slot: the index in `more_` + 1 in the low 15 bits (the set holds at
+// most 32767 words), the top 17 bits of the word's hash above them.
+constexpr std::uint32_t kIndexBits = 15, kIndexMask = (1u << kIndexBits) - 1;
+static_assert(kMaxWords <= kIndexMask);
+std::uint32_t Slot(std::uint64_t hash, std::size_t index) {
+  return (static_cast<std::uint32_t>(hash >> 32) & ~kIndexMask) | static_cast<std::uint32_t>(index + 1);
 }
 
 }  // namespace
@@ -117,8 +120,8 @@ const UWSItem* UWSItems::FindInMore(const UWSKey& key, std::uint64_t h) const {
   if (!hashed_) Rehash();
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t at = h & mask; slots_[at] != 0; at = (at + 1) & mask) {
-    if ((slots_[at] >> 32) != (h >> 32)) continue;  // another hash: another word
-    const UWSItem& item = more_[(slots_[at] & 0xFFFFFFFF) - 1];
+    if (((slots_[at] ^ Slot(h, 0)) & ~kIndexMask) != 0) continue;  // another hash: another word
+    const UWSItem& item = more_[(slots_[at] & kIndexMask) - 1];
     if (UWSLess::Compare(item, key) == 0) return &item;
   }
   return nullptr;
@@ -157,11 +160,10 @@ void UWSItems::Sort() const {
 }
 
 void UWSItems::Rehash() const {
-  // Four times the room the words need, so that a growing part is indexed
-  // afresh only now and then.
+  // Twice the room the words need, at most half full until the next.
   std::size_t size = 1024;
-  while (size < 8 * (more_.size() + 1)) size *= 2;
-  std::vector<std::uint64_t> slots(size, 0);
+  while (size < 4 * (more_.size() + 1)) size *= 2;
+  std::vector<std::uint32_t> slots(size, 0);
   for (std::size_t i = 0; i < more_.size(); ++i) {
     const std::uint64_t h = HashOf(UWSLess::KeyOf(more_[i]));
     std::size_t at = h & (size - 1);
@@ -255,6 +257,15 @@ std::vector<std::uint16_t> UWS_CodesOf(const UWS& set, const UWView& w) {
 }
 
 int UWS_GetCount(const UWS& set) { return static_cast<int>(set.items.size()); }
+
+Status UWS_Reserve(UWS& set, std::size_t words) {
+  try {
+    set.items.ReserveRun(std::min<std::size_t>(words, kMaxWords));
+  } catch (const std::bad_alloc&) {
+    return Status::Memory(msg::kNoMemorySetItem, UWS_GetCount(set));
+  }
+  return Status::Ok();
+}
 
 std::uint16_t UWS_EncodeBucket(const UWS& set, std::span<std::uint8_t> dest, char c,
                                std::string_view& prev) {

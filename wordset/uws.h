@@ -133,6 +133,8 @@ class UWSItems {
   // Adds `item`, whose place Look gave and which no item equals. Throws
   // std::bad_alloc, leaving the items as they were.
   void Add(const UWSItem& item, const Place& place);
+  // Room for `n` more items in the run.
+  void ReserveRun(std::size_t n) { run_.reserve(run_.size() + n); }
 
  private:
   const UWSItem* FindInRun(const UWSKey& key) const;
@@ -144,10 +146,10 @@ class UWSItems {
   Items run_;
   mutable Items more_;
   mutable bool sorted_ = true;  // `more_` is in order
-  // Open addressing over `more_`: the high half of a word's hash and its
-  // index + 1, 0 for a free slot; a power of two in size, at most half full.
-  // Stale (to be rebuilt) after a sort.
-  mutable std::vector<std::uint64_t> slots_;
+  // Open addressing over `more_`: part of a word's hash and its index + 1,
+  // 0 for a free slot; a power of two in size, at most half full. Stale (to
+  // be rebuilt) after a sort.
+  mutable std::vector<std::uint32_t> slots_;
   mutable bool hashed_ = true;
 };
 
@@ -179,6 +181,9 @@ int UWS_DisableItem(UWS& set, const UWView& w);
 std::vector<std::uint16_t> UWS_CodesOf(const UWS& set, const UWView& w);
 // Number of items, disabled ones included.
 int UWS_GetCount(const UWS& set);
+// Makes room at once for `words` more words that come in order (a word
+// area's), so that the run is not moved as it grows; the memory status.
+Status UWS_Reserve(UWS& set, std::size_t words);
 
 // Writes the entries of the enabled words whose reading begins with `c` at
 // the start of `dest`, carrying the reading only where it differs from
