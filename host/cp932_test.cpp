@@ -11,6 +11,7 @@
 #include <string>
 
 #include "host/cp932.h"
+#include "host/data/iconv_convert.h"
 #include "host/utf8.h"
 
 namespace {
@@ -23,17 +24,7 @@ class Iconv {
   }
   bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
   // All of `in` converted, or none when any of it does not convert.
-  std::optional<std::string> operator()(const std::string& in) {
-    ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    char buf[64];
-    char* i = const_cast<char*>(in.data());
-    std::size_t i_left = in.size();
-    char* o = buf;
-    std::size_t o_left = sizeof buf;
-    if (::iconv(cd_, &i, &i_left, &o, &o_left) == static_cast<std::size_t>(-1)) return std::nullopt;
-    if (::iconv(cd_, nullptr, nullptr, &o, &o_left) == static_cast<std::size_t>(-1)) return std::nullopt;
-    return std::string(buf, static_cast<std::size_t>(o - buf));
-  }
+  std::optional<std::string> operator()(const std::string& in) { return Iconv_Convert(cd_, in); }
 
  private:
   iconv_t cd_;

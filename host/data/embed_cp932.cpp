@@ -12,18 +12,19 @@
 // every code point it records the CP932 code iconv gives, or that iconv
 // takes it and gives nothing. Fails when iconv has no CP932, or gives for
 // one code or code point anything else but one character or one code.
-#include <iconv.h>
-
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/cp932.h"
+#include "host/data/iconv_convert.h"
 
 namespace {
 
@@ -31,15 +32,9 @@ iconv_t g_from, g_to;
 
 // Converts all of `in` through `cd`; false when any of it does not convert.
 bool Convert(iconv_t cd, const std::string& in, std::string& out) {
-  ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  char buf[16];
-  char* i = const_cast<char*>(in.data());
-  std::size_t i_left = in.size();
-  char* o = buf;
-  std::size_t o_left = sizeof buf;
-  if (::iconv(cd, &i, &i_left, &o, &o_left) == static_cast<std::size_t>(-1)) return false;
-  if (::iconv(cd, nullptr, nullptr, &o, &o_left) == static_cast<std::size_t>(-1)) return false;
-  out.assign(buf, static_cast<std::size_t>(o - buf));
+  std::optional<std::string> converted = Iconv_Convert(cd, in);
+  if (!converted) return false;
+  out = std::move(*converted);
   return true;
 }
 
