@@ -67,6 +67,22 @@ void BM_RomPositionIn(benchmark::State& state) {
 }
 BENCHMARK(BM_RomPositionIn);
 
+// The conversions of the UTF-8 console and of files in UTF-8: a listing
+// line's texts to UTF-8, a typed line's to Shift-JIS (host/cp932.h).
+void BM_SjisToUtf8(benchmark::State& state) {
+  const std::string line = Sjis("ﾔﾏﾀﾞ,山田,固苗字 ｶﾞｯｺｳ,学校 ABC,漢字変換");
+  for (auto _ : state) benchmark::DoNotOptimize(Sjis_ToUtf8(line));
+  state.SetBytesProcessed(state.iterations() * static_cast<long>(line.size()));
+}
+BENCHMARK(BM_SjisToUtf8);
+
+void BM_Utf8ToSjis(benchmark::State& state) {
+  const std::string line = "やまだ,山田,固苗字 がっこう,学校 ABC,漢字変換";
+  for (auto _ : state) benchmark::DoNotOptimize(Utf8_ToSjis(line));
+  state.SetBytesProcessed(state.iterations() * static_cast<long>(line.size()));
+}
+BENCHMARK(BM_Utf8ToSjis);
+
 // The look for the marker file that a command makes once: an open that fails.
 void BM_RomMarkerFirstLook(benchmark::State& state) {
   for (auto _ : state) {

@@ -14,7 +14,11 @@
 #include "dict/dict.h"
 #include "host/console.h"
 #include "host/host.h"
+#include "host/utf8.h"
+#include "word/text.h"
 #include "word/uw.h"
+#include "wordset/import.h"
+#include "wordset/regfile.h"
 #include "wordset/uws.h"
 
 namespace {
@@ -196,6 +200,62 @@ void BM_ReadDictionary(benchmark::State& state) {
   state.counters["words"] = words;
 }
 BENCHMARK(BM_ReadDictionary)->Unit(benchmark::kMicrosecond);
+
+// A file of `n` of MakeWords's words, one a line: the word file f reads
+// (Shift-JIS, CR LF), or with `mozc` a Mozc export as i reads it (UTF-8,
+// reading in hiragana, tab-separated).
+std::string WordFileOf(std::size_t n, bool mozc) {
+  const std::string path = mozc ? "marunote_bench_mozc.txt" : "marunote_bench_words.txt";
+  std::string text;
+  for (const Entry& e : MakeWords(n)) {
+    if (mozc)
+      text += Kana_ToHiragana(e.kana) + "\t" + Sjis_ToUtf8(e.word) + "\t名詞\t\n";
+    else
+      text += e.kana + "," + e.word + "\r\n";
+  }
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0) std::abort();
+  return path;
+}
+
+// f's reading of a word file into an empty set: the reader's blocks and
+// pieces, the fields, the stored forms, the set.
+void BM_ReadWordFile(benchmark::State& state) {
+  const std::string path = WordFileOf(static_cast<std::size_t>(state.range(0)), false);
+  for (auto _ : state) {
+    std::unique_ptr<UWS> set = UWS_New();
+    std::unique_ptr<RegFile> reader = RegFile_New(path);
+    if (!RegFile_Read(*reader, *set)) {
+      state.SkipWithError("reading failed");
+      break;
+    }
+    benchmark::DoNotOptimize(set->items.begin());
+  }
+  std::remove(path.c_str());
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReadWordFile)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// i's reading of a Mozc export into an empty set: the UTF-8 check of the
+// file, the conversions of each field, the mapping of the part of speech.
+void BM_ImportMozc(benchmark::State& state) {
+  const std::string path = WordFileOf(static_cast<std::size_t>(state.range(0)), true);
+  NullSink sink;
+  HostScope scope;
+  scope->console = &sink;
+  for (auto _ : state) {
+    std::unique_ptr<UWS> set = UWS_New();
+    std::unique_ptr<Import> import = Import_New(path);
+    if (!Import_Read(*import, *set)) {
+      state.SkipWithError("import failed");
+      break;
+    }
+    benchmark::DoNotOptimize(set->items.begin());
+  }
+  std::remove(path.c_str());
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ImportMozc)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // Adds `words` to an empty set, once per iteration; the time is per set,
 // and Complexity fits it over n.

@@ -161,6 +161,8 @@ int main(int argc, char** argv) {
   for (const auto& p : pages) flat.insert(flat.end(), p.begin(), p.end());
   o << "const std::size_t kCp932PageCount = " << pages.size() << ";\n";
   list("const std::uint16_t kCp932ToCode[]", flat.begin(), flat.end());
+  ::iconv_close(g_from);
+  ::iconv_close(g_to);
   std::ofstream out(argv[1], std::ios::binary);
   out << o.str();
   return out ? 0 : 1;
