@@ -17,8 +17,9 @@ each is timed against a floor: a process that moves the same bytes.
 
 The fixtures are made in a temporary directory: a dictionary whose word area
 is nearly full (filled with f) and word files of distinct words in random
-order. Each round runs every command and every floor once, interleaved; the
-figures are medians over the rounds. Each line gives the ratio program/floor
+order. Each round runs every command and, right before or after it (in
+turns), its floor; a command is compared with its own runs of the floor,
+and the figures are medians over the rounds. Each line gives the ratio program/floor
 and the peak resident memory of the command, and against each target
 whether it is met or missed. A command that ends with exit status 1 by
 design (f and i of more words than the word area holds refuse to write)
@@ -413,17 +414,19 @@ def main():
     rounds = runs + (0 if args.smoke else 1)
     for i in range(rounds):
         # What ran last (the largest f and i) weighs on whatever runs next:
-        # an untimed run first, so that it weighs on no pair.
+        # an untimed run first.
         runner.run(as_bytes(cat))
         # a then d: a adds the word that d takes out again.
         for label, argv, floor, _, prep, env in cases:
-            # Alternate which of the two goes first.
+            # Alternate which of the two goes first. Each command has its
+            # own runs of its floor: the pair is what is compared.
+            codes.setdefault(f"{floor} / {label}", 0)
             if i % 2:
-                timed(floor, floors[floor])
+                timed(f"{floor} / {label}", floors[floor])
                 timed(label, argv, prep, env)
             else:
                 timed(label, argv, prep, env)
-                timed(floor, floors[floor])
+                timed(f"{floor} / {label}", floors[floor])
         if i == 0 and not args.smoke:
             times.clear()
 
@@ -453,7 +456,7 @@ def main():
     results = []
 
     def line(label, floor, limit):
-        t, ft = med[label], med[floor]
+        t, ft = med[label], med[f"{floor} / {label}"]
         ratio = t / ft
         ok = ratio <= limit if limit else None
         verdict = "" if limit is None else (f"<= {limit:.1f}x " + ("met" if ok else "missed"))
