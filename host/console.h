@@ -99,7 +99,8 @@ class Form {
 // A line put together before it goes out: its pieces are gathered here,
 // converted and with their line ends translated as the mode wants, and
 // reach the sink in one piece when the line is done (or, for a line longer
-// than the room here, whenever the room is full).
+// than the room here, whenever the room is full). A listing gathers all its
+// lines in one, which then goes out a roomful at a time.
 class Line {
  public:
   explicit Line(Stream s);

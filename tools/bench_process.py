@@ -413,8 +413,10 @@ def main():
     # One warm-up round, untimed, so that the page cache holds everything.
     rounds = runs + (0 if args.smoke else 1)
     for i in range(rounds):
-        # What ran last (the largest f and i) weighs on whatever runs next:
-        # an untimed run first.
+        # What ran last (the largest f and i) leaves the caches to whatever
+        # runs next: an untimed run of the program and of its floor first,
+        # so that the first pair meets them as warm as every other pair.
+        runner.run(as_bytes([prog, "@", "-x", "-o:full.dic"]))
         runner.run(as_bytes(cat))
         # a then d: a adds the word that d takes out again.
         for label, argv, floor, _, prep, env in cases:

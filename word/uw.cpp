@@ -43,9 +43,8 @@ constexpr con::Form kDumpCodes(msg::kDumpCodes);
 constexpr con::Form kDumpWord(msg::kDumpWord);
 
 // The reading, the written form in `word_form`, and the abbreviation with a
-// line end: the shape of the file and display lines, sent as one line.
-void PrintLine(const UWView& uw, const con::Form& word_form) {
-  con::Line line(con::kOut);
+// line end: the shape of the file and display lines.
+void PrintLine(con::Line& line, const UWView& uw, const con::Form& word_form) {
   line.Put(Str_Clip(uw.Kana));
   char display[kMaxWordBytes];
   if (!uw.Word.empty()) line.Say(word_form, {con::Text(Word_ToDisplayIn(uw.Word, display))});
@@ -101,12 +100,26 @@ std::string_view UW_Pack(const UWView& uw, std::span<std::uint8_t> dest, std::st
 
 void UW_Dump(const UWView& uw) {
   con::Line line(con::kOut);
+  UW_Dump(line, uw);
+}
+
+void UW_Dump(con::Line& line, const UWView& uw) {
   line.Say(kDumpCodes, {con::Num(uw.Pos), con::Num(uw.RomPos)});
   line.Put(Str_Clip(uw.Kana));
   char display[kMaxWordBytes];
   if (!uw.Word.empty()) line.Say(kDumpWord, {con::Text(Word_ToDisplayIn(uw.Word, display))});
 }
 
-void UW_PrintFileLine(const UWView& uw) { PrintLine(uw, kFileLineWord); }
+void UW_PrintFileLine(con::Line& out, const UWView& uw) { PrintLine(out, uw, kFileLineWord); }
 
-void UW_PrintListLine(const UWView& uw) { PrintLine(uw, kListLineWord); }
+void UW_PrintListLine(con::Line& out, const UWView& uw) { PrintLine(out, uw, kListLineWord); }
+
+void UW_PrintFileLine(const UWView& uw) {
+  con::Line line(con::kOut);
+  UW_PrintFileLine(line, uw);
+}
+
+void UW_PrintListLine(const UWView& uw) {
+  con::Line line(con::kOut);
+  UW_PrintListLine(line, uw);
+}

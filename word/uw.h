@@ -12,6 +12,10 @@
 
 #include "host/status.h"
 
+namespace con {
+class Line;
+}
+
 struct UW {
   std::optional<std::string> Kana;  // stored reading, 0 to 16 bytes
   std::optional<std::string> Word;  // stored written form, 2 to 32 bytes
@@ -75,3 +79,8 @@ std::string_view UW_Pack(const UWView& uw, std::span<std::uint8_t> dest, std::st
 void UW_Dump(const UWView& uw);
 void UW_PrintFileLine(const UWView& uw);
 void UW_PrintListLine(const UWView& uw);
+// The same added to `out`, which gathers a listing's lines and sends them as
+// its room fills.
+void UW_Dump(con::Line& out, const UWView& uw);
+void UW_PrintFileLine(con::Line& out, const UWView& uw);
+void UW_PrintListLine(con::Line& out, const UWView& uw);

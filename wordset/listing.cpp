@@ -20,17 +20,23 @@ void ForEachSelected(const UWS& set, std::optional<std::string_view> filter, Fn 
 }  // namespace
 
 void UWS_List(const UWS& set, std::optional<std::string_view> filter, int style) {
-  if (style == 0) {
-    con::Say(con::kOut, msg::kWordFileHeader);  // the reader passes over it (no comma)
-  }
-  ForEachSelected(set, filter, style == 0 ? UW_PrintFileLine : UW_PrintListLine);
+  // The whole listing gathered in one console line, sent as its room fills.
+  con::Line out(con::kOut);
+  if (style == 0) out.Say(msg::kWordFileHeader);  // the reader passes over it (no comma)
+  ForEachSelected(set, filter, [&](const UWView& uw) {
+    if (style == 0)
+      UW_PrintFileLine(out, uw);
+    else
+      UW_PrintListLine(out, uw);
+  });
 }
 
 void UWS_Dump(const UWS& set, std::optional<std::string_view> filter) {
   int count = 0;
+  con::Line out(con::kOut);
   ForEachSelected(set, filter, [&](const UWView& uw) {
-    UW_Dump(uw);
+    UW_Dump(out, uw);
     ++count;
   });
-  con::Say(con::kOut, msg::kDumpCount, {con::Num(count)});
+  out.Say(msg::kDumpCount, {con::Num(count)});
 }

@@ -175,7 +175,9 @@ void UWSItems::Rehash() const {
 }
 
 UWSItems::Place UWSItems::Look(const UWSKey& key) const {
-  Place place{false, run_.empty() || UWSLess::Compare(run_.back(), key) < 0, HashOf(key)};
+  Place place{false, run_.empty() || UWSLess::Compare(run_.back(), key) < 0, 0};
+  if (place.to_run && more_.empty()) return place;  // a word area's words, one after the other
+  place.hash = HashOf(key);
   // Above the whole run, the key is none of the run's.
   place.held = (!place.to_run && FindInRun(key)) || FindInMore(key, place.hash);
   return place;
