@@ -63,16 +63,16 @@ class FdSink : public Sink {
 
 FdSink g_fd_sink;
 
-// Writes number `n` as printf would by the directive `spec` ("%", flags,
+// Writes number `n` as printf would by `directive` ("%", flags,
 // width) with `kind` 'd' or 'x' and a long argument; answers the text, at
 // most 63 bytes of it. Written out rather than through snprintf, whose
 // machinery costs more than a listing line's other work together.
-std::string_view FormatNumber(std::span<char, 64> buf, std::string_view spec, char kind, long n) {
-  if (spec.size() > 13) return {};  // the catalogue's build refuses such a text
+std::string_view FormatNumber(std::span<char, 64> buf, std::string_view directive, char kind, long n) {
+  if (directive.size() > 13) return {};  // the catalogue's build refuses such a text
   bool left = false, zero = false, plus = false, space = false, alt = false;
   std::size_t i = 1;
-  for (; i < spec.size(); ++i) {
-    const char f = spec[i];
+  for (; i < directive.size(); ++i) {
+    const char f = directive[i];
     if (f == '-')
       left = true;
     else if (f == '0')
@@ -87,9 +87,9 @@ std::string_view FormatNumber(std::span<char, 64> buf, std::string_view spec, ch
       break;
   }
   std::size_t width = 0;
-  for (; i < spec.size(); ++i) {
-    if (spec[i] < '0' || spec[i] > '9') return {};  // the catalogue's build refuses such a text
-    width = std::min<std::size_t>(width * 10 + static_cast<std::size_t>(spec[i] - '0'), 99);
+  for (; i < directive.size(); ++i) {
+    if (directive[i] < '0' || directive[i] > '9') return {};  // the catalogue's build refuses such a text
+    width = std::min<std::size_t>(width * 10 + static_cast<std::size_t>(directive[i] - '0'), 99);
   }
   unsigned long u = static_cast<unsigned long>(n);
   std::string_view prefix;
@@ -211,7 +211,7 @@ void Expand(const Piece& piece, Fields& fields, TextFn text, RawFn raw) {
   } else if (piece.kind == 'd' || piece.kind == 'x') {
     if (const Field* f = fields.Take(fields.number, true)) {
       char buf[64];
-      text(FormatNumber(buf, piece.spec, piece.kind, f->number));  // ASCII
+      text(FormatNumber(buf, piece.directive, piece.kind, f->number));  // ASCII
     }
   } else if (piece.kind == 's') {
     if (const Field* f = fields.Take(fields.text, false)) {

@@ -52,11 +52,11 @@ constexpr Field Text(std::string_view text) { return {Field::kText, text}; }
 constexpr Field Num(long n) { return {Field::kNumber, {}, n}; }
 
 // One piece of a message of the catalogue: the text up to a directive and
-// the directive, "%" and its flags and width in `spec` and its letter in
+// the directive, "%" and its flags and width in `directive` and its letter in
 // `kind` ('s', 'd', 'x' or '%'); kind 0 for the last text, which has none.
 struct Piece {
   std::string_view text;
-  std::string_view spec;
+  std::string_view directive;
   char kind = 0;
 };
 
@@ -72,7 +72,7 @@ constexpr Piece NextPiece(std::string_view message, std::size_t& from) {
   auto is_kind = [](char c) { return c == 's' || c == 'd' || c == 'x' || c == '%'; };
   while (end < message.size() && !is_kind(message[end])) ++end;
   if (end == message.size()) return p;
-  p.spec = message.substr(at, end - at);
+  p.directive = message.substr(at, end - at);
   p.kind = message[end];
   from = end + 1;
   return p;

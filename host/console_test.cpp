@@ -67,12 +67,12 @@ TEST(ConsoleTest, NumbersAsPrintfWritesThem) {
     for (const char* w : widths)
       for (char kind : {'d', 'x'})
         for (long v : values) {
-          const std::string spec = std::string("%") + f + w;
+          const std::string directive = std::string("%") + f + w;
           char want[64];
-          std::snprintf(want, sizeof want, (spec + "l" + kind).c_str(), v);
+          std::snprintf(want, sizeof want, (directive + "l" + kind).c_str(), v);
           ConsoleCapture cap;
-          con::Say(con::kOut, "<" + spec + kind + ">", {con::Num(v)});
-          EXPECT_EQ(cap.out, std::string("<") + want + ">") << spec << kind << " " << v;
+          con::Say(con::kOut, "<" + directive + kind + ">", {con::Num(v)});
+          EXPECT_EQ(cap.out, std::string("<") + want + ">") << directive << kind << " " << v;
         }
 }
 
