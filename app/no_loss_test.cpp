@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/program_runner.h"
+#include "app/program_testing.h"
 #include "host/messages.h"
 #include "host/messages_testing.h"
 #include "host/sjis_testing.h"
@@ -86,27 +87,16 @@ std::string LargestWords(char first, int n) {
   return lines;
 }
 
-class NoLossTest : public ::testing::Test {
+// The scratch folder, the runner on the Shift-JIS console and O() are
+// ProgramTest's; this fixture adds word-file fills and small disks.
+class NoLossTest : public ProgramTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/marunote_noloss_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    dic_ = dir_ + "/USER.DIC";
-  }
   void TearDown() override {
     if (!mounted_.empty()) ::umount(mounted_.c_str());
-    std::filesystem::remove_all(dir_);
+    ProgramTest::TearDown();
   }
 
-  Outcome Run(std::vector<std::string> args) {
-    Invocation inv;
-    inv.args = std::move(args);
-    inv.env = {{"LC_ALL", "C"}, {"TZ", "UTC0"}};
-    inv.cwd = dir_;
-    return Spawn(inv);
-  }
-  std::string O() const { return "-o:" + dic_; }
+  using ProgramTest::O;
   std::string O(const std::string& path) const { return "-o:" + path; }
 
   // An empty dictionary, then the words of `file` registered with f.
@@ -146,7 +136,7 @@ class NoLossTest : public ::testing::Test {
     return ReadBytes(dir_ + "/" + name + "." + stream);
   }
 
-  std::string dir_, dic_, mounted_;
+  std::string mounted_;
 };
 
 // ---------------------------------------------------------------------------
