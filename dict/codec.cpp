@@ -132,12 +132,12 @@ int Dict_DecodeBucket(std::span<const std::uint8_t> bytes, UWS& set) {
 
 WordAreaFit Dict_FitWords(const UWS& set) {
   WordAreaFit fit;
+  // No reading of one bucket equals one of another, so a bucket's size
+  // does not depend on the bucket before it.
+  UWS_BucketSizes(set, IndexChars, fit.bucket);
   std::size_t used = 0;
   for (std::size_t k = 0; k < IndexChars.size(); ++k) {
-    // No reading of one bucket equals one of another, so a bucket's size
-    // does not depend on the bucket before it.
-    const std::size_t len = UWS_BucketSize(set, IndexChars[k], {});
-    fit.bucket[k] = len;
+    const std::size_t len = fit.bucket[k];
     used += len;
     // The last bucket may not end exactly at the end of the area.
     const bool last = k + 1 == IndexChars.size();
@@ -150,7 +150,11 @@ WordAreaFit Dict_FitWords(const UWS& set) {
 }
 
 Status Dict_EncodeWords(Dict& dict, const UWS& set, std::span<std::uint8_t, kWordAreaSize> area) {
-  const WordAreaFit fit = Dict_FitWords(set);
+  return Dict_EncodeWords(dict, set, Dict_FitWords(set), area);
+}
+
+Status Dict_EncodeWords(Dict& dict, const UWS& set, const WordAreaFit& fit,
+                        std::span<std::uint8_t, kWordAreaSize> area) {
   if (fit.first_over >= 0) return Status::Failed(msg::kWordAreaFull);
   std::fill(area.begin(), area.end(), 0);
   Index& index = *dict.index;

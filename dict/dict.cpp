@@ -164,9 +164,9 @@ int Dict_Claim(Dict& dict) {
 }
 
 int Dict_Check(Dict& dict, const UWS& set) {
-  if (Status st = Dict_EncodeWords(dict, set, g_word_area); !st.ok()) {
+  const WordAreaFit fit = Dict_FitWords(set);
+  if (Status st = Dict_EncodeWords(dict, set, fit, g_word_area); !st.ok()) {
     if (st.message != msg::kWordAreaFull) return Status_Report(st, dict.filename);
-    const WordAreaFit fit = Dict_FitWords(set);
     const std::string_view index = IndexChars.substr(static_cast<std::size_t>(fit.first_over), 1);
     con::Say(con::kErr, msg::kWordAreaFull,
              {con::Raw(dict.filename), con::Text(index), con::Num(static_cast<long>(fit.needed)),

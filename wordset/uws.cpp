@@ -291,3 +291,22 @@ std::size_t UWS_BucketSize(const UWS& set, char c, std::string_view prev) {
   });
   return total;
 }
+
+void UWS_BucketSizes(const UWS& set, std::string_view chars, std::span<std::size_t> sizes) {
+  // Which bucket each first byte of a reading belongs to, and the reading
+  // each bucket carries along.
+  constexpr std::uint8_t kNone = 0xFF;
+  std::array<std::uint8_t, 256> bucket_of;
+  bucket_of.fill(kNone);
+  const std::size_t n = std::min({chars.size(), sizes.size(), std::size_t{kNone}});
+  for (std::size_t k = 0; k < n; ++k) bucket_of[static_cast<std::uint8_t>(chars[k])] = static_cast<std::uint8_t>(k);
+  std::fill(sizes.begin(), sizes.end(), 0);
+  std::array<std::string_view, 256> prev{};
+  for (const UWSItem& item : set.items) {
+    const std::uint8_t k = bucket_of[static_cast<std::uint8_t>(item.kana[0])];
+    if (k == kNone || !item.enable || item.kana_size == 0) continue;
+    const UWView uw = item.uw();
+    sizes[k] += UW_PackedSize(uw, prev[k]);
+    prev[k] = uw.Kana;
+  }
+}

@@ -194,6 +194,10 @@ std::uint16_t UWS_EncodeBucket(const UWS& set, std::span<std::uint8_t> dest, cha
                                std::string_view& prev);
 // The bytes UWS_EncodeBucket would write, from the same `prev`.
 std::size_t UWS_BucketSize(const UWS& set, char c, std::string_view prev);
+// UWS_BucketSize of each character of `chars` (distinct bytes), each bucket
+// from an empty `prev`, into `sizes`, which holds one count a character: in
+// one walk over the set.
+void UWS_BucketSizes(const UWS& set, std::string_view chars, std::span<std::size_t> sizes);
 
 // Listings on standard output. Style 0: word file, 1: display.
 void UWS_List(const UWS& set, std::optional<std::string_view> filter, int style);

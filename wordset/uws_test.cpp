@@ -180,6 +180,28 @@ TEST(UWSTest, EmptyReadingBelongsToNoBucket) {
   for (char c : "0A" + Sjis("ｱﾜ")) EXPECT_EQ(UWS_BucketSize(*set, c, ""), 0u);
 }
 
+TEST(UWSTest, BucketSizesInOneWalkAreEachBucketsSize) {
+  // Words of several buckets, some sharing a reading, one disabled, two in
+  // no bucket, added out of order.
+  auto set = UWS_New();
+  const std::string chars = "0A" + Sjis("ｱｲｶﾜ");
+  UWS_AddItem(*set, Word(Sjis("ﾜｲ"), Sjis("歪")));
+  UWS_AddItem(*set, Word(Sjis("ｱｲ"), Sjis("藍")));
+  UWS_AddItem(*set, Word(Sjis("ｱｲ"), Sjis("愛")));
+  UWS_AddItem(*set, Word(Sjis("ｱｳ"), Sjis("卯")));
+  UWS_AddItem(*set, Word(Sjis("ｶ"), Sjis("蚊")));
+  UWS_AddItem(*set, Word(Sjis("ｶ"), Sjis("可"), 0x8002));
+  UWS_AddItem(*set, Word("A", Sjis("英")));
+  UWS_AddItem(*set, Word("B", Sjis("乎")));
+  UWS_AddItem(*set, Word("", Sjis("空")));
+  UWS_DisableItem(*set, Word(Sjis("ｱｲ"), Sjis("藍")));
+  std::vector<std::size_t> sizes(chars.size(), 99);
+  UWS_BucketSizes(*set, chars, sizes);
+  for (std::size_t k = 0; k < chars.size(); ++k)
+    EXPECT_EQ(sizes[k], UWS_BucketSize(*set, chars[k], {})) << k;
+  EXPECT_GT(sizes[2], 0u);
+}
+
 // The t-th of the 188 second bytes of a two-byte character.
 char Trail(int t) { return static_cast<char>(t < 63 ? 0x40 + t : 0x80 + (t - 63)); }
 // A first byte of two-byte characters, that of 愛.
