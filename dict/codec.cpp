@@ -12,7 +12,6 @@
 #include "host/file.h"
 #include "host/memory.h"
 #include "host/messages.h"
-#include "word/rom.h"
 #include "word/text.h"
 
 namespace {
@@ -80,22 +79,25 @@ Status Dict_LoadBucket(std::span<const std::uint8_t> bytes, UWS& set) {
   auto at = [&](std::size_t i) -> std::uint8_t { return i < n ? bytes[i] : 0; };
   // The entry being decoded, in place. A file this program wrote holds its
   // texts in stored form, taken as they are; any other text goes through the
-  // setters of `other`, which keeps the stored form. The reading, with its
-  // built-in position, stays for the entries that share it.
+  // setters of `other`, which keeps the stored form. The reading stays for
+  // the entries that share it; its built-in position is left to the set,
+  // which works it out when a word is first asked for it.
   UWView entry;
   UW other;
   auto take_reading = [&](std::string_view reading) {
     if (Kana_IsStored(reading)) {
       entry.Kana = reading;
-      entry.RomPos = Rom_Position(reading);
+      entry.RomPos = kRomPosPending;
       return Status::Ok();
     }
     Status st = UW_StoreKana(other, reading);
     if (st.ok()) entry = UWView(other);
     return st;
   };
-  auto take_word = [&](std::string_view word) {
-    if (Word_IsStored(word)) {
+  // `codes`: the scan found the word made of two-byte codes only, which
+  // with its length is what Word_IsStored asks.
+  auto take_word = [&](std::string_view word, bool codes) {
+    if (codes && word.size() <= kMaxWordBytes) {
       entry.Word = word;
       return Status::Ok();
     }
@@ -111,10 +113,20 @@ Status Dict_LoadBucket(std::span<const std::uint8_t> bytes, UWS& set) {
     if (p == n) break;
     if (Status st = take_reading(Bytes(bytes, s, p)); !st.ok()) return Broken(st);
     for (;;) {
-      s = p++;
-      while (p < n && !IsControlByte(bytes[p])) ++p;
+      // Two bytes at a time: a lead byte (the first always is one) and any
+      // but a control byte.
+      s = p;
+      bool codes = true;
+      while (p < n && !IsControlByte(bytes[p])) {
+        codes = codes && IsLeadByte(bytes[p]);
+        if (++p == n || IsControlByte(bytes[p])) {
+          codes = false;  // an odd length
+          break;
+        }
+        ++p;
+      }
       if (p == n) return Status::Ok();
-      if (Status st = take_word(Bytes(bytes, s, p)); !st.ok()) return Broken(st);
+      if (Status st = take_word(Bytes(bytes, s, p), codes); !st.ok()) return Broken(st);
       entry.Pos = static_cast<std::uint16_t>(bytes[p] | at(p + 1) << 8);
       if (Status st = UWS_Insert(set, entry); !st.ok()) return Broken(st);
       s = p + 4;

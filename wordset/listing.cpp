@@ -11,10 +11,8 @@ namespace {
 template <typename Fn>
 void ForEachSelected(const UWS& set, std::optional<std::string_view> filter, Fn fn) {
   const std::string prefix = filter ? Kana_Fold(*filter) : std::string();
-  for (const UWSItem& item : set.items) {
-    UWView uw = item.uw();
-    if (item.enable && uw.Kana.starts_with(prefix)) fn(uw);
-  }
+  for (const UWSItem& item : set.items)
+    if (item.enable && item.texts().Kana.starts_with(prefix)) fn(item);
 }
 
 }  // namespace
@@ -23,19 +21,19 @@ void UWS_List(const UWS& set, std::optional<std::string_view> filter, int style)
   // The whole listing gathered in one console line, sent as its room fills.
   con::Line out(con::kOut);
   if (style == 0) out.Say(msg::kWordFileHeader);  // the reader passes over it (no comma)
-  ForEachSelected(set, filter, [&](const UWView& uw) {
+  ForEachSelected(set, filter, [&](const UWSItem& item) {
     if (style == 0)
-      UW_PrintFileLine(out, uw);
+      UW_PrintFileLine(out, item.texts());
     else
-      UW_PrintListLine(out, uw);
+      UW_PrintListLine(out, item.texts());
   });
 }
 
 void UWS_Dump(const UWS& set, std::optional<std::string_view> filter) {
   int count = 0;
   con::Line out(con::kOut);
-  ForEachSelected(set, filter, [&](const UWView& uw) {
-    UW_Dump(out, uw);
+  ForEachSelected(set, filter, [&](const UWSItem& item) {
+    UW_Dump(out, item.uw());
     ++count;
   });
   out.Say(msg::kDumpCount, {con::Num(count)});

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "host/console.h"
+#include "host/copy.h"
 #include "host/memory.h"
 #include "host/messages.h"
 #include "word/text.h"
@@ -23,10 +24,9 @@ class FreeStore : public std::pmr::memory_resource {
 
 FreeStore g_free_store;
 
-// Copies `text` to `dest` (an empty view may have no bytes at all).
-void CopyText(char* dest, std::string_view text) {
-  if (!text.empty()) std::memcpy(dest, text.data(), text.size());
-}
+// Copies a stored text to `dest` (an empty view may have no bytes at all).
+static_assert(kMaxKanaBytes <= 32 && kMaxWordBytes <= 32);
+void CopyText(char* dest, std::string_view text) { Copy_Short(dest, text.data(), text.size()); }
 
 // The first piece holds a few hundred words; each next one is larger.
 constexpr std::size_t kFirstPiece = 16 * 1024;
@@ -251,7 +251,7 @@ std::vector<std::uint16_t> UWS_CodesOf(const UWS& set, const UWView& w) {
   std::vector<std::uint16_t> codes;
   if (w.Kana.size() > kMaxKanaBytes) return codes;
   for (auto it = set.items.lower_bound(UWS_KeyOf(UWView(w.Kana, w.Word, 0, 0))); it != set.items.end(); ++it) {
-    const UWView item = it->uw();
+    const UWView item = it->texts();
     if (item.Kana != w.Kana || item.Word != w.Word) break;
     if (it->enable) codes.push_back(item.Pos);
   }
@@ -305,7 +305,7 @@ void UWS_BucketSizes(const UWS& set, std::string_view chars, std::span<std::size
   for (const UWSItem& item : set.items) {
     const std::uint8_t k = bucket_of[static_cast<std::uint8_t>(item.kana[0])];
     if (k == kNone || !item.enable || item.kana_size == 0) continue;
-    const UWView uw = item.uw();
+    const UWView uw = item.texts();
     sizes[k] += UW_PackedSize(uw, prev[k]);
     prev[k] = uw.Kana;
   }

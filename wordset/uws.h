@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "word/rom.h"
 #include "word/text.h"
 #include "word/uw.h"
 
@@ -30,16 +31,27 @@ struct UWSKey {
   std::uint16_t pos;
 };
 
+// A built-in position not worked out yet (no reading has it): the item
+// works it out from its reading when the word is first asked for, so that
+// what only shows texts never looks for the marker (word/rom.h).
+inline constexpr std::uint16_t kRomPosPending = 0xFFFF;
+
 struct UWSItem {
   char kana[16];       // the reading, zero after its last byte
   const char* word;    // the written form, in the set's storage
   std::uint8_t kana_size;
   std::uint8_t word_size;
   std::uint16_t pos;
-  std::uint16_t rom_pos;
+  mutable std::uint16_t rom_pos;    // or kRomPosPending
   mutable std::uint8_t enable = 1;  // the order never depends on it
 
-  UWView uw() const { return {{kana, kana_size}, {word, word_size}, pos, rom_pos}; }
+  // The word, with its built-in position.
+  UWView uw() const {
+    if (rom_pos == kRomPosPending) rom_pos = Rom_Position({kana, kana_size});
+    return texts();
+  }
+  // Its texts and code; the built-in position may still be kRomPosPending.
+  UWView texts() const { return {{kana, kana_size}, {word, word_size}, pos, rom_pos}; }
 };
 
 // The key of a word whose reading is at most 16 bytes.
@@ -168,7 +180,7 @@ void UWS_Delete(std::unique_ptr<UWS> set);
 // 1 when a copy of `w` was inserted in its place; 0 when an equal word is
 // already there (silently), or memory or the count ran out (with a message).
 // The texts of `w` are in stored form, and its built-in position is the one
-// of its reading: both are copied as they are.
+// of its reading: both are copied as they are (a pending position too).
 int UWS_AddItem(UWS& set, const UWView& w);
 // The same, printing nothing: kRefused for an equal word, else the failure.
 // A word that orders after every word of the set is put at the end without
