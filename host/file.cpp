@@ -69,9 +69,7 @@ class HostFileSystem : public FileSystem {
     struct stat st;
     if (::fstat(handle, &st) != 0) return -1;
     if (!S_ISREG(st.st_mode)) return 0;  // only a regular file has a disk copy to flush
-    // The data and what it takes to read them back (the size); a changed
-    // time alone does not hold the disk up.
-    return ::fdatasync(handle) == 0 ? 0 : -1;
+    return ::fsync(handle) == 0 ? 0 : -1;
   }
   int Lock(int handle, int kind) override {
     int op = (kind == kLockExclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
