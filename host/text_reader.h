@@ -69,6 +69,12 @@ class TextReader {
   }
   // Hands out the first `n` bytes of Pending().
   void Take(std::size_t n);
+  // The same for `n` bytes of which only the last is a line feed.
+  void TakeLine(std::size_t n) {
+    at_ += n;
+    if (line_ended_) ++line_;
+    line_ended_ = true;
+  }
   bool Failed() const { return state_ == kReadError; }
   // Whether every byte of a UTF-8 file was found to be UTF-8 by Start (a
   // file that can be read twice): its bytes may then be taken as they come.

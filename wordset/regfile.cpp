@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "host/console.h"
@@ -63,6 +64,25 @@ int RegFileReader::NextShiftJis(std::string_view& piece) {
   // Only carriage returns come before the piece's first byte: it is on the
   // line of the next byte.
   const int first_line = text_.NextLine();
+  // Mostly a whole line lies in the block read: a line feed within a
+  // piece's length, with no carriage return before it but that of a CR LF
+  // and no Ctrl-Z. Taken in one.
+  if (!done_) {
+    const std::string_view bytes = text_.Pending();
+    const std::size_t limit = std::min(bytes.size(), kRegPieceBytes);
+    if (const auto* lf = static_cast<const char*>(std::memchr(bytes.data(), '\n', limit))) {
+      const auto k = static_cast<std::size_t>(lf - bytes.data());
+      const std::size_t text = k > 0 && bytes[k - 1] == '\r' ? k - 1 : k;
+      if (!std::memchr(bytes.data(), '\r', text) && !std::memchr(bytes.data(), kCtrlZ, text)) {
+        std::copy_n(bytes.data(), text, piece_);
+        piece_[text] = '\n';
+        text_.TakeLine(k + 1);
+        piece_line_ = first_line;
+        piece = std::string_view(piece_, text + 1);
+        return kPiece;
+      }
+    }
+  }
   std::size_t len = 0;
   bool ended = false;
   while (!done_ && !ended && len < kRegPieceBytes) {
