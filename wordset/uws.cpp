@@ -174,20 +174,15 @@ void UWSItems::Rehash() const {
   hashed_ = true;
 }
 
-UWSItems::Place UWSItems::Look(const UWSKey& key) const {
+UWSItems::Place UWSItems::LookFurther(const UWSKey& key) const {
   Place place{false, run_.empty() || UWSLess::Compare(run_.back(), key) < 0, 0};
-  if (place.to_run && more_.empty()) return place;  // a word area's words, one after the other
   place.hash = HashOf(key);
   // Above the whole run, the key is none of the run's.
   place.held = (!place.to_run && FindInRun(key)) || FindInMore(key, place.hash);
   return place;
 }
 
-void UWSItems::Add(const UWSItem& item, const Place& place) {
-  if (place.to_run) {
-    run_.push_back(item);
-    return;
-  }
+void UWSItems::AddToMore(const UWSItem& item, const Place& place) {
   const bool was_sorted = sorted_;
   more_.push_back(item);
   // In order still while each comes above the one before: found then by

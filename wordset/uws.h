@@ -141,16 +141,27 @@ class UWSItems {
     bool to_run;
     std::uint64_t hash;
   };
-  Place Look(const UWSKey& key) const;
+  Place Look(const UWSKey& key) const {
+    // A word area's words, one after the other, go to the run at once.
+    if (more_.empty() && (run_.empty() || UWSLess::Compare(run_.back(), key) < 0)) return {false, true, 0};
+    return LookFurther(key);
+  }
   // Adds `item`, whose place Look gave and which no item equals. Throws
   // std::bad_alloc, leaving the items as they were.
-  void Add(const UWSItem& item, const Place& place);
+  void Add(const UWSItem& item, const Place& place) {
+    if (place.to_run)
+      run_.push_back(item);
+    else
+      AddToMore(item, place);
+  }
   // Room for `n` more items in the run.
   void ReserveRun(std::size_t n) { run_.reserve(run_.size() + n); }
 
  private:
+  Place LookFurther(const UWSKey& key) const;
   const UWSItem* FindInRun(const UWSKey& key) const;
   const UWSItem* FindInMore(const UWSKey& key, std::uint64_t hash) const;
+  void AddToMore(const UWSItem& item, const Place& place);
   void Sort() const;     // puts `more_` in order, when it is not
   void Rehash() const;   // indexes `more_` afresh
   const_iterator At(const UWSItem* r, const UWSItem* m) const;
