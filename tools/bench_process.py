@@ -321,8 +321,15 @@ def main():
         fh.write(mozc_export(rng, gen_words(rng, i_n)))
 
     def reset_f_target():
-        with open("f.dic", "wb") as fh:
-            fh.write(empty)
+        # Written over in place and flushed, untimed, as a dictionary that has
+        # lain on the disk: the timed run then flushes its own write, not the
+        # blocks the preparation allocated and left dirty.
+        fd = os.open("f.dic", os.O_WRONLY | os.O_CREAT, 0o644)
+        try:
+            os.write(fd, empty)
+            os.fsync(fd)
+        finally:
+            os.close(fd)
 
     env_utf8 = dict(runner.env, LC_ALL="C.UTF-8")
     dd = [tools["dd"], "if=dd-src.dic", "of=dd-dst.dic", "bs=32768", "count=1",
