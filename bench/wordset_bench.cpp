@@ -136,6 +136,21 @@ void BM_EncodeWordSet(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeWordSet)->Unit(benchmark::kMicrosecond);
 
+// Measures how the words of a set far too large fit the word area, as f of a
+// large word file does before it refuses to write: one walk over the set.
+void BM_FitWords(benchmark::State& state) {
+  std::unique_ptr<UWS> set = UWS_New();
+  for (const Entry& e : MakeWords(static_cast<std::size_t>(state.range(0))))
+    if (!UWS_AddItem(*set, *MakeUW(e))) std::abort();
+  for (auto _ : state) {
+    const WordAreaFit fit = Dict_FitWords(*set);
+    if (fit.first_over < 0) state.SkipWithError("the words fit");
+    benchmark::DoNotOptimize(fit.needed);
+  }
+  state.SetItemsProcessed(state.iterations() * UWS_GetCount(*set));
+}
+BENCHMARK(BM_FitWords)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
 // Where a listing goes in these benchmarks: the console's sink, dropping
 // what it is given.
 class NullSink : public con::Sink {
