@@ -37,6 +37,8 @@ inline std::uint16_t Cp932_FromPair(std::uint8_t lead, std::uint8_t trail) {
 
 // The code of code point `cp` (a code below 0x100 is one byte), kCp932None,
 // or kCp932Dropped for one that a conversion passes over without a trace.
+// No code is longer than the UTF-8 form of its code point: an ASCII code
+// point has a one-byte code (embed_cp932 refuses a table without this).
 inline std::uint16_t Cp932_FromCodePoint(std::uint32_t cp) {
   if (cp >= 0x110000) return kCp932None;
   return kCp932ToCode[std::size_t{kCp932PageOf[cp >> 8]} * 256 + (cp & 0xFF)];

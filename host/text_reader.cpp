@@ -55,12 +55,10 @@ int TextReader::Start(con::Mode mode) {
   if (start < 0) {
     // Only the first block can be judged; a character cut at its end is
     // judged with the bytes that are there.
+    const std::string_view block(reinterpret_cast<const char*>(block_), len_);
+    const std::size_t whole = Utf8_ValidPrefix(block);
     std::uint32_t cp;
-    for (std::size_t i = 0; i < len_ && valid;) {
-      int n = Utf8_CharAt(std::string_view(reinterpret_cast<const char*>(block_) + i, len_ - i), cp);
-      valid = n != 0;
-      i += n > 0 ? static_cast<std::size_t>(n) : len_;
-    }
+    valid = whole == len_ || Utf8_CharAt(block.substr(whole), cp) < 0;
   } else {
     if (ScanUtf8(valid) == kReadError) return kReadError;
     if (File_Seek(handle_, kSeekSet, start) != start) return kReadError;
@@ -79,23 +77,14 @@ int TextReader::ScanUtf8(bool& valid) {
   for (;;) {
     if (have == 0 && at_ < len_) {
       // Whole characters judged where they lie in the block.
-      const char* p = reinterpret_cast<const char*>(block_) + at_;
-      const char* end = reinterpret_cast<const char*>(block_) + len_;
-      while (p < end) {
-        if (static_cast<unsigned char>(*p) < 0x80) {
-          ++p;
-          continue;
-        }
-        std::uint32_t cp;
-        const int n = Utf8_CharAt(std::string_view(p, static_cast<std::size_t>(end - p)), cp);
-        if (n == 0) {
-          valid = false;
-          return kChar;  // the rest need not be read
-        }
-        if (n < 0) break;  // cut by the end of the block
-        p += n;
+      const std::string_view rest(reinterpret_cast<const char*>(block_) + at_, len_ - at_);
+      const std::size_t whole = Utf8_ValidPrefix(rest);
+      std::uint32_t cp;
+      if (whole < rest.size() && Utf8_CharAt(rest.substr(whole), cp) == 0) {
+        valid = false;
+        return kChar;  // the rest need not be read
       }
-      at_ = static_cast<std::size_t>(p - reinterpret_cast<const char*>(block_));
+      at_ += whole;  // any bytes left begin a character cut by the end of the block
       if (at_ == len_) continue;
     }
     // A character the end of a block cuts is judged byte by byte, once its

@@ -1,6 +1,7 @@
 #include "host/utf8.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "host/cp932.h"
 #include "host/sjis.h"
@@ -10,19 +11,73 @@ namespace {
 constexpr std::uint32_t kHiraganaVu = 0x3094;  // ゔ
 constexpr std::uint16_t kKatakanaVu = 0x8394;  // ヴ
 
+// Any character at the start of `s` (not empty), byte by byte.
+int Decode(std::string_view s, std::uint32_t& cp) {
+  const auto b = static_cast<std::uint8_t>(s[0]);
+  int len = Utf8_SequenceLength(b);
+  if (len == 0) return 0;
+  if (len == 1) {
+    cp = b;
+    return 1;
+  }
+  std::uint32_t v = b & (0x7F >> len);
+  const int have = static_cast<int>(std::min<std::size_t>(s.size(), static_cast<std::size_t>(len)));
+  for (int k = 1; k < have; ++k) {
+    auto c = static_cast<std::uint8_t>(s[static_cast<std::size_t>(k)]);
+    if ((c & 0xC0) != 0x80) return 0;
+    v = v << 6 | (c & 0x3F);
+  }
+  if (have < len) return -1;
+  static constexpr std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (v < kMin[len] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
+  cp = v;
+  return len;
+}
+
+// The lead bytes that make a character with any two continuation bytes,
+// E1-EC and EE-EF (after E0 some are overlong, after ED some are
+// surrogates): those of most of the characters of Japanese text.
+constexpr auto kPlainLead = [] {
+  std::array<bool, 256> t{};
+  for (int b = 0xE1; b <= 0xEF; ++b) t[static_cast<std::size_t>(b)] = b != 0xED;
+  return t;
+}();
+
+// Whether the three bytes at `p` are a character of a plain lead byte.
+inline bool IsPlainThreeByte(const char* p) {
+  std::uint16_t next;  // both continuation bytes at once: 10xxxxxx 10xxxxxx
+  std::memcpy(&next, p + 1, 2);
+  return kPlainLead[static_cast<std::uint8_t>(p[0])] && (next & 0xC0C0u) == 0x8080u;
+}
+
+// The strict character at `p` (before `end`, not at it), as Utf8_CharAt
+// answers: ASCII and the plain three-byte characters decoded inline in the
+// loops over whole texts, the rest by Decode.
+inline int CharAt(const char* p, const char* end, std::uint32_t& cp) {
+  const auto b = static_cast<std::uint8_t>(p[0]);
+  if (b < 0x80) {
+    cp = b;
+    return 1;
+  }
+  if (end - p >= 3 && IsPlainThreeByte(p)) {
+    cp = std::uint32_t{b & 0x0Fu} << 12 | (static_cast<std::uint8_t>(p[1]) & 0x3Fu) << 6 |
+         (static_cast<std::uint8_t>(p[2]) & 0x3Fu);
+    return 3;
+  }
+  return Decode(std::string_view(p, static_cast<std::size_t>(end - p)), cp);
+}
+
 std::optional<std::string> ToSjis(std::string_view utf8, bool reading) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) {
+  // No code is longer than the UTF-8 form of its code point (host/cp932.h),
+  // nor the notation's two bytes than its four: the text's own length is
+  // room for all of it.
+  std::string out(utf8.size(), '\0');
+  std::size_t n = 0;
+  for (const char *p = utf8.data(), *end = p + utf8.size(); p < end;) {
     std::uint32_t cp;
-    int len;
-    if (static_cast<std::uint8_t>(utf8[i]) < 0x80) {  // ASCII, most of all the text's
-      cp = static_cast<std::uint8_t>(utf8[i]);
-      len = 1;
-    } else if ((len = Utf8_CharAt(utf8.substr(i), cp)) <= 0) {
-      return std::nullopt;
-    }
-    i += static_cast<std::size_t>(len);
+    const int len = CharAt(p, end, cp);
+    if (len <= 0) return std::nullopt;
+    p += len;
     std::uint16_t code;
     if (cp >= kCodeNotationBase && cp <= kCodeNotationBase + 0xFFFF &&
         IsTwoByteCode(static_cast<std::uint16_t>(cp - kCodeNotationBase)))
@@ -33,9 +88,10 @@ std::optional<std::string> ToSjis(std::string_view utf8, bool reading) {
       code = Cp932_FromCodePoint(cp);
     if (code == kCp932None) return std::nullopt;
     if (code == kCp932Dropped) continue;
-    if (code > 0xFF) out.push_back(static_cast<char>(code >> 8));
-    out.push_back(static_cast<char>(code & 0xFF));
+    if (code > 0xFF) out[n++] = static_cast<char>(code >> 8);
+    out[n++] = static_cast<char>(code & 0xFF);
   }
+  out.resize(n);
   return out;
 }
 
@@ -50,34 +106,30 @@ int Utf8_SequenceLength(std::uint8_t lead) {
 }
 
 int Utf8_CharAt(std::string_view s, std::uint32_t& cp) {
-  if (s.empty()) return -1;
-  auto b = static_cast<std::uint8_t>(s[0]);
-  if (b < 0x80) {
-    cp = b;
-    return 1;
-  }
-  // The three-byte characters of Japanese text, whole and well formed.
-  if (b >= 0xE1 && b <= 0xEF && b != 0xED && s.size() >= 3) {
-    auto c1 = static_cast<std::uint8_t>(s[1]), c2 = static_cast<std::uint8_t>(s[2]);
-    if ((c1 & 0xC0) == 0x80 && (c2 & 0xC0) == 0x80) {
-      cp = std::uint32_t{b & 0x0Fu} << 12 | std::uint32_t{c1 & 0x3Fu} << 6 | (c2 & 0x3Fu);
-      return 3;
+  return s.empty() ? -1 : CharAt(s.data(), s.data() + s.size(), cp);
+}
+
+std::size_t Utf8_ValidPrefix(std::string_view s) {
+  const char *p = s.data(), *end = p + s.size();
+  while (p < end) {
+    if (static_cast<std::uint8_t>(*p) < 0x80) {
+      // A run of ASCII goes on eight bytes at a time.
+      ++p;
+      for (std::uint64_t eight; end - p >= 8; p += 8) {
+        std::memcpy(&eight, p, 8);
+        if (eight & 0x8080808080808080u) break;
+      }
+      continue;
     }
+    // A run of plain three-byte characters, as long as three bytes are left.
+    while (end - p >= 3 && IsPlainThreeByte(p)) p += 3;
+    if (p == end || static_cast<std::uint8_t>(*p) < 0x80) continue;
+    std::uint32_t cp;
+    const int len = Decode(std::string_view(p, static_cast<std::size_t>(end - p)), cp);
+    if (len <= 0) break;
+    p += len;
   }
-  int len = Utf8_SequenceLength(b);
-  if (len == 0) return 0;
-  std::uint32_t v = len == 1 ? b : b & (0x7F >> len);
-  const int have = static_cast<int>(std::min<std::size_t>(s.size(), static_cast<std::size_t>(len)));
-  for (int k = 1; k < have; ++k) {
-    auto c = static_cast<std::uint8_t>(s[static_cast<std::size_t>(k)]);
-    if ((c & 0xC0) != 0x80) return 0;
-    v = v << 6 | (c & 0x3F);
-  }
-  if (have < len) return -1;
-  static constexpr std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (v < kMin[len] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
-  cp = v;
-  return len;
+  return static_cast<std::size_t>(p - s.data());
 }
 
 std::size_t Utf8_Encode(std::uint32_t cp, std::array<char, 4>& out) {
@@ -103,7 +155,6 @@ std::size_t Utf8_Encode(std::uint32_t cp, std::array<char, 4>& out) {
   put(3, 0x80 | (cp & 0x3F));
   return 4;
 }
-
 
 std::optional<std::string> Utf8_ToSjis(std::string_view utf8) { return ToSjis(utf8, false); }
 
@@ -144,14 +195,7 @@ std::string Sjis_ToUtf8(std::string_view sjis) {
   return out;
 }
 
-bool Utf8_IsValid(std::string_view s) {
-  for (std::uint32_t cp; !s.empty();) {
-    int len = Utf8_CharAt(s, cp);
-    if (len <= 0) return false;
-    s.remove_prefix(static_cast<std::size_t>(len));
-  }
-  return true;
-}
+bool Utf8_IsValid(std::string_view s) { return Utf8_ValidPrefix(s) == s.size(); }
 
 std::string Utf8_ToUtf16Le(std::string_view utf8) {
   std::string out;

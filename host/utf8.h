@@ -55,6 +55,10 @@ int Utf8_CharAt(std::string_view s, std::uint32_t& cp);
 // into `out`; answers its length.
 std::size_t Utf8_Encode(std::uint32_t cp, std::array<char, 4>& out);
 
+// The length of the longest start of `s` that is whole strict UTF-8
+// characters: where Utf8_CharAt finds a fault or a character cut short.
+std::size_t Utf8_ValidPrefix(std::string_view s);
+
 // 1 when the whole of `s` is strict UTF-8.
 bool Utf8_IsValid(std::string_view s);
 

@@ -1,7 +1,5 @@
 #include "word/pos_map.h"
 
-#include <algorithm>
-
 const PosMapRow& PosMap_Row(std::uint16_t code) {
   for (const PosMapRow& r : PosMapRows)
     if (r.code == code) return r;
@@ -13,15 +11,23 @@ std::string_view PosMap_ExportName(std::uint16_t code, PosFormat format) {
   return format == PosFormat::kTsv ? r.tsv : r.word_list;
 }
 
+namespace {
+
+// What `slots` holds for `text`, or none.
+const PosImport* Find(std::span<const PosMapSlot> slots, std::string_view text) {
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t i = PosMap_Hash(text) & mask;; i = (i + 1) & mask) {
+    if (slots[i].name.empty()) return nullptr;
+    if (slots[i].name == text) return &slots[i].found;
+  }
+}
+
+}  // namespace
+
 PosImport PosMap_Import(std::string_view name, std::string_view comment) {
-  name = name.substr(0, name.find(':'));
-  if (std::find(PosMapSkips.begin(), PosMapSkips.end(), name) != PosMapSkips.end())
-    return {PosImport::kInstruction, 0};
+  const PosImport* named = Find(PosMapNameSlots, name.substr(0, name.find(':')));
+  if (named && named->kind == PosImport::kInstruction) return *named;
   if (!comment.empty())  // no abbreviation is empty
-    for (const PosMapRow& r : PosMapRows)
-      if (r.abbreviation == comment) return {PosImport::kMapped, r.code};
-  auto it = std::lower_bound(PosMapNames.begin(), PosMapNames.end(), name,
-                             [](const PosMapName& n, std::string_view v) { return n.name < v; });
-  if (it != PosMapNames.end() && it->name == name) return {PosImport::kMapped, it->code};
-  return {PosImport::kUnknown, 0};
+    if (const PosImport* abbreviated = Find(PosMapAbbreviationSlots, comment)) return *abbreviated;
+  return named ? *named : PosImport{PosImport::kUnknown, 0};
 }

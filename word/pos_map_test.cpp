@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <string>
 
 #include "host/sjis_testing.h"
@@ -115,6 +116,42 @@ TEST(PosMapTest, EveryRowComesBackThroughItsComment) {
       EXPECT_EQ(got.kind, PosImport::kMapped) << r.abbreviation;
       EXPECT_EQ(got.code, r.code) << r.abbreviation;
     }
+  }
+}
+
+// The hashed tables find exactly what the sorted lists hold: every name,
+// instruction and abbreviation as itself, and no text that is none of them
+// (a name cut short or run on), however the slots lie.
+TEST(PosMapTest, TheSlotsFindEveryNameAndNothingElse) {
+  using K = PosImport::Kind;
+  for (std::span<const PosMapSlot> slots : {PosMapNameSlots, PosMapAbbreviationSlots}) {
+    EXPECT_EQ(std::popcount(slots.size()), 1);
+    EXPECT_LE(2 * std::count_if(slots.begin(), slots.end(), [](const PosMapSlot& s) { return !s.name.empty(); }),
+              static_cast<long>(slots.size()));
+  }
+  auto is_name = [](std::string_view text) {
+    return std::any_of(PosMapNames.begin(), PosMapNames.end(), [&](const PosMapName& n) { return n.name == text; }) ||
+           std::find(PosMapSkips.begin(), PosMapSkips.end(), text) != PosMapSkips.end();
+  };
+  for (const PosMapName& n : PosMapNames) {
+    const std::string name(n.name);
+    for (const std::string& text : {name, name + ":ja"}) {
+      PosImport got = PosMap_Import(text, "");
+      EXPECT_EQ(got.kind, K::kMapped) << text;
+      EXPECT_EQ(got.code, n.code) << text;
+    }
+    for (const std::string& other : {name.substr(0, name.size() - 1), name + "x", "x" + name}) {
+      if (is_name(other)) continue;
+      EXPECT_EQ(PosMap_Import(other, "").kind, K::kUnknown) << other;
+    }
+  }
+  for (std::string_view skip : PosMapSkips) EXPECT_EQ(PosMap_Import(skip, "").kind, K::kInstruction) << skip;
+  for (const PosMapRow& r : PosMapRows) {
+    PosImport got = PosMap_Import("x", r.abbreviation);
+    EXPECT_EQ(got.kind, K::kMapped) << r.abbreviation;
+    EXPECT_EQ(got.code, r.code) << r.abbreviation;
+    const std::string cut(r.abbreviation.substr(0, r.abbreviation.size() - 1));
+    EXPECT_EQ(PosMap_Import("x", cut).kind, K::kUnknown) << r.abbreviation;
   }
 }
 

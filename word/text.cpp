@@ -167,6 +167,78 @@ std::optional<std::string> Kana_ToStored(std::string_view text) {
 
 KanaFault Kana_Fault(std::string_view text) { return FoldedFault(Kana_Fold(text)); }
 
+namespace {
+
+// The characters Kana_Utf8ToStoredIn looks up: ASCII, then U+3000-U+30FF
+// (hiragana, katakana, the long-vowel mark), then U+FF00-U+FFBF (the full-
+// width letters and digits, the half-width kana), in one table.
+constexpr std::size_t kDirectKana = 0x80, kDirectWide = 0x180, kDirectSize = 0x240;
+
+// For each of those characters its stored bytes, the first in the low byte
+// and the second, where there is one, in the high byte; 0 for a character
+// left to the general path. Made once from the general path itself: the
+// character in Shift-JIS as a reading has it, one whole character, so that
+// folding it alone folds it as within any text, then folded, where that
+// gives one or two bytes that a stored reading may hold.
+const std::array<std::uint16_t, kDirectSize>& DirectStored() {
+  static const std::array<std::uint16_t, kDirectSize> table = [] {
+    std::array<std::uint16_t, kDirectSize> t{};
+    auto fill = [&](std::size_t at, std::uint32_t first, std::size_t count) {
+      for (std::size_t k = 0; k < count; ++k) {
+        std::array<char, 4> utf8;
+        const std::size_t len = Utf8_Encode(first + static_cast<std::uint32_t>(k), utf8);
+        const std::optional<std::string> sjis = Utf8_ToSjisReading(std::string_view(utf8.data(), len));
+        if (!sjis || sjis->empty() || sjis->size() != (IsLeadByte(At(*sjis, 0)) ? 2u : 1u)) continue;
+        std::string f = Kana_Fold(*sjis);
+        for (char& c : f) c = Upper(c);
+        if (f.size() > 2 || FoldedFault(f) == KanaFault::kBadChar) continue;
+        t[at + k] = static_cast<std::uint16_t>(At(f, 0) | (f.size() == 2 ? At(f, 1) << 8 : 0));
+      }
+    };
+    fill(0, 0, kDirectKana);
+    fill(kDirectKana, 0x3000, kDirectWide - kDirectKana);
+    fill(kDirectWide, 0xFF00, kDirectSize - kDirectWide);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+std::optional<std::string_view> Kana_Utf8ToStoredIn(std::string_view utf8,
+                                                    std::span<char, kMaxKanaBytes> room) {
+  const std::array<std::uint16_t, kDirectSize>& table = DirectStored();
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::uint8_t b = At(utf8, i);
+    std::size_t index = b;
+    if (b >= 0x80) {
+      // E3 and EF with two continuation bytes: U+3000-U+3FFF, U+F000-U+FFFF.
+      if (i + 2 >= utf8.size() || (b != 0xE3 && b != 0xEF) || (At(utf8, i + 1) & 0xC0) != 0x80 ||
+          (At(utf8, i + 2) & 0xC0) != 0x80)
+        return std::nullopt;
+      const unsigned low = (At(utf8, i + 1) & 0x3Fu) << 6 | (At(utf8, i + 2) & 0x3Fu);
+      if (b == 0xE3 && low < kDirectWide - kDirectKana)
+        index = kDirectKana + low;
+      else if (b == 0xEF && low >= 0xF00 && low < 0xF00 + kDirectSize - kDirectWide)
+        index = kDirectWide + low - 0xF00;
+      else
+        return std::nullopt;
+      i += 3;
+    } else {
+      ++i;
+    }
+    const std::uint16_t stored = table[index];
+    if (stored == 0) return std::nullopt;
+    const std::size_t len = stored > 0xFF ? 2 : 1;
+    if (n + len > room.size()) return std::nullopt;  // too long: the general path says so
+    room[n++] = static_cast<char>(stored & 0xFF);
+    if (len == 2) room[n++] = static_cast<char>(stored >> 8);
+  }
+  if (n > 0 && IsForbiddenFirst(static_cast<std::uint8_t>(room[0]))) return std::nullopt;
+  return std::string_view(room.data(), n);
+}
+
 std::string Kana_ToHiragana(std::string_view stored) {
   std::string out, sjis;  // sjis: wide codes not yet converted
   auto flush = [&] {

@@ -117,11 +117,19 @@ class Reader {
       unknown = pos.kind == PosImport::kUnknown;
     }
     if (fields_.kana.empty() || fields_.word.empty()) return Refuse(msg::kWhyEmptyField, line);
-    std::optional<std::string> kana = Utf8_ToSjisReading(fields_.kana);
-    if (!kana) return Refuse(msg::kWhyNoShiftJis, fields_.kana);
-    if (Status st = UW_StoreKana(uw, *kana); !st.ok()) {
+    // Most readings are kana that go to their stored form directly; any
+    // other goes through Shift-JIS as typed.
+    char room[kMaxKanaBytes];
+    std::optional<std::string_view> stored = Kana_Utf8ToStoredIn(fields_.kana, room);
+    std::optional<std::string> typed;
+    if (!stored) {
+      typed = Utf8_ToSjisReading(fields_.kana);
+      if (!typed) return Refuse(msg::kWhyNoShiftJis, fields_.kana);
+    }
+    const std::string_view kana = stored ? *stored : std::string_view(*typed);
+    if (Status st = UW_StoreKana(uw, kana); !st.ok()) {
       if (st.memory()) return Status_Report(st);
-      return Refuse(KanaWhy(Kana_Fault(*kana)), fields_.kana);
+      return Refuse(KanaWhy(Kana_Fault(kana)), fields_.kana);
     }
     std::optional<std::string> word = Utf8_ToSjis(fields_.word);
     if (!word) return Refuse(msg::kWhyNoShiftJis, fields_.word);

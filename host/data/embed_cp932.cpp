@@ -11,7 +11,9 @@
 // the same code (host/utf8.h shows any other code in its notation). For
 // every code point it records the CP932 code iconv gives, or that iconv
 // takes it and gives nothing. Fails when iconv has no CP932, or gives for
-// one code or code point anything else but one character or one code.
+// one code or code point anything else but one character or one code, or
+// two bytes for an ASCII code point (the conversions count on a code being
+// no longer than the UTF-8 form of its code point).
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -84,11 +86,12 @@ std::uint16_t CodeOf(std::uint32_t cp) {
   if (!Convert(g_to, Utf8(cp), out)) return kCp932None;
   if (out.empty()) return kCp932Dropped;  // taken and given nothing for (tag characters)
   if (out.size() == 1) return static_cast<unsigned char>(out[0]);
-  if (out.size() == 2) return static_cast<std::uint16_t>(static_cast<unsigned char>(out[0]) << 8 |
-                                                         static_cast<unsigned char>(out[1]));
+  if (out.size() == 2 && cp >= 0x80)
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(out[0]) << 8 |
+                                      static_cast<unsigned char>(out[1]));
   char hex[16];
   std::snprintf(hex, sizeof hex, "U+%04X", cp);
-  Fail(std::string(hex) + " is not one CP932 code");
+  Fail(std::string(hex) + (cp < 0x80 ? " is ASCII but no one-byte CP932 code" : " is not one CP932 code"));
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "word/pos_map.h"  // PosMap_Hash
+
 namespace {
 
 struct Row {
@@ -62,6 +64,26 @@ std::string Literal(const std::string& bytes) {
     out += hex;
   }
   return out + "\"";
+}
+
+// The definition of `array`, a slot table of word/pos_map.h for `entries`
+// (a text, then the initializer of its PosImport): a power of two at least
+// twice as many slots, each text in the slot of its hash or the first free
+// one after it.
+std::string Slots(const std::string& array,
+                  const std::vector<std::pair<std::string, std::string>>& entries) {
+  std::size_t size = 1;
+  while (size < 2 * entries.size()) size *= 2;
+  std::vector<const std::pair<std::string, std::string>*> slot(size, nullptr);
+  for (const auto& e : entries) {
+    std::size_t i = PosMap_Hash(e.first) & (size - 1);
+    while (slot[i]) i = (i + 1) & (size - 1);
+    slot[i] = &e;
+  }
+  std::string out = "constexpr PosMapSlot " + array + "[" + std::to_string(size) + "] = {\n";
+  for (const auto* e : slot)
+    out += e ? "    {" + Literal(e->first) + ", " + e->second + "},\n" : "    {},\n";
+  return out + "};\n";
 }
 
 }  // namespace
@@ -154,9 +176,23 @@ int main(int argc, char** argv) {
   }
   out << "};\nconstexpr std::string_view kSkips[] = {\n";
   for (const std::string& s : skips) out << "    " << Literal(s) << ",\n";
-  out << "};\n}  // namespace\n\n"
+  out << "};\n";
+  std::vector<std::pair<std::string, std::string>> named, abbreviated;
+  for (const auto& [name, c] : names) {
+    std::snprintf(hex, sizeof hex, "0x%04X", c);
+    named.emplace_back(name, std::string("{PosImport::kMapped, ") + hex + "}");
+  }
+  for (const std::string& s : skips) named.emplace_back(s, "{PosImport::kInstruction, 0}");
+  for (const Row& r : rows) {
+    std::snprintf(hex, sizeof hex, "0x%04X", r.code);
+    abbreviated.emplace_back(r.abbreviation, std::string("{PosImport::kMapped, ") + hex + "}");
+  }
+  out << "// Found by PosMap_Hash, for PosMap_Import.\n"
+      << Slots("kNameSlots", named) << Slots("kAbbreviationSlots", abbreviated) << "}  // namespace\n\n"
       << "const std::span<const PosMapName> PosMapNames = kNames;\n"
-      << "const std::span<const std::string_view> PosMapSkips = kSkips;\n";
+      << "const std::span<const std::string_view> PosMapSkips = kSkips;\n"
+      << "const std::span<const PosMapSlot> PosMapNameSlots = kNameSlots;\n"
+      << "const std::span<const PosMapSlot> PosMapAbbreviationSlots = kAbbreviationSlots;\n";
   std::ofstream o(argv[3], std::ios::binary);
   o << out.str();
   return o ? 0 : 1;
