@@ -67,31 +67,47 @@ inline int CharAt(const char* p, const char* end, std::uint32_t& cp) {
   return Decode(std::string_view(p, static_cast<std::size_t>(end - p)), cp);
 }
 
-std::optional<std::string> ToSjis(std::string_view utf8, bool reading) {
-  // No code is longer than the UTF-8 form of its code point (host/cp932.h),
-  // nor the notation's two bytes than its four: the text's own length is
-  // room for all of it.
-  std::string out(utf8.size(), '\0');
+// The code of code point `cp` in a text, a reading when `kReading`: the
+// notation's code, ヴ for ゔ in a reading, else the table's (which may be
+// kCp932None or kCp932Dropped).
+template <bool kReading>
+std::uint16_t CodeOf(std::uint32_t cp) {
+  if (cp >= kCodeNotationBase && cp <= kCodeNotationBase + 0xFFFF &&
+      IsTwoByteCode(static_cast<std::uint16_t>(cp - kCodeNotationBase)))
+    return static_cast<std::uint16_t>(cp - kCodeNotationBase);
+  if (kReading && cp == kHiraganaVu) return kKatakanaVu;
+  return Cp932_FromCodePoint(cp);
+}
+
+// The Shift-JIS form of `utf8` written into `room`: its length, or none
+// when the text has none or its form does not fit.
+template <bool kReading>
+std::optional<std::size_t> ToSjisIn(std::string_view utf8, std::span<char> room) {
   std::size_t n = 0;
   for (const char *p = utf8.data(), *end = p + utf8.size(); p < end;) {
     std::uint32_t cp;
     const int len = CharAt(p, end, cp);
     if (len <= 0) return std::nullopt;
     p += len;
-    std::uint16_t code;
-    if (cp >= kCodeNotationBase && cp <= kCodeNotationBase + 0xFFFF &&
-        IsTwoByteCode(static_cast<std::uint16_t>(cp - kCodeNotationBase)))
-      code = static_cast<std::uint16_t>(cp - kCodeNotationBase);
-    else if (reading && cp == kHiraganaVu)
-      code = kKatakanaVu;
-    else
-      code = Cp932_FromCodePoint(cp);
+    const std::uint16_t code = CodeOf<kReading>(cp);
     if (code == kCp932None) return std::nullopt;
     if (code == kCp932Dropped) continue;
-    if (code > 0xFF) out[n++] = static_cast<char>(code >> 8);
-    out[n++] = static_cast<char>(code & 0xFF);
+    if (room.size() - n < (code > 0xFF ? 2u : 1u)) return std::nullopt;
+    if (code > 0xFF) room[n++] = static_cast<char>(code >> 8);
+    room[n++] = static_cast<char>(code & 0xFF);
   }
-  out.resize(n);
+  return n;
+}
+
+template <bool kReading>
+std::optional<std::string> ToSjis(std::string_view utf8) {
+  // No code is longer than the UTF-8 form of its code point (host/cp932.h),
+  // nor the notation's two bytes than its four: the text's own length is
+  // room for all of it.
+  std::string out(utf8.size(), '\0');
+  const std::optional<std::size_t> n = ToSjisIn<kReading>(utf8, out);
+  if (!n) return std::nullopt;
+  out.resize(*n);
   return out;
 }
 
@@ -156,9 +172,15 @@ std::size_t Utf8_Encode(std::uint32_t cp, std::array<char, 4>& out) {
   return 4;
 }
 
-std::optional<std::string> Utf8_ToSjis(std::string_view utf8) { return ToSjis(utf8, false); }
+std::optional<std::string> Utf8_ToSjis(std::string_view utf8) { return ToSjis<false>(utf8); }
 
-std::optional<std::string> Utf8_ToSjisReading(std::string_view utf8) { return ToSjis(utf8, true); }
+std::optional<std::string> Utf8_ToSjisReading(std::string_view utf8) { return ToSjis<true>(utf8); }
+
+std::optional<std::string_view> Utf8_ToSjisIn(std::string_view utf8, std::span<char> room) {
+  const std::optional<std::size_t> n = ToSjisIn<false>(utf8, room);
+  if (!n) return std::nullopt;
+  return std::string_view(room.data(), *n);
+}
 
 std::size_t Sjis_CharToUtf8(std::string_view sjis, std::array<char, 4>& out, std::size_t& out_len) {
   const auto b = static_cast<std::uint8_t>(sjis[0]);

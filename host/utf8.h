@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,10 @@ inline constexpr std::uint32_t kCodeNotationBase = 0xF0000;
 // holds a character that Shift-JIS cannot express. The notation of a
 // two-byte code gives that code.
 std::optional<std::string> Utf8_ToSjis(std::string_view utf8);
+// The same written into `room`, for a caller that keeps no string: the
+// Shift-JIS form viewed there, or none when the text has none or the form
+// does not fit (Utf8_ToSjis then tells which).
+std::optional<std::string_view> Utf8_ToSjisIn(std::string_view utf8, std::span<char> room);
 // The same for a reading: hiragana ゔ (U+3094), which CP932 lacks, is taken
 // as katakana ヴ, as a reading typed in katakana has it.
 std::optional<std::string> Utf8_ToSjisReading(std::string_view utf8);

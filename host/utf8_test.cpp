@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <span>
+#include <vector>
+
 #include "host/sjis_testing.h"
 #include "host/utf16_testing.h"
 
@@ -108,4 +112,86 @@ TEST(Utf8Test, ToUtf16LeAfterAMark) {
   EXPECT_TRUE(Utf8_IsValid("aあ𠮷"));
   EXPECT_FALSE(Utf8_IsValid("a" + ByteString({0xE3, 0x81})));
   EXPECT_FALSE(Utf8_IsValid(Sjis("山田")));
+}
+
+// The length of the strict character at the start of `s` by its
+// definition, 0 when there is none: the bytes that Utf8_Encode gives for a
+// code point that is no surrogate, its bits taken from them as they lie.
+std::size_t CharLength(std::string_view s) {
+  for (std::size_t len = 1; len <= 4 && len <= s.size(); ++len) {
+    std::uint32_t cp = static_cast<std::uint8_t>(s[0]) & (len == 1 ? 0x7F : 0x7F >> len);
+    for (std::size_t k = 1; k < len; ++k) cp = cp << 6 | (static_cast<std::uint8_t>(s[k]) & 0x3F);
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) continue;
+    std::array<char, 4> utf8;
+    if (s.substr(0, len) == std::string_view(utf8.data(), Utf8_Encode(cp, utf8))) return len;
+  }
+  return 0;
+}
+
+// The length of the whole characters at the start of `s`, one after another.
+std::size_t ValidPrefixByCharacters(std::string_view s) {
+  std::size_t at = 0;
+  for (std::size_t len; at < s.size() && (len = CharLength(s.substr(at))) > 0;) at += len;
+  return at;
+}
+
+// Every sequence of one or two bytes of the kinds that decide a character
+// (ASCII, the edges of the continuation bytes that the lead bytes E0, ED,
+// F0 and F4 allow, the edges of each kind of lead byte, bytes that lead
+// nothing), and of three or four after a lead byte of as many: after a run
+// of ASCII or one of three-byte characters long enough for the runs that
+// go several bytes at once, before more characters, and cut by the end of
+// the text (a view whose next bytes could go on with the character) at
+// each of its bytes.
+TEST(Utf8Test, ValidPrefixEndsWhereTheCharactersDo) {
+  const std::uint8_t kinds[] = {0x41, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC1, 0xC2,
+                                0xDF, 0xE0, 0xE1, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
+  std::vector<std::string> sequences = {""};
+  for (std::size_t len = 1, from = 0; len <= 4; ++len) {
+    const std::size_t to = sequences.size();
+    for (std::size_t i = from; i < to; ++i)
+      for (std::uint8_t b : kinds)
+        if (len <= 2 || Utf8_SequenceLength(static_cast<std::uint8_t>(sequences[i][0])) >= static_cast<int>(len))
+          sequences.push_back(sequences[i] + static_cast<char>(b));
+    from = to;
+  }
+  const std::string before[] = {"", "abcdefghi", "かなカナ漢字"};
+  for (const std::string& seq : sequences) {
+    for (const std::string& run : before) {
+      const std::string text = run + seq + ByteString({0x80, 0x80, 0x80}) + "かな";
+      for (std::size_t cut = 0; cut <= run.size() + seq.size() + 3; ++cut) {
+        const std::string_view s = std::string_view(text).substr(0, cut);
+        ASSERT_EQ(Utf8_ValidPrefix(s), ValidPrefixByCharacters(s)) << testing::PrintToString(std::string(s));
+        ASSERT_EQ(Utf8_IsValid(s), ValidPrefixByCharacters(s) == s.size());
+      }
+      const std::string after = run + seq + "かなカナ";
+      ASSERT_EQ(Utf8_ValidPrefix(after), ValidPrefixByCharacters(after)) << testing::PrintToString(after);
+    }
+  }
+}
+
+// The conversion into a room gives what the conversion to a string gives,
+// for every code point and for texts of several, wherever the form fits;
+// none where it does not, nor where the text has no form.
+TEST(Utf8Test, ConversionIntoARoomAsIntoAString) {
+  std::vector<std::string> texts = {"", "山田", "abc\\~", "ｶﾞｯｺｳ", "漢字漢字漢字漢字漢字漢字漢字漢字漢",
+                                    "a\U000F8790b", "\U000F810A", ByteString({0xE3, 0x82}), "😀"};
+  for (std::uint32_t cp = 0; cp < 0x110000; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    std::array<char, 4> utf8;
+    texts.emplace_back(utf8.data(), Utf8_Encode(cp, utf8));
+  }
+  for (const std::string& text : texts) {
+    const std::optional<std::string> whole = Utf8_ToSjis(text);
+    std::vector<char> room(whole ? whole->size() : 8);
+    const std::optional<std::string_view> in = Utf8_ToSjisIn(text, room);
+    ASSERT_EQ(in.has_value(), whole.has_value()) << testing::PrintToString(text);
+    if (!whole) continue;
+    ASSERT_EQ(*in, *whole) << testing::PrintToString(text);
+    ASSERT_EQ(in->data(), room.data());
+    if (!whole->empty()) {
+      ASSERT_EQ(Utf8_ToSjisIn(text, std::span(room).first(room.size() - 1)), std::nullopt)
+          << testing::PrintToString(text);
+    }
+  }
 }

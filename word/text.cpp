@@ -209,24 +209,24 @@ std::optional<std::string_view> Kana_Utf8ToStoredIn(std::string_view utf8,
                                                     std::span<char, kMaxKanaBytes> room) {
   const std::array<std::uint16_t, kDirectSize>& table = DirectStored();
   std::size_t n = 0;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const std::uint8_t b = At(utf8, i);
+  for (const char *p = utf8.data(), *end = p + utf8.size(); p < end;) {
+    const auto b = static_cast<std::uint8_t>(*p);
     std::size_t index = b;
-    if (b >= 0x80) {
-      // E3 and EF with two continuation bytes: U+3000-U+3FFF, U+F000-U+FFFF.
-      if (i + 2 >= utf8.size() || (b != 0xE3 && b != 0xEF) || (At(utf8, i + 1) & 0xC0) != 0x80 ||
-          (At(utf8, i + 2) & 0xC0) != 0x80)
-        return std::nullopt;
-      const unsigned low = (At(utf8, i + 1) & 0x3Fu) << 6 | (At(utf8, i + 2) & 0x3Fu);
-      if (b == 0xE3 && low < kDirectWide - kDirectKana)
-        index = kDirectKana + low;
-      else if (b == 0xEF && low >= 0xF00 && low < 0xF00 + kDirectSize - kDirectWide)
-        index = kDirectWide + low - 0xF00;
+    if (b < 0x80) {
+      ++p;
+    } else {
+      // A three-byte character: lead byte 1110xxxx, two bytes 10xxxxxx.
+      if (end - p < 3 || b >> 4 != 0xE) return std::nullopt;
+      const unsigned c1 = static_cast<std::uint8_t>(p[1]) ^ 0x80u, c2 = static_cast<std::uint8_t>(p[2]) ^ 0x80u;
+      if ((c1 | c2) >= 0x40) return std::nullopt;
+      const std::uint32_t cp = std::uint32_t{b & 0x0Fu} << 12 | c1 << 6 | c2;
+      if (cp - 0x3000 < kDirectWide - kDirectKana)
+        index = kDirectKana + (cp - 0x3000);
+      else if (cp - 0xFF00 < kDirectSize - kDirectWide)
+        index = kDirectWide + (cp - 0xFF00);
       else
         return std::nullopt;
-      i += 3;
-    } else {
-      ++i;
+      p += 3;
     }
     const std::uint16_t stored = table[index];
     if (stored == 0) return std::nullopt;

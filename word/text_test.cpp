@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "host/sjis_testing.h"
+#include "host/utf8.h"
 
 namespace {
 
@@ -253,6 +255,86 @@ TEST(KanaFoldTest, NeverRejects) {
   for (const auto& c : cases) EXPECT_EQ(Kana_Fold(c.in), c.out);
   std::string big(300000, 'a');
   EXPECT_EQ(Kana_Fold(big), std::string(300000, 'A'));
+}
+
+// A reading typed in UTF-8 stored the general way: in Shift-JIS as a
+// reading has it, then stored.
+std::optional<std::string> StoredTheGeneralWay(std::string_view utf8) {
+  std::optional<std::string> sjis = Utf8_ToSjisReading(utf8);
+  return sjis ? Kana_ToStored(*sjis) : std::nullopt;
+}
+
+std::optional<std::string> StoredDirectly(std::string_view utf8) {
+  char room[kMaxKanaBytes];
+  std::optional<std::string_view> stored = Kana_Utf8ToStoredIn(utf8, room);
+  return stored ? std::optional<std::string>(*stored) : std::nullopt;
+}
+
+std::string Utf8Of(std::uint32_t cp) {
+  std::array<char, 4> utf8;
+  return std::string(utf8.data(), Utf8_Encode(cp, utf8));
+}
+
+// The characters the direct path looks up: ASCII, hiragana and katakana
+// with their marks, the full- and half-width forms.
+bool LookedUp(std::uint32_t cp) {
+  return cp < 0x80 || (cp >= 0x3000 && cp <= 0x30FF) || (cp >= 0xFF00 && cp <= 0xFFBF);
+}
+
+// The direct path stores exactly as the general one, to the same reading or
+// to none, every text of the characters it looks up: each character alone
+// and each pair of them, runs about the length a reading may have, and
+// these among other characters. Given any other character, or bytes that
+// are no UTF-8, it leaves the text to the general path.
+TEST(KanaUtf8ToStoredTest, StoresAsTheGeneralWay) {
+  std::vector<std::string> looked_up;
+  for (std::uint32_t cp = 0; cp < 0x110000; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    const std::string text = Utf8Of(cp);
+    if (LookedUp(cp)) {
+      looked_up.push_back(text);
+      ASSERT_EQ(StoredDirectly(text), StoredTheGeneralWay(text)) << std::hex << cp;
+    } else {
+      ASSERT_EQ(StoredDirectly(text), std::nullopt) << std::hex << cp;
+      // The reading's characters are all looked up: of the others the
+      // general path stores none but the notation of a two-byte code and, as
+      // nothing, the characters that a conversion to Shift-JIS drops.
+      const std::optional<std::string> general = StoredTheGeneralWay(text);
+      const bool notation = cp >= kCodeNotationBase && cp <= kCodeNotationBase + 0xFFFF;
+      ASSERT_TRUE(notation || !general || general->empty()) << std::hex << cp;
+    }
+  }
+  int stored = 0;
+  for (const std::string& a : looked_up) {
+    for (const std::string& b : looked_up) {
+      const std::optional<std::string> direct = StoredDirectly(a + b);
+      ASSERT_EQ(direct, StoredTheGeneralWay(a + b)) << testing::PrintToString(a + b);
+      stored += direct.has_value();
+    }
+  }
+  EXPECT_GT(stored, 0);
+  for (const char* unit : {"が", "か", "a", "ｶﾞ", "ぱー", "Ａ1", "ゔ"}) {
+    for (int n = 1; n <= 18; ++n) {
+      const std::string text = Rep(unit, n);
+      EXPECT_EQ(StoredDirectly(text), StoredTheGeneralWay(text)) << text;
+    }
+  }
+  const std::string others[] = {"か漢", "漢か", "ｶ😀", "か" + ByteString({0xE3, 0x81}), ByteString({0xE3, 0x81, 'A'}),
+                                ByteString({0xE3, 0x80}), ByteString({0xEF, 0xBC}), "か\U000F8394"};
+  for (const std::string& text : others) EXPECT_EQ(StoredDirectly(text), std::nullopt) << testing::PrintToString(text);
+  // Any three bytes from a lead byte on, of which the last two could go on
+  // with it: whatever the direct path takes, it takes as the general path.
+  for (int lead = 0x80; lead <= 0xFF; ++lead) {
+    for (int c1 = 0x80; c1 <= 0xBF; ++c1) {
+      for (int c2 = 0x80; c2 <= 0xBF; ++c2) {
+        const std::string text = ByteString({static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(c1),
+                                             static_cast<std::uint8_t>(c2)});
+        if (std::optional<std::string> direct = StoredDirectly(text)) {
+          ASSERT_EQ(direct, StoredTheGeneralWay(text)) << testing::PrintToString(text);
+        }
+      }
+    }
+  }
 }
 
 TEST(KanaKeyTest, OrdersAsTheBytesDo) {

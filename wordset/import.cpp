@@ -131,8 +131,15 @@ class Reader {
       if (st.memory()) return Status_Report(st);
       return Refuse(KanaWhy(Kana_Fault(kana)), fields_.kana);
     }
-    std::optional<std::string> word = Utf8_ToSjis(fields_.word);
-    if (!word) return Refuse(msg::kWhyNoShiftJis, fields_.word);
+    // A written form that may be stored is converted in place.
+    char word_room[kMaxWordBytes];
+    std::optional<std::string_view> word = Utf8_ToSjisIn(fields_.word, word_room);
+    std::optional<std::string> long_word;
+    if (!word) {
+      long_word = Utf8_ToSjis(fields_.word);
+      if (!long_word) return Refuse(msg::kWhyNoShiftJis, fields_.word);
+      word = *long_word;
+    }
     if (Status st = UW_StoreWord(uw, *word); !st.ok()) {
       if (st.memory()) return Status_Report(st);
       bool empty = Word_Fault(*word) == WordFault::kEmpty;
