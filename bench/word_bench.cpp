@@ -1,5 +1,6 @@
 // The per-reading work of the word record: folding and storing a typed
-// reading, and its position in the built-in dictionary.
+// reading, and its position in the built-in dictionary; the conversions and
+// the part-of-speech lookup of an imported line.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "host/host.h"
 #include "host/utf8.h"
+#include "word/pos_map.h"
 #include "word/rom.h"
 #include "word/text.h"
 
@@ -82,6 +84,55 @@ void BM_Utf8ToSjis(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<long>(line.size()));
 }
 BENCHMARK(BM_Utf8ToSjis);
+
+// The same into a room, as command i converts a written form.
+void BM_Utf8ToSjisIn(benchmark::State& state) {
+  const std::string word = "漢字変換";
+  char room[kMaxWordBytes];
+  for (auto _ : state) benchmark::DoNotOptimize(Utf8_ToSjisIn(word, room));
+  state.SetBytesProcessed(state.iterations() * static_cast<long>(word.size()));
+}
+BENCHMARK(BM_Utf8ToSjisIn);
+
+// The check of a file's text as UTF-8, on lines of a Mozc export.
+void BM_Utf8ValidPrefix(benchmark::State& state) {
+  std::string text;
+  while (text.size() < 8192) text += "しすししみろか\tすや遭\t地名\t\nやまだ\t山田\t姓\tpc98\n";
+  for (auto _ : state) benchmark::DoNotOptimize(Utf8_ValidPrefix(text));
+  state.SetBytesProcessed(state.iterations() * static_cast<long>(text.size()));
+}
+BENCHMARK(BM_Utf8ValidPrefix);
+
+// Readings of a Mozc export (UTF-8, mostly hiragana) to their stored form:
+// directly, and the general way through Shift-JIS, which command i took.
+const std::vector<std::string> kTypedUtf8 = {
+    "やまだ", "かんじへん", "カクテル", "ｶﾞｯｺｳ", "pc98", "ＰＣ９８", "しょうくいどう", "ゔぁいおりん",
+};
+
+void BM_KanaUtf8ToStored(benchmark::State& state) {
+  char room[kMaxKanaBytes];
+  for (auto _ : state)
+    for (const std::string& t : kTypedUtf8) benchmark::DoNotOptimize(Kana_Utf8ToStoredIn(t, room));
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(kTypedUtf8.size()));
+}
+BENCHMARK(BM_KanaUtf8ToStored);
+
+void BM_KanaUtf8ToStoredThroughShiftJis(benchmark::State& state) {
+  for (auto _ : state)
+    for (const std::string& t : kTypedUtf8) benchmark::DoNotOptimize(Kana_ToStored(*Utf8_ToSjisReading(t)));
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(kTypedUtf8.size()));
+}
+BENCHMARK(BM_KanaUtf8ToStoredThroughShiftJis);
+
+// The part of speech of an imported line: names of the export columns and
+// of import only, a locale suffix, an instruction, an unknown name.
+void BM_PosMapImport(benchmark::State& state) {
+  const std::string_view names[] = {"名詞", "地名", "固有名詞", "動詞カ行五段", "人名:ja", "抑制単語", "顔文字"};
+  for (auto _ : state)
+    for (std::string_view n : names) benchmark::DoNotOptimize(PosMap_Import(n, ""));
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(std::size(names)));
+}
+BENCHMARK(BM_PosMapImport);
 
 // The look for the marker file that a command makes once: an open that fails.
 void BM_RomMarkerFirstLook(benchmark::State& state) {
