@@ -117,29 +117,23 @@ class Reader {
       unknown = pos.kind == PosImport::kUnknown;
     }
     if (fields_.kana.empty() || fields_.word.empty()) return Refuse(msg::kWhyEmptyField, line);
-    // Most readings are kana that go to their stored form directly; any
-    // other goes through Shift-JIS as typed.
-    char room[kMaxKanaBytes];
-    std::optional<std::string_view> stored = Kana_Utf8ToStoredIn(fields_.kana, room);
-    std::optional<std::string> typed;
-    if (!stored) {
-      typed = Utf8_ToSjisReading(fields_.kana);
-      if (!typed) return Refuse(msg::kWhyNoShiftJis, fields_.kana);
-    }
-    const std::string_view kana = stored ? *stored : std::string_view(*typed);
-    if (Status st = UW_StoreKana(uw, kana); !st.ok()) {
+    // Most readings are kana, stored without Shift-JIS between, and most
+    // written forms are converted in a room of their own; the others go
+    // through Shift-JIS as typed.
+    char kana_room[kMaxKanaBytes];
+    std::optional<std::string> typed_kana;
+    std::optional<std::string_view> kana = Kana_Utf8ToStoredIn(fields_.kana, kana_room);
+    if (!kana && (typed_kana = Utf8_ToSjisReading(fields_.kana))) kana = *typed_kana;
+    if (!kana) return Refuse(msg::kWhyNoShiftJis, fields_.kana);
+    if (Status st = UW_StoreKana(uw, *kana); !st.ok()) {
       if (st.memory()) return Status_Report(st);
-      return Refuse(KanaWhy(Kana_Fault(kana)), fields_.kana);
+      return Refuse(KanaWhy(Kana_Fault(*kana)), fields_.kana);
     }
-    // A written form that may be stored is converted in place.
     char word_room[kMaxWordBytes];
+    std::optional<std::string> typed_word;
     std::optional<std::string_view> word = Utf8_ToSjisIn(fields_.word, word_room);
-    std::optional<std::string> long_word;
-    if (!word) {
-      long_word = Utf8_ToSjis(fields_.word);
-      if (!long_word) return Refuse(msg::kWhyNoShiftJis, fields_.word);
-      word = *long_word;
-    }
+    if (!word && (typed_word = Utf8_ToSjis(fields_.word))) word = *typed_word;
+    if (!word) return Refuse(msg::kWhyNoShiftJis, fields_.word);
     if (Status st = UW_StoreWord(uw, *word); !st.ok()) {
       if (st.memory()) return Status_Report(st);
       bool empty = Word_Fault(*word) == WordFault::kEmpty;
