@@ -149,10 +149,11 @@ TEST(Utf8Test, ValidPrefixEndsWhereTheCharactersDo) {
   std::vector<std::string> sequences = {""};
   for (std::size_t len = 1, from = 0; len <= 4; ++len) {
     const std::size_t to = sequences.size();
-    for (std::size_t i = from; i < to; ++i)
-      for (std::uint8_t b : kinds)
-        if (len <= 2 || Utf8_SequenceLength(static_cast<std::uint8_t>(sequences[i][0])) >= static_cast<int>(len))
-          sequences.push_back(sequences[i] + static_cast<char>(b));
+    for (std::size_t i = from; i < to; ++i) {
+      const int lead_length = Utf8_SequenceLength(static_cast<std::uint8_t>(sequences[i][0]));
+      if (len > 2 && lead_length < static_cast<int>(len)) continue;
+      for (std::uint8_t b : kinds) sequences.push_back(sequences[i] + static_cast<char>(b));
+    }
     from = to;
   }
   const std::string before[] = {"", "abcdefghi", "かなカナ漢字"};

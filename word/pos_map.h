@@ -48,10 +48,16 @@ struct PosImport {
   enum Kind { kMapped, kUnknown, kInstruction } kind;
   std::uint16_t code;  // kMapped: the code; otherwise 0 (unspecified)
 };
-// The names an import looks up, found by their hash: tables of a power-of-
-// two size, at most half full, that the build makes (embed_pos_map), each
-// text in the slot its hash names or in the first free one after it; a
-// free slot has an empty name.
+// `name` is the line's part-of-speech field, `comment` its comment field.
+// An instruction is passed over whatever the comment; else a comment that
+// is exactly one of the 28 abbreviations gives its code; else the name,
+// without a locale suffix (":ja"), is looked up; else it is unknown.
+PosImport PosMap_Import(std::string_view name, std::string_view comment);
+
+// The texts PosMap_Import looks up, found by their hash: tables of a
+// power-of-two size, at most half full, that the build makes
+// (embed_pos_map), each text in the slot its hash names or in the first
+// free one after it; a free slot has an empty name.
 struct PosMapSlot {
   std::string_view name;
   PosImport found;
@@ -67,9 +73,3 @@ constexpr std::uint32_t PosMap_Hash(std::string_view text) {
   for (char c : text) h = (h ^ static_cast<std::uint8_t>(c)) * 16777619u;
   return h;
 }
-
-// `name` is the line's part-of-speech field, `comment` its comment field.
-// An instruction is passed over whatever the comment; else a comment that
-// is exactly one of the 28 abbreviations gives its code; else the name,
-// without a locale suffix (":ja"), is looked up; else it is unknown.
-PosImport PosMap_Import(std::string_view name, std::string_view comment);

@@ -126,11 +126,12 @@ TEST(PosMapTest, TheSlotsFindEveryNameAndNothingElse) {
   using K = PosImport::Kind;
   for (std::span<const PosMapSlot> slots : {PosMapNameSlots, PosMapAbbreviationSlots}) {
     EXPECT_EQ(std::popcount(slots.size()), 1);
-    EXPECT_LE(2 * std::count_if(slots.begin(), slots.end(), [](const PosMapSlot& s) { return !s.name.empty(); }),
-              static_cast<long>(slots.size()));
+    const auto used = std::count_if(slots.begin(), slots.end(), [](const PosMapSlot& s) { return !s.name.empty(); });
+    EXPECT_LE(2 * static_cast<std::size_t>(used), slots.size());
   }
   auto is_name = [](std::string_view text) {
-    return std::any_of(PosMapNames.begin(), PosMapNames.end(), [&](const PosMapName& n) { return n.name == text; }) ||
+    auto named = [&](const PosMapName& n) { return n.name == text; };
+    return std::any_of(PosMapNames.begin(), PosMapNames.end(), named) ||
            std::find(PosMapSkips.begin(), PosMapSkips.end(), text) != PosMapSkips.end();
   };
   for (const PosMapName& n : PosMapNames) {

@@ -217,7 +217,8 @@ std::optional<std::string_view> Kana_Utf8ToStoredIn(std::string_view utf8,
     } else {
       // A three-byte character: lead byte 1110xxxx, two bytes 10xxxxxx.
       if (end - p < 3 || b >> 4 != 0xE) return std::nullopt;
-      const unsigned c1 = static_cast<std::uint8_t>(p[1]) ^ 0x80u, c2 = static_cast<std::uint8_t>(p[2]) ^ 0x80u;
+      const unsigned c1 = static_cast<std::uint8_t>(p[1]) ^ 0x80u;
+      const unsigned c2 = static_cast<std::uint8_t>(p[2]) ^ 0x80u;
       if ((c1 | c2) >= 0x40) return std::nullopt;
       const std::uint32_t cp = std::uint32_t{b & 0x0Fu} << 12 | c1 << 6 | c2;
       if (cp - 0x3000 < kDirectWide - kDirectKana)

@@ -319,9 +319,11 @@ TEST(KanaUtf8ToStoredTest, StoresAsTheGeneralWay) {
       EXPECT_EQ(StoredDirectly(text), StoredTheGeneralWay(text)) << text;
     }
   }
-  const std::string others[] = {"か漢", "漢か", "ｶ😀", "か" + ByteString({0xE3, 0x81}), ByteString({0xE3, 0x81, 'A'}),
-                                ByteString({0xE3, 0x80}), ByteString({0xEF, 0xBC}), "か\U000F8394"};
-  for (const std::string& text : others) EXPECT_EQ(StoredDirectly(text), std::nullopt) << testing::PrintToString(text);
+  const std::string others[] = {"か漢", "漢か", "ｶ😀", "か" + ByteString({0xE3, 0x81}),
+                                ByteString({0xE3, 0x81, 'A'}), ByteString({0xE3, 0x80}), ByteString({0xEF, 0xBC}),
+                                "か\U000F8394"};
+  for (const std::string& text : others)
+    EXPECT_EQ(StoredDirectly(text), std::nullopt) << testing::PrintToString(text);
   // Any three bytes from a lead byte on, of which the last two could go on
   // with it: whatever the direct path takes, it takes as the general path.
   for (int lead = 0x80; lead <= 0xFF; ++lead) {

@@ -1,6 +1,7 @@
 // Build tool: turns the desktop formats and their part-of-speech map
 // (pos_map.txt, UTF-8) into a C++ source file defining the arrays of
-// word/pos_map.h. The handheld's abbreviations and their codes are taken
+// word/pos_map.h, the texts an import looks up also laid out in the slots
+// of their hash. The handheld's abbreviations and their codes are taken
 // from the message catalogue (its kPosXXXX lines), so the map can name no
 // abbreviation the program does not have. Fails the build, naming the
 // line, on a malformed row, an unknown abbreviation, a row out of the
