@@ -176,7 +176,8 @@ constexpr std::size_t kDirectKana = 0x80, kDirectWide = 0x180, kDirectSize = 0x2
 
 // For each of those characters its stored bytes, the first in the low byte
 // and the second, where there is one, in the high byte; 0 for a character
-// left to the general path. Made once from the general path itself: the
+// left to the general path. Made once from the general path itself (its
+// texts of a few bytes allocate nothing, so the making cannot fail): the
 // character in Shift-JIS as a reading has it, one whole character, so that
 // folding it alone folds it as within any text, then folded, where that
 // gives one or two bytes that a stored reading may hold.
