@@ -129,6 +129,10 @@ class Reader {
       if (st.memory()) return Status_Report(st);
       return Refuse(KanaWhy(Kana_Fault(*kana)), fields_.kana);
     }
+    // Characters that Shift-JIS leaves out (tag characters) can leave no
+    // reading at all: no bucket would hold the word, so it is refused here
+    // rather than counted and never written.
+    if (uw.Kana->empty()) return Refuse(msg::kWhyKanaEmpty, fields_.kana);
     char word_room[kMaxWordBytes];
     std::optional<std::string> typed_word;
     std::optional<std::string_view> word = Utf8_ToSjisIn(fields_.word, word_room);

@@ -61,6 +61,17 @@ class ImportTest : public ::testing::Test {
   std::unique_ptr<Import> import_;
 };
 
+TEST_F(ImportTest, ReadingOfCharactersShiftJisLeavesOutIsRefused) {
+  // Tag characters convert to nothing: the word would be counted as new
+  // and then held by no bucket of the word area.
+  ASSERT_EQ(Read("\U000E0041\U000E0042\t愛\t名詞\t\n"
+                 "あい\t藍\t名詞\t\n"),
+            1);
+  EXPECT_EQ(console_.err, Refused(1, msg::kWhyKanaEmpty, "\U000E0041\U000E0042"));
+  ExpectCounts(1, 0, 1, 0);
+  EXPECT_EQ(Words(*set_), (std::vector<Word>{W("ｱｲ", "愛", 0x8002), W("ｱｲ", "藍", 0x8002)}));
+}
+
 TEST_F(ImportTest, TsvMergedLineByLine) {
   const std::string tsv =
       "# exported words\n"                             // 1
