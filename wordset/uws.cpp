@@ -132,29 +132,54 @@ const UWSItem* UWSItems::find(const UWSKey& key) const {
   return r ? r : FindInMore(key, HashOf(key));
 }
 
-void UWSItems::Sort() const {
-  if (sorted_) return;
-  // By the first byte of the reading first, in place (each item swapped
-  // into its part), then each part on its own: fewer comparisons than one
-  // sort of the whole.
-  auto first = [](const UWSItem& item) { return static_cast<std::uint8_t>(item.kana[0]); };
+namespace {
+
+// Puts the items of [begin, end) in order of their reading's byte `k`, in
+// place (each item swapped into its part); answers where each part begins,
+// and in [256] the end.
+std::array<std::size_t, 257> PartitionByByte(UWSItem* items, std::size_t begin, std::size_t end, std::size_t k) {
+  auto byte = [k](const UWSItem& item) { return static_cast<std::uint8_t>(item.kana[k]); };
   std::array<std::size_t, 257> start{};
-  for (const UWSItem& item : more_) ++start[first(item) + 1];
+  for (std::size_t i = begin; i < end; ++i) ++start[byte(items[i]) + 1];
+  start[0] = begin;
   for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
   std::array<std::size_t, 256> next;
   std::copy_n(start.begin(), next.size(), next.begin());
   for (std::size_t b = 0; b < 256; ++b) {
     while (next[b] < start[b + 1]) {
-      UWSItem& item = more_[next[b]];
-      if (first(item) == b)
+      UWSItem& item = items[next[b]];
+      if (byte(item) == b)
         ++next[b];
       else
-        std::swap(item, more_[next[first(item)]++]);
+        std::swap(item, items[next[byte(item)]++]);
     }
   }
-  for (std::size_t b = 0; b < 256; ++b)
-    std::sort(more_.begin() + static_cast<long>(start[b]), more_.begin() + static_cast<long>(start[b + 1]),
-              UWSLess());
+  return start;
+}
+
+}  // namespace
+
+void UWSItems::Sort() const {
+  if (sorted_) return;
+  // By the first byte of the reading, then, within a large part, by the
+  // second, then each part on its own: fewer comparisons than one sort of
+  // the whole. The order of the bytes is that of the readings' keys (the
+  // zeros after a reading belong to its key).
+  static_assert(sizeof(UWSItem::kana) >= 2);
+  constexpr std::size_t kLargePart = 64;
+  UWSItem* items = more_.data();
+  auto sort = [&](std::size_t from, std::size_t to) {
+    std::sort(items + from, items + to, UWSLess());
+  };
+  const std::array<std::size_t, 257> first = PartitionByByte(items, 0, more_.size(), 0);
+  for (std::size_t b = 0; b < 256; ++b) {
+    if (first[b + 1] - first[b] < kLargePart) {
+      sort(first[b], first[b + 1]);
+      continue;
+    }
+    const std::array<std::size_t, 257> second = PartitionByByte(items, first[b], first[b + 1], 1);
+    for (std::size_t c = 0; c < 256; ++c) sort(second[c], second[c + 1]);
+  }
   sorted_ = true;
   hashed_ = false;
 }
