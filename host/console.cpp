@@ -63,128 +63,60 @@ class FdSink : public Sink {
 
 FdSink g_fd_sink;
 
-// Writes number `n` as printf would by `directive` ("%", flags,
-// width) with `kind` 'd' or 'x' and a long argument; answers the text, at
-// most 63 bytes of it. Written out rather than through snprintf, whose
-// machinery costs more than a listing line's other work together.
-std::string_view FormatNumber(std::span<char, 64> buf, std::string_view directive, char kind, long n) {
-  if (directive.size() > 13) return {};  // the catalogue's build refuses such a text
-  bool left = false, zero = false, plus = false, space = false, alt = false;
-  std::size_t i = 1;
-  for (; i < directive.size(); ++i) {
-    const char f = directive[i];
-    if (f == '-')
-      left = true;
-    else if (f == '0')
-      zero = true;
-    else if (f == '+')
-      plus = true;
-    else if (f == ' ')
-      space = true;
-    else if (f == '#')
-      alt = true;
-    else
-      break;
-  }
-  std::size_t width = 0;
-  for (; i < directive.size(); ++i) {
-    if (directive[i] < '0' || directive[i] > '9') return {};  // the catalogue's build refuses such a text
-    width = std::min<std::size_t>(width * 10 + static_cast<std::size_t>(directive[i] - '0'), 99);
-  }
+}  // namespace
+
+Sink& StandardSink() { return g_fd_sink; }
+
+// Written out rather than through snprintf, whose machinery costs more than
+// a listing line's other work together.
+std::string_view FormatNumber(std::span<char, 64> buf, const NumberForm& form, char kind, long n) {
+  if (!form.valid) return {};
   unsigned long u = static_cast<unsigned long>(n);
   std::string_view prefix;
   if (kind == 'd') {
     if (n < 0) {
       u = 0UL - u;
       prefix = "-";
-    } else if (plus) {
+    } else if (form.plus) {
       prefix = "+";
-    } else if (space) {
+    } else if (form.space) {
       prefix = " ";
     }
-  } else if (alt && u != 0) {
+  } else if (form.alt && u != 0) {
     prefix = "0x";
   }
-  const unsigned long base = kind == 'x' ? 16 : 10;
+  // The digits, the last one first, at the end of their own room.
   char digits[24];
-  std::size_t nd = 0;
-  do {
-    digits[nd++] = "0123456789abcdef"[u % base];
-    u /= base;
-  } while (u != 0);
-  const std::size_t body = prefix.size() + nd;
-  const std::size_t pad = width > body ? width - body : 0;
-  char out[128];  // a width has two digits at most
-  std::size_t len = 0;
-  if (!left && !zero)
-    for (std::size_t k = 0; k < pad; ++k) out[len++] = ' ';
-  for (char c : prefix) out[len++] = c;
-  if (!left && zero)
-    for (std::size_t k = 0; k < pad; ++k) out[len++] = '0';
-  while (nd > 0) out[len++] = digits[--nd];
-  if (left)
-    for (std::size_t k = 0; k < pad; ++k) out[len++] = ' ';
-  len = std::min(len, buf.size() - 1);
-  std::copy_n(out, len, buf.data());
-  return std::string_view(buf.data(), len);
-}
-
-}  // namespace
-
-Sink& StandardSink() { return g_fd_sink; }
-
-Line::Line(Stream s) : Line(s, Host_Get()) {}
-
-Line::Line(Stream s, const Host& host)
-    : stream_(s), sink_(host.console), dos_(host.mode == Mode::kDos), utf8_(host.mode == Mode::kUtf8) {}
-
-void Line::Send() {
-  if (used_ == 0) return;
-  if (dos_) {
-    char* end = room_ + used_;
-    // Most lines hold one LF, at their end.
-    auto* lf = static_cast<char*>(std::memchr(room_, '\n', used_));
-    if (lf == end - 1) {
-      end[-1] = '\r';
-      *end = '\n';
-      ++used_;
-    } else if (lf) {
-      auto lfs = static_cast<std::size_t>(std::count(lf, end, '\n'));
-      used_ += lfs;
-      for (; lfs > 0; --lfs) {
-        lf = static_cast<char*>(::memrchr(room_, '\n', static_cast<std::size_t>(end - room_)));
-        std::memmove(lf + 1 + lfs, lf + 1, static_cast<std::size_t>(end - lf - 1));
-        lf[lfs] = '\n';
-        lf[lfs - 1] = '\r';
-        end = lf;
-      }
-    }
+  char* const digits_end = digits + sizeof digits;
+  char* first = digits_end;
+  if (kind == 'x') {
+    do {
+      *--first = "0123456789abcdef"[u % 16];
+      u /= 16;
+    } while (u != 0);
+  } else {
+    do {
+      *--first = static_cast<char>('0' + u % 10);
+      u /= 10;
+    } while (u != 0);
   }
-  sink_->Write(stream_, std::string_view(room_, used_));
-  used_ = 0;
-}
-
-void Line::AppendInPieces(std::string_view bytes) {
-  while (!bytes.empty()) {
-    if (used_ == Limit()) Send();
-    std::size_t n = std::min(bytes.size(), Limit() - used_);
-    std::memcpy(room_ + used_, bytes.data(), n);
-    used_ += n;
-    bytes.remove_prefix(n);
-  }
-}
-
-// On the UTF-8 console the program's Shift-JIS text is converted
-// (host/utf8.h), straight into the room here.
-void Line::PutConverted(std::string_view text) {
-  std::array<char, 4> ch;
-  while (!text.empty()) {
-    std::size_t len;
-    text.remove_prefix(Sjis_CharToUtf8(text, ch, len));
-    if (kRoom - used_ < len) Send();
-    std::copy_n(ch.begin(), len, room_ + used_);
-    used_ += len;
-  }
+  const std::size_t body = prefix.size() + static_cast<std::size_t>(digits_end - first);
+  const std::size_t pad = form.width > body ? form.width - body : 0;
+  // At most 63 bytes of the text: a width may ask for more.
+  char* out = buf.data();
+  char* const out_end = out + buf.size() - 1;
+  auto put = [&](char c) {
+    if (out != out_end) *out++ = c;
+  };
+  if (!form.left && !form.zero)
+    for (std::size_t k = 0; k < pad; ++k) put(' ');
+  for (char c : prefix) put(c);
+  if (!form.left && form.zero)
+    for (std::size_t k = 0; k < pad; ++k) put('0');
+  for (const char* d = first; d != digits_end; ++d) put(*d);
+  if (form.left)
+    for (std::size_t k = 0; k < pad; ++k) put(' ');
+  return std::string_view(buf.data(), static_cast<std::size_t>(out - buf.data()));
 }
 
 // String and number fields are taken in order, each kind on its own.
@@ -201,19 +133,19 @@ struct Line::Fields {
 
 namespace {
 
-// Hands one piece of a message on: its text and the text of its number to
-// `text`, the field its %s takes to `text` or, for the user's bytes, `raw`.
-template <typename Fields, typename TextFn, typename RawFn>
-void Expand(const Piece& piece, Fields& fields, TextFn text, RawFn raw) {
-  text(piece.text);
-  if (piece.kind == '%') {
+// Hands the directive of one piece of a message on: the text of its number
+// to `text`, the field its %s takes to `text` or, for the user's bytes,
+// `raw`. The piece's text before it is the caller's.
+template <typename TextFn, typename RawFn>
+void ExpandDirective(char kind, const NumberForm& number, Line::Fields& fields, TextFn text, RawFn raw) {
+  if (kind == '%') {
     text("%");
-  } else if (piece.kind == 'd' || piece.kind == 'x') {
+  } else if (kind == 'd' || kind == 'x') {
     if (const Field* f = fields.Take(fields.number, true)) {
       char buf[64];
-      text(FormatNumber(buf, piece.directive, piece.kind, f->number));  // ASCII
+      text(FormatNumber(buf, number, kind, f->number));  // ASCII
     }
-  } else if (piece.kind == 's') {
+  } else if (kind == 's') {
     if (const Field* f = fields.Take(fields.text, false)) {
       if (f->kind == Field::kRaw)
         raw(f->bytes);
@@ -225,18 +157,78 @@ void Expand(const Piece& piece, Fields& fields, TextFn text, RawFn raw) {
 
 }  // namespace
 
-void Line::Emit(const Piece& piece, Fields& fields) {
-  Expand(piece, fields, [this](std::string_view t) { Put(t); }, [this](std::string_view b) { PutRaw(b); });
+Line::Line(Stream s) : Line(s, Host_Get()) {}
+
+Line::Line(Stream s, const Host& host)
+    : stream_(s), sink_(host.console), dos_(host.mode == Mode::kDos), utf8_(host.mode == Mode::kUtf8) {}
+
+void Line::Send() {
+  if (used_ == 0) return;
+  sink_->Write(stream_, std::string_view(room_, used_));
+  used_ = 0;
+}
+
+// Bytes ready for the sink but for their line ends: on the Shift-JIS
+// console each LF goes out as CR LF, the two in one write.
+void Line::Append(std::string_view bytes) {
+  if (!dos_) {
+    AppendInPieces(bytes);
+    return;
+  }
+  for (;;) {
+    const std::size_t lf = bytes.find('\n');
+    AppendInPieces(bytes.substr(0, lf));
+    if (lf == std::string_view::npos) return;
+    if (kRoom - used_ < 2) Send();
+    room_[used_++] = '\r';
+    room_[used_++] = '\n';
+    bytes.remove_prefix(lf + 1);
+  }
+}
+
+void Line::AppendInPieces(std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (used_ == kRoom) Send();
+    std::size_t n = std::min(bytes.size(), kRoom - used_);
+    std::memcpy(room_ + used_, bytes.data(), n);
+    used_ += n;
+    bytes.remove_prefix(n);
+  }
+}
+
+// On the UTF-8 console the program's Shift-JIS text is converted
+// (host/utf8.h), straight into the room here: each character's four bytes
+// are copied whatever its length, which is cheaper than copying its length.
+void Line::PutConverted(std::string_view text) {
+  std::array<char, 4> ch{};
+  while (!text.empty()) {
+    std::size_t len;
+    text.remove_prefix(Sjis_CharToUtf8(text, ch, len));
+    if (kRoom - used_ < ch.size()) Send();
+    std::copy(ch.begin(), ch.end(), room_ + used_);
+    used_ += len;
+  }
 }
 
 void Line::Say(std::string_view message, std::initializer_list<Field> fields) {
   Fields taken(fields.begin(), fields.end());
-  for (std::size_t from = 0; from < message.size();) Emit(NextPiece(message, from), taken);
+  auto put = [this](std::string_view t) { Put(t); };
+  auto put_raw = [this](std::string_view b) { PutRaw(b); };
+  for (std::size_t from = 0; from < message.size();) {
+    const Piece piece = NextPiece(message, from);
+    Put(piece.text);
+    ExpandDirective(piece.kind, piece.number, taken, put, put_raw);
+  }
 }
 
-void Line::Say(const Form& form, std::initializer_list<Field> fields) {
+void Line::SayByPieces(const Form& form, std::initializer_list<Field> fields) {
   Fields taken(fields.begin(), fields.end());
-  for (const Piece& piece : form) Emit(piece, taken);
+  auto put = [this](std::string_view t) { Put(t); };
+  auto put_raw = [this](std::string_view b) { PutRaw(b); };
+  for (std::size_t i = 0; i < form.size(); ++i) {
+    Put(form.Text(i));
+    ExpandDirective(form.Kind(i), form.Number(i), taken, put, put_raw);
+  }
 }
 
 void Say(Stream s, std::string_view message, std::initializer_list<Field> fields) {
@@ -250,9 +242,13 @@ void PutRaw(Stream s, std::string_view bytes) { Line(s).PutRaw(bytes); }
 std::string Format(std::string_view message, std::initializer_list<Field> fields) {
   std::string out;
   Line::Fields taken(fields.begin(), fields.end());
-  for (std::size_t from = 0; from < message.size();)
-    Expand(NextPiece(message, from), taken, [&](std::string_view t) { out += Sjis_ToUtf8(t); },
-           [&](std::string_view b) { out += b; });
+  auto text = [&](std::string_view t) { out += Sjis_ToUtf8(t); };
+  auto raw = [&](std::string_view b) { out += b; };
+  for (std::size_t from = 0; from < message.size();) {
+    const Piece piece = NextPiece(message, from);
+    text(piece.text);
+    ExpandDirective(piece.kind, piece.number, taken, text, raw);
+  }
   return out;
 }
 

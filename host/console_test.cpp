@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <limits>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "host/console_capture.h"
 #include "host/host.h"
@@ -144,4 +146,130 @@ TEST(ConsoleTest, PutBytesTranslatesNothing) {
     con::PutBytes(con::kOut, bytes);
   }
   EXPECT_EQ(cap.out, bytes + bytes);
+}
+
+namespace {
+
+// Says `what` (a message or a form) on `line` with `fields`, four at most.
+template <typename What>
+void SayWith(con::Line& line, const What& what, std::span<const con::Field> f) {
+  switch (f.size()) {
+    case 0: line.Say(what); break;
+    case 1: line.Say(what, {f[0]}); break;
+    case 2: line.Say(what, {f[0], f[1]}); break;
+    case 3: line.Say(what, {f[0], f[1], f[2]}); break;
+    default: ASSERT_EQ(f.size(), 4u); line.Say(what, {f[0], f[1], f[2], f[3]});
+  }
+}
+
+// What standard output receives from `say` on a line that already holds
+// `before` bytes, on the console of `mode`.
+template <typename SayFn>
+std::string SaidAfter(con::Mode mode, std::size_t before, SayFn say) {
+  ConsoleCapture cap;
+  Host_Get().mode = mode;
+  {
+    con::Line line(con::kOut);
+    line.Put(std::string(before, 'x'));
+    say(line);
+  }
+  return cap.out;
+}
+
+// Expects the form of `message` to print as the message does, with the
+// same fields, after `before` bytes of the same line.
+void ExpectFormAsMessage(const con::Form& form, std::string_view message, std::span<const con::Field> fields,
+                         con::Mode mode, std::size_t before) {
+  const std::string by_message = SaidAfter(mode, before, [&](con::Line& line) { SayWith(line, message, fields); });
+  const std::string by_form = SaidAfter(mode, before, [&](con::Line& line) { SayWith(line, form, fields); });
+  ASSERT_EQ(by_form, by_message) << "message \"" << message << "\" after " << before << " bytes";
+}
+
+}  // namespace
+
+// Whatever the fields (in the order the directives take them or not, too
+// few, too many, long, holding line ends) and wherever the line stands in
+// its room, a form prints as its message.
+TEST(ConsoleTest, FormTakesItsFieldsAsItsMessage) {
+  static constexpr std::string_view kMessages[] = {"%s", ",%s,", "%s\n", "[%04x],[%04d],%s,%s\n", "%s %-3d%%%s\n"};
+  static constexpr con::Form kForms[] = {con::Form(kMessages[0]), con::Form(kMessages[1]), con::Form(kMessages[2]),
+                                         con::Form(kMessages[3]), con::Form(kMessages[4])};
+  const std::string long_text(40, 'y'), long_lines = "a\nb\n" + std::string(30, 'z') + "\n";
+  const std::vector<con::Field> kFieldSets[] = {
+      {},
+      {con::Text("ab")},
+      {con::Text("ab"), con::Raw("c\nd"), con::Text(long_text)},
+      {con::Num(0x8008), con::Num(-7), con::Text("ab"), con::Raw(long_lines)},
+      {con::Text("ab"), con::Num(0x8008), con::Raw(""), con::Num(7)},
+      {con::Num(1), con::Num(2), con::Num(3), con::Num(4)},
+      {con::Raw(long_lines), con::Raw(long_lines), con::Raw(long_lines), con::Raw(long_lines)},
+  };
+  for (con::Mode mode : {con::Mode::kDos, con::Mode::kUtf8})
+    for (std::size_t i = 0; i < std::size(kMessages); ++i)
+      for (const std::vector<con::Field>& fields : kFieldSets)
+        for (std::size_t before = 0; before < 1100; before += before < 380 || before > 560 ? 37 : 1)
+          ExpectFormAsMessage(kForms[i], kMessages[i], fields, mode, before);
+}
+
+// A field is copied with its line ends widened whatever its bytes: an LF at
+// any place of a field of any length, and any byte at any place of the
+// short fields that are copied a word at a time.
+TEST(ConsoleTest, FormWidensItsFieldsAsItsMessage) {
+  static constexpr std::string_view kMessage = "<%s>";
+  static constexpr con::Form kForm(kMessage);
+  const char fillers[] = {'a', '\t', static_cast<char>(0x0B), '\0', static_cast<char>(0xFF), static_cast<char>(0x8A)};
+  for (std::size_t n = 0; n <= 40; ++n)
+    for (char filler : fillers)
+      for (std::size_t at = 0; at <= n; ++at)  // at n: every byte is the filler
+        for (int b = 0; b < 256; ++b) {
+          if (at == n && b > 0) break;
+          if (n > 17 && b != '\n' && b != 0) continue;
+          std::string bytes(n, filler);
+          if (at < n) bytes[at] = static_cast<char>(b);
+          for (con::Field field : {con::Text(bytes), con::Raw(bytes)})
+            ExpectFormAsMessage(kForm, kMessage, {{field}}, con::Mode::kDos, 0);
+        }
+  // Every pair of bytes: the shortest field copied in words.
+  for (int a = 0; a < 256; ++a)
+    for (int b = 0; b < 256; ++b) {
+      const std::string bytes{static_cast<char>(a), static_cast<char>(b)};
+      ExpectFormAsMessage(kForm, kMessage, {{con::Text(bytes)}}, con::Mode::kDos, 0);
+    }
+}
+
+// A form of several messages prints as the messages said one after the
+// other on the same line, each with the fields it takes.
+TEST(ConsoleTest, FormOfMessagesPrintsAsTheMessagesInTurn) {
+  static constexpr std::string_view kCases[][3] = {
+      {"%s", ",%s,", "%s\n"}, {"[%04x],[%04d],", "%s", ",%s\n"}, {"cut %0", "%s", "!"},
+      {"a\n", "", "b%%\n"},   {"", "%s", ""},                    {"%d|", "%x|", "%s"},
+  };
+  static constexpr con::Form kForms[] = {
+      con::Form{kCases[0][0], kCases[0][1], kCases[0][2]}, con::Form{kCases[1][0], kCases[1][1], kCases[1][2]},
+      con::Form{kCases[2][0], kCases[2][1], kCases[2][2]}, con::Form{kCases[3][0], kCases[3][1], kCases[3][2]},
+      con::Form{kCases[4][0], kCases[4][1], kCases[4][2]}, con::Form{kCases[5][0], kCases[5][1], kCases[5][2]},
+  };
+  // The fields a message takes, in the order it takes them.
+  auto fields_of = [](std::string_view message) {
+    std::vector<con::Field> fields;
+    for (std::size_t from = 0; from < message.size();) {
+      const con::Piece p = con::NextPiece(message, from);
+      if (p.kind == 's') fields.push_back(con::Raw("r\n"));
+      if (p.kind == 'd' || p.kind == 'x') fields.push_back(con::Num(0x8008 + static_cast<long>(fields.size())));
+    }
+    return fields;
+  };
+  for (con::Mode mode : {con::Mode::kDos, con::Mode::kUtf8})
+    for (std::size_t i = 0; i < std::size(kCases); ++i) {
+      std::vector<con::Field> all;
+      const std::string in_turn = SaidAfter(mode, 0, [&](con::Line& line) {
+        for (std::string_view message : kCases[i]) {
+          const std::vector<con::Field> fields = fields_of(message);
+          SayWith(line, message, fields);
+          all.insert(all.end(), fields.begin(), fields.end());
+        }
+      });
+      const std::string at_once = SaidAfter(mode, 0, [&](con::Line& line) { SayWith(line, kForms[i], all); });
+      EXPECT_EQ(at_once, in_turn) << kCases[i][0] << "|" << kCases[i][1] << "|" << kCases[i][2];
+    }
 }

@@ -35,20 +35,26 @@ Status StoreText(std::optional<std::string>& field, std::string_view text, IsSto
   return stored ? Status::Ok() : Status::Refused();
 }
 
-// The listing lines' messages, taken apart once.
-constexpr con::Form kFileLineWord(msg::kFileLineWord);
-constexpr con::Form kListLineWord(msg::kListLineWord);
-constexpr con::Form kLinePos(msg::kLinePos);
-constexpr con::Form kDumpCodes(msg::kDumpCodes);
-constexpr con::Form kDumpWord(msg::kDumpWord);
+// The listing lines, each said at once, taken apart once: the code and
+// position (DEBUG), the reading (its own text, "%s"), the written form
+// between its separators, and the abbreviation with the line end. A word
+// without a written form (a record not yet filled) has no field for it.
+constexpr con::Form kFileLine{"%s", msg::kFileLineWord, msg::kLinePos};
+constexpr con::Form kListLine{"%s", msg::kListLineWord, msg::kLinePos};
+constexpr con::Form kLineNoWord{"%s", msg::kLinePos};
+constexpr con::Form kDumpLine{msg::kDumpCodes, "%s", msg::kDumpWord};
+constexpr con::Form kDumpLineNoWord{msg::kDumpCodes, "%s"};
 
-// The reading, the written form in `word_form`, and the abbreviation with a
-// line end: the shape of the file and display lines.
-void PrintLine(con::Line& line, const UWView& uw, const con::Form& word_form) {
-  line.Put(Str_Clip(uw.Kana));
+// A template on the form, so that the form is a constant where it is said.
+template <const con::Form& kWithWord>
+void PrintLine(con::Line& line, const UWView& uw) {
+  const con::Field name = con::Text(Pos_ToName(uw.Pos));
+  if (uw.Word.empty()) {
+    line.Say(kLineNoWord, {con::Text(Str_Clip(uw.Kana)), name});
+    return;
+  }
   char display[kMaxWordBytes];
-  if (!uw.Word.empty()) line.Say(word_form, {con::Text(Word_ToDisplayIn(uw.Word, display))});
-  line.Say(kLinePos, {con::Text(Pos_ToName(uw.Pos))});
+  line.Say(kWithWord, {con::Text(Str_Clip(uw.Kana)), con::Text(Word_ToDisplayIn(uw.Word, display)), name});
 }
 
 }  // namespace
@@ -104,15 +110,18 @@ void UW_Dump(const UWView& uw) {
 }
 
 void UW_Dump(con::Line& line, const UWView& uw) {
-  line.Say(kDumpCodes, {con::Num(uw.Pos), con::Num(uw.RomPos)});
-  line.Put(Str_Clip(uw.Kana));
+  const con::Field kana = con::Text(Str_Clip(uw.Kana));
+  if (uw.Word.empty()) {
+    line.Say(kDumpLineNoWord, {con::Num(uw.Pos), con::Num(uw.RomPos), kana});
+    return;
+  }
   char display[kMaxWordBytes];
-  if (!uw.Word.empty()) line.Say(kDumpWord, {con::Text(Word_ToDisplayIn(uw.Word, display))});
+  line.Say(kDumpLine, {con::Num(uw.Pos), con::Num(uw.RomPos), kana, con::Text(Word_ToDisplayIn(uw.Word, display))});
 }
 
-void UW_PrintFileLine(con::Line& out, const UWView& uw) { PrintLine(out, uw, kFileLineWord); }
+void UW_PrintFileLine(con::Line& out, const UWView& uw) { PrintLine<kFileLine>(out, uw); }
 
-void UW_PrintListLine(con::Line& out, const UWView& uw) { PrintLine(out, uw, kListLineWord); }
+void UW_PrintListLine(con::Line& out, const UWView& uw) { PrintLine<kListLine>(out, uw); }
 
 void UW_PrintFileLine(const UWView& uw) {
   con::Line line(con::kOut);
