@@ -63,6 +63,23 @@ class FdSink : public Sink {
 
 FdSink g_fd_sink;
 
+// The digits of `u` in base `kBase`: how many, and written backwards so
+// that they end at `end`. The base is a constant, so no division is made.
+template <unsigned long kBase>
+std::size_t DigitCount(unsigned long u) {
+  std::size_t digits = 1;
+  for (u /= kBase; u != 0; u /= kBase) ++digits;
+  return digits;
+}
+
+template <unsigned long kBase>
+void PutDigits(char* end, unsigned long u) {
+  do {
+    *--end = "0123456789abcdef"[u % kBase];
+    u /= kBase;
+  } while (u != 0);
+}
+
 }  // namespace
 
 Sink& StandardSink() { return g_fd_sink; }
@@ -85,38 +102,30 @@ std::string_view FormatNumber(std::span<char, 64> buf, const NumberForm& form, c
   } else if (form.alt && u != 0) {
     prefix = "0x";
   }
-  // The digits, the last one first, at the end of their own room.
-  char digits[24];
-  char* const digits_end = digits + sizeof digits;
-  char* first = digits_end;
-  if (kind == 'x') {
-    do {
-      *--first = "0123456789abcdef"[u % 16];
-      u /= 16;
-    } while (u != 0);
-  } else {
-    do {
-      *--first = static_cast<char>('0' + u % 10);
-      u /= 10;
-    } while (u != 0);
-  }
-  const std::size_t body = prefix.size() + static_cast<std::size_t>(digits_end - first);
-  const std::size_t pad = form.width > body ? form.width - body : 0;
-  // At most 63 bytes of the text: a width may ask for more.
-  char* out = buf.data();
-  char* const out_end = out + buf.size() - 1;
-  auto put = [&](char c) {
-    if (out != out_end) *out++ = c;
+  const std::size_t digits = kind == 'x' ? DigitCount<16>(u) : DigitCount<10>(u);
+  const std::size_t body = prefix.size() + digits;
+  const std::size_t size = std::max<std::size_t>(form.width, body);
+  // Laid out in a room filled with the padding, the prefix and the digits
+  // put where the flags say: "-" before all, "0" after the prefix.
+  auto lay_out = [&]<std::size_t kRoom>(std::span<char, kRoom> room) {
+    std::memset(room.data(), form.zero && !form.left ? '0' : ' ', kRoom);
+    char* at = form.left || form.zero ? room.data() : room.data() + size - body;
+    for (char c : prefix) *at++ = c;
+    char* end = form.left ? room.data() + body : room.data() + size;
+    if (kind == 'x')
+      PutDigits<16>(end, u);
+    else
+      PutDigits<10>(end, u);
   };
-  if (!form.left && !form.zero)
-    for (std::size_t k = 0; k < pad; ++k) put(' ');
-  for (char c : prefix) put(c);
-  if (!form.left && form.zero)
-    for (std::size_t k = 0; k < pad; ++k) put('0');
-  for (const char* d = first; d != digits_end; ++d) put(*d);
-  if (form.left)
-    for (std::size_t k = 0; k < pad; ++k) put(' ');
-  return std::string_view(buf.data(), static_cast<std::size_t>(out - buf.data()));
+  if (size < buf.size()) {
+    lay_out(buf);
+    return std::string_view(buf.data(), size);
+  }
+  // A width larger than the room: the text's first 63 bytes.
+  char room[128];  // a width has two digits at most
+  lay_out(std::span<char, sizeof room>(room));
+  std::memcpy(buf.data(), room, buf.size() - 1);
+  return std::string_view(buf.data(), buf.size() - 1);
 }
 
 // String and number fields are taken in order, each kind on its own.
