@@ -64,7 +64,8 @@ class FdSink : public Sink {
 FdSink g_fd_sink;
 
 // The digits of `u` in base `kBase`: how many, and written backwards so
-// that they end at `end`. The base is a constant, so no division is made.
+// that they end at `end`. The base is a constant: the compiler divides by
+// multiplying.
 template <unsigned long kBase>
 std::size_t DigitCount(unsigned long u) {
   std::size_t digits = 1;
@@ -210,13 +211,19 @@ void Line::AppendInPieces(std::string_view bytes) {
 // are copied whatever its length, which is cheaper than copying its length.
 void Line::PutConverted(std::string_view text) {
   std::array<char, 4> ch{};
+  char* out = room_ + used_;
   while (!text.empty()) {
+    if (static_cast<std::size_t>(room_ + kRoom - out) < ch.size()) {
+      used_ = static_cast<std::size_t>(out - room_);
+      Send();
+      out = room_;
+    }
     std::size_t len;
     text.remove_prefix(Sjis_CharToUtf8(text, ch, len));
-    if (kRoom - used_ < ch.size()) Send();
-    std::copy(ch.begin(), ch.end(), room_ + used_);
-    used_ += len;
+    std::copy(ch.begin(), ch.end(), out);
+    out += len;
   }
+  used_ = static_cast<std::size_t>(out - room_);
 }
 
 void Line::Say(std::string_view message, std::initializer_list<Field> fields) {
