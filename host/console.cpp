@@ -106,8 +106,9 @@ std::string_view FormatNumber(std::span<char, 64> buf, const NumberForm& form, c
   const std::size_t digits = kind == 'x' ? DigitCount<16>(u) : DigitCount<10>(u);
   const std::size_t body = prefix.size() + digits;
   const std::size_t size = std::max<std::size_t>(form.width, body);
-  // Laid out in a room filled with the padding, the prefix and the digits
-  // put where the flags say: "-" before all, "0" after the prefix.
+  // Laid out in a room filled with the padding: the prefix and the digits
+  // first with "-", the prefix first and the digits last with "0", both
+  // last with neither.
   auto lay_out = [&]<std::size_t kRoom>(std::span<char, kRoom> room) {
     std::memset(room.data(), form.zero && !form.left ? '0' : ' ', kRoom);
     char* at = form.left || form.zero ? room.data() : room.data() + size - body;
