@@ -8,6 +8,7 @@
 #include <cstring>
 #include <span>
 
+#include "host/copy.h"
 #include "host/host.h"
 #include "host/utf8.h"
 
@@ -63,22 +64,16 @@ class FdSink : public Sink {
 
 FdSink g_fd_sink;
 
-// The digits of `u` in base `kBase`: how many, and written backwards so
-// that they end at `end`. The base is a constant: the compiler divides by
-// multiplying.
+// Writes the digits of `u` in base `kBase` backwards, so that they end at
+// `end`; answers where they begin. The base is a constant: the compiler
+// divides by multiplying.
 template <unsigned long kBase>
-std::size_t DigitCount(unsigned long u) {
-  std::size_t digits = 1;
-  for (u /= kBase; u != 0; u /= kBase) ++digits;
-  return digits;
-}
-
-template <unsigned long kBase>
-void PutDigits(char* end, unsigned long u) {
+char* PutDigits(char* end, unsigned long u) {
   do {
     *--end = "0123456789abcdef"[u % kBase];
     u /= kBase;
   } while (u != 0);
+  return end;
 }
 
 }  // namespace
@@ -103,31 +98,28 @@ std::string_view FormatNumber(std::span<char, 64> buf, const NumberForm& form, c
   } else if (form.alt && u != 0) {
     prefix = "0x";
   }
-  const std::size_t digits = kind == 'x' ? DigitCount<16>(u) : DigitCount<10>(u);
-  const std::size_t body = prefix.size() + digits;
-  const std::size_t size = std::max<std::size_t>(form.width, body);
-  // Laid out in a room filled with the padding: the prefix and the digits
-  // first with "-", the prefix first and the digits last with "0", both
-  // last with neither.
-  auto lay_out = [&]<std::size_t kRoom>(std::span<char, kRoom> room) {
-    std::memset(room.data(), form.zero && !form.left ? '0' : ' ', kRoom);
-    char* at = form.left || form.zero ? room.data() : room.data() + size - body;
-    for (char c : prefix) *at++ = c;
-    char* end = form.left ? room.data() + body : room.data() + size;
-    if (kind == 'x')
-      PutDigits<16>(end, u);
-    else
-      PutDigits<10>(end, u);
-  };
-  if (size < buf.size()) {
-    lay_out(buf);
-    return std::string_view(buf.data(), size);
-  }
-  // A width larger than the room: the text's first 63 bytes.
-  char room[128];  // a width has two digits at most
-  lay_out(std::span<char, sizeof room>(room));
-  std::memcpy(buf.data(), room, buf.size() - 1);
-  return std::string_view(buf.data(), buf.size() - 1);
+  // Built backwards from the end of a room of its own: the digits, then
+  // what goes before them (zeros, the prefix, spaces); the spaces that go
+  // after them are added at the end.
+  char text[128];  // a width has two digits at most
+  char* const end = text + sizeof text;
+  char* first = kind == 'x' ? PutDigits<16>(end, u) : PutDigits<10>(end, u);
+  auto size = [&] { return static_cast<std::size_t>(end - first); };
+  if (form.zero && !form.left)
+    while (size() + prefix.size() < form.width) *--first = '0';
+  first = std::copy_backward(prefix.begin(), prefix.end(), first);
+  if (!form.left)
+    while (size() < form.width) *--first = ' ';
+  // At most 63 bytes of the text: a width may ask for more.
+  const std::size_t cap = buf.size() - 1;
+  std::size_t len = std::min(size(), cap);
+  if (len <= 32)
+    Copy_Short(buf.data(), first, len);
+  else
+    std::memcpy(buf.data(), first, len);
+  if (form.left)
+    while (len < std::min<std::size_t>(form.width, cap)) buf[len++] = ' ';
+  return std::string_view(buf.data(), len);
 }
 
 // String and number fields are taken in order, each kind on its own.
