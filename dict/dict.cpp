@@ -17,8 +17,9 @@ namespace {
 // in-place write replaces is kept here until the write is done.
 std::array<std::uint8_t, kWordAreaSize> g_word_area;
 std::array<std::uint8_t, kDictFileSize> g_before;
-// A file is read here whole.
-std::array<std::uint8_t, kDictFileSize> g_file;
+// A file's header and word area are read here; its learning area goes
+// straight to the dictionary's own.
+std::array<std::uint8_t, kLearningOffset> g_file;
 
 bool WriteAll(int handle, std::span<const std::uint8_t> bytes) {
   return File_Write(handle, bytes) == static_cast<long>(bytes.size());
@@ -125,17 +126,22 @@ Status Dict_Load(Dict& dict, UWS& set) {
   FileHandle file(File_Open(dict.filename, kFileRead));
   if (!file.is_open()) return Status::Failed(msg::kDictReadCannotOpen);
   if (Status st = Dict_Lock(dict, file.get()); !st.ok()) return st;
-  // The whole file in one call; the parts are then taken in the order of
-  // the file, and a part the file does not hold whole makes it no
-  // dictionary.
+  // The parts are taken in the order of the file, and a part the file does
+  // not hold whole makes it no dictionary. The learning area is read into
+  // its place, so that its bytes are not copied (nor another 16 KiB of
+  // memory touched) on the way.
   long n = File_Read(file.get(), g_file);
   if (n < 0) return Status::Failed(msg::kDictReadCannotRead);
   std::span<const std::uint8_t> bytes = std::span(g_file).first(static_cast<std::size_t>(n));
   if (Status st = Index_LoadImage(*dict.index, bytes); !st.ok()) return st;
   if (Status st = Dict_LoadWordArea(*dict.index, bytes.subspan(kHeaderSize), set); !st.ok())
     return st;
-  if (bytes.size() < kLearningOffset + kLearningSize) return Status::Failed(msg::kNotUserDictionary);
-  std::copy_n(bytes.begin() + kLearningOffset, kLearningSize, dict.learning.begin());
+  if (bytes.size() < kLearningOffset) return Status::Failed(msg::kNotUserDictionary);
+  const long m = File_Read(file.get(), dict.learning);
+  if (m != static_cast<long>(kLearningSize)) {
+    std::fill(dict.learning.begin(), dict.learning.end(), 0);  // no half of another file's
+    return Status::Failed(m < 0 ? msg::kDictReadCannotRead : msg::kNotUserDictionary);
+  }
   dict.held = std::move(file);
   dict.found = true;
   return Status::Ok();

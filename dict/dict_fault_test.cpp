@@ -194,10 +194,10 @@ TEST_F(DictFault, CleanRunMakesTheCallsTheFaultsAimAt) {
   std::unique_ptr<UWS> set = UWS_New();
   ASSERT_NE(Dict_Read(*dict, *set), 0);
   EXPECT_EQ(fs.Calls(Op::kLock), 1);
-  EXPECT_EQ(fs.Calls(Op::kRead), 1);  // the whole file
+  EXPECT_EQ(fs.Calls(Op::kRead), 2);  // header and word area, learning area
   EXPECT_EQ(fs.Calls(Op::kClose), 0) << "the read's handle holds the lock";
   ASSERT_EQ(Dict_Write(*dict, *set), 1);
-  EXPECT_EQ(fs.Calls(Op::kRead), 2);  // what the write replaces
+  EXPECT_EQ(fs.Calls(Op::kRead), 3);  // what the write replaces
   EXPECT_EQ(fs.Calls(Op::kSeek), 2);  // the end and the start of what it replaces
   EXPECT_EQ(fs.Calls(Op::kOpen), 2);
   EXPECT_EQ(fs.writes, 3);
@@ -259,6 +259,8 @@ TEST_P(DictReadFault, FailsWithItsMessageAndLeavesTheFile) {
   EXPECT_EQ(fs.OpenHandles(), 0u);
   EXPECT_EQ(fs.writes, 0);
   EXPECT_EQ(Bytes(path_), original_);
+  // No part of the file's learning area stays in the dictionary.
+  EXPECT_TRUE(std::all_of(dict->learning.begin(), dict->learning.end(), [](auto b) { return b == 0; }));
 }
 
 constexpr std::string_view kCannotRead = msg::kDictReadCannotRead;
@@ -269,7 +271,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ReadFault{Op::kOpen, 1, Kind::kError, msg::kDictReadCannotOpen, true},
                       ReadFault{Op::kLock, 1, Kind::kError, msg::kDictCannotLock, true},
                       ReadFault{Op::kRead, 1, Kind::kError, kCannotRead, true},
-                      ReadFault{Op::kRead, 1, Kind::kShort, kNotDict, false}),
+                      ReadFault{Op::kRead, 1, Kind::kShort, kNotDict, false},
+                      ReadFault{Op::kRead, 2, Kind::kError, kCannotRead, true},
+                      ReadFault{Op::kRead, 2, Kind::kShort, kNotDict, false}),
     FaultTestName<ReadFault>);
 
 // What a failed write leaves: the file as it was, or no file.

@@ -322,14 +322,16 @@ TEST(DictTest, ReadFaultsOfTheFileLayer) {
   }
 }
 
-TEST(DictTest, ReadReadsTheWholeFileInOneCall) {
+// Two reads: the header with the word area, then the learning area into its
+// place.
+TEST(DictTest, ReadReadsTheFileInTwoCalls) {
   FakeFileSystem disk;
   disk.files["mem"] = ForeignFile();
   FileSystemScope scope(disk);
   auto dict = Dict_New("mem");
   auto set = UWS_New();
   ASSERT_NE(Dict_Read(*dict, *set), 0);
-  EXPECT_EQ(disk.log, (std::vector<std::string>{"open mem 0", "lock 0", "read 32768"}));
+  EXPECT_EQ(disk.log, (std::vector<std::string>{"open mem 0", "lock 0", "read 16384", "read 16384"}));
   EXPECT_EQ(disk.OpenHandles(), 1u) << "the handle that holds the lock";
   Dict_Release(*dict);
   EXPECT_EQ(disk.OpenHandles(), 0u);
