@@ -63,7 +63,25 @@ struct NumberForm {
   bool valid = false;
   bool left = false, zero = false, plus = false, space = false, alt = false;
   std::uint8_t width = 0;  // at most 99
+
+  // "%04d" and "%04x", the codes of a listing: written by PutFourDigits.
+  constexpr bool FourDigits() const { return valid && zero && !left && !plus && !space && !alt && width == 4; }
 };
+
+// A number of at most four digits (0 to 9999, or 0xffff for kind 'x') as a
+// form whose FourDigits() writes it; answers the end.
+inline char* PutFourDigits(char* out, char kind, long n) {
+  const auto v = static_cast<unsigned>(n);
+  if (kind == 'x') {
+    for (int k = 0; k < 4; ++k) out[k] = "0123456789abcdef"[(v >> (12 - 4 * k)) & 15];
+  } else {
+    out[0] = static_cast<char>('0' + v / 1000);
+    out[1] = static_cast<char>('0' + v / 100 % 10);
+    out[2] = static_cast<char>('0' + v / 10 % 10);
+    out[3] = static_cast<char>('0' + v % 10);
+  }
+  return out + 4;
+}
 
 constexpr NumberForm ReadNumberForm(std::string_view directive) {
   NumberForm f;
@@ -335,8 +353,13 @@ class Line {
     const char kind = form.Kind(i);
     if (kind == 's')
       out = widen::Copy(out, (field++)->bytes);  // the user's bytes alike
-    else if (kind == 'd' || kind == 'x')
-      out += FormatNumber(std::span<char, 64>(out, 64), form.Number(i), kind, (field++)->number).size();
+    else if (kind == 'd' || kind == 'x') {
+      const long n = (field++)->number;
+      if (form.Number(i).FourDigits() && n >= 0 && n < (kind == 'x' ? 0x10000 : 10000))
+        out = PutFourDigits(out, kind, n);
+      else
+        out += FormatNumber(std::span<char, 64>(out, 64), form.Number(i), kind, n).size();
+    }
     else if (kind == '%')
       *out++ = '%';
   }

@@ -187,6 +187,23 @@ void ExpectFormAsMessage(const con::Form& form, std::string_view message, std::s
 
 }  // namespace
 
+// The listing's codes, which a form writes without the general number
+// layout, come out as the message writes them, at the edges of four digits
+// and beyond.
+TEST(ConsoleTest, FormWritesFourDigitCodesAsItsMessage) {
+  static constexpr std::string_view kMessage = "[%04x],[%04d],%s|";
+  static constexpr con::Form kForm{kMessage};
+  const long values[] = {-1, 0, 1, 9, 10, 15, 16, 99, 100, 999, 1000, 4095, 4096, 9999, 10000,
+                         0x8008, 0xFFFF, 0x10000, std::numeric_limits<long>::min(),
+                         std::numeric_limits<long>::max()};
+  for (con::Mode mode : {con::Mode::kDos, con::Mode::kUtf8})
+    for (long x : values)
+      for (long d : values) {
+        const con::Field fields[] = {con::Num(x), con::Num(d), con::Text("ab")};
+        ExpectFormAsMessage(kForm, kMessage, fields, mode, 0);
+      }
+}
+
 // Whatever the fields (in the order the directives take them or not, too
 // few, too many, long, holding line ends) and wherever the line stands in
 // its room, a form prints as its message.
