@@ -287,7 +287,8 @@ class Line {
   // fields: each "%s" takes the next field of text, each "%d" or "%x" (with
   // printf's flags and width) the next number; "%%" is a percent sign.
   void Say(std::string_view message, std::initializer_list<Field> fields = {});
-  void Say(const Form& form, std::initializer_list<Field> fields = {}) {
+  // Inlined, so that a listing's constant form folds into SayAtOnce.
+  [[gnu::always_inline]] void Say(const Form& form, std::initializer_list<Field> fields = {}) {
     if (!dos_ || !SayAtOnce(form, fields)) SayByPieces(form, fields);
   }
   // Adds the program's own text (Shift-JIS).
