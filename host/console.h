@@ -64,24 +64,11 @@ struct NumberForm {
   bool left = false, zero = false, plus = false, space = false, alt = false;
   std::uint8_t width = 0;  // at most 99
 
-  // "%04d" and "%04x", the codes of a listing: written by PutFourDigits.
+  // "%04d" and "%04x", the codes of a listing.
   constexpr bool FourDigits() const { return valid && zero && !left && !plus && !space && !alt && width == 4; }
 };
 
-// A number of at most four digits (0 to 9999, or 0xffff for kind 'x') as a
-// form whose FourDigits() writes it; answers the end.
-inline char* PutFourDigits(char* out, char kind, long n) {
-  const auto v = static_cast<unsigned>(n);
-  if (kind == 'x') {
-    for (int k = 0; k < 4; ++k) out[k] = "0123456789abcdef"[(v >> (12 - 4 * k)) & 15];
-  } else {
-    out[0] = static_cast<char>('0' + v / 1000);
-    out[1] = static_cast<char>('0' + v / 100 % 10);
-    out[2] = static_cast<char>('0' + v / 10 % 10);
-    out[3] = static_cast<char>('0' + v % 10);
-  }
-  return out + 4;
-}
+
 
 constexpr NumberForm ReadNumberForm(std::string_view directive) {
   NumberForm f;
@@ -210,6 +197,24 @@ class Form {
 // Writes number `n` as printf would by `form` with `kind` 'd' or 'x' and a
 // long argument into `buf`; answers the text, at most 63 bytes of it.
 std::string_view FormatNumber(std::span<char, 64> buf, const NumberForm& form, char kind, long n);
+
+// Writes number `n` at `out`, which has room for 64 bytes, as FormatNumber
+// does; answers the end. The four-digit codes of a listing ("%04x",
+// "%04d") are written digit by digit.
+inline char* PutNumber(char* out, const NumberForm& form, char kind, long n) {
+  if (!form.FourDigits() || n < 0 || n >= (kind == 'x' ? 0x10000 : 10000))
+    return out + FormatNumber(std::span<char, 64>(out, 64), form, kind, n).size();
+  const auto v = static_cast<unsigned>(n);
+  if (kind == 'x') {
+    for (int k = 0; k < 4; ++k) out[k] = "0123456789abcdef"[(v >> (12 - 4 * k)) & 15];
+  } else {
+    out[0] = static_cast<char>('0' + v / 1000);
+    out[1] = static_cast<char>('0' + v / 100 % 10);
+    out[2] = static_cast<char>('0' + v / 10 % 10);
+    out[3] = static_cast<char>('0' + v % 10);
+  }
+  return out + 4;
+}
 
 // The Shift-JIS console's copy of a text into a line: each LF as CR LF.
 namespace widen {
@@ -352,15 +357,12 @@ class Line {
       __builtin_memcpy(out, text.data(), text.size());
     out += text.size();
     const char kind = form.Kind(i);
+    // (The fields are there, as counted above; a check the compiler folds
+    // away where their number is known says so to it.)
     if (kind == 's')
-      out = widen::Copy(out, (field++)->bytes);  // the user's bytes alike
-    else if (kind == 'd' || kind == 'x') {
-      const long n = (field++)->number;
-      if (form.Number(i).FourDigits() && n >= 0 && n < (kind == 'x' ? 0x10000 : 10000))
-        out = PutFourDigits(out, kind, n);
-      else
-        out += FormatNumber(std::span<char, 64>(out, 64), form.Number(i), kind, n).size();
-    }
+      out = widen::Copy(out, field != fields.end() ? (field++)->bytes : std::string_view());  // the user's bytes alike
+    else if (kind == 'd' || kind == 'x')
+      out = PutNumber(out, form.Number(i), kind, field != fields.end() ? (field++)->number : 0);
     else if (kind == '%')
       *out++ = '%';
   }
