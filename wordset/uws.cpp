@@ -28,6 +28,10 @@ FreeStore g_free_store;
 static_assert(kMaxKanaBytes <= 32 && kMaxWordBytes <= 32);
 void CopyText(char* dest, std::string_view text) { Copy_Short(dest, text.data(), text.size()); }
 
+// Where the set of words that came out of order takes the room of all it
+// may hold.
+constexpr std::size_t kManyWords = 1024;
+
 // The first piece holds a few hundred words; each next one is larger.
 constexpr std::size_t kFirstPiece = 16 * 1024;
 
@@ -185,9 +189,9 @@ void UWSItems::Sort() const {
 }
 
 void UWSItems::Rehash() const {
-  // Twice the room the words need, at most half full until the next.
+  // At most half full, until the next; each one at least twice the last.
   std::size_t size = 1024;
-  while (size < 4 * (more_.size() + 1)) size *= 2;
+  while (size < 2 * (more_.size() + 1)) size *= 2;
   std::vector<std::uint32_t> slots(size, 0);
   for (std::size_t i = 0; i < more_.size(); ++i) {
     const std::uint64_t h = HashOf(UWSLess::KeyOf(more_[i]));
@@ -209,6 +213,10 @@ UWSItems::Place UWSItems::LookFurther(const UWSKey& key) const {
 
 void UWSItems::AddToMore(const UWSItem& item, const Place& place) {
   const bool was_sorted = sorted_;
+  // Many words (a word file's) get the room of the most there can be at
+  // once: memory not yet used costs no page, while growing step by step
+  // would write every item again into new pages at each step.
+  if (more_.size() == kManyWords) more_.reserve(kMaxWords);
   more_.push_back(item);
   // In order still while each comes above the one before: found then by
   // bisection, the hash left to be built when it is needed.
