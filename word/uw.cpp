@@ -63,8 +63,14 @@ std::unique_ptr<UW> UW_New() { return Mem_New<UW>(msg::kNoMemoryWord); }
 
 void UW_Delete(std::unique_ptr<UW> uw) { uw.reset(); }
 
-Status UW_StoreKana(UW& uw, std::string_view text) {
+Status UW_StoreKanaText(UW& uw, std::string_view text) {
   Status st = StoreText(uw.Kana, text, Kana_IsStored, Kana_ToStored, msg::kNoMemoryKana);
+  if (st.ok()) uw.RomPos = kRomPosPending;
+  return st;
+}
+
+Status UW_StoreKana(UW& uw, std::string_view text) {
+  Status st = UW_StoreKanaText(uw, text);
   if (st.ok()) uw.RomPos = Rom_Position(*uw.Kana);
   return st;
 }

@@ -16,6 +16,11 @@ namespace con {
 class Line;
 }
 
+// A built-in position not worked out yet (no reading has it): a word set
+// works it out from the reading when the word is first asked for, so that
+// what only reads, shows or refuses words never looks for the marker.
+inline constexpr std::uint16_t kRomPosPending = 0xFFFF;
+
 struct UW {
   std::optional<std::string> Kana;  // stored reading, 0 to 16 bytes
   std::optional<std::string> Word;  // stored written form, 2 to 32 bytes
@@ -52,6 +57,9 @@ int UW_SetKana(UW& uw, std::string_view text);
 int UW_SetWord(UW& uw, std::string_view text);
 // The same, printing nothing: kRefused, or kMemory with the line to print.
 Status UW_StoreKana(UW& uw, std::string_view text);
+// UW_StoreKana, with the built-in position left kRomPosPending: for a word
+// read from a file on its way into a word set.
+Status UW_StoreKanaText(UW& uw, std::string_view text);
 Status UW_StoreWord(UW& uw, std::string_view text);
 void UW_SetPos(UW& uw, std::uint16_t code);
 

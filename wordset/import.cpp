@@ -125,7 +125,7 @@ class Reader {
     std::optional<std::string_view> kana = Kana_Utf8ToStoredIn(fields_.kana, kana_room);
     if (!kana && (typed_kana = Utf8_ToSjisReading(fields_.kana))) kana = *typed_kana;
     if (!kana) return Refuse(msg::kWhyNoShiftJis, fields_.kana);
-    if (Status st = UW_StoreKana(uw, *kana); !st.ok()) {
+    if (Status st = UW_StoreKanaText(uw, *kana); !st.ok()) {
       if (st.memory()) return Status_Report(st);
       return Refuse(KanaWhy(Kana_Fault(*kana)), fields_.kana);
     }

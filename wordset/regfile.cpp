@@ -194,7 +194,7 @@ int RegFile_Read(RegFile& reader, UWS& set) {
     if (!RegFile_SplitLine(line, kana, word, pos)) continue;
     // A want of memory is no refusal: going on would lose the word, so the
     // reading stops and command f writes nothing.
-    if (Status st = UW_StoreKana(*uw, kana); !st.ok()) {
+    if (Status st = UW_StoreKanaText(*uw, kana); !st.ok()) {
       if (st.memory()) return Status_Report(st);
       Refuse(kana);
       continue;

@@ -15,6 +15,7 @@
 #include "host/messages.h"
 #include "host/sjis_testing.h"
 #include "host/messages_testing.h"
+#include "word/rom.h"
 
 namespace {
 
@@ -262,6 +263,16 @@ TEST_F(RegFileReadTest, WordsRefusalsAndCodes) {
                                                kGakko + "," + kSchool + ",0000"}));
   EXPECT_EQ(cap.out, Said(msg::kCannotRegister, {Sjis("ﾝｱ")}) + Said(msg::kCannotRegister, {""}));
   EXPECT_EQ(cap.err, "");
+}
+
+// A word read from the file gets the built-in position of its reading when
+// the set is asked for it (the reader leaves it to the set).
+TEST_F(RegFileReadTest, WordsGetTheirReadingsPositions) {
+  Write(kAi + "," + kLove + "\r\n" + kGakko + "," + kSchool + "\r\n");
+  ConsoleCapture cap;
+  ASSERT_EQ(Read(), 1);
+  ASSERT_EQ(UWS_GetCount(*set_), 2);
+  for (const UWSItem& item : set_->items) EXPECT_EQ(item.uw().RomPos, Rom_Position(item.uw().Kana));
 }
 
 // A word that is there already, from the dictionary or from a line before,

@@ -31,18 +31,13 @@ struct UWSKey {
   std::uint16_t pos;
 };
 
-// A built-in position not worked out yet (no reading has it): the item
-// works it out from its reading when the word is first asked for, so that
-// what only shows texts never looks for the marker (word/rom.h).
-inline constexpr std::uint16_t kRomPosPending = 0xFFFF;
-
 struct UWSItem {
   char kana[16];       // the reading, zero after its last byte
   const char* word;    // the written form, in the set's storage
   std::uint8_t kana_size;
   std::uint8_t word_size;
   std::uint16_t pos;
-  mutable std::uint16_t rom_pos;    // or kRomPosPending
+  mutable std::uint16_t rom_pos;    // or kRomPosPending (word/uw.h), worked out by uw()
   mutable std::uint8_t enable = 1;  // the order never depends on it
 
   // The word, with its built-in position.
