@@ -189,9 +189,9 @@ void UWSItems::Sort() const {
 }
 
 void UWSItems::Rehash() const {
-  // At most half full, until the next; each one at least twice the last.
+  // Twice the room the words need, at most half full until the next.
   std::size_t size = 1024;
-  while (size < 2 * (more_.size() + 1)) size *= 2;
+  while (size < 4 * (more_.size() + 1)) size *= 2;
   std::vector<std::uint32_t> slots(size, 0);
   for (std::size_t i = 0; i < more_.size(); ++i) {
     const std::uint64_t h = HashOf(UWSLess::KeyOf(more_[i]));
