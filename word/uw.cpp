@@ -57,26 +57,47 @@ void PrintLine(con::Line& line, const UWView& uw) {
   line.Say(kWithWord, {con::Text(Str_Clip(uw.Kana)), con::Text(Word_ToDisplayIn(uw.Word, display)), name});
 }
 
+// UW_StoreKana with the built-in position left pending.
+Status StoreKanaText(UW& uw, std::string_view text) {
+  Status st = StoreText(uw.Kana, text, Kana_IsStored, Kana_ToStored, msg::kNoMemoryKana);
+  if (st.ok()) uw.RomPos = kRomPosPending;
+  return st;
+}
+
 }  // namespace
 
 std::unique_ptr<UW> UW_New() { return Mem_New<UW>(msg::kNoMemoryWord); }
 
 void UW_Delete(std::unique_ptr<UW> uw) { uw.reset(); }
 
-Status UW_StoreKanaText(UW& uw, std::string_view text) {
-  Status st = StoreText(uw.Kana, text, Kana_IsStored, Kana_ToStored, msg::kNoMemoryKana);
-  if (st.ok()) uw.RomPos = kRomPosPending;
-  return st;
-}
-
 Status UW_StoreKana(UW& uw, std::string_view text) {
-  Status st = UW_StoreKanaText(uw, text);
+  Status st = StoreKanaText(uw, text);
   if (st.ok()) uw.RomPos = Rom_Position(*uw.Kana);
   return st;
 }
 
 Status UW_StoreWord(UW& uw, std::string_view text) {
   return StoreText(uw.Word, text, Word_IsStored, Word_ToStored, msg::kNoMemoryWordText);
+}
+
+Status UW_StoredKana(UW& uw, std::string_view text, std::string_view& stored) {
+  if (Kana_IsStored(text)) {
+    stored = text;
+    return Status::Ok();
+  }
+  Status st = StoreKanaText(uw, text);
+  if (st.ok()) stored = *uw.Kana;
+  return st;
+}
+
+Status UW_StoredWord(UW& uw, std::string_view text, std::string_view& stored) {
+  if (Word_IsStored(text)) {
+    stored = text;
+    return Status::Ok();
+  }
+  Status st = UW_StoreWord(uw, text);
+  if (st.ok()) stored = *uw.Word;
+  return st;
 }
 
 int UW_SetKana(UW& uw, std::string_view text) { return Status_Report(UW_StoreKana(uw, text)); }

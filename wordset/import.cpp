@@ -125,27 +125,28 @@ class Reader {
     std::optional<std::string_view> kana = Kana_Utf8ToStoredIn(fields_.kana, kana_room);
     if (!kana && (typed_kana = Utf8_ToSjisReading(fields_.kana))) kana = *typed_kana;
     if (!kana) return Refuse(msg::kWhyNoShiftJis, fields_.kana);
-    if (Status st = UW_StoreKanaText(uw, *kana); !st.ok()) {
+    std::string_view stored_kana, stored_word;
+    if (Status st = UW_StoredKana(uw, *kana, stored_kana); !st.ok()) {
       if (st.memory()) return Status_Report(st);
       return Refuse(KanaWhy(Kana_Fault(*kana)), fields_.kana);
     }
     // Characters that Shift-JIS leaves out (tag characters) can leave no
     // reading at all: no bucket would hold the word, so it is refused here
     // rather than counted and never written.
-    if (uw.Kana->empty()) return Refuse(msg::kWhyKanaEmpty, fields_.kana);
+    if (stored_kana.empty()) return Refuse(msg::kWhyKanaEmpty, fields_.kana);
     char word_room[kMaxWordBytes];
     std::optional<std::string> typed_word;
     std::optional<std::string_view> word = Utf8_ToSjisIn(fields_.word, word_room);
     if (!word && (typed_word = Utf8_ToSjis(fields_.word))) word = *typed_word;
     if (!word) return Refuse(msg::kWhyNoShiftJis, fields_.word);
-    if (Status st = UW_StoreWord(uw, *word); !st.ok()) {
+    if (Status st = UW_StoredWord(uw, *word, stored_word); !st.ok()) {
       if (st.memory()) return Status_Report(st);
       bool empty = Word_Fault(*word) == WordFault::kEmpty;
       return Refuse(empty ? msg::kWhyWordEmpty : msg::kWhyWordLong, fields_.word);
     }
-    UW_SetPos(uw, code);
     if (unknown) Note(msg::kImportUnknownPos, fields_.pos);
-    Status st = UWS_Insert(set_, uw);
+    // The built-in position is the set's to work out when it is asked for.
+    Status st = UWS_Insert(set_, UWView(stored_kana, stored_word, code, kRomPosPending));
     if (st.kind == Status::kRefused) {
       ++import_.registered;
       return 1;

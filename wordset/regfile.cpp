@@ -194,22 +194,24 @@ int RegFile_Read(RegFile& reader, UWS& set) {
     if (!RegFile_SplitLine(line, kana, word, pos)) continue;
     // A want of memory is no refusal: going on would lose the word, so the
     // reading stops and command f writes nothing.
-    if (Status st = UW_StoreKanaText(*uw, kana); !st.ok()) {
+    std::string_view stored_kana, stored_word;
+    if (Status st = UW_StoredKana(*uw, kana, stored_kana); !st.ok()) {
       if (st.memory()) return Status_Report(st);
       Refuse(kana);
       continue;
     }
-    if (uw->Kana->empty()) {  // no bucket holds it: it would vanish unsaid
+    if (stored_kana.empty()) {  // no bucket holds it: it would vanish unsaid
       Refuse(kana);
       continue;
     }
-    if (Status st = UW_StoreWord(*uw, word); !st.ok()) {
+    if (Status st = UW_StoredWord(*uw, word, stored_word); !st.ok()) {
       if (st.memory()) return Status_Report(st);
       Refuse(word);
       continue;
     }
-    UW_SetPos(*uw, Pos_FromName(pos));
-    if (Status st = UWS_Insert(set, *uw); st.kind == Status::kRefused) {
+    // The built-in position is the set's to work out when it is asked for.
+    const UWView entry(stored_kana, stored_word, Pos_FromName(pos), kRomPosPending);
+    if (Status st = UWS_Insert(set, entry); st.kind == Status::kRefused) {
       con::Say(con::kErr, msg::kRegFileDuplicate,
                {con::Raw(reader.filename), con::Num(pieces.PieceLine()), con::Text(kana), con::Text(word)});
       return 0;
