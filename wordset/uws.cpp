@@ -189,9 +189,12 @@ void UWSItems::Sort() const {
 }
 
 void UWSItems::Rehash() const {
-  // Twice the room the words need, at most half full until the next.
+  // Twice the room the words need, at most half full until the next; for
+  // many words (a word file's), as for their items, the room of the most
+  // there can be at once, so that no rehashing follows.
+  const std::size_t words = more_.size() >= kManyWords ? std::size_t{kMaxWords} : 2 * more_.size();
   std::size_t size = 1024;
-  while (size < 4 * (more_.size() + 1)) size *= 2;
+  while (size < 2 * (words + 1)) size *= 2;
   std::vector<std::uint32_t> slots(size, 0);
   for (std::size_t i = 0; i < more_.size(); ++i) {
     const std::uint64_t h = HashOf(UWSLess::KeyOf(more_[i]));
