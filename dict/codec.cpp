@@ -178,6 +178,7 @@ Status Dict_EncodeWords(Dict& dict, const UWS& set, std::span<std::uint8_t, kWor
 Status Dict_EncodeWords(Dict& dict, const UWS& set, const WordAreaFit& fit,
                         std::span<std::uint8_t, kWordAreaSize> area) {
   if (fit.first_over >= 0) return Status::Failed(msg::kWordAreaFull);
+  UWS_PlaceAll(set);
   std::fill(area.begin(), area.end(), 0);
   Index& index = *dict.index;
   std::size_t used = 0;

@@ -23,6 +23,20 @@ std::uint16_t Rom_PositionIn(const RomTable& table, std::string_view kana) {
   return static_cast<std::uint16_t>(8 + before + (single ? 1 : 0));
 }
 
-std::uint16_t Rom_Position(std::string_view kana) {
-  return Rom_PositionIn(Rom_MarkerPresent() ? RomBoundsRev : RomBounds, kana);
+std::uint16_t Rom_PositionFrom(const RomTable& table, std::string_view kana, std::size_t& cursor) {
+  if (kana.empty() || kana.size() > 16) return Rom_PositionIn(table, kana);
+  const auto b = static_cast<std::uint8_t>(kana[0]);
+  const std::size_t lo = table.first[b], hi = table.first[b + 1];
+  const KanaKey key = Kana_Key(kana);
+  std::size_t at = std::clamp(cursor, lo, hi);
+  // From a row past the reading's place (a reading out of order), afresh.
+  if (at > lo && !(table.keys[at - 1] < key)) at = lo;
+  while (at < hi && table.keys[at] < key) ++at;
+  cursor = at;
+  const bool single = kana.size() == 1 && at != hi && table.keys[at] == key;
+  return static_cast<std::uint16_t>(8 + at + (single ? 1 : 0));
 }
+
+const RomTable& Rom_Table() { return Rom_MarkerPresent() ? RomBoundsRev : RomBounds; }
+
+std::uint16_t Rom_Position(std::string_view kana) { return Rom_PositionIn(Rom_Table(), kana); }

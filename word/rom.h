@@ -53,3 +53,12 @@ std::uint16_t Rom_Position(std::string_view kana);
 
 // The same computation on a given table, without consulting the marker.
 std::uint16_t Rom_PositionIn(const RomTable& table, std::string_view kana);
+
+// The table the marker selects.
+const RomTable& Rom_Table();
+
+// Rom_PositionIn for readings that come in ascending order, as a word set
+// walks them: the search goes on from where it stopped for the reading
+// before (`cursor`, 0 at first), so a walk over many readings steps over
+// each row once. Readings out of order still get their right position.
+std::uint16_t Rom_PositionFrom(const RomTable& table, std::string_view kana, std::size_t& cursor);

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,29 @@ TEST(RomPositionTest, CountsRowsBeforeAndSingleRows) {
       {Sjis("ｱｱﾅｱ"), 16}, {Sjis("ﾝ"), 17}, {Sjis("ﾝﾝ"), 17},
   };
   for (const auto& c : cases) EXPECT_EQ(Rom_PositionIn(small.table, c.kana), c.pos) << c.kana;
+}
+
+// A walk with a cursor gives every reading the position a search gives it,
+// in ascending order (as a set is walked) and in any other.
+TEST(RomPositionTest, WalkGivesTheSearchsPositions) {
+  for (const RomTable* table : {&RomBounds, &RomBoundsRev}) {
+    std::vector<std::string> readings = {"", "0", "Z", Sjis("ｱ"), Sjis("ﾜﾜﾜﾜﾜﾜﾜﾜﾜﾜﾜﾜﾜﾜﾜﾜ")};
+    for (std::size_t i = 0; i < table->count; ++i) {
+      const std::string row(table->rows[i]);
+      readings.push_back(row);
+      readings.push_back(row.substr(0, row.size() - 1));
+      readings.push_back(row.substr(0, 1));
+      if (row.size() < 16) readings.push_back(row + Sjis("ｱ"));
+    }
+    std::sort(readings.begin(), readings.end());
+    std::mt19937 rng(5);
+    for (int order = 0; order < 2; ++order) {
+      if (order == 1) std::shuffle(readings.begin(), readings.end(), rng);
+      std::size_t cursor = 0;
+      for (const std::string& r : readings)
+        ASSERT_EQ(Rom_PositionFrom(*table, r, cursor), Rom_PositionIn(*table, r)) << r << " order " << order;
+    }
+  }
 }
 
 TEST(RomPositionTest, KeepsTheTableOfTheCommandsFirstLook) {

@@ -30,6 +30,7 @@ void UWS_List(const UWS& set, std::optional<std::string_view> filter, int style)
 }
 
 void UWS_Dump(const UWS& set, std::optional<std::string_view> filter) {
+  UWS_PlaceAll(set);
   int count = 0;
   con::Line out(con::kOut);
   ForEachSelected(set, filter, [&](const UWSItem& item) {

@@ -289,6 +289,16 @@ std::vector<std::uint16_t> UWS_CodesOf(const UWS& set, const UWView& w) {
   return codes;
 }
 
+void UWS_PlaceAll(const UWS& set) {
+  const RomTable* table = nullptr;  // the marker is looked for only when a word needs it
+  std::size_t cursor = 0;
+  for (const UWSItem& item : set.items) {
+    if (item.rom_pos != kRomPosPending) continue;
+    if (!table) table = &Rom_Table();
+    item.rom_pos = Rom_PositionFrom(*table, {item.kana, item.kana_size}, cursor);
+  }
+}
+
 int UWS_GetCount(const UWS& set) { return static_cast<int>(set.items.size()); }
 
 Status UWS_Reserve(UWS& set, std::size_t words) {

@@ -197,6 +197,10 @@ int UWS_DisableItem(UWS& set, const UWView& w);
 // The codes of the enabled items with the reading and written form of `w`,
 // in order.
 std::vector<std::uint16_t> UWS_CodesOf(const UWS& set, const UWView& w);
+// Works out the built-in positions its items still lack, in one walk over
+// the set beside the table the marker selects: for what asks every word
+// for its position (a write, a dump).
+void UWS_PlaceAll(const UWS& set);
 // Number of items, disabled ones included.
 int UWS_GetCount(const UWS& set);
 // Makes room at once for `words` more words that come in order (a word

@@ -12,6 +12,7 @@
 #include "host/console_capture.h"
 #include "host/messages.h"
 #include "host/messages_testing.h"
+#include "word/rom.h"
 #include "wordset/words_testing.h"
 
 namespace {
@@ -178,6 +179,21 @@ TEST(UWSTest, EmptyReadingBelongsToNoBucket) {
   auto set = UWS_New();
   UWS_AddItem(*set, Word("", Sjis("愛")));
   for (char c : "0A" + Sjis("ｱﾜ")) EXPECT_EQ(UWS_BucketSize(*set, c, ""), 0u);
+}
+
+// Positions left to the set are worked out in one walk as each word's own
+// search gives them; a position the word came with is kept.
+TEST(UWSTest, PlaceAllGivesPendingWordsTheirPositions) {
+  auto set = UWS_New();
+  const std::string readings[] = {Sjis("ﾔﾏﾀﾞ"), Sjis("ｱ"), Sjis("ｱｲ"), Sjis("ｶﾞｯｺｳ"), "A", "AB1", Sjis("ﾜ")};
+  for (const std::string& r : readings)
+    ASSERT_TRUE(UWS_Insert(*set, UWView(r, Sjis("愛"), 0, kRomPosPending)).ok()) << r;
+  ASSERT_TRUE(UWS_Insert(*set, UWView(Sjis("ｱｲ"), Sjis("藍"), 0, 1234)).ok());
+  UWS_PlaceAll(*set);
+  for (const UWSItem& item : set->items) {
+    const UWView w = item.texts();
+    EXPECT_EQ(w.RomPos, w.Word == Sjis("藍") ? 1234 : Rom_Position(w.Kana)) << w.Kana;
+  }
 }
 
 TEST(UWSTest, BucketSizesInOneWalkAreEachBucketsSize) {
