@@ -14,16 +14,6 @@
 
 namespace {
 
-// The set's storage comes from operator new like every other allocation of
-// the program, so a want of memory shows the same way.
-class FreeStore : public std::pmr::memory_resource {
-  void* do_allocate(std::size_t bytes, std::size_t) override { return ::operator new(bytes); }
-  void do_deallocate(void* p, std::size_t, std::size_t) override { ::operator delete(p); }
-  bool do_is_equal(const memory_resource& other) const noexcept override { return this == &other; }
-};
-
-FreeStore g_free_store;
-
 // Copies a stored text to `dest` (an empty view may have no bytes at all).
 static_assert(kMaxKanaBytes <= 32 && kMaxWordBytes <= 32);
 void CopyText(char* dest, std::string_view text) { Copy_Short(dest, text.data(), text.size()); }
@@ -32,8 +22,6 @@ void CopyText(char* dest, std::string_view text) { Copy_Short(dest, text.data(),
 // may hold.
 constexpr std::size_t kManyWords = 1024;
 
-// The first piece holds a few hundred words; each next one is larger.
-constexpr std::size_t kFirstPiece = 16 * 1024;
 
 // Calls `fn` for every enabled item whose reading begins with `c`, in order.
 // The set is sorted by reading first, so these items form one run that
@@ -50,7 +38,14 @@ void ForEachInBucket(const UWS& set, char c, Fn fn) {
 
 }  // namespace
 
-UWS::UWS() : storage(kFirstPiece, &g_free_store) {}
+void TextStore::Grow(std::size_t n) {
+  const std::size_t size = std::max(piece_, n);
+  auto piece = std::make_unique_for_overwrite<char[]>(size);
+  pieces_.push_back(std::move(piece));  // a throw leaves the piece to free itself
+  next_ = pieces_.back().get();
+  left_ = size;
+  piece_ = 2 * size;
+}
 
 UWSKey UWS_KeyOf(const UWView& w) {
   return {Kana_Key(w.Kana), static_cast<std::uint8_t>(w.Kana.size()), w.Word, w.Pos};
@@ -248,15 +243,18 @@ Status UWS_Insert(UWS& set, const UWView& w) {
   // Only stored texts fit; the program never hands over any other.
   if (w.Kana.size() > kMaxKanaBytes || w.Word.size() > kMaxWordBytes) return Status::Refused();
   UWSItems& items = set.items;
-  const UWSKey key = UWS_KeyOf(w);
+  UWSItem item{{}, nullptr, static_cast<std::uint8_t>(w.Kana.size()), static_cast<std::uint8_t>(w.Word.size()),
+               w.Pos, w.RomPos};
+  CopyText(item.kana, w.Kana);
+  // The key from the reading as the item holds it, zeros after it: the
+  // same as UWS_KeyOf(w), in fewer steps.
+  const UWSKey key{Kana_Key(std::string_view(item.kana, sizeof item.kana)), item.kana_size, w.Word, w.Pos};
   const UWSItems::Place place = items.Look(key);
   if (place.held) return Status::Refused();
   int count = UWS_GetCount(set);
   if (count >= kMaxWords) return Status::Failed(msg::kTooManyWords);
   try {
-    UWSItem item{{}, nullptr, key.kana_size, static_cast<std::uint8_t>(w.Word.size()), w.Pos, w.RomPos};
-    CopyText(item.kana, w.Kana);
-    auto* word = static_cast<char*>(set.storage.allocate(w.Word.size(), 1));
+    char* word = set.storage.Take(w.Word.size());
     CopyText(word, w.Word);
     item.word = word;
     items.Add(item, place);

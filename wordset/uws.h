@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
-#include <memory_resource>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -171,10 +170,30 @@ class UWSItems {
   mutable bool hashed_ = true;
 };
 
+// Room for the written forms: pieces from the free store, each twice the
+// one before, handed out a text at a time and given back whole.
+class TextStore {
+ public:
+  // Room for `n` bytes; throws std::bad_alloc, taking nothing.
+  char* Take(std::size_t n) {
+    if (n > left_) Grow(n);
+    char* p = next_;
+    next_ += n;
+    left_ -= n;
+    return p;
+  }
+
+ private:
+  void Grow(std::size_t n);
+  std::vector<std::unique_ptr<char[]>> pieces_;
+  char* next_ = nullptr;
+  std::size_t left_ = 0;
+  std::size_t piece_ = 16 * 1024;  // the size of the next piece: a few hundred words at first
+};
+
 struct UWS {
-  UWS();
-  std::pmr::monotonic_buffer_resource storage;  // the written forms
-  UWSItems items;                               // each item's word and enable flag
+  TextStore storage;  // the written forms
+  UWSItems items;     // each item's word and enable flag
 };
 
 // Items the set can hold: the count is a 16-bit signed number.
