@@ -3,6 +3,8 @@
 // the part-of-speech lookup of an imported line.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -68,6 +70,23 @@ void BM_RomPositionIn(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<long>(kStored.size()));
 }
 BENCHMARK(BM_RomPositionIn);
+
+// Readings in ascending order with the search carried from one to the
+// next, as a walk over a word set (a write, a dump) makes it: sparse (the
+// readings above) and dense (one beside every row of the table, as a full
+// dictionary's about are).
+void BM_RomPositionFrom(benchmark::State& state) {
+  std::vector<std::string> sorted(kStored.begin(), kStored.end());
+  if (state.range(0))
+    for (std::size_t i = 0; i < RomBounds.count; ++i) sorted.push_back(std::string(RomBounds.rows[i]) + "0");
+  std::sort(sorted.begin(), sorted.end());
+  for (auto _ : state) {
+    std::size_t cursor = 0;
+    for (const std::string& k : sorted) benchmark::DoNotOptimize(Rom_PositionFrom(RomBounds, k, cursor));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(sorted.size()));
+}
+BENCHMARK(BM_RomPositionFrom)->Arg(0)->Arg(1);
 
 // The conversions of the UTF-8 console and of files in UTF-8: a listing
 // line's texts to UTF-8, a typed line's to Shift-JIS (host/cp932.h).

@@ -31,7 +31,12 @@ std::uint16_t Rom_PositionFrom(const RomTable& table, std::string_view kana, std
   std::size_t at = std::clamp(cursor, lo, hi);
   // From a row past the reading's place (a reading out of order), afresh.
   if (at > lo && !(table.keys[at - 1] < key)) at = lo;
-  while (at < hi && table.keys[at] < key) ++at;
+  // A few rows one by one (a walk over many readings steps over few), then
+  // by bisection.
+  const std::size_t stop = std::min(hi, at + 8);
+  while (at < stop && table.keys[at] < key) ++at;
+  if (at == stop && at < hi && table.keys[at] < key)
+    at = static_cast<std::size_t>(std::lower_bound(table.keys + at, table.keys + hi, key) - table.keys);
   cursor = at;
   const bool single = kana.size() == 1 && at != hi && table.keys[at] == key;
   return static_cast<std::uint16_t>(8 + at + (single ? 1 : 0));
