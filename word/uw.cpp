@@ -80,24 +80,30 @@ Status UW_StoreWord(UW& uw, std::string_view text) {
   return StoreText(uw.Word, text, Word_IsStored, Word_ToStored, msg::kNoMemoryWordText);
 }
 
-Status UW_StoredKana(UW& uw, std::string_view text, std::string_view& stored) {
-  if (Kana_IsStored(text)) {
+namespace {
+
+// `text` itself in `stored` when it is in stored form, else what `store`
+// keeps of it in `field`: the shared body of the two below.
+template <typename Store>
+Status StoredForm(std::string_view text, std::string_view& stored, bool (*is_stored)(std::string_view),
+                  Store store, const std::optional<std::string>& field) {
+  if (is_stored(text)) {
     stored = text;
     return Status::Ok();
   }
-  Status st = StoreKanaText(uw, text);
-  if (st.ok()) stored = *uw.Kana;
+  Status st = store();
+  if (st.ok()) stored = *field;
   return st;
 }
 
+}  // namespace
+
+Status UW_StoredKana(UW& uw, std::string_view text, std::string_view& stored) {
+  return StoredForm(text, stored, Kana_IsStored, [&] { return StoreKanaText(uw, text); }, uw.Kana);
+}
+
 Status UW_StoredWord(UW& uw, std::string_view text, std::string_view& stored) {
-  if (Word_IsStored(text)) {
-    stored = text;
-    return Status::Ok();
-  }
-  Status st = UW_StoreWord(uw, text);
-  if (st.ok()) stored = *uw.Word;
-  return st;
+  return StoredForm(text, stored, Word_IsStored, [&] { return UW_StoreWord(uw, text); }, uw.Word);
 }
 
 int UW_SetKana(UW& uw, std::string_view text) { return Status_Report(UW_StoreKana(uw, text)); }
