@@ -68,8 +68,7 @@ struct NumberForm {
   constexpr bool FourDigits() const { return valid && zero && !left && !plus && !space && !alt && width == 4; }
 };
 
-
-
+// The form of a directive's text: "%", its flags and its width.
 constexpr NumberForm ReadNumberForm(std::string_view directive) {
   NumberForm f;
   if (directive.size() > 13) return f;
@@ -100,11 +99,11 @@ constexpr NumberForm ReadNumberForm(std::string_view directive) {
 }
 
 // One piece of a message of the catalogue: the text up to a directive and
-// the directive, "%" and its flags and width in `directive` and its letter in
-// `kind` ('s', 'd', 'x' or '%'); kind 0 for the last text, which has none.
+// the directive, its letter in `kind` ('s', 'd', 'x' or '%'; 0 for the last
+// text, which has none) and, for a number, its flags and width read from
+// its text.
 struct Piece {
   std::string_view text;
-  std::string_view directive;
   char kind = 0;
   NumberForm number;  // for kinds 'd' and 'x'
 };
@@ -114,16 +113,15 @@ struct Piece {
 constexpr Piece NextPiece(std::string_view message, std::size_t& from) {
   const std::size_t at = message.find('%', from);
   Piece p{message.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from),
-          {}, 0, {}};
+          0, {}};
   from = message.size();
   if (at == std::string_view::npos) return p;
   std::size_t end = at + 1;
   auto is_kind = [](char c) { return c == 's' || c == 'd' || c == 'x' || c == '%'; };
   while (end < message.size() && !is_kind(message[end])) ++end;
   if (end == message.size()) return p;
-  p.directive = message.substr(at, end - at);
   p.kind = message[end];
-  if (p.kind == 'd' || p.kind == 'x') p.number = ReadNumberForm(p.directive);
+  if (p.kind == 'd' || p.kind == 'x') p.number = ReadNumberForm(message.substr(at, end - at));
   from = end + 1;
   return p;
 }
