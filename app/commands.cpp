@@ -66,7 +66,7 @@ std::string PosNames(const std::vector<std::uint16_t>& codes) {
 // none (after the refusal) when it cannot be had. A word to register needs
 // a reading that a bucket of the word area can hold: an empty one would be
 // taken and then silently left out of the file.
-std::unique_ptr<UW> OperandWord(TApplication& app, std::string_view refusal, bool to_register) {
+std::unique_ptr<UW> OperandWord(TApplication& app, const con::Message& refusal, bool to_register) {
   if (!Dict_Read(*app.dict, *app.uws)) return nullptr;
   std::unique_ptr<UW> uw = UW_New();
   if (!uw) return nullptr;
@@ -190,7 +190,7 @@ int TApplication_CmdImport(TApplication& app) {
   if (!import || !Import_Read(*import, *app.uws)) return 0;
   int result = 1;
   if (import->added > 0) result = dry_run ? Dict_Check(*app.dict, *app.uws) : Dict_Write(*app.dict, *app.uws);
-  Import_Summary(*import, !result ? msg::kImportNotWritten : dry_run ? msg::kImportDryRun : "");
+  Import_Summary(*import, !result ? msg::kImportNotWritten : dry_run ? msg::kImportDryRun : std::string_view());
   Import_Delete(std::move(import));
   return result;
 }

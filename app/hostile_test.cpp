@@ -270,7 +270,7 @@ TEST_F(Hostile, HeaderRangesPointAnywhere) {
   };
   std::mt19937 gen(7);
   // The message of a broken word area, up to the path.
-  const std::string_view broken = msg::kDictReadBroken.substr(0, msg::kDictReadBroken.find("%s"));
+  const std::string_view broken = msg::kDictReadBroken.text().substr(0, msg::kDictReadBroken.text().find("%s"));
   for (int i = 0; i < 20; ++i)
     images.push_back(with_offsets([&](auto put) {
       for (int k = 0; k <= 81; ++k) put(0x12 + 2 * k, static_cast<std::uint16_t>(gen()));

@@ -33,7 +33,7 @@ bool WriteImage(FileHandle& out, const Dict& dict) {
   return out.Close() == 0 && ok;
 }
 
-int Report(std::string_view message, const Dict& dict) {
+int Report(const con::Message& message, const Dict& dict) {
   return Status_Report(Status::Failed(message), dict.filename);
 }
 

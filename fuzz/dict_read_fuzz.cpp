@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool fits = Dict_FitWords(*set).first_over < 0;
   if (!fits) {
     FUZZ_CHECK(Dict_Write(*dict, *set) == 0);
-    FUZZ_CHECK(console.err.find(msg::kWordAreaFull.substr(0, msg::kWordAreaFull.find('%'))) !=
+    FUZZ_CHECK(console.err.find(msg::kWordAreaFull.text().substr(0, msg::kWordAreaFull.text().find('%'))) !=
                std::string::npos);
     FUZZ_CHECK(fs.files == (std::map<std::string, std::vector<std::uint8_t>>{{path, image}}));
     return 0;

@@ -6,7 +6,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <span>
 
 #include "host/copy.h"
 #include "host/host.h"
@@ -64,6 +63,9 @@ class FdSink : public Sink {
 
 FdSink g_fd_sink;
 
+// The most bytes a number is written in.
+constexpr std::size_t kNumberBytes = 63;
+
 // Writes the digits of `u` in base `kBase` backwards, so that they end at
 // `end`; answers where they begin. The base is a constant: the compiler
 // divides by multiplying.
@@ -76,17 +78,27 @@ char* PutDigits(char* end, unsigned long u) {
   return end;
 }
 
-}  // namespace
-
-Sink& StandardSink() { return g_fd_sink; }
-
-// Written out rather than through snprintf, whose machinery costs more than
-// a listing line's other work together.
-std::string_view FormatNumber(std::span<char, 64> buf, const NumberForm& form, char kind, long n) {
-  if (!form.valid) return {};
+// Writes `n` at `out` as printf writes a long by `form`, in hexadecimal or
+// decimal; answers the end. Written out rather than through snprintf, whose
+// machinery costs more than a listing line's other work together. At most
+// 63 bytes are written, whatever the width asks for; the four-digit codes of
+// a listing ("%04x", "%04d") are written digit by digit.
+char* PutNumber(char* out, const NumberForm& form, bool hex, long n) {
+  if (form.FourDigits() && n >= 0 && n < (hex ? 0x10000 : 10000)) {
+    const auto v = static_cast<unsigned>(n);
+    if (hex) {
+      for (int k = 0; k < 4; ++k) out[k] = "0123456789abcdef"[(v >> (12 - 4 * k)) & 15];
+    } else {
+      out[0] = static_cast<char>('0' + v / 1000);
+      out[1] = static_cast<char>('0' + v / 100 % 10);
+      out[2] = static_cast<char>('0' + v / 10 % 10);
+      out[3] = static_cast<char>('0' + v % 10);
+    }
+    return out + 4;
+  }
   unsigned long u = static_cast<unsigned long>(n);
   std::string_view prefix;
-  if (kind == 'd') {
+  if (!hex) {
     if (n < 0) {
       u = 0UL - u;
       prefix = "-";
@@ -103,93 +115,115 @@ std::string_view FormatNumber(std::span<char, 64> buf, const NumberForm& form, c
   // after them are added at the end.
   char text[128];  // a width has two digits at most
   char* const end = text + sizeof text;
-  char* first = kind == 'x' ? PutDigits<16>(end, u) : PutDigits<10>(end, u);
+  char* first = hex ? PutDigits<16>(end, u) : PutDigits<10>(end, u);
   auto size = [&] { return static_cast<std::size_t>(end - first); };
   if (form.zero && !form.left)
     while (size() + prefix.size() < form.width) *--first = '0';
   first = std::copy_backward(prefix.begin(), prefix.end(), first);
   if (!form.left)
     while (size() < form.width) *--first = ' ';
-  // At most 63 bytes of the text: a width may ask for more.
-  const std::size_t cap = buf.size() - 1;
-  std::size_t len = std::min(size(), cap);
+  const std::size_t len = std::min(size(), kNumberBytes);
   if (len <= 32)
-    Copy_Short(buf.data(), first, len);
+    Copy_Short(out, first, len);
   else
-    std::memcpy(buf.data(), first, len);
-  if (form.left)
-    while (len < std::min<std::size_t>(form.width, cap)) buf[len++] = ' ';
-  return std::string_view(buf.data(), len);
+    std::memcpy(out, first, len);
+  const std::size_t padded = std::max(len, std::min<std::size_t>(form.width, kNumberBytes));
+  std::fill(out + len, out + padded, ' ');
+  return out + padded;
 }
 
 // String and number fields are taken in order, each kind on its own.
-struct Line::Fields {
-  Fields(const Field* begin, const Field* end_) : text(begin), number(begin), end(end_) {}
-  const Field* Take(const Field*& next, bool numbers) {
-    while (next != end && (next->kind == Field::kNumber) != numbers) ++next;
-    return next == end ? nullptr : next++;
+class FieldsInTurn {
+ public:
+  FieldsInTurn(const Field* begin, const Field* end) : text_(begin), number_(begin), end_(end) {}
+  const Field* NextText() { return Take(text_, false); }
+  const Field* NextNumber() { return Take(number_, true); }
+
+ private:
+  const Field* Take(const Field*& next, bool number) {
+    while (next != end_ && (next->kind == Field::kNumber) != number) ++next;
+    return next == end_ ? nullptr : next++;
   }
-  const Field* text;
-  const Field* number;
-  const Field* end;
+  const Field* text_;
+  const Field* number_;
+  const Field* end_;
 };
 
-namespace {
-
-// Hands the directive of one piece of a message on: the text of its number
-// to `text`, the field its %s takes to `text` or, for the user's bytes,
-// `raw`. The piece's text before it is the caller's.
-template <typename TextFn, typename RawFn>
-void ExpandDirective(char kind, const NumberForm& number, Line::Fields& fields, TextFn text, RawFn raw) {
-  if (kind == '%') {
-    text("%");
-  } else if (kind == 'd' || kind == 'x') {
-    if (const Field* f = fields.Take(fields.number, true)) {
-      char buf[64];
-      text(FormatNumber(buf, number, kind, f->number));  // ASCII
-    }
-  } else if (kind == 's') {
-    if (const Field* f = fields.Take(fields.text, false)) {
-      if (f->kind == Field::kRaw)
-        raw(f->bytes);
-      else
-        text(f->bytes);
-    }
-  }
-}
+// What Format writes into.
+class StringSink : public Sink {
+ public:
+  void Write(Stream, std::string_view bytes) override { text.append(bytes); }
+  std::string text;
+};
 
 }  // namespace
 
-Line::Line(Stream s) : Line(s, Host_Get()) {}
+Sink& StandardSink() { return g_fd_sink; }
 
-Line::Line(Stream s, const Host& host)
-    : stream_(s), sink_(host.console), dos_(host.mode == Mode::kDos), utf8_(host.mode == Mode::kUtf8) {}
+Line::Line(Stream s) : Line(s, *Host_Get().console, Host_Get().mode) {}
 
+Line::Line(Stream s, Sink& sink, Mode mode) : stream_(s), sink_(&sink), dos_(mode == Mode::kDos) {}
+
+// The one writer of messages, for both consoles: each piece's literal as
+// the console writes it, then what its directive takes.
+void Line::Say(const Message& message, std::initializer_list<Field> fields) {
+  FieldsInTurn taken(fields.begin(), fields.end());
+  for (const Piece& piece : message.pieces()) {
+    if (dos_)
+      Append(piece.dos);
+    else
+      AppendConverted(piece.text);
+    switch (piece.directive) {
+      case Directive::kNone:
+        break;
+      case Directive::kText:
+        if (const Field* f = taken.NextText()) {
+          if (dos_)
+            AppendWidened(f->bytes);  // the program's text and the user's bytes alike
+          else if (f->kind == Field::kText)
+            AppendConverted(f->bytes);
+          else
+            Append(f->bytes);
+        }
+        break;
+      case Directive::kDecimal:
+      case Directive::kHex:
+        if (const Field* f = taken.NextNumber()) AppendNumber(piece, f->number);
+        break;
+    }
+  }
+}
+
+// The room is empty again before the sink sees its bytes: a sink that
+// throws (Format's, out of memory) leaves nothing for the destructor to send.
 void Line::Send() {
   if (used_ == 0) return;
-  sink_->Write(stream_, std::string_view(room_, used_));
+  const std::size_t n = used_;
   used_ = 0;
+  sink_->Write(stream_, std::string_view(room_, n));
 }
 
-// Bytes ready for the sink but for their line ends: on the Shift-JIS
-// console each LF goes out as CR LF, the two in one write.
+// Where `n` bytes can be written at the end of the line, having sent what
+// the room holds when they would not fit after it; none when they would
+// not fit the room at all.
+char* Line::Reserve(std::size_t n) {
+  if (n > kRoom - used_) {
+    if (n > kRoom) return nullptr;
+    Send();
+  }
+  return room_ + used_;
+}
+
+// Bytes as they are, a roomful at a time when they are more than it holds.
 void Line::Append(std::string_view bytes) {
-  if (!dos_) {
-    AppendInPieces(bytes);
+  if (char* out = Reserve(bytes.size())) {
+    if (bytes.size() <= 32)
+      Copy_Short(out, bytes.data(), bytes.size());
+    else
+      std::memcpy(out, bytes.data(), bytes.size());
+    used_ += bytes.size();
     return;
   }
-  for (;;) {
-    const std::size_t lf = bytes.find('\n');
-    AppendInPieces(bytes.substr(0, lf));
-    if (lf == std::string_view::npos) return;
-    if (kRoom - used_ < 2) Send();
-    room_[used_++] = '\r';
-    room_[used_++] = '\n';
-    bytes.remove_prefix(lf + 1);
-  }
-}
-
-void Line::AppendInPieces(std::string_view bytes) {
   while (!bytes.empty()) {
     if (used_ == kRoom) Send();
     std::size_t n = std::min(bytes.size(), kRoom - used_);
@@ -199,10 +233,32 @@ void Line::AppendInPieces(std::string_view bytes) {
   }
 }
 
+// Bytes with each LF as CR LF, the two in one write, for the Shift-JIS
+// console.
+void Line::AppendWidened(std::string_view bytes) {
+  if (char* out = Reserve(2 * bytes.size())) {
+    for (char c : bytes) {
+      if (c == '\n') *out++ = '\r';
+      *out++ = c;
+    }
+    used_ = static_cast<std::size_t>(out - room_);
+    return;
+  }
+  for (;;) {
+    const std::size_t lf = bytes.find('\n');
+    Append(bytes.substr(0, lf));
+    if (lf == std::string_view::npos) return;
+    if (kRoom - used_ < 2) Send();
+    room_[used_++] = '\r';
+    room_[used_++] = '\n';
+    bytes.remove_prefix(lf + 1);
+  }
+}
+
 // On the UTF-8 console the program's Shift-JIS text is converted
 // (host/utf8.h), straight into the room here: each character's four bytes
 // are copied whatever its length, which is cheaper than copying its length.
-void Line::PutConverted(std::string_view text) {
+void Line::AppendConverted(std::string_view text) {
   std::array<char, 4> ch{};
   char* out = room_ + used_;
   while (!text.empty()) {
@@ -219,46 +275,19 @@ void Line::PutConverted(std::string_view text) {
   used_ = static_cast<std::size_t>(out - room_);
 }
 
-void Line::Say(std::string_view message, std::initializer_list<Field> fields) {
-  Fields taken(fields.begin(), fields.end());
-  auto put = [this](std::string_view t) { Put(t); };
-  auto put_raw = [this](std::string_view b) { PutRaw(b); };
-  for (std::size_t from = 0; from < message.size();) {
-    const Piece piece = NextPiece(message, from);
-    Put(piece.text);
-    ExpandDirective(piece.kind, piece.number, taken, put, put_raw);
-  }
+void Line::AppendNumber(const Piece& piece, long n) {
+  char* out = Reserve(kNumberBytes);  // the room holds that many
+  used_ = static_cast<std::size_t>(PutNumber(out, piece.number, piece.directive == Directive::kHex, n) - room_);
 }
 
-void Line::SayByPieces(const Form& form, std::initializer_list<Field> fields) {
-  Fields taken(fields.begin(), fields.end());
-  auto put = [this](std::string_view t) { Put(t); };
-  auto put_raw = [this](std::string_view b) { PutRaw(b); };
-  for (std::size_t i = 0; i < form.size(); ++i) {
-    Put(form.Text(i));
-    ExpandDirective(form.Kind(i), form.Number(i), taken, put, put_raw);
-  }
-}
+void Say(Stream s, const Message& message, std::initializer_list<Field> fields) { Line(s).Say(message, fields); }
 
-void Say(Stream s, std::string_view message, std::initializer_list<Field> fields) {
-  Line(s).Say(message, fields);
-}
-
-void Put(Stream s, std::string_view text) { Line(s).Put(text); }
-
-void PutRaw(Stream s, std::string_view bytes) { Line(s).PutRaw(bytes); }
-
-std::string Format(std::string_view message, std::initializer_list<Field> fields) {
-  std::string out;
-  Line::Fields taken(fields.begin(), fields.end());
-  auto text = [&](std::string_view t) { out += Sjis_ToUtf8(t); };
-  auto raw = [&](std::string_view b) { out += b; };
-  for (std::size_t from = 0; from < message.size();) {
-    const Piece piece = NextPiece(message, from);
-    text(piece.text);
-    ExpandDirective(piece.kind, piece.number, taken, text, raw);
-  }
-  return out;
+std::string Format(const Message& message, std::initializer_list<Field> fields) {
+  StringSink sink;
+  Line line(kOut, sink, Mode::kUtf8);
+  line.Say(message, fields);
+  line.Send();  // here, where running out of memory can be thrown
+  return std::move(sink.text);
 }
 
 void PutBytes(Stream s, std::string_view bytes) { Host_Get().console->Write(s, bytes); }

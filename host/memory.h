@@ -5,14 +5,13 @@
 
 #include <memory>
 #include <new>
-#include <string_view>
 
 #include "host/status.h"
 
 // Runs `fn`; when it runs out of memory, answers the memory Status of
 // `message` (nothing printed).
 template <typename Fn>
-Status Mem_Guard(std::string_view message, Fn fn) {
+Status Mem_Guard(const con::Message& message, Fn fn) {
   try {
     fn();
     return Status::Ok();
@@ -23,13 +22,13 @@ Status Mem_Guard(std::string_view message, Fn fn) {
 
 // Runs `fn`; when it runs out of memory, prints `message` and answers false.
 template <typename Fn>
-bool Mem_Try(std::string_view message, Fn fn) {
+bool Mem_Try(const con::Message& message, Fn fn) {
   return Status_Report(Mem_Guard(message, fn)) == 1;
 }
 
 // A new value-initialised T, or none after `message`.
 template <typename T>
-std::unique_ptr<T> Mem_New(std::string_view message) {
+std::unique_ptr<T> Mem_New(const con::Message& message) {
   std::unique_ptr<T> p;
   Mem_Try(message, [&] { p = std::make_unique<T>(); });
   return p;

@@ -2,7 +2,8 @@
 // console sends them. Filled() puts the fields in place of a message's
 // directives; Said() is that text on the Shift-JIS console, where every LF
 // goes out as CR LF. A field is given as the text it must read as, so a test
-// still spells out every number's width and padding itself.
+// still spells out every number's width and padding itself. MessageOf()
+// makes a message of a test's own text, as the catalogue's build does.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "host/data/message_grammar.h"
+#include "host/message.h"
 
 // `text` as the Shift-JIS console sends it: every LF as CR LF.
 inline std::string OnConsole(std::string_view text) {
@@ -22,31 +26,48 @@ inline std::string OnConsole(std::string_view text) {
   return out;
 }
 
+// The pieces of a text of the catalogue, read by the catalogue's grammar.
+inline std::vector<MessagePiece> PiecesOf(std::string_view text) {
+  std::vector<MessagePiece> pieces;
+  std::string why;
+  if (!Message_Parse(text, pieces, why)) ADD_FAILURE() << why << ": " << text;
+  return pieces;
+}
+
 // The fixed texts of a catalogue message around its directives (%s, or %d
 // and %x with flags and width), one more than there are directives. "%%" is
 // a percent sign of the fixed text.
 inline std::vector<std::string> TextParts(std::string_view message) {
   std::vector<std::string> parts(1);
-  for (std::size_t i = 0; i < message.size(); ++i) {
-    if (message[i] != '%') {
-      parts.back() += message[i];
-      continue;
-    }
-    if (i + 1 < message.size() && message[i + 1] == '%') {
-      parts.back() += '%';
-      ++i;
-      continue;
-    }
-    std::size_t end = message.find_first_not_of("-+ #0123456789", i + 1);
-    if (end == std::string_view::npos || std::string_view("sdx").find(message[end]) == std::string_view::npos) {
-      ADD_FAILURE() << "no directive at " << i << " of: " << message;
-      break;
-    }
-    parts.emplace_back();
-    i = end;
+  for (MessagePiece& piece : PiecesOf(message)) {
+    parts.back() = std::move(piece.text);
+    if (piece.directive != con::Directive::kNone) parts.emplace_back();
   }
   return parts;
 }
+
+// A message of `text`, made as the catalogue's build makes one, for a test
+// that says a text of its own; it stands for the con::Message it holds.
+class MessageOf {
+ public:
+  explicit MessageOf(std::string_view text) : text_(text), parsed_(PiecesOf(text_)) {
+    dos_.reserve(parsed_.size());
+    for (const MessagePiece& p : parsed_) dos_.push_back(Message_DosText(p.text));
+    for (std::size_t i = 0; i < parsed_.size(); ++i)
+      pieces_.push_back({parsed_[i].text, dos_[i], parsed_[i].directive, parsed_[i].number});
+    message_ = con::Message(text_, pieces_);
+  }
+  MessageOf(const MessageOf&) = delete;
+  MessageOf& operator=(const MessageOf&) = delete;
+  operator const con::Message&() const { return message_; }
+
+ private:
+  std::string text_;
+  std::vector<MessagePiece> parsed_;
+  std::vector<std::string> dos_;
+  std::vector<con::Piece> pieces_;
+  con::Message message_;
+};
 
 // The same parts as the Shift-JIS console sends them.
 inline std::vector<std::string> FixedParts(std::string_view message) {

@@ -5,21 +5,22 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+
+#include "host/message.h"
 
 struct [[nodiscard]] Status {
   enum Kind : std::uint8_t { kOk, kRefused, kFailed, kMemory };
   Kind kind = kOk;
   // The catalogue's line that names the operation that failed and what
   // happened (kFailed, kMemory); its %s is the subject given at the edge.
-  std::string_view message;
+  con::Message message;
   long number = 0;  // the line's %d, where it has one
 
   static Status Ok() { return {}; }
   // A text or word that is not accepted; the caller says how.
   static Status Refused() { return {kRefused, {}}; }
-  static Status Failed(std::string_view message) { return {kFailed, message}; }
-  static Status Memory(std::string_view message, long number = 0) {
+  static Status Failed(const con::Message& message) { return {kFailed, message}; }
+  static Status Memory(const con::Message& message, long number = 0) {
     return {kMemory, message, number};
   }
 

@@ -16,7 +16,7 @@ namespace {
 // once), else through `convert`. The shared body of the two text setters.
 template <typename IsStored, typename Convert>
 Status StoreText(std::optional<std::string>& field, std::string_view text, IsStored is_stored,
-                 Convert convert, std::string_view memory_message) {
+                 Convert convert, const con::Message& memory_message) {
   bool stored = false;
   Status st = Mem_Guard(memory_message, [&] {
     if (is_stored(text)) {
@@ -35,26 +35,17 @@ Status StoreText(std::optional<std::string>& field, std::string_view text, IsSto
   return stored ? Status::Ok() : Status::Refused();
 }
 
-// The listing lines, each said at once, taken apart once: the code and
-// position (DEBUG), the reading (its own text, "%s"), the written form
-// between its separators, and the abbreviation with the line end. A word
-// without a written form (a record not yet filled) has no field for it.
-constexpr con::Form kFileLine{"%s", msg::kFileLineWord, msg::kLinePos};
-constexpr con::Form kListLine{"%s", msg::kListLineWord, msg::kLinePos};
-constexpr con::Form kLineNoWord{"%s", msg::kLinePos};
-constexpr con::Form kDumpLine{msg::kDumpCodes, "%s", msg::kDumpWord};
-constexpr con::Form kDumpLineNoWord{msg::kDumpCodes, "%s"};
-
-// A template on the form, so that the form is a constant where it is said.
-template <const con::Form& kWithWord>
-void PrintLine(con::Line& line, const UWView& uw) {
+// A listing line of the reading, the written form between its separators
+// and the abbreviation (`with_word`). A word without a written form (a
+// record not yet filled) has no field for it.
+void PrintLine(con::Line& line, const con::Message& with_word, const UWView& uw) {
   const con::Field name = con::Text(Pos_ToName(uw.Pos));
   if (uw.Word.empty()) {
-    line.Say(kLineNoWord, {con::Text(Str_Clip(uw.Kana)), name});
+    line.Say(msg::kLineNoWord, {con::Text(Str_Clip(uw.Kana)), name});
     return;
   }
   char display[kMaxWordBytes];
-  line.Say(kWithWord, {con::Text(Str_Clip(uw.Kana)), con::Text(Word_ToDisplayIn(uw.Word, display)), name});
+  line.Say(with_word, {con::Text(Str_Clip(uw.Kana)), con::Text(Word_ToDisplayIn(uw.Word, display)), name});
 }
 
 // UW_StoreKana with the built-in position left pending.
@@ -145,16 +136,16 @@ void UW_Dump(const UWView& uw) {
 void UW_Dump(con::Line& line, const UWView& uw) {
   const con::Field kana = con::Text(Str_Clip(uw.Kana));
   if (uw.Word.empty()) {
-    line.Say(kDumpLineNoWord, {con::Num(uw.Pos), con::Num(uw.RomPos), kana});
+    line.Say(msg::kDumpLineNoWord, {con::Num(uw.Pos), con::Num(uw.RomPos), kana});
     return;
   }
   char display[kMaxWordBytes];
-  line.Say(kDumpLine, {con::Num(uw.Pos), con::Num(uw.RomPos), kana, con::Text(Word_ToDisplayIn(uw.Word, display))});
+  line.Say(msg::kDumpLine, {con::Num(uw.Pos), con::Num(uw.RomPos), kana, con::Text(Word_ToDisplayIn(uw.Word, display))});
 }
 
-void UW_PrintFileLine(con::Line& out, const UWView& uw) { PrintLine<kFileLine>(out, uw); }
+void UW_PrintFileLine(con::Line& out, const UWView& uw) { PrintLine(out, msg::kFileLine, uw); }
 
-void UW_PrintListLine(con::Line& out, const UWView& uw) { PrintLine<kListLine>(out, uw); }
+void UW_PrintListLine(con::Line& out, const UWView& uw) { PrintLine(out, msg::kListLine, uw); }
 
 void UW_PrintFileLine(const UWView& uw) {
   con::Line line(con::kOut);

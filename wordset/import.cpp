@@ -163,7 +163,7 @@ class Reader {
              {con::Raw(import_.filename), con::Num(number_), con::Text(why), con::Text(Shown(field))});
     return 1;
   }
-  void Note(std::string_view message, std::string_view name) {
+  void Note(const con::Message& message, std::string_view name) {
     con::Say(con::kErr, message, {con::Raw(import_.filename), con::Num(number_), con::Text(Shown(name))});
   }
 

@@ -1,7 +1,9 @@
 // Build tool: turns the message catalogue (messages.txt, UTF-8) into a
-// header of named Shift-JIS constants. Refuses the whole catalogue, naming
-// the line, when a name is malformed or given twice, a text holds an unknown
-// escape or directive, or a character that CP932 cannot hold.
+// header of named messages in their ready form (host/message.h): each
+// Shift-JIS text with its pieces, cut at its directives here, once. Refuses
+// the whole catalogue, naming the line, when a name is malformed or given
+// twice, a text holds an unknown escape or directive, or a character that
+// CP932 cannot hold.
 //
 //   embed_messages messages.txt messages.h
 #include <iconv.h>
@@ -14,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "host/data/message_grammar.h"
 
 namespace {
 
@@ -54,25 +58,6 @@ bool Unescape(const std::string& in, std::string& out, int line) {
   return true;
 }
 
-// Every % begins %%, %s, or %[-0+ #][width]d / x (host/console.h).
-bool ValidDirectives(const std::string& text, int line) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') continue;
-    std::size_t j = i + 1;
-    while (j < text.size() && std::string_view("-0+ #").find(text[j]) != std::string_view::npos) ++j;
-    std::size_t width = j;
-    while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
-    if (j - width > 2) return Fail(line, "a width of more than two digits");
-    if (j >= text.size()) return Fail(line, "a % at the end of the text");
-    char kind = text[j];
-    bool bare = j == i + 1;
-    if (!(kind == 'd' || kind == 'x' || (bare && (kind == 's' || kind == '%'))))
-      return Fail(line, std::string("unknown directive %") + kind);
-    i = j;
-  }
-  return true;
-}
-
 bool ToCp932(const std::string& utf8, std::string& out) {
   iconv_t cd = ::iconv_open("CP932", "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
@@ -88,21 +73,51 @@ bool ToCp932(const std::string& utf8, std::string& out) {
   return ok;
 }
 
-// A C++ string literal of `bytes`, every byte outside printable ASCII an
-// escape, the literal split after each so no hex digit can follow one.
+// A C++ string literal of `bytes`: LF and CR as \n and \r, every other
+// byte outside printable ASCII a hex escape, the literal split after one
+// where a hex digit follows.
 std::string Literal(const std::string& bytes) {
   std::string out = "\"";
+  bool after_hex = false;
   for (unsigned char c : bytes) {
-    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+    if (c == '\n' || c == '\r') {
+      out += c == '\n' ? "\\n" : "\\r";
+      after_hex = false;
+    } else if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+      if (after_hex && std::isxdigit(c)) out += "\"\"";
       out += static_cast<char>(c);
+      after_hex = false;
     } else {
       char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X\"\"", c);
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
       out += buf;
+      after_hex = true;
     }
   }
   out += "\"";
   return out;
+}
+
+// The directive of a piece and its number's form, as C++ initialisers.
+std::string Directive(const MessagePiece& p) {
+  switch (p.directive) {
+    case con::Directive::kNone: return "con::Directive::kNone, {}";
+    case con::Directive::kText: return "con::Directive::kText, {}";
+    case con::Directive::kDecimal:
+    case con::Directive::kHex: break;
+  }
+  std::string form;
+  auto flag = [&](bool on, const char* name) {
+    if (on) form += std::string(form.empty() ? "" : ", ") + "." + name + " = true";
+  };
+  flag(p.number.left, "left");
+  flag(p.number.zero, "zero");
+  flag(p.number.plus, "plus");
+  flag(p.number.space, "space");
+  flag(p.number.alt, "alt");
+  if (p.number.width) form += (form.empty() ? "" : ", ") + std::string(".width = ") + std::to_string(p.number.width);
+  return std::string(p.directive == con::Directive::kDecimal ? "con::Directive::kDecimal" : "con::Directive::kHex") +
+         ", {" + form + "}";
 }
 
 }  // namespace
@@ -147,13 +162,18 @@ int main(int argc, char** argv) {
   }
   std::string out =
       "// Generated from host/data/messages.txt by embed_messages; edit that file.\n"
-      "#pragma once\n\n#include <string_view>\n\nnamespace msg {\n\n";
+      "#pragma once\n\n#include \"host/message.h\"\n\nnamespace msg {\n";
   for (const Message& m : messages) {
-    std::string sjis;
+    std::string sjis, why;
+    std::vector<MessagePiece> pieces;
     if (m.text.empty()) ok = Fail(m.line, m.name + " has no text");
-    if (!ValidDirectives(m.text, m.line)) ok = false;
     if (!ToCp932(m.text, sjis)) ok = Fail(m.line, m.name + " holds a character that CP932 cannot");
-    out += "inline constexpr std::string_view " + m.name + " = " + Literal(sjis) + ";\n";
+    if (!Message_Parse(sjis, pieces, why)) ok = Fail(m.line, why);
+    out += "\nnamespace piece {\ninline constexpr con::Piece " + m.name + "[] = {\n";
+    for (const MessagePiece& p : pieces)
+      out += "    {" + Literal(p.text) + ", " + Literal(Message_DosText(p.text)) + ", " + Directive(p) + "},\n";
+    out += "};\n}  // namespace piece\n";
+    out += "inline constexpr con::Message " + m.name + "{" + Literal(sjis) + ", piece::" + m.name + "};\n";
   }
   out += "\n}  // namespace msg\n";
   if (!ok) return 1;

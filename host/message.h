@@ -1,0 +1,57 @@
+// A message of the catalogue in its ready form. The catalogue's build
+// (host/data/embed_messages.cpp) reads each text once and cuts it into
+// pieces: a literal, already as each console writes it, and the directive
+// after it with its number's flags and width read. The console
+// (host/console.h) writes the pieces one after the other; it reads no
+// directive's text.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace con {
+
+// What follows a piece's literal: nothing, a field of text (%s), or a
+// number in decimal (%d) or hexadecimal (%x).
+enum class Directive : std::uint8_t { kNone, kText, kDecimal, kHex };
+
+// How a number directive writes its number: printf's flags and its width.
+struct NumberForm {
+  bool left = false, zero = false, plus = false, space = false, alt = false;
+  std::uint8_t width = 0;  // at most 99
+
+  // "%04d" and "%04x", the codes of a listing.
+  constexpr bool FourDigits() const { return zero && !left && !plus && !space && !alt && width == 4; }
+};
+
+struct Piece {
+  std::string_view text;  // the literal, Shift-JIS ("%%" already one percent sign)
+  std::string_view dos;   // the same as the Shift-JIS console writes it: each LF as CR LF
+  Directive directive = Directive::kNone;
+  NumberForm number;  // for kDecimal and kHex
+};
+
+// A named text of the catalogue. Where a text is wanted (a part of speech's
+// name, a field of another message) the message stands for its text; the
+// console writes it by its pieces. Both consoles write the same pieces; a
+// message with a text of its own for the UTF-8 console would hold a second
+// set of pieces, which the console would choose by its mode.
+class Message {
+ public:
+  constexpr Message() = default;
+  constexpr Message(std::string_view text, std::span<const Piece> pieces) : text_(text), pieces_(pieces) {}
+
+  // The text as the catalogue gives it, in Shift-JIS, directives and all.
+  constexpr std::string_view text() const { return text_; }
+  constexpr operator std::string_view() const { return text_; }
+  constexpr std::span<const Piece> pieces() const { return pieces_; }
+
+  friend constexpr bool operator==(const Message& a, const Message& b) { return a.text_ == b.text_; }
+
+ private:
+  std::string_view text_;
+  std::span<const Piece> pieces_;
+};
+
+}  // namespace con
