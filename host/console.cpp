@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "host/copy.h"
@@ -81,21 +82,8 @@ char* PutDigits(char* end, unsigned long u) {
 // Writes `n` at `out` as printf writes a long by `form`, in hexadecimal or
 // decimal; answers the end. Written out rather than through snprintf, whose
 // machinery costs more than a listing line's other work together. At most
-// 63 bytes are written, whatever the width asks for; the four-digit codes of
-// a listing ("%04x", "%04d") are written digit by digit.
-char* PutNumber(char* out, const NumberForm& form, bool hex, long n) {
-  if (form.FourDigits() && n >= 0 && n < (hex ? 0x10000 : 10000)) {
-    const auto v = static_cast<unsigned>(n);
-    if (hex) {
-      for (int k = 0; k < 4; ++k) out[k] = "0123456789abcdef"[(v >> (12 - 4 * k)) & 15];
-    } else {
-      out[0] = static_cast<char>('0' + v / 1000);
-      out[1] = static_cast<char>('0' + v / 100 % 10);
-      out[2] = static_cast<char>('0' + v / 10 % 10);
-      out[3] = static_cast<char>('0' + v % 10);
-    }
-    return out + 4;
-  }
+// 63 bytes are written, whatever the width asks for.
+char* PutNumberAsPrintf(char* out, const NumberForm& form, bool hex, long n) {
   unsigned long u = static_cast<unsigned long>(n);
   std::string_view prefix;
   if (!hex) {
@@ -132,6 +120,76 @@ char* PutNumber(char* out, const NumberForm& form, bool hex, long n) {
   return out + padded;
 }
 
+// The same; the four-digit codes of a listing ("%04x", "%04d") are written
+// digit by digit.
+char* PutNumberOrCode(char* out, const NumberForm& form, bool hex, long n) {
+  if (!form.FourDigits() || n < 0 || n >= (hex ? 0x10000 : 10000)) return PutNumberAsPrintf(out, form, hex, n);
+  const auto v = static_cast<unsigned>(n);
+  if (hex) {
+    for (int k = 0; k < 4; ++k) out[k] = "0123456789abcdef"[(v >> (12 - 4 * k)) & 15];
+  } else {
+    out[0] = static_cast<char>('0' + v / 1000);
+    out[1] = static_cast<char>('0' + v / 100 % 10);
+    out[2] = static_cast<char>('0' + v / 10 % 10);
+    out[3] = static_cast<char>('0' + v % 10);
+  }
+  return out + 4;
+}
+
+// Copies `bytes` to `to`; answers the end. The texts of a listing's line
+// are a few bytes each.
+char* CopyBytes(char* to, std::string_view bytes) {
+  if (bytes.size() <= 32)
+    Copy_Short(to, bytes.data(), bytes.size());
+  else
+    std::memcpy(to, bytes.data(), bytes.size());
+  return to + bytes.size();
+}
+
+// Whether a byte of `w` is an LF: where w has an LF, w ^ LFs has a zero
+// byte, and the lowest zero byte is the lowest one whose top bit is set in
+// both "minus one in every byte" and the complement.
+template <typename Word>
+bool HasLf(Word w) {
+  constexpr Word kOnes = static_cast<Word>(~Word{0}) / 0xFF;
+  const Word x = w ^ static_cast<Word>(kOnes * '\n');
+  return ((x - kOnes) & ~x & static_cast<Word>(kOnes * 0x80)) != 0;
+}
+
+// Copies the n bytes at `from` (one to two words of them) in two words
+// that overlap, when neither holds an LF; answers whether it did.
+template <typename Word>
+bool CopyWithoutLf(char* to, const char* from, std::size_t n) {
+  Word head, tail;
+  std::memcpy(&head, from, sizeof head);
+  std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+  if (HasLf(head) || HasLf(tail)) return false;
+  std::memcpy(to, &head, sizeof head);
+  std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
+  return true;
+}
+
+// Copies `bytes` to `to` with each LF as CR LF; answers the end. The fields
+// of a listing's line are mostly 2 to 16 bytes long and hold no LF: they
+// are copied in two words.
+char* CopyWidened(char* to, std::string_view bytes) {
+  const char* from = bytes.data();
+  const std::size_t n = bytes.size();
+  bool copied = false;
+  if (n >= 8 && n <= 16)
+    copied = CopyWithoutLf<std::uint64_t>(to, from, n);
+  else if (n >= 4 && n < 8)
+    copied = CopyWithoutLf<std::uint32_t>(to, from, n);
+  else if (n >= 2 && n < 4)
+    copied = CopyWithoutLf<std::uint16_t>(to, from, n);
+  if (copied) return to + n;
+  for (char c : bytes) {
+    if (c == '\n') *to++ = '\r';
+    *to++ = c;
+  }
+  return to;
+}
+
 // String and number fields are taken in order, each kind on its own.
 class FieldsInTurn {
  public:
@@ -164,34 +222,88 @@ Line::Line(Stream s) : Line(s, *Host_Get().console, Host_Get().mode) {}
 
 Line::Line(Stream s, Sink& sink, Mode mode) : stream_(s), sink_(&sink), dos_(mode == Mode::kDos) {}
 
-// The one writer of messages, for both consoles: each piece's literal as
-// the console writes it, then what its directive takes.
+// The one writer of messages, for both consoles: piece by piece, the
+// literal as the console writes it, then the field its directive takes.
+//
+// On the Shift-JIS console a message whose fields come in the order its
+// directives take them and that fits the room (mostly after what the room
+// holds is sent), as a listing's line does, is written in one go: each
+// literal already as the console writes it, a short one copied in one move,
+// each field, the program's text or the user's bytes alike, with its LFs
+// widened to CR LF as it is copied. Any other goes piece by piece.
 void Line::Say(const Message& message, std::initializer_list<Field> fields) {
-  FieldsInTurn taken(fields.begin(), fields.end());
-  for (const Piece& piece : message.pieces()) {
-    if (dos_)
-      Append(piece.dos);
-    else
-      AppendConverted(piece.text);
-    switch (piece.directive) {
-      case Directive::kNone:
-        break;
-      case Directive::kText:
-        if (const Field* f = taken.NextText()) {
-          if (dos_)
-            AppendWidened(f->bytes);  // the program's text and the user's bytes alike
-          else if (f->kind == Field::kText)
-            AppendConverted(f->bytes);
-          else
-            Append(f->bytes);
-        }
-        break;
-      case Directive::kDecimal:
-      case Directive::kHex:
-        if (const Field* f = taken.NextNumber()) AppendNumber(piece, f->number);
-        break;
+  if (!dos_ || fields.size() < message.directives()) return SayByPieces(message, fields);
+  const Field* const first = fields.begin();
+  std::size_t need = message.dos_size() + kDosReadAhead;
+  std::uint32_t numbers = 0;
+  for (std::size_t k = 0; k < message.directives(); ++k) {
+    if (first[k].kind == Field::kNumber) {
+      numbers |= std::uint32_t{1} << k;
+      need += kNumberBytes;
+    } else {
+      need += 2 * first[k].bytes.size();
     }
   }
+  if (numbers != message.numbers() || (need > kRoom - used_ && !SendFor(need))) return SayByPieces(message, fields);
+  char* out = room_ + used_;
+  const Field* field = first;
+  for (const Piece& piece : message.pieces()) {
+    if (piece.dos.size() <= kDosReadAhead)
+      std::memcpy(out, piece.dos.data(), kDosReadAhead);
+    else
+      std::memcpy(out, piece.dos.data(), piece.dos.size());
+    out += piece.dos.size();
+    if (piece.directive == Directive::kText)
+      out = CopyWidened(out, (field++)->bytes);
+    else if (piece.directive != Directive::kNone)
+      out = PutNumberOrCode(out, piece.number, piece.directive == Directive::kHex, (field++)->number);
+  }
+  used_ = static_cast<std::size_t>(out - room_);
+}
+
+// Each directive takes the next field of its kind, text or number; the
+// pieces go a roomful at a time.
+void Line::SayByPieces(const Message& message, std::initializer_list<Field> fields) {
+  FieldsInTurn taken(fields.begin(), fields.end());
+  for (const Piece& piece : message.pieces()) {
+    const Field* field = piece.directive == Directive::kNone ? nullptr
+                         : piece.directive == Directive::kText ? taken.NextText()
+                                                               : taken.NextNumber();
+    if (dos_)
+      PutDosInParts(piece, field);
+    else
+      PutUtf8(piece, field);
+  }
+}
+
+// A piece longer than the room on the Shift-JIS console.
+void Line::PutDosInParts(const Piece& piece, const Field* field) {
+  Append(piece.dos);
+  if (field && field->kind == Field::kNumber)
+    AppendNumber(piece, field->number);
+  else if (field)
+    AppendWidened(field->bytes);
+}
+
+// On the UTF-8 console the program's texts are converted, the user's
+// bytes are not.
+void Line::PutUtf8(const Piece& piece, const Field* field) {
+  AppendConverted(piece.text);
+  if (!field) return;
+  if (field->kind == Field::kNumber)
+    AppendNumber(piece, field->number);
+  else if (field->kind == Field::kText)
+    AppendConverted(field->bytes);
+  else
+    Append(field->bytes);
+}
+
+// Sends what the room holds, so that `n` bytes fit in it; false, having
+// sent nothing, when they would not fit the room at all.
+bool Line::SendFor(std::size_t n) {
+  if (n > kRoom) return false;
+  Send();
+  return true;
 }
 
 // The room is empty again before the sink sees its bytes: a sink that
@@ -203,25 +315,10 @@ void Line::Send() {
   sink_->Write(stream_, std::string_view(room_, n));
 }
 
-// Where `n` bytes can be written at the end of the line, having sent what
-// the room holds when they would not fit after it; none when they would
-// not fit the room at all.
-char* Line::Reserve(std::size_t n) {
-  if (n > kRoom - used_) {
-    if (n > kRoom) return nullptr;
-    Send();
-  }
-  return room_ + used_;
-}
-
 // Bytes as they are, a roomful at a time when they are more than it holds.
 void Line::Append(std::string_view bytes) {
-  if (char* out = Reserve(bytes.size())) {
-    if (bytes.size() <= 32)
-      Copy_Short(out, bytes.data(), bytes.size());
-    else
-      std::memcpy(out, bytes.data(), bytes.size());
-    used_ += bytes.size();
+  if (bytes.size() <= kRoom - used_ || SendFor(bytes.size())) {
+    used_ = static_cast<std::size_t>(CopyBytes(room_ + used_, bytes) - room_);
     return;
   }
   while (!bytes.empty()) {
@@ -233,17 +330,8 @@ void Line::Append(std::string_view bytes) {
   }
 }
 
-// Bytes with each LF as CR LF, the two in one write, for the Shift-JIS
-// console.
+// Bytes with each LF as CR LF (the two in one write), a roomful at a time.
 void Line::AppendWidened(std::string_view bytes) {
-  if (char* out = Reserve(2 * bytes.size())) {
-    for (char c : bytes) {
-      if (c == '\n') *out++ = '\r';
-      *out++ = c;
-    }
-    used_ = static_cast<std::size_t>(out - room_);
-    return;
-  }
   for (;;) {
     const std::size_t lf = bytes.find('\n');
     Append(bytes.substr(0, lf));
@@ -276,8 +364,9 @@ void Line::AppendConverted(std::string_view text) {
 }
 
 void Line::AppendNumber(const Piece& piece, long n) {
-  char* out = Reserve(kNumberBytes);  // the room holds that many
-  used_ = static_cast<std::size_t>(PutNumber(out, piece.number, piece.directive == Directive::kHex, n) - room_);
+  if (kNumberBytes > kRoom - used_) Send();
+  char* out = room_ + used_;
+  used_ = static_cast<std::size_t>(PutNumberAsPrintf(out, piece.number, piece.directive == Directive::kHex, n) - room_);
 }
 
 void Say(Stream s, const Message& message, std::initializer_list<Field> fields) { Line(s).Say(message, fields); }

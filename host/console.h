@@ -74,7 +74,10 @@ class Line {
   friend std::string Format(const Message& message, std::initializer_list<Field> fields);
   static constexpr std::size_t kRoom = 512;
   Line(Stream s, Sink& sink, Mode mode);
-  char* Reserve(std::size_t n);
+  void SayByPieces(const Message& message, std::initializer_list<Field> fields);
+  void PutDosInParts(const Piece& piece, const Field* field);
+  void PutUtf8(const Piece& piece, const Field* field);
+  bool SendFor(std::size_t n);
   void Append(std::string_view bytes);
   void AppendWidened(std::string_view bytes);
   void AppendConverted(std::string_view text);

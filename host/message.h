@@ -6,6 +6,7 @@
 // directive's text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -25,9 +26,17 @@ struct NumberForm {
   constexpr bool FourDigits() const { return zero && !left && !plus && !space && !alt && width == 4; }
 };
 
+// How many bytes can be read from the start of a piece's `dos`, whatever
+// its length: a short literal is copied in one move of this many bytes.
+inline constexpr std::size_t kDosReadAhead = 16;
+
+// The most directives a message has.
+inline constexpr std::size_t kMaxDirectives = 32;
+
 struct Piece {
   std::string_view text;  // the literal, Shift-JIS ("%%" already one percent sign)
-  std::string_view dos;   // the same as the Shift-JIS console writes it: each LF as CR LF
+  std::string_view dos;   // the same as the Shift-JIS console writes it, each LF as
+                          // CR LF, with zeros after it up to kDosReadAhead bytes
   Directive directive = Directive::kNone;
   NumberForm number;  // for kDecimal and kHex
 };
@@ -40,18 +49,35 @@ struct Piece {
 class Message {
  public:
   constexpr Message() = default;
-  constexpr Message(std::string_view text, std::span<const Piece> pieces) : text_(text), pieces_(pieces) {}
+  constexpr Message(std::string_view text, std::span<const Piece> pieces) : text_(text), pieces_(pieces) {
+    for (const Piece& piece : pieces) {
+      dos_size_ += piece.dos.size();
+      if (piece.directive == Directive::kNone) continue;
+      if (piece.directive != Directive::kText) numbers_ |= std::uint32_t{1} << directives_;
+      ++directives_;
+    }
+  }
 
   // The text as the catalogue gives it, in Shift-JIS, directives and all.
   constexpr std::string_view text() const { return text_; }
   constexpr operator std::string_view() const { return text_; }
   constexpr std::span<const Piece> pieces() const { return pieces_; }
 
+  // What its directives take: how many fields, and which of them are
+  // numbers (bit k for the k-th directive).
+  constexpr std::size_t directives() const { return directives_; }
+  constexpr std::uint32_t numbers() const { return numbers_; }
+  // The bytes of its literals on the Shift-JIS console.
+  constexpr std::size_t dos_size() const { return dos_size_; }
+
   friend constexpr bool operator==(const Message& a, const Message& b) { return a.text_ == b.text_; }
 
  private:
   std::string_view text_;
   std::span<const Piece> pieces_;
+  std::size_t dos_size_ = 0;
+  std::uint32_t numbers_ = 0;
+  std::uint8_t directives_ = 0;
 };
 
 }  // namespace con

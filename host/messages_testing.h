@@ -52,9 +52,11 @@ class MessageOf {
  public:
   explicit MessageOf(std::string_view text) : text_(text), parsed_(PiecesOf(text_)) {
     dos_.reserve(parsed_.size());
-    for (const MessagePiece& p : parsed_) dos_.push_back(Message_DosText(p.text));
-    for (std::size_t i = 0; i < parsed_.size(); ++i)
-      pieces_.push_back({parsed_[i].text, dos_[i], parsed_[i].directive, parsed_[i].number});
+    for (const MessagePiece& p : parsed_) {
+      std::size_t size = 0;
+      dos_.push_back(Message_DosText(p.text, size));
+      pieces_.push_back({p.text, std::string_view(dos_.back().data(), size), p.directive, p.number});
+    }
     message_ = con::Message(text_, pieces_);
   }
   MessageOf(const MessageOf&) = delete;

@@ -170,8 +170,11 @@ int main(int argc, char** argv) {
     if (!ToCp932(m.text, sjis)) ok = Fail(m.line, m.name + " holds a character that CP932 cannot");
     if (!Message_Parse(sjis, pieces, why)) ok = Fail(m.line, why);
     out += "\nnamespace piece {\ninline constexpr con::Piece " + m.name + "[] = {\n";
-    for (const MessagePiece& p : pieces)
-      out += "    {" + Literal(p.text) + ", " + Literal(Message_DosText(p.text)) + ", " + Directive(p) + "},\n";
+    for (const MessagePiece& p : pieces) {
+      std::size_t size = 0;
+      const std::string dos = Literal(Message_DosText(p.text, size));
+      out += "    {" + Literal(p.text) + ", {" + dos + ", " + std::to_string(size) + "}, " + Directive(p) + "},\n";
+    }
     out += "};\n}  // namespace piece\n";
     out += "inline constexpr con::Message " + m.name + "{" + Literal(sjis) + ", piece::" + m.name + "};\n";
   }

@@ -7,6 +7,7 @@
 // of at most two digits; %% is a percent sign of the literal.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,10 @@ inline bool Message_Parse(std::string_view text, std::vector<MessagePiece>& piec
       return false;
     }
     if (piece.directive != con::Directive::kNone) {
+      if (pieces.size() == con::kMaxDirectives) {
+        why = "more than " + std::to_string(con::kMaxDirectives) + " directives";
+        return false;
+      }
       pieces.push_back(std::move(piece));
       piece = MessagePiece{};
     }
@@ -83,12 +88,16 @@ inline bool Message_Parse(std::string_view text, std::vector<MessagePiece>& piec
   return true;
 }
 
-// A literal as the Shift-JIS console writes it: each LF as CR LF.
-inline std::string Message_DosText(std::string_view text) {
+// A literal as the Shift-JIS console writes it, each LF as CR LF, with the
+// zeros after it that a piece's `dos` has (host/message.h); the literal is
+// the first `size` bytes.
+inline std::string Message_DosText(std::string_view text, std::size_t& size) {
   std::string out;
   for (char c : text) {
     if (c == '\n') out += '\r';
     out += c;
   }
+  size = out.size();
+  out.resize(std::max(size, con::kDosReadAhead));
   return out;
 }
