@@ -146,43 +146,8 @@ char* CopyBytes(char* to, std::string_view bytes) {
   return to + bytes.size();
 }
 
-// Whether a byte of `w` is an LF: where w has an LF, w ^ LFs has a zero
-// byte, and the lowest zero byte is the lowest one whose top bit is set in
-// both "minus one in every byte" and the complement.
-template <typename Word>
-bool HasLf(Word w) {
-  constexpr Word kOnes = static_cast<Word>(~Word{0}) / 0xFF;
-  const Word x = w ^ static_cast<Word>(kOnes * '\n');
-  return ((x - kOnes) & ~x & static_cast<Word>(kOnes * 0x80)) != 0;
-}
-
-// Copies the n bytes at `from` (one to two words of them) in two words
-// that overlap, when neither holds an LF; answers whether it did.
-template <typename Word>
-bool CopyWithoutLf(char* to, const char* from, std::size_t n) {
-  Word head, tail;
-  std::memcpy(&head, from, sizeof head);
-  std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
-  if (HasLf(head) || HasLf(tail)) return false;
-  std::memcpy(to, &head, sizeof head);
-  std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
-  return true;
-}
-
-// Copies `bytes` to `to` with each LF as CR LF; answers the end. The fields
-// of a listing's line are mostly 2 to 16 bytes long and hold no LF: they
-// are copied in two words.
+// Copies `bytes` to `to` with each LF as CR LF; answers the end.
 char* CopyWidened(char* to, std::string_view bytes) {
-  const char* from = bytes.data();
-  const std::size_t n = bytes.size();
-  bool copied = false;
-  if (n >= 8 && n <= 16)
-    copied = CopyWithoutLf<std::uint64_t>(to, from, n);
-  else if (n >= 4 && n < 8)
-    copied = CopyWithoutLf<std::uint32_t>(to, from, n);
-  else if (n >= 2 && n < 4)
-    copied = CopyWithoutLf<std::uint16_t>(to, from, n);
-  if (copied) return to + n;
   for (char c : bytes) {
     if (c == '\n') *to++ = '\r';
     *to++ = c;
@@ -237,12 +202,9 @@ void Line::Say(const Message& message, std::initializer_list<Field> fields) {
   std::size_t need = message.dos_size() + kDosReadAhead;
   std::uint32_t numbers = 0;
   for (std::size_t k = 0; k < message.directives(); ++k) {
-    if (first[k].kind == Field::kNumber) {
-      numbers |= std::uint32_t{1} << k;
-      need += kNumberBytes;
-    } else {
-      need += 2 * first[k].bytes.size();
-    }
+    const bool number = first[k].kind == Field::kNumber;
+    numbers |= std::uint32_t{number} << k;
+    need += number ? kNumberBytes : 2 * first[k].bytes.size();
   }
   if (numbers != message.numbers() || (need > kRoom - used_ && !SendFor(need))) return SayByPieces(message, fields);
   char* out = room_ + used_;
@@ -276,7 +238,7 @@ void Line::SayByPieces(const Message& message, std::initializer_list<Field> fiel
   }
 }
 
-// A piece longer than the room on the Shift-JIS console.
+// A piece on the Shift-JIS console, a roomful at a time.
 void Line::PutDosInParts(const Piece& piece, const Field* field) {
   Append(piece.dos);
   if (field && field->kind == Field::kNumber)

@@ -219,7 +219,8 @@ void ExpectAsWorkedOut(const con::Message& message, std::span<const con::Field> 
 // A message prints as its text worked out by hand (see Expected below).
 TEST(ConsoleTest, MessagePrintsAsWorkedOut) {
   static constexpr std::string_view kMessages[] = {
-      "", "plain\n", ",%s,", "%s\n", "[%04x],[%04d],", "%d%% of %s", "%s and %-5d|", "cut %5x", "%%"};
+      "", "plain\n", ",%s,", "%s\n", "[%04x],[%04d],", "%d%% of %s", "%s and %-5d|", "cut %5x", "%%",
+      "a literal of more than sixteen bytes\nbefore %d and after %s it\n"};
   const con::Field fields[] = {con::Num(0x8008), con::Text("ab"), con::Num(-7)};
   for (std::string_view text : kMessages) ExpectAsWorkedOut(MessageOf(text), fields, con::Mode::kDos, 0);
 }
