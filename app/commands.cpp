@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/report.h"
 #include "host/console.h"
 #include "host/host.h"
 #include "host/messages.h"
@@ -162,9 +163,9 @@ int TApplication_CmdClear(TApplication& app) {
 int TApplication_CmdFile(TApplication& app) {
   if (Args_ParamCount(*app.args) < 2) return TApplication_Usage(app);
   if (!Dict_Read(*app.dict, *app.uws)) return 0;
-  std::unique_ptr<RegFile> reader = RegFile_New(*Args_GetParam(*app.args, 2));
-  if (!reader) return 0;
-  if (!RegFile_Read(*reader, *app.uws)) return 0;
+  std::unique_ptr<RegFile> reader;
+  if (!Status_Report(RegFile_New(*Args_GetParam(*app.args, 2), reader))) return 0;
+  if (!Report_WordFile(*reader, RegFile_Read(*reader, *app.uws))) return 0;
   // The refusals must have reached standard output before anything is
   // written; the program's end says that they did not.
   if (!con::Flush()) return 0;
@@ -186,11 +187,12 @@ int TApplication_CmdImport(TApplication& app) {
   if (dry_run) app.dict->locking = kLockShared;
   if (!Dict_Read(*app.dict, *app.uws)) return 0;
   if (dry_run) Dict_Release(*app.dict);
-  std::unique_ptr<Import> import = Import_New(*Args_GetParam(*app.args, 2));
-  if (!import || !Import_Read(*import, *app.uws)) return 0;
+  std::unique_ptr<Import> import;
+  if (!Status_Report(Import_New(*Args_GetParam(*app.args, 2), import))) return 0;
+  if (!Report_Import(*import, Import_Read(*import, *app.uws))) return 0;
   int result = 1;
   if (import->added > 0) result = dry_run ? Dict_Check(*app.dict, *app.uws) : Dict_Write(*app.dict, *app.uws);
-  Import_Summary(*import, !result ? msg::kImportNotWritten : dry_run ? msg::kImportDryRun : "");
+  Report_ImportSummary(*import, !result ? msg::kImportNotWritten : dry_run ? msg::kImportDryRun : "");
   Import_Delete(std::move(import));
   return result;
 }

@@ -104,14 +104,21 @@ void BM_Utf8ToSjis(benchmark::State& state) {
 }
 BENCHMARK(BM_Utf8ToSjis);
 
-// The same into a room, as command i converts a written form.
-void BM_Utf8ToSjisIn(benchmark::State& state) {
-  const std::string word = "漢字変換";
-  char room[kMaxWordBytes];
-  for (auto _ : state) benchmark::DoNotOptimize(Utf8_ToSjisIn(word, room));
-  state.SetBytesProcessed(state.iterations() * static_cast<long>(word.size()));
+// A line of a Mozc export as the reader of lines converts it: its reading,
+// then the rest, appended to a line that keeps its room.
+void BM_Utf8AppendSjis(benchmark::State& state) {
+  const std::string reading = "かんじへんかん", rest = "\t漢字変換\t名詞\t";
+  std::string line;
+  std::vector<Unheld> unheld;
+  for (auto _ : state) {
+    line.clear();
+    Utf8_AppendSjis(reading, true, line, unheld);
+    Utf8_AppendSjis(rest, false, line, unheld);
+    benchmark::DoNotOptimize(line.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<long>(reading.size() + rest.size()));
 }
-BENCHMARK(BM_Utf8ToSjisIn);
+BENCHMARK(BM_Utf8AppendSjis);
 
 // The check of a file's text as UTF-8, on lines of a Mozc export.
 void BM_Utf8ValidPrefix(benchmark::State& state) {

@@ -239,8 +239,8 @@ void BM_ReadWordFile(benchmark::State& state) {
   const std::string path = WordFileOf(static_cast<std::size_t>(state.range(0)), false);
   for (auto _ : state) {
     std::unique_ptr<UWS> set = UWS_New();
-    std::unique_ptr<RegFile> reader = RegFile_New(path);
-    if (!RegFile_Read(*reader, *set)) {
+    std::unique_ptr<RegFile> reader;
+    if (!RegFile_New(path, reader).ok() || !RegFile_Read(*reader, *set).ok()) {
       state.SkipWithError("reading failed");
       break;
     }
@@ -255,13 +255,10 @@ BENCHMARK(BM_ReadWordFile)->Arg(20000)->Unit(benchmark::kMillisecond);
 // file, the conversions of each field, the mapping of the part of speech.
 void BM_ImportMozc(benchmark::State& state) {
   const std::string path = WordFileOf(static_cast<std::size_t>(state.range(0)), true);
-  NullSink sink;
-  HostScope scope;
-  scope->console = &sink;
   for (auto _ : state) {
     std::unique_ptr<UWS> set = UWS_New();
-    std::unique_ptr<Import> import = Import_New(path);
-    if (!Import_Read(*import, *set)) {
+    std::unique_ptr<Import> import;
+    if (!Import_New(path, import).ok() || !Import_Read(*import, *set).ok()) {
       state.SkipWithError("import failed");
       break;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "host/cp932.h"
 #include "host/sjis.h"
@@ -176,10 +177,29 @@ std::optional<std::string> Utf8_ToSjis(std::string_view utf8) { return ToSjis<fa
 
 std::optional<std::string> Utf8_ToSjisReading(std::string_view utf8) { return ToSjis<true>(utf8); }
 
-std::optional<std::string_view> Utf8_ToSjisIn(std::string_view utf8, std::span<char> room) {
-  const std::optional<std::size_t> n = ToSjisIn<false>(utf8, room);
-  if (!n) return std::nullopt;
-  return std::string_view(room.data(), *n);
+void Utf8_AppendSjis(std::string_view utf8, bool reading, std::string& out, std::vector<Unheld>& unheld) {
+  // The form is never longer than the text (ToSjis): written into room made
+  // at once, then cut to its length.
+  std::size_t n = out.size();
+  out.resize(n + utf8.size());
+  for (const char *p = utf8.data(), *end = p + utf8.size(); p < end;) {
+    std::uint32_t cp;
+    const int len = CharAt(p, end, cp);
+    if (len <= 0) {  // no UTF-8 after all: a byte that stands for nothing
+      unheld.push_back({n, static_cast<std::uint8_t>(*p++), Unheld::kNoForm});
+      continue;
+    }
+    p += len;
+    const std::uint16_t code = reading ? CodeOf<true>(cp) : CodeOf<false>(cp);
+    if (code == kCp932None || code == kCp932Dropped) {
+      unheld.push_back({n, cp, code == kCp932None ? Unheld::kNoForm : Unheld::kDropped});
+      continue;
+    }
+    if (reading && cp == kHiraganaVu) unheld.push_back({n, cp, Unheld::kAsReading});
+    if (code > 0xFF) out[n++] = static_cast<char>(code >> 8);
+    out[n++] = static_cast<char>(code & 0xFF);
+  }
+  out.resize(n);
 }
 
 std::size_t Sjis_CharToUtf8(std::string_view sjis, std::array<char, 4>& out, std::size_t& out_len) {
