@@ -16,11 +16,11 @@ const char* FindByte(std::string_view bytes, char c) {
 
 }  // namespace
 
-bool TextPart::HasNoForm() const {
+bool TextPart::AnyNoForm(std::span<const Unheld> unheld) {
   return std::any_of(unheld.begin(), unheld.end(), [](const Unheld& u) { return u.kind == Unheld::kNoForm; });
 }
 
-TextPart TextLine::Part(std::string_view of) const {
+TextPart TextLine::PartWithUnheld(std::string_view of) const {
   if (of.data() == nullptr && text.data() != nullptr) return {};  // a field the line does not have
   const auto begin = static_cast<std::size_t>(of.data() - text.data());
   const std::size_t end = begin + of.size();
@@ -149,13 +149,12 @@ void TextReader::Rewind(LineRule rule) {
   len_ = kept_.size();
   line_ = 1;
   done_ = false;
-  carried_.clear();
-  carried_at_ = 0;
+  carried_size_ = carried_at_ = 0;
 }
 
 int TextReader::Next(TextLine& line) {
   if (done_) return kEnd;
-  text_ = {};
+  text_ = utf8_ = {};
   ended_ = false;
   unheld_.clear();
   const int r = rule_.cut == LineRule::kWholeLines             ? WholeLine()
@@ -163,7 +162,7 @@ int TextReader::Next(TextLine& line) {
                                                        : PieceOfChars();
   if (r == kEnd) done_ = true;
   if (r != kLine) return r;
-  line = TextLine{text_, unheld_, line_, ended_};
+  line = TextLine{text_, unheld_, line_, ended_, utf8_};
   if (ended_) ++line_;  // the next line begins after the line feed
   return kLine;
 }
@@ -233,7 +232,7 @@ int TextReader::PieceOfChars() {
   while (len < kDosPieceBytes) {
     // The bytes of a character converted already go first: those of one
     // that the end of the last piece cut.
-    if (carried_at_ < carried_.size()) {
+    if (carried_at_ < carried_size_) {
       const char c = carried_[carried_at_++];
       piece_[len++] = c;
       if (c == rule_.separator) reading = false;
@@ -251,10 +250,9 @@ int TextReader::PieceOfChars() {
     }
     if (r != kLine) return r;
     if (ch[0] == '\r') continue;
-    carried_.clear();
-    carried_at_ = 0;
     const std::size_t first = unheld_.size();
-    Utf8_AppendSjis(ch, reading, carried_, unheld_);
+    carried_size_ = Utf8_ToSjisForm(ch, reading ? ch.size() : 0, carried_, unheld_);
+    carried_at_ = 0;
     for (std::size_t k = first; k < unheld_.size(); ++k) unheld_[k].at += len;
   }
   if (len == 0 && unheld_.empty()) return kEnd;
@@ -271,11 +269,11 @@ int TextReader::WholeLine() {
     return kLine;
   }
   if (encoding_ == TextEncoding::kUtf8 && !checked_ && Utf8_ValidPrefix(raw) != raw.size()) return kBadText;
-  line_room_.clear();
-  const std::size_t reading = std::min(raw.find(rule_.separator), raw.size());
-  Utf8_AppendSjis(raw.substr(0, reading), true, line_room_, unheld_);
-  Utf8_AppendSjis(raw.substr(reading), false, line_room_, unheld_);
-  text_ = line_room_;
+  // The room grows to the longest line and stays.
+  if (line_room_.size() < raw.size()) line_room_.resize(raw.size());
+  const std::size_t n = Utf8_ToSjisForm(raw, std::min(raw.find(rule_.separator), raw.size()), line_room_, unheld_);
+  text_ = std::string_view(line_room_.data(), n);
+  utf8_ = raw;
   return kLine;
 }
 

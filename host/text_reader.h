@@ -53,13 +53,15 @@ inline constexpr std::size_t kDosPieceBytes = 79;
 struct TextPart {
   std::string_view text;
   std::span<const Unheld> unheld;
-  std::size_t begin = 0;  // where `text` begins in its line
+  std::size_t begin = 0;  // where `text` begins in its line, where it holds any of them
 
   // Whether the file has nothing there, not even a character that the
   // conversion passes over.
   bool empty() const { return text.empty() && unheld.empty(); }
   // Whether it holds a character that Shift-JIS has no form for.
-  bool HasNoForm() const;
+  bool HasNoForm() const { return !unheld.empty() && AnyNoForm(unheld); }
+
+  static bool AnyNoForm(std::span<const Unheld> unheld);
 };
 
 // A line (or a piece of one) as the reader hands it out, valid until the
@@ -69,12 +71,22 @@ struct TextLine {
   std::span<const Unheld> unheld;
   int number = 0;      // the line of the file it is on, from 1
   bool ended = false;  // a line feed ended it
+  // A whole line of a file in UTF-8 or UTF-16 as the file has it, in
+  // UTF-8 and without its line end; empty for any other.
+  std::string_view utf8;
 
   bool empty() const { return text.empty() && unheld.empty(); }
+  bool HasNoForm() const { return !unheld.empty() && TextPart::AnyNoForm(unheld); }
   // The part that `of`, a view into `text` or an empty view, covers. A
   // character that stands at one of its ends belongs to it: a field owns
   // what stands before the separator after it.
-  TextPart Part(std::string_view of) const;
+  TextPart Part(std::string_view of) const {
+    if (unheld.empty()) return {of, {}, 0};  // most lines: where the part is matters not
+    return PartWithUnheld(of);
+  }
+
+ private:
+  TextPart PartWithUnheld(std::string_view of) const;
 };
 
 class TextReader {
@@ -155,14 +167,14 @@ class TextReader {
   int line_ = 1;
   bool done_ = false;  // the end (or Ctrl-Z) handed out
   // The line being handed out.
-  std::string_view text_;
+  std::string_view text_, utf8_;
   bool ended_ = false;
   std::vector<Unheld> unheld_;
   std::string line_room_;  // a line that does not lie whole in the block
   std::string raw_room_;
   char piece_[kDosPieceBytes];
   // Converted bytes of a character that the end of a piece cut.
-  std::string carried_;
-  std::size_t carried_at_ = 0;
+  std::array<char, 4> carried_{};
+  std::size_t carried_size_ = 0, carried_at_ = 0;
   std::array<char, 4> ch_{};
 };

@@ -177,11 +177,12 @@ std::optional<std::string> Utf8_ToSjis(std::string_view utf8) { return ToSjis<fa
 
 std::optional<std::string> Utf8_ToSjisReading(std::string_view utf8) { return ToSjis<true>(utf8); }
 
-void Utf8_AppendSjis(std::string_view utf8, bool reading, std::string& out, std::vector<Unheld>& unheld) {
-  // The form is never longer than the text (ToSjis): written into room made
-  // at once, then cut to its length.
-  std::size_t n = out.size();
-  out.resize(n + utf8.size());
+namespace {
+
+// The loop of Utf8_ToSjisForm over a run of text, a reading or not: the
+// form written from `room[n]` on, its new length answered.
+template <bool kReading>
+std::size_t FormOf(std::string_view utf8, std::span<char> room, std::size_t n, std::vector<Unheld>& unheld) {
   for (const char *p = utf8.data(), *end = p + utf8.size(); p < end;) {
     std::uint32_t cp;
     const int len = CharAt(p, end, cp);
@@ -190,16 +191,28 @@ void Utf8_AppendSjis(std::string_view utf8, bool reading, std::string& out, std:
       continue;
     }
     p += len;
-    const std::uint16_t code = reading ? CodeOf<true>(cp) : CodeOf<false>(cp);
+    const std::uint16_t code = CodeOf<kReading>(cp);
     if (code == kCp932None || code == kCp932Dropped) {
       unheld.push_back({n, cp, code == kCp932None ? Unheld::kNoForm : Unheld::kDropped});
       continue;
     }
-    if (reading && cp == kHiraganaVu) unheld.push_back({n, cp, Unheld::kAsReading});
-    if (code > 0xFF) out[n++] = static_cast<char>(code >> 8);
-    out[n++] = static_cast<char>(code & 0xFF);
+    if (kReading && cp == kHiraganaVu) unheld.push_back({n, cp, Unheld::kAsReading});
+    // Both bytes written, the second where a one-byte code puts its own.
+    const std::size_t two = code > 0xFF;
+    room[n] = static_cast<char>(code >> 8);
+    room[n + two] = static_cast<char>(code & 0xFF);
+    n += 1 + two;
   }
-  out.resize(n);
+  return n;
+}
+
+}  // namespace
+
+std::size_t Utf8_ToSjisForm(std::string_view utf8, std::size_t reading, std::span<char> room,
+                            std::vector<Unheld>& unheld) {
+  reading = std::min(reading, utf8.size());
+  const std::size_t n = FormOf<true>(utf8.substr(0, reading), room, 0, unheld);
+  return FormOf<false>(utf8.substr(reading), room, n, unheld);
 }
 
 std::size_t Sjis_CharToUtf8(std::string_view sjis, std::array<char, 4>& out, std::size_t& out_len) {

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,11 +44,14 @@ struct Unheld {
   Kind kind;
 };
 
-// Appends the Shift-JIS form of `utf8`, which is strict UTF-8, to `out`, as
-// Utf8_ToSjis (or, for a `reading`, Utf8_ToSjisReading) has it; appends each
-// character that the form does not hold as itself to `unheld`, placed in
-// `out`. For a reader of text files, which hands every line on.
-void Utf8_AppendSjis(std::string_view utf8, bool reading, std::string& out, std::vector<Unheld>& unheld);
+// The Shift-JIS form of `utf8`, which is strict UTF-8, written into `room`
+// (at least as long as `utf8`: no form is longer): its length. Its first
+// `reading` bytes are converted as Utf8_ToSjisReading converts, the others
+// as Utf8_ToSjis; each character that the form does not hold as itself is
+// appended to `unheld`, placed in the form. For a reader of text files,
+// which hands every line on.
+std::size_t Utf8_ToSjisForm(std::string_view utf8, std::size_t reading, std::span<char> room,
+                            std::vector<Unheld>& unheld);
 
 // The UTF-8 form of Shift-JIS text: each character as CP932 has it, each
 // two-byte code that would not read back as itself in the notation above, and

@@ -171,11 +171,11 @@ TEST(Utf8Test, ValidPrefixEndsWhereTheCharactersDo) {
   }
 }
 
-// The conversion that a reader of lines appends with gives what the
-// conversion to a string gives, for every code point and for texts of
+// The conversion that a reader of lines makes its lines with gives what
+// the conversion to a string gives, for every code point and for texts of
 // several, as a text and as a reading; where that has no form, the same
 // text without the characters it lacks, each of them told where it stands.
-TEST(Utf8Test, AppendingAsConvertingToAString) {
+TEST(Utf8Test, FormOfALineAsConvertingToAString) {
   std::vector<std::string> texts = {"", "山田", "abc\\~", "ｶﾞｯｺｳ", "漢字漢字漢字漢字漢字漢字漢字漢字漢",
                                     "a\U000F8790b", "\U000F810A", "😀", "ゔぁ", "a😀b한\U000E0041c"};
   for (std::uint32_t cp = 0; cp < 0x110000; ++cp) {
@@ -185,11 +185,9 @@ TEST(Utf8Test, AppendingAsConvertingToAString) {
   }
   for (const std::string& text : texts) {
     for (bool reading : {false, true}) {
-      std::string out = "before";
+      std::string out(text.size(), '?');
       std::vector<Unheld> unheld;
-      Utf8_AppendSjis(text, reading, out, unheld);
-      ASSERT_TRUE(out.starts_with("before"));
-      out.erase(0, 6);
+      out.resize(Utf8_ToSjisForm(text, reading ? text.size() : 0, out, unheld));
       // The same character by character: those with a form in turn, each
       // of the others where it stands.
       std::string want;
@@ -201,11 +199,11 @@ TEST(Utf8Test, AppendingAsConvertingToAString) {
         i += len;
         const std::optional<std::string> form = reading ? Utf8_ToSjisReading(ch) : Utf8_ToSjis(ch);
         if (!form)
-          lacking.push_back({want.size() + 6, cp, Unheld::kNoForm});
+          lacking.push_back({want.size(), cp, Unheld::kNoForm});
         else if (form->empty())
-          lacking.push_back({want.size() + 6, cp, Unheld::kDropped});
+          lacking.push_back({want.size(), cp, Unheld::kDropped});
         else if (reading && cp == 0x3094)
-          lacking.push_back({want.size() + 6, cp, Unheld::kAsReading});
+          lacking.push_back({want.size(), cp, Unheld::kAsReading});
         want += form.value_or("");
       }
       if (const std::optional<std::string> whole = reading ? Utf8_ToSjisReading(text) : Utf8_ToSjis(text)) {

@@ -57,11 +57,10 @@ int UW_SetKana(UW& uw, std::string_view text);
 int UW_SetWord(UW& uw, std::string_view text);
 // The same, printing nothing: kRefused, or kMemory with the line to print.
 Status UW_StoreKana(UW& uw, std::string_view text);
-// The stored form of `text` in `stored`: `text` itself when it is in stored
-// form already (nothing copied), else as UW_StoreKana / UW_StoreWord keep
-// it in `uw` (the built-in position left kRomPosPending), valid while `uw`
-// holds it. For a word read from a file on its way into a word set.
-Status UW_StoredKana(UW& uw, std::string_view text, std::string_view& stored);
+// The stored form of a written form `text` in `stored`: `text` itself when
+// it is in stored form already (nothing copied), else as UW_StoreWord keeps
+// it in `uw`, valid while `uw` holds it. For a word read from a file on its
+// way into a word set.
 Status UW_StoredWord(UW& uw, std::string_view text, std::string_view& stored);
 Status UW_StoreWord(UW& uw, std::string_view text);
 void UW_SetPos(UW& uw, std::uint16_t code);

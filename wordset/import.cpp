@@ -1,6 +1,5 @@
 #include "wordset/import.h"
 
-#include <algorithm>
 #include <array>
 
 #include "host/file.h"
@@ -14,20 +13,11 @@
 
 namespace {
 
-// A part of a line as UTF-8, the file's own characters in place of those
-// that Shift-JIS does not hold: the names of the desktop formats are UTF-8.
-std::string Utf8Of(const TextPart& part) {
-  if (part.unheld.empty()) return Sjis_ToUtf8(part.text);
-  std::string out;
-  std::size_t from = 0;
-  for (const Unheld& u : part.unheld) {
-    const std::size_t at = std::clamp(u.at - part.begin, from, part.text.size());
-    out += Sjis_ToUtf8(part.text.substr(from, at - from));
-    std::array<char, 4> ch;
-    out.append(ch.data(), Utf8_Encode(u.code_point, ch));
-    from = u.kind == Unheld::kAsReading ? std::min(at + 2, part.text.size()) : at;
-  }
-  return out + Sjis_ToUtf8(part.text.substr(from));
+// Shift-JIS text in UTF-8 into `out`.
+void Utf8Of(std::string_view sjis, std::string& out) {
+  out.clear();
+  std::array<char, 4> ch;
+  for (std::size_t len; !sjis.empty(); out.append(ch.data(), len)) sjis.remove_prefix(Sjis_CharToUtf8(sjis, ch, len));
 }
 
 class Reader {
@@ -48,7 +38,7 @@ class Reader {
     if (format_ == ImportFormat::kWordFile) {
       if (!pos.HasNoForm()) code = Pos_FromName(pos.text);
     } else {
-      PosImport named = PosMap_Import(Utf8Of(pos), Utf8Of(line.Part(fields_.comment)));
+      const PosImport named = Named(line);
       if (named.kind == PosImport::kInstruction) {
         Record(line, LineReason::kInstruction, pos);
         ++import_.passed_over;
@@ -60,8 +50,7 @@ class Reader {
     if (kana.empty() || word.empty()) return Refuse(line, LineReason::kEmptyField, line.Part(line.text));
     std::string_view stored_kana, stored_word;
     LineReason why;
-    if (Status st = RegFile_StoredKana(uw_, kana, stored_kana, why); !st.ok())
-      return st.memory() ? st : Refuse(line, why, kana);
+    if (!RegFile_StoredKana(kana, kana_room_, stored_kana, why)) return Refuse(line, why, kana);
     if (Status st = RegFile_StoredWord(uw_, word, stored_word, why); !st.ok())
       return st.memory() ? st : Refuse(line, why, word);
     if (unknown) Record(line, LineReason::kUnknownPos, pos);
@@ -77,6 +66,14 @@ class Reader {
   }
 
  private:
+  // What the part of speech and comment of a desktop format's line give:
+  // their names are UTF-8, as the file has them where it is in UTF-8.
+  PosImport Named(const TextLine& line) {
+    if (!line.utf8.empty()) return PosMap_Import(fields_.pos_utf8, fields_.comment_utf8);
+    Utf8Of(fields_.pos, pos_utf8_);
+    Utf8Of(fields_.comment, comment_utf8_);
+    return PosMap_Import(pos_utf8_, comment_utf8_);
+  }
   Status Refuse(const TextLine& line, LineReason why, const TextPart& field) {
     ++import_.refused;
     Record(line, why, field);
@@ -91,6 +88,8 @@ class Reader {
   ImportFormat format_;
   ImportFields fields_;
   UW uw_;
+  char kana_room_[kMaxKanaBytes];
+  std::string pos_utf8_, comment_utf8_;  // a Shift-JIS file's names, in rooms kept from line to line
 };
 
 // The failure of a reading that `text` answered.

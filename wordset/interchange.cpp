@@ -84,6 +84,12 @@ ImportLine Import_SplitLine(ImportFormat format, const TextLine& line, ImportFie
   fields.word = f[1];
   fields.pos = f[2];
   fields.comment = n > 3 ? f[3] : std::string_view();
+  fields.pos_utf8 = fields.comment_utf8 = {};
+  if (!line.utf8.empty()) {
+    SplitTabs(line.utf8, f);  // the same tabs as its Shift-JIS form
+    fields.pos_utf8 = f[2];
+    if (n > 3) fields.comment_utf8 = f[3];
+  }
   return ImportLine::kWord;
 }
 

@@ -7,7 +7,6 @@
 #include "host/memory.h"
 #include "host/messages.h"
 #include "word/pos.h"
-#include "word/text.h"
 
 FileField FileField_Of(const TextPart& part) {
   FileField field{std::string(part.text), {}};
@@ -48,28 +47,32 @@ int RegFile_SplitLine(std::string_view line, std::string_view& kana, std::string
   return 1;
 }
 
-Status RegFile_StoredKana(UW& uw, const TextPart& kana, std::string_view& stored, LineReason& why) {
+bool RegFile_StoredKana(const TextPart& kana, std::span<char, kMaxKanaBytes> room, std::string_view& stored,
+                        LineReason& why) {
   if (kana.HasNoForm()) {
     why = LineReason::kNoShiftJis;
-    return Status::Refused();
+    return false;
   }
-  if (Status st = UW_StoredKana(uw, kana.text, stored); !st.ok()) {
-    if (st.memory()) return st;
+  if (Kana_IsStored(kana.text)) {
+    stored = kana.text;
+  } else if (const std::optional<std::string_view> folded = Kana_ToStoredIn(kana.text, room)) {
+    stored = *folded;
+  } else {
     switch (Kana_Fault(kana.text)) {
       case KanaFault::kTooLong: why = LineReason::kKanaLong; break;
       case KanaFault::kBadFirst: why = LineReason::kKanaFirst; break;
       default: why = LineReason::kKanaChar; break;
     }
-    return st;
+    return false;
   }
   // Characters that Shift-JIS leaves out (tag characters) can leave no
   // reading at all: no bucket would hold the word, so it is refused here
   // rather than counted and never written.
   if (stored.empty()) {
     why = LineReason::kKanaEmpty;
-    return Status::Refused();
+    return false;
   }
-  return Status::Ok();
+  return true;
 }
 
 Status RegFile_StoredWord(UW& uw, const TextPart& word, std::string_view& stored, LineReason& why) {
@@ -90,6 +93,7 @@ Status RegFile_Read(RegFile& reader, UWS& set) {
   TextReader text(file.get(), kWordFileLines);
   if (!text.Start(Host_Get().mode)) return Status::Failed(msg::kRegFileCannotRead);
   UW uw;
+  char kana_room[kMaxKanaBytes];
   for (TextLine piece;;) {
     const int r = text.Next(piece);
     if (r == TextReader::kEnd) return Status::Ok();
@@ -97,27 +101,25 @@ Status RegFile_Read(RegFile& reader, UWS& set) {
     // Text that is not of its encoding, or that Shift-JIS cannot hold, stops
     // the reading where it stands.
     if (r == TextReader::kBadText) return Status{Status::kFailed, msg::kRegFileNotShiftJis, text.Line()};
-    if (piece.Part(piece.text).HasNoForm()) return Status{Status::kFailed, msg::kRegFileNotShiftJis, piece.number};
+    if (piece.HasNoForm()) return Status{Status::kFailed, msg::kRegFileNotShiftJis, piece.number};
     std::string_view kana, word, pos;
     if (!RegFile_SplitLine(piece.text, kana, word, pos)) continue;
     // A want of memory is no refusal: going on would lose the word, so the
     // reading stops and command f writes nothing.
     std::string_view stored_kana, stored_word;
     LineReason why;
-    std::string_view refused = kana;
-    Status st = RegFile_StoredKana(uw, piece.Part(kana), stored_kana, why);
-    if (st.ok()) {
-      refused = word;
-      st = RegFile_StoredWord(uw, piece.Part(word), stored_word, why);
+    if (!RegFile_StoredKana(piece.Part(kana), kana_room, stored_kana, why)) {
+      reader.refusals.push_back({piece.number, why, FileField_Of(piece.Part(kana))});
+      continue;
     }
-    if (st.memory()) return st;
-    if (!st.ok()) {
-      reader.refusals.push_back({piece.number, why, FileField_Of(piece.Part(refused))});
+    if (Status st = RegFile_StoredWord(uw, piece.Part(word), stored_word, why); !st.ok()) {
+      if (st.memory()) return st;
+      reader.refusals.push_back({piece.number, why, FileField_Of(piece.Part(word))});
       continue;
     }
     // The built-in position is the set's to work out when it is asked for.
     const UWView entry(stored_kana, stored_word, Pos_FromName(pos), kRomPosPending);
-    st = UWS_Insert(set, entry);
+    const Status st = UWS_Insert(set, entry);
     if (st.kind == Status::kRefused) reader.duplicate = RegFile::Duplicate{piece.number, std::string(kana), std::string(word)};
     if (!st.ok()) return st;
   }

@@ -14,12 +14,14 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/status.h"
 #include "host/text_reader.h"
+#include "word/text.h"
 #include "wordset/uws.h"
 
 inline constexpr LineRule kWordFileLines{LineRule::kDosText, ','};
@@ -83,8 +85,11 @@ Status RegFile_Read(RegFile& reader, UWS& set);
 int RegFile_SplitLine(std::string_view line, std::string_view& kana, std::string_view& word,
                       std::string_view& pos);
 
-// The stored forms of a word line's fields, shared with command i: Ok with
-// the form in `stored` (valid while `uw` holds it), Refused with the reason
-// in `why`, or a memory status.
-Status RegFile_StoredKana(UW& uw, const TextPart& kana, std::string_view& stored, LineReason& why);
+// The stored forms of a word line's fields, shared with command i. The
+// reading: true with its stored form in `stored` (the field itself when it
+// is in that form already, else in `room`), or false with the reason in
+// `why`. The written form: Ok with the form in `stored` (valid while `uw`
+// holds it), Refused with the reason in `why`, or a memory status.
+bool RegFile_StoredKana(const TextPart& kana, std::span<char, kMaxKanaBytes> room, std::string_view& stored,
+                        LineReason& why);
 Status RegFile_StoredWord(UW& uw, const TextPart& word, std::string_view& stored, LineReason& why);

@@ -67,6 +67,29 @@ TEST(RegFileSplitLineTest, LineClasses) {
   }
 }
 
+// A reading in stored form is answered as it is, without a copy; any other
+// as the setter stores it, or refused as it refuses it; and one that leaves
+// no character is refused, as no bucket holds it.
+TEST(RegFileStoredKanaTest, AsTheSetterStoresIt) {
+  for (const std::string& text : {Sjis("ﾔﾏﾀﾞ"), Sjis("やまだ"), std::string("ab1"), Sjis("ﾝｱ"), std::string(),
+                                  std::string(17, 'A')}) {
+    auto by_setter = UW_New();
+    const bool set = UW_SetKana(*by_setter, text) == 1 && !by_setter->Kana->empty();
+    char room[kMaxKanaBytes];
+    std::string_view got = "untouched";
+    LineReason why = LineReason::kInstruction;
+    ASSERT_EQ(RegFile_StoredKana(TextPart{text}, room, got, why), set) << text;
+    if (!set) {
+      EXPECT_NE(why, LineReason::kInstruction) << text;
+      continue;
+    }
+    EXPECT_EQ(got, *by_setter->Kana) << text;
+    if (got == text) {
+      EXPECT_EQ(got.data(), text.data()) << "copied: " << text;
+    }
+  }
+}
+
 class RegFileReadTest : public ::testing::Test {
  protected:
   void SetUp() override {
