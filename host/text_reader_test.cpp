@@ -277,7 +277,7 @@ TEST(TextReaderTest, PartsOwnWhatStandsInThem) {
                            {2, 0xE0041, Unheld::kDropped},
                            {3, 0xD55C, Unheld::kNoForm},
                            {6, 0xE0042, Unheld::kDropped}};
-  const TextLine line{text, unheld, 1, false};
+  const TextLine line{text, unheld, 1, false, {}};
   struct Case {
     std::string_view of;
     std::size_t first, count;

@@ -201,7 +201,7 @@ std::optional<std::string_view> Kana_ToStoredIn(std::string_view text, std::span
       if (!IsStoredByte(static_cast<std::uint8_t>(stored))) return std::nullopt;
     } else {
       const auto code = static_cast<std::uint16_t>(b << 8 | At(text, ++i));
-      if (code < kWideFirst || code - kWideFirst >= kStoredOfWide.size()) return std::nullopt;
+      if (code < kWideFirst || std::size_t{code} - kWideFirst >= kStoredOfWide.size()) return std::nullopt;
       stored = kStoredOfWide[code - kWideFirst];
       if (stored == 0) return std::nullopt;
     }

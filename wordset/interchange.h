@@ -44,7 +44,7 @@ struct ImportFields {
   std::string_view kana, word, pos, comment;  // views into the line's text
   // The part of speech and the comment of a desktop format's line as the
   // file has them in UTF-8 (TextLine::utf8), where the reader converted it.
-  std::string_view pos_utf8, comment_utf8;
+  std::string_view pos_utf8 = {}, comment_utf8 = {};
 };
 
 enum class ImportLine {

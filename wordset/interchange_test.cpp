@@ -96,7 +96,7 @@ TEST(ImportSplitLineTest, FieldsOfEachFormat) {
     // The line as the reader hands it on: in Shift-JIS.
     const std::string line = Sjis(c.line);
     ImportFields got{"old", "old", "old", "old"};
-    ASSERT_EQ(Import_SplitLine(c.format, TextLine{line, {}, 1, true}, got), c.kind) << c.line;
+    ASSERT_EQ(Import_SplitLine(c.format, TextLine{line, {}, 1, true, {}}, got), c.kind) << c.line;
     if (c.kind != L::kWord) continue;
     EXPECT_EQ(got.kana, Sjis(c.fields.kana)) << c.line;
     EXPECT_EQ(got.word, Sjis(c.fields.word)) << c.line;
@@ -107,9 +107,18 @@ TEST(ImportSplitLineTest, FieldsOfEachFormat) {
   const std::string empty;
   const Unheld tag[] = {{0, 0xE0041, Unheld::kDropped}};
   ImportFields got;
-  EXPECT_EQ(Import_SplitLine(F::kTsv, TextLine{empty, tag, 1, true}, got), L::kTooFewFields);
-  EXPECT_EQ(Import_SplitLine(F::kWordFile, TextLine{empty, tag, 1, true}, got), L::kTooFewFields);
-  EXPECT_EQ(Import_SplitLine(F::kTsv, TextLine{empty, {}, 1, true}, got), L::kNoWord);
+  EXPECT_EQ(Import_SplitLine(F::kTsv, TextLine{empty, tag, 1, true, {}}, got), L::kTooFewFields);
+  EXPECT_EQ(Import_SplitLine(F::kWordFile, TextLine{empty, tag, 1, true, {}}, got), L::kTooFewFields);
+  EXPECT_EQ(Import_SplitLine(F::kTsv, TextLine{empty, {}, 1, true, {}}, got), L::kNoWord);
+  // A converted line's part of speech and comment as the file has them.
+  const std::string sjis = Sjis("あい\t愛\t名詞:ja\t固苗字\tx"), utf8 = "あい\t愛\t名詞:ja\t固苗字\tx";
+  ASSERT_EQ(Import_SplitLine(F::kTsv, TextLine{sjis, {}, 1, true, utf8}, got), L::kWord);
+  EXPECT_EQ(got.pos, Sjis("名詞:ja"));
+  EXPECT_EQ(got.pos_utf8, "名詞:ja");
+  EXPECT_EQ(got.comment_utf8, "固苗字");
+  ASSERT_EQ(Import_SplitLine(F::kTsv, TextLine{Sjis("あい\t愛\t名詞"), {}, 1, true, "あい\t愛\t名詞"}, got), L::kWord);
+  EXPECT_EQ(got.pos_utf8, "名詞");
+  EXPECT_EQ(got.comment_utf8, "");
 }
 
 class ExportTest : public ::testing::Test {

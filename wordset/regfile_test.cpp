@@ -78,7 +78,7 @@ TEST(RegFileStoredKanaTest, AsTheSetterStoresIt) {
     char room[kMaxKanaBytes];
     std::string_view got = "untouched";
     LineReason why = LineReason::kInstruction;
-    ASSERT_EQ(RegFile_StoredKana(TextPart{text}, room, got, why), set) << text;
+    ASSERT_EQ(RegFile_StoredKana(TextPart{text, {}, 0}, room, got, why), set) << text;
     if (!set) {
       EXPECT_NE(why, LineReason::kInstruction) << text;
       continue;
