@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "dict/dict.h"
+#include "host/fake_file_system.h"
 #include "host/host.h"
 #include "host/console_capture.h"
 #include "host/messages.h"
@@ -451,6 +452,87 @@ TEST_F(DictFault, NewDictionaryNeverReplacesAFile) {
   EXPECT_EQ(console.err, Said(msg::kDictWriteCannotOpen, {path_}));
   EXPECT_EQ(Bytes(path_), original_);
   EXPECT_FALSE(TempLeft(path_));
+}
+
+// A write stopped at each call in turn, on a disk that keeps what a power
+// cut would: the names and bytes as they were last flushed, or as they are,
+// in each mix. Whatever survives, the dictionary is the old file or the new
+// one byte for byte (or, for a new one, none or the new one), the new one
+// once the write is done, and the next command reads it and writes, leaving
+// no other file.
+TEST(DictStop, EveryStopLeavesTheOldOrTheNewDictionary) {
+  using Files = FakeFileSystem::Files;
+  const std::string path = "dir/D.DIC";
+  // The dictionary before: two words, a learning area and bytes after it.
+  std::vector<std::uint8_t> old_file;
+  {
+    FakeFileSystem disk;
+    FileSystemScope scope(disk);
+    std::unique_ptr<Dict> dict = Dict_New(path);
+    std::unique_ptr<UWS> set = UWS_New();
+    std::unique_ptr<UW> uw = UW_New();
+    ASSERT_TRUE(UW_SetKana(*uw, Sjis("ｱｲ")) && UW_SetWord(*uw, Sjis("愛")) && UWS_AddItem(*set, *uw));
+    for (std::size_t i = 0; i < dict->learning.size(); ++i) dict->learning[i] = static_cast<std::uint8_t>(i);
+    ASSERT_EQ(Dict_Write(*dict, *set), 1);
+    old_file = disk.files.at(path);
+    old_file.insert(old_file.end(), {9, 8, 7});
+  }
+  // One more word, as a makes it; for a new dictionary, c and a.
+  auto write = [&](bool exists, const std::string& kana) {
+    std::unique_ptr<Dict> dict = Dict_New(path);
+    dict->locking = kLockExclusive;
+    std::unique_ptr<UWS> set = UWS_New();
+    if (exists && !Dict_Read(*dict, *set)) return 0;
+    if (!exists && !Dict_Claim(*dict)) return 0;
+    std::unique_ptr<UW> uw = UW_New();
+    if (!UW_SetKana(*uw, kana) || !UW_SetWord(*uw, Sjis("柿")) || !UWS_AddItem(*set, *uw)) return 0;
+    return Dict_Write(*dict, *set);
+  };
+  for (bool exists : {true, false}) {
+    Files before;
+    if (exists) before[path] = old_file;
+    std::vector<std::uint8_t> new_file;
+    {
+      FakeFileSystem disk;
+      disk.files = before;
+      FileSystemScope scope(disk);
+      ASSERT_EQ(write(exists, Sjis("ｶｷ")), 1);
+      new_file = disk.files.at(path);
+    }
+    for (int stop = 0;; ++stop) {
+      SCOPED_TRACE((exists ? "a, stopped at call " : "c, stopped at call ") + std::to_string(stop));
+      FakeFileSystem disk;
+      disk.files = before;
+      disk.stop_at = stop;
+      bool stopped;
+      {
+        FileSystemScope scope(disk);
+        ConsoleCapture quiet;
+        write(exists, Sjis("ｶｷ"));
+        stopped = disk.calls > stop;
+      }
+      for (bool flushed_names : {true, false}) {
+        for (bool flushed_bytes : {true, false}) {
+          const Files left = disk.AfterStop(flushed_names, flushed_bytes);
+          auto it = left.find(path);
+          if (it == left.end()) {
+            EXPECT_FALSE(exists) << "the dictionary is gone";
+          } else {
+            EXPECT_TRUE(it->second == new_file || (exists && it->second == old_file)) << "a torn file";
+          }
+          // A write that was done is on the disk, whatever is lost after it.
+          if (!stopped) EXPECT_TRUE(it != left.end() && it->second == new_file) << "a write said done is lost";
+          FakeFileSystem next;
+          next.files = left;
+          FileSystemScope scope(next);
+          ConsoleCapture quiet;
+          EXPECT_EQ(write(it != left.end(), Sjis("ｸﾘ")), 1) << quiet.err;
+          EXPECT_EQ(next.files.size(), 1u) << "a file left beside the dictionary";
+        }
+      }
+      if (!stopped || HasFailure()) break;
+    }
+  }
 }
 
 }  // namespace
