@@ -5,12 +5,12 @@
 //   embed_cp932 cp932.txt OUTPUT
 //
 // Refuses the table, naming the line, when a line is malformed or out of
-// order, a code is no code (a one-byte code from 0x80 that is no lead byte,
-// a two-byte code of a lead byte and a byte that is no control byte), a
-// character is not the UTF-8 of its scalar, is ASCII, or (a code's own) is
-// outside the first plane, a character is given twice, a code has two of
-// its own, or a one-way line's code has no character of its own nor is
-// ASCII (the conversions count on a code being no longer than the UTF-8
+// order, a code is none (a code's own character needs a one-byte code from
+// 0x80 that is no lead byte, or a lead byte and a byte that is no control
+// byte), a character is not the UTF-8 of its scalar, is ASCII, or (a code's
+// own) is outside the first plane, a character is given twice, a code has
+// two of its own, or a one-way line's code has no character of its own nor
+// is ASCII (the conversions count on a code being no longer than the UTF-8
 // form of its code point, and on ASCII being itself both ways).
 #include <array>
 #include <cstdint>
