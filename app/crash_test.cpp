@@ -68,14 +68,22 @@ class Crash : public ::testing::Test {
     inv.env = {{"LC_ALL", "C"}, {"TZ", "UTC0"}};
     inv.cwd = dir_;
     if (!trace.empty()) {
-      inv.program = kStrace;
-      inv.argv0 = "strace";
+      Traced(inv);
       inv.args = {"-f", "-qq", "-o", "/dev/null"};
       inv.args.insert(inv.args.end(), trace.begin(), trace.end());
       inv.args.push_back(MARUNOTE_BIN);
       inv.args.insert(inv.args.end(), args.begin(), args.end());
     }
     return Spawn(inv);
+  }
+
+  // Runs strace instead of the program. LeakSanitizer cannot work under
+  // strace, so a sanitized program looks for no leaks then.
+  static void Traced(Invocation& inv) {
+    inv.program = kStrace;
+    inv.argv0 = "strace";
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    inv.env["ASAN_OPTIONS"] = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
   }
 
   // The names in the test's folder.
@@ -92,11 +100,10 @@ class Crash : public ::testing::Test {
   std::map<std::string, int> CallsOf(const std::vector<std::string>& args) const {
     const std::string log = dir_ + "/calls.log";
     Invocation inv;
-    inv.program = kStrace;
-    inv.argv0 = "strace";
+    inv.env = {{"LC_ALL", "C"}, {"TZ", "UTC0"}};
+    Traced(inv);
     inv.args = {"-f", "-qq", "-o", log, MARUNOTE_BIN, "-x"};
     inv.args.insert(inv.args.end(), args.begin(), args.end());
-    inv.env = {{"LC_ALL", "C"}, {"TZ", "UTC0"}};
     inv.cwd = dir_;
     EXPECT_EQ(Spawn(inv).status, 0);
     std::map<std::string, int> calls;
@@ -139,7 +146,9 @@ TEST_F(Crash, KilledAtAnyCallOfAWriteLeavesTheOldOrTheNew) {
       "readlink", "readlinkat", "exit_group"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!c.exists) ASSERT_EQ(::unlink(dict_.c_str()), 0);
+    if (!c.exists) {
+      ASSERT_EQ(::unlink(dict_.c_str()), 0);
+    }
     const std::set<std::string> before = Names();
     ASSERT_EQ(Run(c.args).status, 0);
     const std::string written = ReadBytes(dict_), new_listing = Listing();
