@@ -12,10 +12,13 @@ each is timed against a floor: a process that moves the same bytes.
                                                bytes into a new file in the folder,
                                                flushed, renamed over the dictionary,
                                                the folder flushed
-  f with n distinct words, and f of   against  LC_ALL=C sort -u of the word file
-  1,000 words that fit                         (n words that do not fit the word
+  f with n distinct words            against  LC_ALL=C sort -u of the word file
+                                               (n words that do not fit the word
                                                area are refused whole: f reads them
                                                all, writes nothing and exits 1)
+  f of 1,000 words that fit           against  sort -u of the word file and the
+                                               crash-safe write, each timed alone,
+                                               added
   i of a 20,000-line Mozc export      against  LC_ALL=C sort -u of the export
 
 The fixtures are made in a temporary directory: a dictionary whose word area
@@ -312,14 +315,16 @@ def main():
     for name in ("write-src.dic", "write-dst.dic", "clear.dic"):
         shutil.copyfile("full.dic", name)
 
-    # Word files for f, and an empty one for the cost of f without words;
-    # 1,000 words that fit the word area (a part of the full dictionary's),
-    # and a Mozc export of 20,000 words for i.
+    # Word files for f, and for the cost of f without its words one that
+    # holds a word twice: f reads it and refuses it whole, as it refuses n
+    # words that do not fit, and writes nothing either; 1,000 words that fit
+    # the word area (a part of the full dictionary's), and a Mozc export of
+    # 20,000 words for i.
     wf = {}
     for n in [0] + sizes:
         name = f"words-{n}.txt"
         with open(name, "wb") as fh:
-            fh.write(word_file(gen_words(rng, n)))
+            fh.write(word_file(gen_words(rng, n) if n else gen_words(rng, 1) * 2))
         wf[n] = name
     fit_n = min(FIT_N, len(fill))
     with open("fit.txt", "wb") as fh:
@@ -359,7 +364,9 @@ def main():
     for n in [0] + sizes:
         cases.append((f"f {n}", [prog, "f", "-x", "-o:f.dic", wf[n]], f"sort {n}",
                       F_RATIO if n == F_RATIO_N else None, reset_f_target, None))
-    floors = {"cat": cat, "write": write, "sort fit": [tools["sort"], "-u", "fit.txt"]}
+    # f of words that fit sorts them and writes the dictionary: its floor is
+    # both, each timed alone and the two added.
+    floors = {"cat": cat, "write": write, "sort fit": [[tools["sort"], "-u", "fit.txt"], write]}
     for n in [0] + sizes:
         floors[f"sort {n}"] = [tools["sort"], "-u", wf[n]]
 
@@ -370,7 +377,7 @@ def main():
             continue
         prep()
         rc, _, err = runner.capture(argv)
-        if rc == 1 and b"Dict_Write(): no room in" in err:
+        if rc == 1 and (b"Dict_Write(): no room in" in err or b"earlier in the file" in err):
             with open("f.dic", "rb") as fh:
                 if fh.read() != empty:
                     fail(f"{label} was refused but changed the dictionary")
@@ -408,6 +415,18 @@ def main():
         if not runner.gnu_time:
             rss[label] = max(rss.get(label, 0), kib)
 
+    def timed_floor(label, floor):
+        # A floor of several programs takes the sum of their times.
+        parts = floor if isinstance(floor[0], list) else [floor]
+        total = 0.0
+        for argv in parts:
+            t, rc, kib = runner.run(as_bytes(argv))
+            check_code(label, rc)
+            total += t
+            if not runner.gnu_time:
+                rss[label] = max(rss.get(label, 0), kib)
+        times.setdefault(label, []).append(total)
+
     def measure_rss(label, argv, prep=None, env=None):
         if prep:
             prep()
@@ -438,11 +457,11 @@ def main():
             # own runs of its floor: the pair is what is compared.
             codes.setdefault(f"{floor} / {label}", 0)
             if i % 2:
-                timed(f"{floor} / {label}", floors[floor])
+                timed_floor(f"{floor} / {label}", floors[floor])
                 timed(label, argv, prep, env)
             else:
                 timed(label, argv, prep, env)
-                timed(f"{floor} / {label}", floors[floor])
+                timed_floor(f"{floor} / {label}", floors[floor])
         if i == 0 and not args.smoke:
             times.clear()
 
@@ -450,8 +469,9 @@ def main():
         for _ in range(1 if args.smoke else 3):
             for label, argv, _, _, prep, env in cases:  # a before d, as above
                 measure_rss(label, argv, prep, env)
-            for label, argv in floors.items():
-                measure_rss(label, argv)
+            for label, floor in floors.items():
+                for argv in (floor if isinstance(floor[0], list) else [floor]):
+                    measure_rss(label, argv)
         rss_note = "peak RSS by GNU time, the largest of 3 runs"
     else:
         rss_note = ("peak RSS from wait4: no GNU time here, so each figure also counts "
