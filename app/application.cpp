@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "app/report.h"
 
 #include <cstdlib>
 #include <new>
@@ -87,8 +88,11 @@ int TApplication_Main(int argc, const char* const* argv) {
 }
 
 std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv) {
-  auto app = Mem_New<TApplication>(msg::kNoMemoryApplication);
-  if (!app) return nullptr;
+  auto app = Mem_New<TApplication>();
+  if (!app) {
+    con::Say(con::kErr, msg::kNoMemoryApplication);
+    return nullptr;
+  }
   app->args = Args_New(argc, argv);
   if (!app->args) {
     // Args_New says nothing of its own; the run still ends with a diagnostic.
@@ -110,10 +114,17 @@ std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv
     con::Say(con::kErr, msg::kNoDictionary, {con::Text(kDictEnvVar)});
     return nullptr;
   }
-  app->dict = Dict_New(path);
-  if (!app->dict) return nullptr;
+  Status made;
+  app->dict = Dict_New(path, &made);
+  if (!app->dict) {
+    Report(made);
+    return nullptr;
+  }
   app->uws = UWS_New();
-  if (!app->uws) return nullptr;
+  if (!app->uws) {
+    Report(Status::Memory(Err::kNoMemorySet));
+    return nullptr;
+  }
   return app;
 }
 
@@ -148,7 +159,7 @@ int TApplication_Run(TApplication& app) {
 void TApplication_Delete(std::unique_ptr<TApplication> app) {
   if (!app) return;
   UWS_Delete(std::move(app->uws));
-  Dict_Delete(std::move(app->dict));
+  app->dict.reset();
   Args_Delete(std::move(app->args));
 }
 

@@ -6,11 +6,8 @@
 #include <thread>
 #include <utility>
 
-#include "host/console.h"
 #include "host/host.h"
 #include "host/memory.h"
-#include "host/messages.h"
-#include "wordset/fileinfo.h"
 
 namespace {
 
@@ -31,10 +28,6 @@ bool WriteAll(int handle, std::span<const std::uint8_t> bytes) {
   return File_Write(handle, bytes) == static_cast<long>(bytes.size());
 }
 
-int Report(std::string_view message, const Dict& dict) {
-  return Status_Report(Status::Failed(message), dict.filename);
-}
-
 // Opens the dictionary's file, takes the lock `dict.locking` on it and makes
 // sure the name still names the file locked: when another command has
 // renamed a new file into place meanwhile, that one is taken. `missing` is
@@ -52,13 +45,13 @@ Status OpenLocked(Dict& dict, FileHandle& file, FileStatus& st, bool& missing) {
     }
     if (!file.is_open()) {
       missing = true;
-      return Status::Failed(msg::kDictReadCannotOpen);
+      return Status::Failed(Err::kDictReadCannotOpen);
     }
-    if (File_StatOpen(file.get(), st) != 0) return Status::Failed(msg::kDictReadCannotRead);
+    if (File_StatOpen(file.get(), st) != 0) return Status::Failed(Err::kDictReadCannotRead);
     // A FIFO would wait for a writer, a device or folder is no dictionary.
     if (st.kind != FileKind::kRegular) {
       file.Close();
-      return Status::Failed(msg::kDictNotRegular);
+      return Status::Failed(Err::kDictNotRegular);
     }
     if (Status locked = Dict_Lock(dict, file.get()); !locked.ok()) {
       file.Close();
@@ -67,7 +60,7 @@ Status OpenLocked(Dict& dict, FileHandle& file, FileStatus& st, bool& missing) {
     FileStatus now;
     if (File_Stat(dict.filename, now) == 0 && File_Same(now, st)) return Status::Ok();
     file.Close();
-    if (tries == kOpenTries) return Status::Failed(msg::kDictKeptChanging);
+    if (tries == kOpenTries) return Status::Failed(Err::kDictKeptChanging);
   }
 }
 
@@ -77,7 +70,7 @@ Status OpenLocked(Dict& dict, FileHandle& file, FileStatus& st, bool& missing) {
 // sticky folders): such a link may have been put there to make the write go
 // elsewhere.
 Status WriteTarget(const std::string& path, std::string& target) {
-  if (path.empty() || path.back() == '/') return Status::Failed(msg::kDictWriteCannotOpen);  // names no file
+  if (path.empty() || path.back() == '/') return Status::Failed(Err::kDictWriteCannotOpen);  // names no file
   target = path;
   for (int hops = 0; hops < kLinkHops; ++hops) {
     FileStatus link;
@@ -86,15 +79,15 @@ Status WriteTarget(const std::string& path, std::string& target) {
     FileStatus in;
     if (link.owner != File_User() && File_Stat(folder.empty() ? "." : folder, in) == 0 &&
         (in.mode & 022) != 0 && link.owner != in.owner)
-      return Status::Failed(msg::kDictForeignLink);
+      return Status::Failed(Err::kDictForeignLink);
     std::string to;
-    if (File_ReadLink(target, to) != 0) return Status::Failed(msg::kDictWriteCannotOpen);
+    if (File_ReadLink(target, to) != 0) return Status::Failed(Err::kDictWriteCannotOpen);
     if (to.starts_with('/') || folder.empty())
       target = std::move(to);
     else
       target = (folder == "/" ? folder : folder + "/") + to;
   }
-  return Status::Failed(msg::kDictWriteCannotOpen);
+  return Status::Failed(Err::kDictWriteCannotOpen);
 }
 
 // Removes a file that a stopped writer left under `temp`: only one that no
@@ -102,12 +95,12 @@ Status WriteTarget(const std::string& path, std::string& target) {
 Status RemoveLeftover(const std::string& temp) {
   FileHandle left(File_Open(temp, kFileRead));
   FileStatus held, named;
-  if (!left.is_open() || File_StatOpen(left.get(), held) != 0) return Status::Failed(msg::kDictWriteCannotOpen);
+  if (!left.is_open() || File_StatOpen(left.get(), held) != 0) return Status::Failed(Err::kDictWriteCannotOpen);
   const int r = File_Lock(left.get(), kLockExclusive);
-  if (r == 1) return Status::Failed(msg::kDictWriteBusy);
+  if (r == 1) return Status::Failed(Err::kDictWriteBusy);
   if (r != 0 || File_Stat(temp, named, false) != 0 || named.kind != FileKind::kRegular ||
       !File_Same(named, held) || File_Remove(temp) != 0)
-    return Status::Failed(msg::kDictWriteCannotOpen);
+    return Status::Failed(Err::kDictWriteCannotOpen);
   return Status::Ok();
 }
 
@@ -119,11 +112,11 @@ Status CreateTemp(const std::string& temp, FileHandle& out) {
     if (Status st = RemoveLeftover(temp); !st.ok()) return st;
     out = FileHandle(File_CreateNew(temp));
   }
-  if (!out.is_open()) return Status::Failed(msg::kDictWriteCannotOpen);
+  if (!out.is_open()) return Status::Failed(Err::kDictWriteCannotOpen);
   if (File_Lock(out.get(), kLockExclusive) != 0) {
     out.Close();
     File_Remove(temp);
-    return Status::Failed(msg::kDictWriteCannotOpen);
+    return Status::Failed(Err::kDictWriteCannotOpen);
   }
   return Status::Ok();
 }
@@ -132,13 +125,14 @@ Status CreateTemp(const std::string& temp, FileHandle& out) {
 // write keeps, read through the handle that holds the lock.
 Status ReadTail(const Dict& dict, std::vector<std::uint8_t>& tail) {
   FileStatus st;
-  if (File_StatOpen(dict.held.get(), st) != 0) return Status::Failed(msg::kDictWriteCannotRead);
+  if (File_StatOpen(dict.held.get(), st) != 0) return Status::Failed(Err::kDictWriteCannotRead);
   if (st.size <= static_cast<long>(kDictFileSize)) return Status::Ok();
-  if (!Mem_Try(msg::kNoMemoryWork, [&] { tail.resize(static_cast<std::size_t>(st.size) - kDictFileSize); }))
-    return Status::Memory({});
+  if (Status grown = Mem_Guard(Err::kNoMemoryWork, [&] { tail.resize(static_cast<std::size_t>(st.size) - kDictFileSize); });
+      !grown.ok())
+    return grown;
   if (File_Seek(dict.held.get(), kSeekSet, static_cast<long>(kDictFileSize)) != static_cast<long>(kDictFileSize) ||
       File_Read(dict.held.get(), tail) != static_cast<long>(tail.size()))
-    return Status::Failed(msg::kDictWriteCannotRead);
+    return Status::Failed(Err::kDictWriteCannotRead);
   return Status::Ok();
 }
 
@@ -155,43 +149,43 @@ bool StillNamed(const Dict& dict, const std::string& target) {
 // folder. The old file is never written: at every moment the name holds the
 // old dictionary or the new one, and a failure before the rename leaves the
 // old one as it was.
-int WriteReplacing(Dict& dict) {
+Status WriteReplacing(Dict& dict) {
   std::string target;
-  if (Status st = WriteTarget(dict.filename, target); !st.ok()) return Status_Report(st, dict.filename);
+  if (Status st = WriteTarget(dict.filename, target); !st.ok()) return st;
   std::vector<std::uint8_t> tail;
   if (dict.found) {
-    if (dict.read_only) return Report(msg::kDictWriteCannotOpen, dict);
+    if (dict.read_only) return Status::Failed(Err::kDictWriteCannotOpen);
     // Replacing a file with other names would leave them naming the old one.
-    if (dict.status.links > 1) return Report(msg::kDictHardLinks, dict);
-    if (Status st = ReadTail(dict, tail); !st.ok()) return Status_Report(st, dict.filename);
+    if (dict.status.links > 1) return Status::Failed(Err::kDictHardLinks);
+    if (Status st = ReadTail(dict, tail); !st.ok()) return st;
   }
   const std::string temp = Dict_TempPath(target);
   const std::string folder = File_Folder(target);  // nothing is allocated once the new file is in place
   FileHandle out;
-  if (Status st = CreateTemp(temp, out); !st.ok()) return Status_Report(st, dict.filename);
-  auto fail = [&](std::string_view message) {
+  if (Status st = CreateTemp(temp, out); !st.ok()) return st;
+  auto fail = [&](Err code) {
     out.Close();
     File_Remove(temp);
-    return Report(message, dict);
+    return Status::Failed(code);
   };
-  if (dict.found && File_SetOwner(out.get(), dict.status) != 0) return fail(msg::kDictCannotKeepOwner);
+  if (dict.found && File_SetOwner(out.get(), dict.status) != 0) return fail(Err::kDictCannotKeepOwner);
   if (!WriteAll(out.get(), dict.index->image) || !WriteAll(out.get(), g_word_area) ||
       !WriteAll(out.get(), dict.learning) || (!tail.empty() && !WriteAll(out.get(), tail)) ||
       File_Sync(out.get()) != 0)
-    return fail(msg::kDictWriteCannotWrite);
+    return fail(Err::kDictWriteCannotWrite);
   if (dict.found) {
-    if (!StillNamed(dict, target)) return fail(msg::kDictChanged);
-    if (File_Rename(temp, target) != 0) return fail(msg::kDictWriteCannotWrite);
+    if (!StillNamed(dict, target)) return fail(Err::kDictChanged);
+    if (File_Rename(temp, target) != 0) return fail(Err::kDictWriteCannotWrite);
   } else {
     int renamed = File_RenameNoReplace(temp, target);
-    if (renamed != 0) return fail(renamed == 1 ? msg::kDictWriteCannotOpen : msg::kDictWriteCannotWrite);
+    if (renamed != 0) return fail(renamed == 1 ? Err::kDictWriteCannotOpen : Err::kDictWriteCannotWrite);
   }
   const bool flushed = File_SyncFolder(folder) == 0;
   // The lock on the new file goes with its handle; a close that fails now
   // loses nothing, since the bytes were flushed.
   out.Close();
-  if (!flushed) return Report(msg::kDictFolderNotFlushed, dict);
-  return 1;
+  if (!flushed) return Status::Failed(Err::kDictFolderNotFlushed);
+  return Status::Ok();
 }
 
 }  // namespace
@@ -208,18 +202,20 @@ std::string Dict_TempPath(const std::string& target) {
   return (folder == "/" ? folder : folder + "/") + name;
 }
 
-std::unique_ptr<Dict> Dict_New(std::string_view path) {
-  auto dict = Mem_New<Dict>(msg::kNoMemoryDict);
-  if (!dict || !Mem_Try(msg::kNoMemoryDictFilename, [&] { dict->filename = path; }))
-    return nullptr;
-  dict->index = Index_New();
-  if (!dict->index ||
-      !Mem_Try(msg::kNoMemoryDictLearning, [&] { dict->learning.assign(kLearningSize, 0); }))
-    return nullptr;
+std::unique_ptr<Dict> Dict_New(std::string_view path, Status* why) {
+  Status st;
+  auto dict = Mem_New<Dict>();
+  if (!dict) st = Status::Memory(Err::kNoMemoryDict);
+  if (dict && st.ok()) st = Mem_Guard(Err::kNoMemoryDictFilename, [&] { dict->filename = path; });
+  if (dict && st.ok()) {
+    dict->index = Index_New();
+    if (!dict->index) st = Status::Memory(Err::kNoMemoryIndex);
+  }
+  if (dict && st.ok()) st = Mem_Guard(Err::kNoMemoryDictLearning, [&] { dict->learning.assign(kLearningSize, 0); });
+  if (why) *why = st;
+  if (!st.ok()) return nullptr;
   return dict;
 }
-
-void Dict_Delete(std::unique_ptr<Dict> dict) { dict.reset(); }
 
 Status Dict_Lock(const Dict& dict, int handle) {
   using std::chrono::milliseconds;
@@ -230,14 +226,14 @@ Status Dict_Lock(const Dict& dict, int handle) {
   for (;;) {
     int r = File_Lock(handle, dict.locking);
     if (r == 0) return Status::Ok();
-    if (r < 0) return Status::Failed(msg::kDictCannotLock);
+    if (r < 0) return Status::Failed(Err::kDictCannotLock);
     auto waited = std::chrono::steady_clock::now() - start;
     if (waited >= wait.give_up) {
       long secs = std::chrono::duration_cast<std::chrono::seconds>(wait.give_up).count();
-      return Status{Status::kFailed, msg::kDictLockGaveUp, secs};
+      return Status::Failed(Err::kDictLockGaveUp, secs);
     }
     if (!said && waited >= wait.notice) {
-      con::Say(con::kErr, msg::kDictLockWaiting, {con::Raw(dict.filename)});
+      if (dict.waiting) dict.waiting(dict);
       said = true;
     }
     // Short at first, since the other command is most often almost done.
@@ -246,7 +242,7 @@ Status Dict_Lock(const Dict& dict, int handle) {
   }
 }
 
-Status Dict_Load(Dict& dict, UWS& set) {
+Status Dict_Read(Dict& dict, UWS& set) {
   Dict_Release(dict);  // a second read gives up the lock of the first
   FileHandle file;
   FileStatus st;
@@ -257,16 +253,15 @@ Status Dict_Load(Dict& dict, UWS& set) {
   // its place, so that its bytes are not copied (nor another 16 KiB of
   // memory touched) on the way.
   long n = File_Read(file.get(), g_file);
-  if (n < 0) return Status::Failed(msg::kDictReadCannotRead);
+  if (n < 0) return Status::Failed(Err::kDictReadCannotRead);
   std::span<const std::uint8_t> bytes = std::span(g_file).first(static_cast<std::size_t>(n));
-  if (Status st = Index_LoadImage(*dict.index, bytes); !st.ok()) return st;
-  if (Status st = Dict_LoadWordArea(*dict.index, bytes.subspan(kHeaderSize), set); !st.ok())
-    return st;
-  if (bytes.size() < kLearningOffset) return Status::Failed(msg::kNotUserDictionary);
+  if (Status st = Index_Read(*dict.index, bytes); !st.ok()) return st;
+  if (Status st = Dict_ReadWords(*dict.index, bytes.subspan(kHeaderSize), set); !st.ok()) return st;
+  if (bytes.size() < kLearningOffset) return Status::Failed(Err::kNotUserDictionary);
   const long m = File_Read(file.get(), dict.learning);
   if (m != static_cast<long>(kLearningSize)) {
     std::fill(dict.learning.begin(), dict.learning.end(), 0);  // no half of another file's
-    return Status::Failed(m < 0 ? msg::kDictReadCannotRead : msg::kNotUserDictionary);
+    return Status::Failed(m < 0 ? Err::kDictReadCannotRead : Err::kNotUserDictionary);
   }
   dict.held = std::move(file);
   dict.status = st;
@@ -274,58 +269,46 @@ Status Dict_Load(Dict& dict, UWS& set) {
   return Status::Ok();
 }
 
-int Dict_Read(Dict& dict, UWS& set) { return Status_Report(Dict_Load(dict, set), dict.filename); }
-
 void Dict_Release(Dict& dict) {
   dict.held.Close();
   dict.found = false;
 }
 
-int Dict_Claim(Dict& dict) {
+Status Dict_Claim(Dict& dict) {
   Dict_Release(dict);
   FileHandle file;
   FileStatus st;
   bool missing;
   if (Status opened = OpenLocked(dict, file, st, missing); !opened.ok())
-    return missing ? 1 : Status_Report(opened, dict.filename);  // none there: a new one is made
+    return missing ? Status::Ok() : opened;  // none there: a new one is made
   std::array<std::uint8_t, kSignatureBytes> head;
   long n = File_Read(file.get(), head);
-  if (n < 0) return Report(msg::kDictClaimCannotRead, dict);
+  if (n < 0) return Status::Failed(Err::kDictClaimCannotRead);
   if (n > 0 && !Index_HasSignature(std::span(head).first(static_cast<std::size_t>(n))))
-    return Report(msg::kNotDictionaryLeft, dict);
+    return Status::Failed(Err::kNotDictionaryLeft);
   dict.held = std::move(file);
   dict.status = st;
   dict.found = true;
-  return 1;
+  return Status::Ok();
 }
 
-int Dict_Check(Dict& dict, const UWS& set) {
-  const WordAreaFit fit = Dict_FitWords(set);
-  if (Status st = Dict_EncodeWords(dict, set, fit, g_word_area); !st.ok()) {
-    if (st.message != msg::kWordAreaFull) return Status_Report(st, dict.filename);
-    const std::string_view index = IndexChars.substr(static_cast<std::size_t>(fit.first_over), 1);
-    con::Say(con::kErr, msg::kWordAreaFull,
-             {con::Raw(dict.filename), con::Text(index), con::Num(static_cast<long>(fit.needed)),
-              con::Num(static_cast<long>(fit.room))});
-    return 0;
-  }
-  return 1;
+Status Dict_Check(Dict& dict, const UWS& set) {
+  dict.fit = Dict_FitWords(set);
+  return Dict_EncodeWords(dict, set, dict.fit, g_word_area);
 }
 
-int Dict_Write(Dict& dict, const UWS& set) {
-  if (!Dict_Check(dict, set)) return 0;
+Status Dict_Write(Dict& dict, const UWS& set) {
+  if (Status st = Dict_Check(dict, set); !st.ok()) return st;
   return WriteReplacing(dict);
 }
 
-int Dict_Status(const Dict& dict, const UWS& set) {
+Status Dict_Status(const Dict& dict, const UWS& set, DictReport& report) {
   std::unique_ptr<FileInfo> info = FileInfo_New(dict.filename);
-  if (!info) return 0;
-  con::Say(con::kOut, msg::kStatusOpening);
-  FileInfo_Print(*info);
+  if (!info) return Status::Memory(Err::kNoMemoryFileInfo);
+  report.file = std::move(*info);
+  report.words = UWS_GetCount(set);
   float rate = Index_Rate(*dict.index);
-  int whole = static_cast<int>(rate);
-  int tenth = static_cast<int>((rate - static_cast<float>(whole)) * 10);
-  con::Say(con::kOut, msg::kStatusCounts, {con::Num(UWS_GetCount(set)), con::Num(whole), con::Num(tenth)});
-  FileInfo_Delete(std::move(info));
-  return 1;
+  report.whole = static_cast<int>(rate);
+  report.tenth = static_cast<int>((rate - static_cast<float>(report.whole)) * 10);
+  return Status::Ok();
 }

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "dict/dict.h"
+#include "app/report_testing.h"
+#include "host/status_testing.h"
 #include "host/fake_file_system.h"
 #include "host/host.h"
 #include "host/console_capture.h"
@@ -182,7 +184,7 @@ class DictFault : public ::testing::Test {
       ASSERT_TRUE(UWS_AddItem(*set, *uw));
     }
     for (std::size_t i = 0; i < dict->learning.size(); ++i) dict->learning[i] = static_cast<std::uint8_t>(i * 7);
-    ASSERT_EQ(Dict_Write(*dict, *set), 1);
+    ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1);
     original_ = Bytes(path_);
     ASSERT_EQ(original_.size(), kDictFileSize);
   }
@@ -201,13 +203,13 @@ TEST_F(DictFault, CleanRunMakesTheCallsTheFaultsAimAt) {
   UseSystem use(&fs);
   std::unique_ptr<Dict> dict = Dict_New(path_);
   std::unique_ptr<UWS> set = UWS_New();
-  ASSERT_NE(Dict_Read(*dict, *set), 0);
+  ASSERT_NE(Dict_ReadSaid(*dict, *set), 0);
   EXPECT_EQ(fs.Calls(Op::kLock), 1);
   EXPECT_EQ(fs.Calls(Op::kStatOpen), 1);
   EXPECT_EQ(fs.Calls(Op::kStat), 1);  // the name still names the file locked
   EXPECT_EQ(fs.Calls(Op::kRead), 2);  // header and word area, learning area
   EXPECT_EQ(fs.Calls(Op::kClose), 0) << "the read's handle holds the lock";
-  ASSERT_EQ(Dict_Write(*dict, *set), 1);
+  ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1);
   EXPECT_EQ(fs.Calls(Op::kRead), 2) << "the file has no bytes after the dictionary";
   EXPECT_EQ(fs.Calls(Op::kOpen), 1) << "the file read is never opened for writing";
   EXPECT_EQ(fs.Calls(Op::kCreate), 1);
@@ -229,7 +231,7 @@ TEST_F(DictFault, CleanNewDictionaryMakesTheCallsTheFaultsAimAt) {
   UseSystem use(&fs);
   std::unique_ptr<Dict> dict = Dict_New(path_);
   std::unique_ptr<UWS> set = UWS_New();
-  ASSERT_EQ(Dict_Write(*dict, *set), 1);
+  ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1);
   EXPECT_EQ(fs.Calls(Op::kCreate), 1);
   EXPECT_EQ(fs.writes, 3);
   EXPECT_EQ(fs.Calls(Op::kSync), 1);
@@ -271,7 +273,7 @@ TEST_P(DictReadFault, FailsWithItsMessageAndLeavesTheFile) {
   ConsoleCapture console;
   std::unique_ptr<Dict> dict = Dict_New(path_);
   std::unique_ptr<UWS> set = UWS_New();
-  EXPECT_EQ(Dict_Read(*dict, *set), 0);
+  EXPECT_EQ(Dict_ReadSaid(*dict, *set), 0);
   ASSERT_TRUE(fs.Injected());
   std::string want = f.names_path ? Said(f.message, {path_}) : Said(f.message);
   EXPECT_EQ(console.err, want);
@@ -323,7 +325,7 @@ TEST_P(DictRewriteFault, LeavesTheFileAsItWas) {
   const WriteFault& f = GetParam();
   std::unique_ptr<Dict> dict = Dict_New(path_);
   std::unique_ptr<UWS> set = UWS_New();
-  ASSERT_NE(Dict_Read(*dict, *set), 0);
+  ASSERT_NE(Dict_ReadSaid(*dict, *set), 0);
   std::unique_ptr<UW> more = UW_New();
   ASSERT_TRUE(UW_SetKana(*more, Sjis("ｶﾞｯｺｳ")) && UW_SetWord(*more, Sjis("学校")));
   ASSERT_TRUE(UWS_AddItem(*set, *more));
@@ -331,19 +333,19 @@ TEST_P(DictRewriteFault, LeavesTheFileAsItWas) {
     FaultySystem fs(f.op, f.n, f.kind);
     UseSystem use(&fs);
     ConsoleCapture console;
-    EXPECT_EQ(Dict_Write(*dict, *set), 0);
+    EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0);
     ASSERT_TRUE(fs.Injected());
     EXPECT_EQ(console.err, SaidForPath(f.messages, path_));
     EXPECT_EQ(fs.OpenHandles(), 0u);
   }
   EXPECT_EQ(Bytes(path_), original_);
   EXPECT_FALSE(TempLeft(path_));
-  Dict_Delete(std::move(dict));
+  dict.reset();
   std::unique_ptr<Dict> next = Dict_New(path_);
   std::unique_ptr<UWS> words = UWS_New();
-  ASSERT_NE(Dict_Read(*next, *words), 0);
+  ASSERT_NE(Dict_ReadSaid(*next, *words), 0);
   EXPECT_EQ(UWS_GetCount(*words), 4);
-  EXPECT_EQ(Dict_Write(*next, *words), 1);
+  EXPECT_EQ(Dict_WriteSaid(*next, *words), 1);
 }
 
 constexpr std::string_view kCannotWrite = msg::kDictWriteCannotWrite;
@@ -382,11 +384,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DictFault, FolderThatCannotBeFlushedIsSaid) {
   std::unique_ptr<Dict> dict = Dict_New(path_);
   std::unique_ptr<UWS> set = UWS_New();
-  ASSERT_NE(Dict_Read(*dict, *set), 0);
+  ASSERT_NE(Dict_ReadSaid(*dict, *set), 0);
   FaultySystem fs(Op::kSyncFolder, 1, Kind::kError);
   UseSystem use(&fs);
   ConsoleCapture console;
-  EXPECT_EQ(Dict_Write(*dict, *set), 0);
+  EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0);
   EXPECT_EQ(console.err, Said(msg::kDictFolderNotFlushed, {path_}));
   EXPECT_EQ(Bytes(path_), original_) << "the same words, written again";
   EXPECT_FALSE(TempLeft(path_));
@@ -399,11 +401,11 @@ TEST_F(DictFault, FailedWriteOfAShortFileLeavesIt) {
   std::ofstream(path_, std::ios::binary | std::ios::trunc) << head;
   std::unique_ptr<Dict> dict = Dict_New(path_);
   std::unique_ptr<UWS> set = UWS_New();
-  ASSERT_EQ(Dict_Claim(*dict), 1);
+  ASSERT_EQ(Dict_ClaimSaid(*dict), 1);
   FaultySystem fs(Op::kWrite, 3, Kind::kError);
   UseSystem use(&fs);
   ConsoleCapture console;
-  EXPECT_EQ(Dict_Write(*dict, *set), 0);
+  EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0);
   EXPECT_EQ(console.err, Said(kCannotWrite, {path_}));
   const std::vector<char> after = Bytes(path_);
   EXPECT_EQ(std::string(after.begin(), after.end()), head);
@@ -421,7 +423,7 @@ TEST_P(DictNewFault, LeavesNoFile) {
   FaultySystem fs(f.op, f.n, f.kind);
   UseSystem use(&fs);
   ConsoleCapture console;
-  EXPECT_EQ(Dict_Write(*dict, *set), 0);
+  EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0);
   ASSERT_TRUE(fs.Injected());
   EXPECT_EQ(console.err, SaidForPath(f.messages, path_));
   EXPECT_EQ(fs.OpenHandles(), 0u);
@@ -448,7 +450,7 @@ TEST_F(DictFault, NewDictionaryNeverReplacesAFile) {
   std::unique_ptr<Dict> dict = Dict_New(path_);
   std::unique_ptr<UWS> set = UWS_New();
   ConsoleCapture console;
-  EXPECT_EQ(Dict_Write(*dict, *set), 0);
+  EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0);
   EXPECT_EQ(console.err, Said(msg::kDictWriteCannotOpen, {path_}));
   EXPECT_EQ(Bytes(path_), original_);
   EXPECT_FALSE(TempLeft(path_));
@@ -473,7 +475,7 @@ TEST(DictStop, EveryStopLeavesTheOldOrTheNewDictionary) {
     std::unique_ptr<UW> uw = UW_New();
     ASSERT_TRUE(UW_SetKana(*uw, Sjis("ｱｲ")) && UW_SetWord(*uw, Sjis("愛")) && UWS_AddItem(*set, *uw));
     for (std::size_t i = 0; i < dict->learning.size(); ++i) dict->learning[i] = static_cast<std::uint8_t>(i);
-    ASSERT_EQ(Dict_Write(*dict, *set), 1);
+    ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1);
     old_file = disk.files.at(path);
     old_file.insert(old_file.end(), {9, 8, 7});
   }
@@ -482,11 +484,11 @@ TEST(DictStop, EveryStopLeavesTheOldOrTheNewDictionary) {
     std::unique_ptr<Dict> dict = Dict_New(path);
     dict->locking = kLockExclusive;
     std::unique_ptr<UWS> set = UWS_New();
-    if (exists && !Dict_Read(*dict, *set)) return 0;
-    if (!exists && !Dict_Claim(*dict)) return 0;
+    if (exists && !Dict_ReadSaid(*dict, *set)) return 0;
+    if (!exists && !Dict_ClaimSaid(*dict)) return 0;
     std::unique_ptr<UW> uw = UW_New();
     if (!UW_SetKana(*uw, kana) || !UW_SetWord(*uw, Sjis("柿")) || !UWS_AddItem(*set, *uw)) return 0;
-    return Dict_Write(*dict, *set);
+    return Dict_WriteSaid(*dict, *set);
   };
   for (bool exists : {true, false}) {
     Files before;

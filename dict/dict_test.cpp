@@ -1,6 +1,7 @@
 // The dictionary object over whole files: Dict_New, Dict_Read, Dict_Claim,
 // Dict_Write, Dict_Lock, Dict_Status.
 #include "dict/dict.h"
+#include "app/report_testing.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -151,13 +152,13 @@ TEST(DictTest, ClaimThenWriteMakesTheNewDictionaryOrLeavesTheFile) {
     auto dict = Dict_New(path);
     auto set = UWS_New();
     ConsoleCapture cap;
-    ASSERT_EQ(Dict_Claim(*dict), c.claimed ? 1 : 0) << c.name;
+    ASSERT_EQ(Dict_ClaimSaid(*dict), c.claimed ? 1 : 0) << c.name;
     if (!c.claimed) {
       EXPECT_EQ(cap.err, Said(msg::kNotDictionaryLeft, {path})) << c.name;
       EXPECT_EQ(ReadFile(path), c.before) << c.name;
       continue;
     }
-    ASSERT_EQ(Dict_Write(*dict, *set), 1) << c.name;
+    ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1) << c.name;
     EXPECT_EQ(cap.err, "") << c.name;
     Bytes expected = NewDictionary();
     if (c.before.size() > expected.size())
@@ -175,10 +176,10 @@ TEST(DictTest, ReadThenWriteKeepsWhatItDoesNotInterpret) {
   auto dict = Dict_New(path);
   auto set = UWS_New();
   ConsoleCapture cap;
-  ASSERT_NE(Dict_Read(*dict, *set), 0);
+  ASSERT_NE(Dict_ReadSaid(*dict, *set), 0);
   ASSERT_EQ(UWS_GetCount(*set), 2);
   Add(*set, kAi, kMeet, kNoun);  // sorts between 愛 and 藍
-  ASSERT_EQ(Dict_Write(*dict, *set), 1);
+  ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1);
   EXPECT_EQ(cap.err, "");
 
   const Bytes after = ReadFile(path);
@@ -205,8 +206,8 @@ TEST(DictTest, ReadThenWriteOfAWrittenFileIsByteExact) {
   WriteFile(path, before);
   auto dict = Dict_New(path);
   auto set = UWS_New();
-  ASSERT_NE(Dict_Read(*dict, *set), 0);
-  ASSERT_EQ(Dict_Write(*dict, *set), 1);
+  ASSERT_NE(Dict_ReadSaid(*dict, *set), 0);
+  ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1);
   EXPECT_EQ(ReadFile(path), before);
 }
 
@@ -221,8 +222,8 @@ TEST(DictTest, StoredPositionsAreRewrittenFromTheReading) {
   WriteFile(path, ForeignFile(0, bucket));
   auto dict = Dict_New(path);
   auto set = UWS_New();
-  ASSERT_NE(Dict_Read(*dict, *set), 0);
-  ASSERT_EQ(Dict_Write(*dict, *set), 1);
+  ASSERT_NE(Dict_ReadSaid(*dict, *set), 0);
+  ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1);
   const Bytes after = ReadFile(path);
   ASSERT_EQ(Rom_Position(kAi), 77);
   EXPECT_EQ(Bytes(after.begin() + 256, after.begin() + 270), kExampleBucket);
@@ -271,7 +272,7 @@ TEST(DictTest, ReadRefusesFilesThatAreNoUserDictionary) {
     const auto header_before = dict->index->image;
     auto set = UWS_New();
     ConsoleCapture cap;
-    EXPECT_EQ(Dict_Read(*dict, *set), 0) << c.name;
+    EXPECT_EQ(Dict_ReadSaid(*dict, *set), 0) << c.name;
     std::string err = c.err;
     if (auto at = err.find("PATH"); at != std::string::npos) err.replace(at, 4, path);
     EXPECT_EQ(cap.err, err) << c.name;
@@ -296,8 +297,8 @@ TEST(DictTest, WhatIsNoRegularFileIsRefused) {
       dict->locking = locking;
       auto set = UWS_New();
       ConsoleCapture cap;
-      EXPECT_EQ(Dict_Read(*dict, *set), 0) << path;
-      EXPECT_EQ(Dict_Claim(*dict), 0) << path;
+      EXPECT_EQ(Dict_ReadSaid(*dict, *set), 0) << path;
+      EXPECT_EQ(Dict_ClaimSaid(*dict), 0) << path;
       EXPECT_EQ(cap.err, Said(msg::kDictNotRegular, {path}) + Said(msg::kDictNotRegular, {path})) << path;
     }
   }
@@ -326,7 +327,7 @@ TEST(DictTest, ReadFaultsOfTheFileLayer) {
     auto dict = Dict_New("mem");
     auto set = UWS_New();
     ConsoleCapture cap;
-    EXPECT_EQ(Dict_Read(*dict, *set), 0) << c.name;
+    EXPECT_EQ(Dict_ReadSaid(*dict, *set), 0) << c.name;
     EXPECT_EQ(cap.err, c.err) << c.name;
     EXPECT_EQ(disk.OpenHandles(), 0u) << c.name << ": the file is closed";
   }
@@ -340,7 +341,7 @@ TEST(DictTest, ReadReadsTheFileInTwoCalls) {
   FileSystemScope scope(disk);
   auto dict = Dict_New("mem");
   auto set = UWS_New();
-  ASSERT_NE(Dict_Read(*dict, *set), 0);
+  ASSERT_NE(Dict_ReadSaid(*dict, *set), 0);
   EXPECT_EQ(disk.log, (std::vector<std::string>{"open mem 0", "statopen", "lock 0", "stat mem", "read 16384",
                                                 "read 16384"}));
   EXPECT_EQ(disk.OpenHandles(), 1u) << "the handle that holds the lock";
@@ -364,10 +365,10 @@ TEST(DictTest, WriteMakesTheWholeFileAndRenamesItIntoPlace) {
     auto dict = Dict_New("mem");
     auto set = UWS_New();
     if (exists) {
-      ASSERT_NE(Dict_Read(*dict, *set), 0);
+      ASSERT_NE(Dict_ReadSaid(*dict, *set), 0);
     }
     disk.log.clear();
-    ASSERT_EQ(Dict_Write(*dict, *set), 1);
+    ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1);
     const std::string temp = Dict_TempPath("mem");
     std::vector<std::string> expected;
     if (exists) {
@@ -411,7 +412,7 @@ TEST(DictTest, NewDictionaryThatFailsLeavesNoFile) {
     auto set = UWS_New();
     Add(*set, kAi, kLove, kNoun);
     ConsoleCapture cap;
-    EXPECT_EQ(Dict_Write(*dict, *set), 0) << c.name;
+    EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0) << c.name;
     EXPECT_EQ(cap.err, Said(c.message, {"mem"})) << c.name;
     EXPECT_TRUE(disk.files.empty()) << c.name;
     EXPECT_EQ(disk.OpenHandles(), 0u) << c.name;
@@ -454,11 +455,11 @@ TEST(DictTest, FailedWriteLeavesTheFileAsItWas) {
     FileSystemScope scope(disk);
     auto dict = Dict_New("mem");
     auto set = UWS_New();
-    ASSERT_EQ(Dict_Claim(*dict), 1) << c.name;
+    ASSERT_EQ(Dict_ClaimSaid(*dict), 1) << c.name;
     Add(*set, kAi, kMeet, kNoun);
     c.arm(disk);
     ConsoleCapture cap;
-    EXPECT_EQ(Dict_Write(*dict, *set), 0) << c.name;
+    EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0) << c.name;
     EXPECT_EQ(cap.err, Said(c.message, {"mem"})) << c.name;
     EXPECT_EQ(disk.files, (FakeFileSystem::Files{{"mem", c.before}})) << c.name;
     EXPECT_EQ(disk.OpenHandles(), 1u) << c.name << ": only the locked handle";
@@ -490,7 +491,7 @@ TEST(DictTest, WriteToANameThatNamesAnotherFileNowWritesNothing) {
     FileSystemScope scope(disk);
     auto dict = Dict_New("mem");
     auto set = UWS_New();
-    ASSERT_NE(Dict_Read(*dict, *set), 0) << c.name;
+    ASSERT_NE(Dict_ReadSaid(*dict, *set), 0) << c.name;
     Add(*set, kAi, kMeet, kNoun);
     FakeFileSystem::Files meanwhile;
     disk.after_sync = [&](FakeFileSystem& d) {
@@ -499,7 +500,7 @@ TEST(DictTest, WriteToANameThatNamesAnotherFileNowWritesNothing) {
       meanwhile.erase(Dict_TempPath("target"));
     };
     ConsoleCapture cap;
-    EXPECT_EQ(Dict_Write(*dict, *set), 0) << c.name;
+    EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0) << c.name;
     EXPECT_EQ(cap.err, Said(msg::kDictChanged, {"mem"})) << c.name;
     EXPECT_EQ(disk.files, meanwhile) << c.name << ": nothing written, the file made removed";
   }
@@ -511,7 +512,7 @@ TEST(DictTest, WriteWhereNoFileCanBeMadeNamesThePath) {
   auto dict = Dict_New(path);
   auto set = UWS_New();
   ConsoleCapture cap;
-  EXPECT_EQ(Dict_Write(*dict, *set), 0);
+  EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0);
   EXPECT_EQ(cap.err, Said(msg::kDictWriteCannotOpen, {path}));
 }
 
@@ -523,7 +524,7 @@ TEST(DictTest, AFullWordAreaIsRefusedBeforeTheFileIsTouched) {
   FileSystemScope scope(disk);
   auto dict = Dict_New("mem");
   auto set = UWS_New();
-  ASSERT_NE(Dict_Read(*dict, *set), 0);  // ｱｲ 愛 and ｱｲ 藍: 14 bytes
+  ASSERT_NE(Dict_ReadSaid(*dict, *set), 0);  // ｱｲ 愛 and ｱｲ 藍: 14 bytes
   std::string word;
   for (int j = 0; j < 16; ++j) word += kLove;
   for (int i = 0; i < 310; ++i) {  // 310 entries of 52 bytes: 16120
@@ -533,7 +534,7 @@ TEST(DictTest, AFullWordAreaIsRefusedBeforeTheFileIsTouched) {
   }
   disk.log.clear();
   ConsoleCapture cap;
-  EXPECT_EQ(Dict_Write(*dict, *set), 0);
+  EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0);
   EXPECT_EQ(cap.err, Said(msg::kWordAreaFull, {"mem", Sjis("ｱ"), "16134", "16128"}));
   EXPECT_EQ(disk.log, std::vector<std::string>{});
   EXPECT_EQ(disk.files["mem"], ForeignFile());
@@ -581,7 +582,7 @@ TEST(DictTest, ReadWaitsForAnotherHolderOfTheLock) {
     dict->locking = c.mine;
     auto set = UWS_New();
     ConsoleCapture cap;
-    EXPECT_EQ(Dict_Read(*dict, *set) != 0, c.read) << c.name;
+    EXPECT_EQ(Dict_ReadSaid(*dict, *set) != 0, c.read) << c.name;
     std::string err;
     if (c.err.find("waited") != std::string::npos) err += Said(msg::kDictLockWaiting, {path});
     if (c.err.find("gave-up") != std::string::npos) err += Said(msg::kDictLockGaveUp, {"0", path});
@@ -606,7 +607,7 @@ TEST(DictTest, LongWaitIsSaidOnce) {
   auto dict = Dict_New("mem");
   auto set = UWS_New();
   ConsoleCapture cap;
-  ASSERT_NE(Dict_Read(*dict, *set), 0);
+  ASSERT_NE(Dict_ReadSaid(*dict, *set), 0);
   EXPECT_EQ(std::count(disk.log.begin(), disk.log.end(), "lock 0"), 6);
   EXPECT_EQ(cap.err, Said(msg::kDictLockWaiting, {"mem"}));
 }
@@ -622,26 +623,26 @@ TEST(DictTest, TheLockOfAReadIsHeldUntilReleased) {
   ShortWaits(scope, 1000, 0);
   auto reader = Dict_New("mem");
   auto words = UWS_New();
-  ASSERT_NE(Dict_Read(*reader, *words), 0);
+  ASSERT_NE(Dict_ReadSaid(*reader, *words), 0);
   auto writer = Dict_New("mem");
   writer->locking = kLockExclusive;
   auto set = UWS_New();
   {
     ConsoleCapture cap;
-    EXPECT_EQ(Dict_Read(*writer, *set), 0);
+    EXPECT_EQ(Dict_ReadSaid(*writer, *set), 0);
     EXPECT_EQ(cap.err, Said(msg::kDictLockGaveUp, {"0", "mem"}));
   }
   Dict_Release(*reader);
-  EXPECT_NE(Dict_Read(*writer, *set), 0);
+  EXPECT_NE(Dict_ReadSaid(*writer, *set), 0);
   auto third = Dict_New("mem");
   {
     auto none = UWS_New();
     ConsoleCapture cap;
-    EXPECT_EQ(Dict_Read(*third, *none), 0) << "the writer holds it";
+    EXPECT_EQ(Dict_ReadSaid(*third, *none), 0) << "the writer holds it";
   }
-  Dict_Delete(std::move(writer));
+  writer.reset();
   auto again = UWS_New();
-  EXPECT_NE(Dict_Read(*third, *again), 0);
+  EXPECT_NE(Dict_ReadSaid(*third, *again), 0);
 }
 
 // The texts of the count and rate lines around the count, the whole
@@ -661,7 +662,7 @@ TEST(DictTest, StatusReportPrintsDirectoryLineCountAndRate) {
     std::snprintf(kana, sizeof kana, "A%03d", i);
     Add(*set, kana, kLove + kLove + kLove + kIndigo + kIndigo + kIndigo, kSurname);
   }
-  ASSERT_EQ(Dict_Write(*dict, *set), 1);
+  ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1);
   std::tm when{};
   when.tm_year = 1996 - 1900;
   when.tm_mon = 2;
@@ -676,10 +677,10 @@ TEST(DictTest, StatusReportPrintsDirectoryLineCountAndRate) {
 
   auto read = Dict_New(path);
   auto words = UWS_New();
-  ASSERT_NE(Dict_Read(*read, *words), 0);
+  ASSERT_NE(Dict_ReadSaid(*read, *words), 0);
   UWS_DisableItem(*words, *MakeWord("A000", kLove + kLove + kLove + kIndigo + kIndigo + kIndigo, kSurname));
   ConsoleCapture cap;
-  ASSERT_EQ(Dict_Status(*read, *words), 1);
+  ASSERT_EQ(Dict_StatusSaid(*read, *words), 1);
   EXPECT_EQ(cap.out, Said(msg::kStatusOpening) + "MYWORDS.DIC   32768 1996-03-05 14:07:32" +
                          Said(msg::kStatusCounts, {"     50", "    6", "2"}));
   EXPECT_EQ(cap.err, "");
@@ -689,7 +690,7 @@ TEST(DictTest, StatusReportPrintsDirectoryLineCountAndRate) {
 std::string RateShown(Dict& dict, const UWS& set, std::uint16_t used) {
   Index_SetEnd(*dict.index, used);
   ConsoleCapture cap;
-  EXPECT_EQ(Dict_Status(dict, set), 1);
+  EXPECT_EQ(Dict_StatusSaid(dict, set), 1);
   std::size_t at = cap.out.find(kRateLabel);
   if (at == std::string::npos || !cap.out.ends_with(kPercent)) return "?" + cap.out;
   at += kRateLabel.size();

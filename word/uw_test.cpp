@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/status_testing.h"
 #include "host/console_capture.h"
 #include "host/messages.h"
 #include "host/sjis_testing.h"
@@ -54,7 +55,7 @@ TEST(UWTest, SettersStoreFoldedFormsAndKeepOldOnRefusal) {
 // the setters store it, or refused as they refuse it.
 TEST(UWTest, StoredFormsAsTheSettersStoreThem) {
   using Fn = Status (*)(UW&, std::string_view, std::string_view&);
-  using SetFn = int (*)(UW&, std::string_view);
+  using SetFn = Status (*)(UW&, std::string_view);
   struct Case {
     Fn stored;
     SetFn set;

@@ -6,8 +6,6 @@
 #include <limits>
 #include <new>
 
-#include "host/console.h"
-#include "host/messages.h"
 
 void FileInfo_PackTime(const std::tm& tm, std::uint16_t& date, std::uint16_t& time) {
   int year = tm.tm_year + 1900;
@@ -42,19 +40,8 @@ std::unique_ptr<FileInfo> FileInfo_New(std::string_view path) {
     }
     return info;
   } catch (const std::bad_alloc&) {
-    con::Say(con::kErr, msg::kNoMemoryFileInfo);
     return nullptr;
   }
 }
 
 void FileInfo_Delete(std::unique_ptr<FileInfo> info) { info.reset(); }
-
-void FileInfo_Print(const FileInfo& info) {
-  constexpr std::string_view kPad = "            ";  // the name's column is 12 wide
-  std::string_view pad = kPad.substr(0, kPad.size() - std::min(kPad.size(), info.name.size()));
-  con::Say(con::kOut, msg::kDirectoryLine,
-           {con::Raw(info.name), con::Text(pad), con::Num(info.size),
-            con::Num(((info.date >> 9) & 0x7F) + 1980), con::Num((info.date >> 5) & 0x0F),
-            con::Num(info.date & 0x1F), con::Num((info.time >> 11) & 0x1F),
-            con::Num((info.time >> 5) & 0x3F), con::Num((info.time & 0x1F) * 2)});
-}

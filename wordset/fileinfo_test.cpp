@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/report.h"
 #include "host/console_capture.h"
 
 namespace {
@@ -56,7 +57,7 @@ void MakeFile(const std::string& path, off_t size, std::tm when) {
 
 std::string Printed(const FileInfo& info) {
   ConsoleCapture cap;
-  FileInfo_Print(info);
+  Report_DirectoryLine(info);
   EXPECT_EQ(cap.err, "");
   return cap.out;
 }

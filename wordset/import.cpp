@@ -146,7 +146,7 @@ class Reader {
     }
     if (unknown) Note(msg::kImportUnknownPos, fields_.pos);
     // The built-in position is the set's to work out when it is asked for.
-    Status st = UWS_Insert(set_, UWView(stored_kana, stored_word, code, kRomPosPending));
+    Status st = UWS_AddItem(set_, UWView(stored_kana, stored_word, code, kRomPosPending));
     if (st.kind == Status::kRefused) {
       ++import_.registered;
       return 1;
@@ -177,8 +177,12 @@ class Reader {
 }  // namespace
 
 std::unique_ptr<Import> Import_New(std::string_view path) {
-  auto import = Mem_New<Import>(msg::kNoMemoryImport);
-  if (!import || !Mem_Try(msg::kNoMemoryImport, [&] { import->filename = path; })) return nullptr;
+  auto import = Mem_New<Import>();
+  if (!import) {
+    Status_Report(Status::Memory(Err::kNoMemoryImport));
+    return nullptr;
+  }
+  if (!Status_Report(Mem_Guard(Err::kNoMemoryImport, [&] { import->filename = path; }))) return nullptr;
   return import;
 }
 
@@ -186,7 +190,7 @@ void Import_Delete(std::unique_ptr<Import> import) { import.reset(); }
 
 int Import_Read(Import& import, UWS& set) {
   std::unique_ptr<UW> uw = UW_New();
-  if (!uw) return 0;
+  if (!uw) return Status_Report(Status::Memory(Err::kNoMemoryWord));
   const std::optional<std::string> all = ReadText(import.filename);
   if (!all) return 0;
   std::string_view text = *all;

@@ -24,8 +24,12 @@ void Refuse(std::string_view field) { con::Say(con::kOut, msg::kCannotRegister, 
 }  // namespace
 
 std::unique_ptr<RegFile> RegFile_New(std::string_view path) {
-  auto reader = Mem_New<RegFile>(msg::kNoMemoryRegFile);
-  if (!reader || !Mem_Try(msg::kNoMemoryRegFileName, [&] { reader->filename = path; }))
+  auto reader = Mem_New<RegFile>();
+  if (!reader) {
+    Status_Report(Status::Memory(Err::kNoMemoryRegFile));
+    return nullptr;
+  }
+  if (!Status_Report(Mem_Guard(Err::kNoMemoryRegFileName, [&] { reader->filename = path; })))
     return nullptr;
   return reader;
 }
@@ -162,7 +166,7 @@ int RegFile_SplitLine(std::string_view line, std::string_view& kana, std::string
 
 int RegFile_Read(RegFile& reader, UWS& set) {
   std::unique_ptr<UW> uw = UW_New();
-  if (!uw) return 0;
+  if (!uw) return Status_Report(Status::Memory(Err::kNoMemoryWord));
   const int handle = File_Open(reader.filename, kFileRead);
   if (handle < 0) {
     con::Say(con::kErr, msg::kRegFileCannotOpen, {con::Raw(reader.filename)});
@@ -211,7 +215,7 @@ int RegFile_Read(RegFile& reader, UWS& set) {
     }
     // The built-in position is the set's to work out when it is asked for.
     const UWView entry(stored_kana, stored_word, Pos_FromName(pos), kRomPosPending);
-    if (Status st = UWS_Insert(set, entry); st.kind == Status::kRefused) {
+    if (Status st = UWS_AddItem(set, entry); st.kind == Status::kRefused) {
       con::Say(con::kErr, msg::kRegFileDuplicate,
                {con::Raw(reader.filename), con::Num(pieces.PieceLine()), con::Text(kana), con::Text(word)});
       return 0;

@@ -199,18 +199,17 @@ struct UWS {
 // Items the set can hold: the count is a 16-bit signed number.
 inline constexpr int kMaxWords = 32767;
 
+// A new empty set, or none when memory runs out (kNoMemorySet).
 std::unique_ptr<UWS> UWS_New();
 void UWS_Delete(std::unique_ptr<UWS> set);
 
-// 1 when a copy of `w` was inserted in its place; 0 when an equal word is
-// already there (silently), or memory or the count ran out (with a message).
+// Inserts a copy of `w` in its place: Ok; kRefused when an equal word is
+// already there; kTooManyWords or kMemory when the count or memory ran out.
 // The texts of `w` are in stored form, and its built-in position is the one
-// of its reading: both are copied as they are (a pending position too).
-int UWS_AddItem(UWS& set, const UWView& w);
-// The same, printing nothing: kRefused for an equal word, else the failure.
-// A word that orders after every word of the set is put at the end without
-// a search, as the words of a word area come.
-Status UWS_Insert(UWS& set, const UWView& w);
+// of its reading: both are copied as they are (a pending position too). A
+// word that orders after every word of the set is put at the end without a
+// search, as the words of a word area come.
+Status UWS_AddItem(UWS& set, const UWView& w);
 // Disables the enabled item equal to `w`: 1, or 0 when there is none.
 int UWS_DisableItem(UWS& set, const UWView& w);
 // The codes of the enabled items with the reading and written form of `w`,

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "host/sjis_testing.h"
+#include "host/status_testing.h"
 #include "wordset/uws.h"
 
 inline std::unique_ptr<UW> MakeWord(const std::string& kana, const std::string& word,
