@@ -1,7 +1,7 @@
 #include "app/application.h"
 
-#include <cstdlib>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "app/conv.h"
@@ -104,8 +104,8 @@ std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv
   std::string_view path;
   if (Args_HasOption(*app->args, "o")) {
     path = Args_GetOption(*app->args, "o").value_or("");
-  } else if (const char* env = std::getenv(kDictEnvVar)) {
-    path = env;
+  } else if (std::optional<std::string_view> env = Host_Get().environment->Get(kDictEnvVar)) {
+    path = *env;
   } else {
     con::Say(con::kErr, msg::kNoDictionary, {con::Text(kDictEnvVar)});
     return nullptr;
@@ -123,10 +123,11 @@ int TApplication_Run(TApplication& app) {
     con::Say(con::kErr, msg::kBanner, {con::Text(msg::kVersionNumber)});
   }
   const bool resident = Conv_IsResident(kConvInterrupt, kConvDriverName);
+  ConvBlocks conv;
   int conv_state = 0;
   if (resident) {
-    Conv_CallE0();
-    conv_state = Conv_CallE8();
+    Conv_CallE0(conv);
+    conv_state = Conv_CallE8(conv);
   }
   Handler handler = [](TApplication& a) { return TApplication_Usage(a); };
   std::string_view word = Args_GetParam(*app.args, 1).value_or("");
@@ -139,8 +140,8 @@ int TApplication_Run(TApplication& app) {
   }
   int result = RunHandler(handler, app);
   if (resident) {
-    if (conv_state != 2) Conv_CallE7();
-    Conv_CallE1();
+    if (conv_state != 2) Conv_CallE7(conv);
+    Conv_CallE1(conv);
   }
   return result;
 }

@@ -16,9 +16,6 @@
 
 namespace {
 
-// The described area is read here by Dict_LoadWords.
-std::array<std::uint8_t, kWordAreaSize> g_area;
-
 std::string_view Bytes(std::span<const std::uint8_t> b, std::size_t from, std::size_t to) {
   return std::string_view(reinterpret_cast<const char*>(b.data()) + from, to - from);
 }
@@ -58,9 +55,12 @@ int Dict_RangesValid(const Index& index) {
 Status Dict_LoadWords(const Index& index, int handle, UWS& set) {
   if (!Dict_RangesValid(index)) return Status::Failed(msg::kNotUserDictionary);
   std::size_t total = Index_GetOffset(index, 81) - Index_GetOffset(index, 0);
-  long got = total == 0 ? 0 : File_Read(handle, std::span(g_area).first(total));
+  // The described area, read in one call. Left uninitialised: only the
+  // bytes the read moved are looked at.
+  std::array<std::uint8_t, kWordAreaSize> area;
+  long got = total == 0 ? 0 : File_Read(handle, std::span(area).first(total));
   if (got < 0) return Status::Failed(msg::kDictReadCannotRead);
-  return Dict_LoadWordArea(index, std::span(g_area).first(static_cast<std::size_t>(got)), set);
+  return Dict_LoadWordArea(index, std::span(area).first(static_cast<std::size_t>(got)), set);
 }
 
 Status Dict_LoadWordArea(const Index& index, std::span<const std::uint8_t> area, UWS& set) {
