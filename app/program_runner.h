@@ -35,6 +35,7 @@ struct Outcome {
 };
 
 struct Invocation {
+  std::string program = MARUNOTE_BIN;  // what is run
   std::string argv0 = MARUNOTE_BIN;
   std::vector<std::string> args;
   std::map<std::string, std::string> env;  // the whole environment (plus sanitizer settings)
@@ -86,7 +87,7 @@ inline Outcome Spawn(const Invocation& inv) {
     for (int fd : {out[0], out[1], err[0], err[1], in[0], in[1]}) {
       if (fd > 2) ::close(fd);
     }
-    ::execve(MARUNOTE_BIN, argv.data(), envp.data());
+    ::execve(inv.program.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(out[1]);

@@ -3,10 +3,11 @@
 // run's word set.
 //
 // A command locks the file from its read to the end of its write, so that
-// commands on one dictionary never interleave. A file that is there is
-// rewritten in place (a converter may hold it open; hard links and the bytes
-// after 32768 stay); a new one is written under another name and renamed
-// into place only when whole.
+// commands on one dictionary never interleave, and reads, locks and checks
+// the file through one handle. A write makes the whole new file under a
+// name of its own in the same folder and renames it over the old one, so
+// that whatever stops the program, the dictionary is the old one or the new
+// one.
 #pragma once
 
 #include <array>
@@ -31,6 +32,8 @@ struct Dict {
   // dictionary goes.
   int locking = kLockShared;
   FileHandle held;
+  FileStatus status;   // of the file held
+  bool read_only = false;  // the system would not open the file held for writing
   bool found = false;  // the file was there when read or claimed
 };
 
@@ -39,8 +42,9 @@ void Dict_Delete(std::unique_ptr<Dict> dict);
 
 // Reads the whole file into `dict` and `set` under the lock `dict.locking`,
 // which stays held (see Dict): nonzero on success, 0 (with a message) when the file
-// cannot be opened, locked or read, is no user dictionary or its word area
-// is broken.
+// cannot be opened, locked or read, is no regular file, is no user
+// dictionary or its word area is broken. When another command has renamed a
+// new file into place by the time the lock is had, that file is read.
 int Dict_Read(Dict& dict, UWS& set);
 // For a command that overwrites the file without reading its words (c):
 // takes the lock as Dict_Read does and answers 1 when the file may be
@@ -49,18 +53,28 @@ int Dict_Read(Dict& dict, UWS& set);
 // the file untouched.
 int Dict_Claim(Dict& dict);
 // Writes header, word area and learning area: 1 when every byte reached the
-// file, 0 (with a message) otherwise. When the enabled words do not fit the
-// word area, nothing is written. A file that Dict_Read or Dict_Claim found is
-// rewritten in place, and when that fails part-way the bytes it held are
-// written back (a second line says whether that worked). Otherwise a new
-// file is made beside it and renamed into place when whole; it never
-// replaces a file that is there, and it is removed when the write fails.
+// disk, 0 (with a message) otherwise. When the enabled words do not fit the
+// word area, nothing is written. The new file (with the bytes a found file
+// held after 32768, and its mode, owner and group) is written and flushed
+// under a name of its own in the folder of the dictionary's file, then
+// renamed over the file Dict_Read or Dict_Claim found (when the name still
+// names it) or into place where there was none (when there still is none),
+// and the folder is flushed. A name that is a symbolic link is written at
+// its target. Nothing is written to a file with more than one name, nor
+// through a link another user may have put in a shared folder. A failure
+// before the rename leaves the old file as it was and no new one.
 int Dict_Write(Dict& dict, const UWS& set);
+// The name a write of the dictionary file `target` makes the new file under
+// before it renames it into place: short, so that a dictionary's name of any
+// length leaves room for it, in the same folder, and always the same for
+// one file, so that the next write finds and removes what a stopped one
+// left (when no running command holds it).
+std::string Dict_TempPath(const std::string& target);
 // Lays out the word area as Dict_Write would and writes nothing: 1 when a
 // write would go ahead, 0 (with Dict_Write's message) when it would not.
 int Dict_Check(Dict& dict, const UWS& set);
-// Gives up the lock: for a command that has read all it needs. The file is
-// then no longer rewritten in place.
+// Gives up the lock: for a command that has read all it needs. A write
+// after it makes a new dictionary.
 void Dict_Release(Dict& dict);
 // Takes the lock `dict.locking` on `handle`, an open handle of the file,
 // waiting as the host record's lock_wait says while another command holds

@@ -284,15 +284,25 @@ TEST(DictTest, ReadRefusesFilesThatAreNoUserDictionary) {
   }
 }
 
-TEST(DictTest, ReadOfADirectoryCannotRead) {
+// A folder, a FIFO (which would wait for a writer) or a device is refused
+// at once, by a read and by a claim alike, and nothing is made there.
+TEST(DictTest, WhatIsNoRegularFileIsRefused) {
   TempDir dir;
-  const std::string path = dir.Path("SUB");
-  fs::create_directory(path);
-  auto dict = Dict_New(path);
-  auto set = UWS_New();
-  ConsoleCapture cap;
-  EXPECT_EQ(Dict_Read(*dict, *set), 0);
-  EXPECT_EQ(cap.err, Said(msg::kDictReadCannotRead, {path}));
+  const std::string folder = dir.Path("SUB"), fifo = dir.Path("FIFO");
+  fs::create_directory(folder);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {folder, fifo, std::string("/dev/null")}) {
+    for (int locking : {kLockShared, kLockExclusive}) {
+      auto dict = Dict_New(path);
+      dict->locking = locking;
+      auto set = UWS_New();
+      ConsoleCapture cap;
+      EXPECT_EQ(Dict_Read(*dict, *set), 0) << path;
+      EXPECT_EQ(Dict_Claim(*dict), 0) << path;
+      EXPECT_EQ(cap.err, Said(msg::kDictNotRegular, {path}) + Said(msg::kDictNotRegular, {path})) << path;
+    }
+  }
+  EXPECT_FALSE(fs::exists(Dict_TempPath(fifo)));
 }
 
 TEST(DictTest, ReadFaultsOfTheFileLayer) {
@@ -332,7 +342,8 @@ TEST(DictTest, ReadReadsTheFileInTwoCalls) {
   auto dict = Dict_New("mem");
   auto set = UWS_New();
   ASSERT_NE(Dict_Read(*dict, *set), 0);
-  EXPECT_EQ(disk.log, (std::vector<std::string>{"open mem 0", "lock 0", "read 16384", "read 16384"}));
+  EXPECT_EQ(disk.log, (std::vector<std::string>{"open mem 0", "statopen", "lock 0", "stat mem", "read 16384",
+                                                "read 16384"}));
   EXPECT_EQ(disk.OpenHandles(), 1u) << "the handle that holds the lock";
   Dict_Release(*dict);
   EXPECT_EQ(disk.OpenHandles(), 0u);
@@ -341,10 +352,12 @@ TEST(DictTest, ReadReadsTheFileInTwoCalls) {
   EXPECT_TRUE(std::equal(dict->index->image.begin(), dict->index->image.end(), f.begin()));
 }
 
-// A file that was read is rewritten in place, after what it held is read
-// again through the locked handle; a new one is written under another name
-// and renamed into place.
-TEST(DictTest, WriteRewritesAFileItReadAndMakesANewOneElse) {
+
+// Every write makes the whole file under a name of its own, flushes it and
+// renames it into place, over the file that was read (after a last look
+// that the name still names it) or where there was none, then flushes the
+// folder. The file that was read is never opened for writing.
+TEST(DictTest, WriteMakesTheWholeFileAndRenamesItIntoPlace) {
   for (bool exists : {true, false}) {
     FakeFileSystem disk;
     if (exists) disk.files["mem"] = ForeignFile(7232);
@@ -356,15 +369,15 @@ TEST(DictTest, WriteRewritesAFileItReadAndMakesANewOneElse) {
     }
     disk.log.clear();
     ASSERT_EQ(Dict_Write(*dict, *set), 1);
-    const std::vector<std::string> writes = {"write 256", "write 16128", "write 16384", "sync", "close"};
+    const std::string temp = Dict_TempPath("mem");
     std::vector<std::string> expected;
     if (exists) {
-      expected = {"seek 2 0", "seek 0 0", "read 32768", "open mem 1"};
-      expected.insert(expected.end(), writes.begin(), writes.end());
+      expected = {"stat mem", "statopen", "seek 0 32768", "read 7232", "create " + temp, "lock 1", "owner",
+                  "write 256", "write 16128", "write 16384", "write 7232", "sync", "stat mem", "stat mem",
+                  "rename " + temp + " mem", "syncfolder ", "close"};
     } else {
-      expected = {"temp mem"};
-      expected.insert(expected.end(), writes.begin(), writes.end());
-      expected.push_back("rename mem.tmp0 mem");
+      expected = {"stat mem", "create " + temp, "lock 1", "write 256", "write 16128", "write 16384", "sync",
+                  "renamenew " + temp + " mem", "syncfolder ", "close"};
     }
     EXPECT_EQ(disk.log, expected) << exists;
     EXPECT_EQ(disk.files["mem"].size(), exists ? 40000u : 32768u);
@@ -381,7 +394,7 @@ TEST(DictTest, NewDictionaryThatFailsLeavesNoFile) {
     std::string_view message;
   };
   const Case cases[] = {
-      {"no file can be made", [](FakeFileSystem& d) { d.fail_temp = true; }, msg::kDictWriteCannotOpen},
+      {"no file can be made", [](FakeFileSystem& d) { d.fail_create = true; }, msg::kDictWriteCannotOpen},
       {"header write fails", [](FakeFileSystem& d) { d.fail_write_at = 0; }, msg::kDictWriteCannotWrite},
       {"word area write fails", [](FakeFileSystem& d) { d.fail_write_at = 1; }, msg::kDictWriteCannotWrite},
       {"learning write fails", [](FakeFileSystem& d) { d.fail_write_at = 2; }, msg::kDictWriteCannotWrite},
@@ -389,7 +402,6 @@ TEST(DictTest, NewDictionaryThatFailsLeavesNoFile) {
       {"word area write short", [](FakeFileSystem& d) { d.short_write_at = 1; }, msg::kDictWriteCannotWrite},
       {"learning write short", [](FakeFileSystem& d) { d.short_write_at = 2; }, msg::kDictWriteCannotWrite},
       {"flush fails", [](FakeFileSystem& d) { d.fail_sync = true; }, msg::kDictWriteCannotWrite},
-      {"close fails", [](FakeFileSystem& d) { d.fail_close = true; }, msg::kDictWriteCannotWrite},
       {"rename fails", [](FakeFileSystem& d) { d.fail_rename = true; }, msg::kDictWriteCannotWrite},
   };
   for (const Case& c : cases) {
@@ -407,34 +419,35 @@ TEST(DictTest, NewDictionaryThatFailsLeavesNoFile) {
   }
 }
 
-// A rewrite that fails part-way writes back the very bytes the file held,
-// its length included; when that fails too, the second line says so.
-TEST(DictTest, FailedRewritePutsBackWhatTheFileHeld) {
+// A write that fails, at any call, leaves the file that was read as it was,
+// its length included, and no other file.
+TEST(DictTest, FailedWriteLeavesTheFileAsItWas) {
   struct Case {
     const char* name;
     Bytes before;
     void (*arm)(FakeFileSystem&);
-    bool put_back;
+    std::string_view message;
   };
   Bytes empty_sig(kSignature.begin(), kSignature.end());
   empty_sig.push_back(0);
   const Case cases[] = {
-      {"word area write fails", ForeignFile(1000), [](FakeFileSystem& d) { d.fail_write_at = 1; }, true},
-      {"learning write short", ForeignFile(), [](FakeFileSystem& d) { d.short_write_at = 2; }, true},
-      {"flush fails", ForeignFile(), [](FakeFileSystem& d) { d.fail_sync = true; }, false},
-      {"a file of 13 bytes", empty_sig, [](FakeFileSystem& d) { d.fail_write_at = 2; }, true},
-      {"a file of 13 bytes, cut fails", empty_sig,
-       [](FakeFileSystem& d) {
-         d.fail_write_at = 2;
-         d.fail_truncate = true;
-       },
-       false},
-      {"putting back fails", ForeignFile(),
-       [](FakeFileSystem& d) {
-         d.fail_write_at = 1;
-         d.short_write_at = 2;  // the first write of the putting back
-       },
-       false},
+      {"no file can be made", ForeignFile(), [](FakeFileSystem& d) { d.fail_create = true; },
+       msg::kDictWriteCannotOpen},
+      {"owner cannot be kept", ForeignFile(), [](FakeFileSystem& d) { d.fail_owner = true; },
+       msg::kDictCannotKeepOwner},
+      {"word area write fails", ForeignFile(1000), [](FakeFileSystem& d) { d.fail_write_at = 1; },
+       msg::kDictWriteCannotWrite},
+      {"learning write short", ForeignFile(), [](FakeFileSystem& d) { d.short_write_at = 2; },
+       msg::kDictWriteCannotWrite},
+      {"tail write fails", ForeignFile(1000), [](FakeFileSystem& d) { d.fail_write_at = 3; },
+       msg::kDictWriteCannotWrite},
+      {"tail read short", ForeignFile(1000), [](FakeFileSystem& d) { d.short_read_at = d.reads; },
+       msg::kDictWriteCannotRead},
+      {"flush fails", ForeignFile(), [](FakeFileSystem& d) { d.fail_sync = true; }, msg::kDictWriteCannotWrite},
+      {"rename fails", ForeignFile(), [](FakeFileSystem& d) { d.fail_rename = true; },
+       msg::kDictWriteCannotWrite},
+      {"a file of 13 bytes", empty_sig, [](FakeFileSystem& d) { d.fail_write_at = 2; },
+       msg::kDictWriteCannotWrite},
   };
   for (const Case& c : cases) {
     FakeFileSystem disk;
@@ -447,13 +460,49 @@ TEST(DictTest, FailedRewritePutsBackWhatTheFileHeld) {
     c.arm(disk);
     ConsoleCapture cap;
     EXPECT_EQ(Dict_Write(*dict, *set), 0) << c.name;
-    EXPECT_EQ(cap.err, Said(msg::kDictWriteCannotWrite, {"mem"}) +
-                           Said(c.put_back ? msg::kDictWriteRestored : msg::kDictWriteNotRestored, {"mem"}))
-        << c.name;
-    if (c.put_back) {
-      EXPECT_EQ(disk.files["mem"], c.before) << c.name;
-    }
+    EXPECT_EQ(cap.err, Said(c.message, {"mem"})) << c.name;
+    EXPECT_EQ(disk.files, (FakeFileSystem::Files{{"mem", c.before}})) << c.name;
     EXPECT_EQ(disk.OpenHandles(), 1u) << c.name << ": only the locked handle";
+  }
+}
+
+// Right before the rename the writer looks again: a name that has come to
+// name another file meanwhile (a file moved into place, a link turned
+// elsewhere) gets nothing, and neither does that file.
+TEST(DictTest, WriteToANameThatNamesAnotherFileNowWritesNothing) {
+  struct Case {
+    const char* name;
+    void (*meanwhile)(FakeFileSystem&);
+  };
+  const Case cases[] = {
+      {"a file moved into place",
+       [](FakeFileSystem& d) {
+         d.symlinks.erase("mem");
+         d.files["mem"] = {7, 7, 7};
+       }},
+      {"the link turned to another file", [](FakeFileSystem& d) { d.symlinks["mem"] = "elsewhere"; }},
+      {"the file removed", [](FakeFileSystem& d) { d.files.erase("target"); }},
+  };
+  for (const Case& c : cases) {
+    FakeFileSystem disk;
+    disk.files["target"] = ForeignFile();
+    disk.files["elsewhere"] = {1, 2, 3};
+    disk.symlinks["mem"] = "target";
+    FileSystemScope scope(disk);
+    auto dict = Dict_New("mem");
+    auto set = UWS_New();
+    ASSERT_NE(Dict_Read(*dict, *set), 0) << c.name;
+    Add(*set, kAi, kMeet, kNoun);
+    FakeFileSystem::Files meanwhile;
+    disk.after_sync = [&](FakeFileSystem& d) {
+      c.meanwhile(d);
+      meanwhile = d.files;
+      meanwhile.erase(Dict_TempPath("target"));
+    };
+    ConsoleCapture cap;
+    EXPECT_EQ(Dict_Write(*dict, *set), 0) << c.name;
+    EXPECT_EQ(cap.err, Said(msg::kDictChanged, {"mem"})) << c.name;
+    EXPECT_EQ(disk.files, meanwhile) << c.name << ": nothing written, the file made removed";
   }
 }
 

@@ -100,7 +100,7 @@ TEST(IndexTest, ReadTakesAGoodHeaderWholeBytes13To15Included) {
   EXPECT_EQ(cap.err, "");
 
   // Written back as read.
-  int w = File_Create("out");
+  int w = File_CreateNew("out");
   EXPECT_EQ(Index_Write(*index, w), 256);
   EXPECT_EQ(fs.files["out"], header);
 }
@@ -158,7 +158,7 @@ TEST(IndexTest, WriteAnswersTheCountTheLayerReports) {
   fs.fail_write_at = 1;
   FileSystemScope scope(fs);
   auto index = Index_New();
-  int h = File_Create("out");
+  int h = File_CreateNew("out");
   EXPECT_EQ(Index_Write(*index, h), 255);
   EXPECT_EQ(Index_Write(*index, h), -1);
 }

@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_CHECK(fs.OpenCount() == 1);
 
-  // Written back in place, as a, d and f do.
+  // Written back, as a, d and f do.
   FUZZ_CHECK(Dict_Write(*dict, *set) == 1);
   FUZZ_CHECK(fs.OpenCount() == 1);
   const std::vector<std::uint8_t> written = fs.files[path];
