@@ -139,7 +139,9 @@ TEST_F(Crash, KilledAtAnyCallOfAWriteLeavesTheOldOrTheNew) {
       "readlink", "readlinkat", "exit_group"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!c.exists) ASSERT_EQ(::unlink(dict_.c_str()), 0);
+    if (!c.exists) {
+      ASSERT_EQ(::unlink(dict_.c_str()), 0);
+    }
     const std::set<std::string> before = Names();
     ASSERT_EQ(Run(c.args).status, 0);
     const std::string written = ReadBytes(dict_), new_listing = Listing();

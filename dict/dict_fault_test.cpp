@@ -521,7 +521,9 @@ TEST(DictStop, EveryStopLeavesTheOldOrTheNewDictionary) {
             EXPECT_TRUE(it->second == new_file || (exists && it->second == old_file)) << "a torn file";
           }
           // A write that was done is on the disk, whatever is lost after it.
-          if (!stopped) EXPECT_TRUE(it != left.end() && it->second == new_file) << "a write said done is lost";
+          if (!stopped) {
+            EXPECT_TRUE(it != left.end() && it->second == new_file) << "a write said done is lost";
+          }
           FakeFileSystem next;
           next.files = left;
           FileSystemScope scope(next);
