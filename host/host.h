@@ -48,7 +48,7 @@ class Clock {
 };
 
 struct Host {
-  FileSystem* files;       // the dictionary file and the word file's folder
+  FileSystem* files;       // the dictionary, word files, a file's status, the marker
   con::Sink* console;      // where finished console bytes go
   con::Mode mode;          // the handheld's Shift-JIS console or the host's UTF-8
                            // (the program sets it from the locale at start-up)
