@@ -1,8 +1,8 @@
 #include "app/application.h"
 #include "app/report.h"
 
-#include <cstdlib>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "app/conv.h"
@@ -108,8 +108,8 @@ std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv
   std::string_view path;
   if (Args_HasOption(*app->args, "o")) {
     path = Args_GetOption(*app->args, "o").value_or("");
-  } else if (const char* env = std::getenv(kDictEnvVar)) {
-    path = env;
+  } else if (std::optional<std::string_view> env = Host_Get().environment->Get(kDictEnvVar)) {
+    path = *env;
   } else {
     con::Say(con::kErr, msg::kNoDictionary, {con::Text(kDictEnvVar)});
     return nullptr;
@@ -134,10 +134,11 @@ int TApplication_Run(TApplication& app) {
     con::Say(con::kErr, msg::kBanner, {con::Text(msg::kVersionNumber)});
   }
   const bool resident = Conv_IsResident(kConvInterrupt, kConvDriverName);
+  ConvBlocks conv;
   int conv_state = 0;
   if (resident) {
-    Conv_CallE0();
-    conv_state = Conv_CallE8();
+    Conv_CallE0(conv);
+    conv_state = Conv_CallE8(conv);
   }
   Handler handler = [](TApplication& a) { return TApplication_Usage(a); };
   std::string_view word = Args_GetParam(*app.args, 1).value_or("");
@@ -150,8 +151,8 @@ int TApplication_Run(TApplication& app) {
   }
   int result = RunHandler(handler, app);
   if (resident) {
-    if (conv_state != 2) Conv_CallE7();
-    Conv_CallE1();
+    if (conv_state != 2) Conv_CallE7(conv);
+    Conv_CallE1(conv);
   }
   return result;
 }

@@ -232,6 +232,6 @@ int TApplication_CmdExport(TApplication& app) {
   }
   if (!ReadDict(app)) return 0;
   Dict_Release(*app.dict);
-  con::PutBytes(con::kOut, Export_Text(format->format, *app.uws, app.dict->filename, Host_Get().clock()));
+  con::PutBytes(con::kOut, Export_Text(format->format, *app.uws, app.dict->filename, Host_Get().clock->Now()));
   return 1;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <thread>
 #include <utility>
 
 #include "host/host.h"
@@ -220,14 +219,15 @@ std::unique_ptr<Dict> Dict_New(std::string_view path, Status* why) {
 Status Dict_Lock(const Dict& dict, int handle) {
   using std::chrono::milliseconds;
   const LockWait wait = Host_Get().lock_wait;
-  const auto start = std::chrono::steady_clock::now();
+  Clock& clock = *Host_Get().clock;
+  const auto start = clock.Steady();
   milliseconds pause(1);
   bool said = false;
   for (;;) {
     int r = File_Lock(handle, dict.locking);
     if (r == 0) return Status::Ok();
     if (r < 0) return Status::Failed(Err::kDictCannotLock);
-    auto waited = std::chrono::steady_clock::now() - start;
+    auto waited = clock.Steady() - start;
     if (waited >= wait.give_up) {
       long secs = std::chrono::duration_cast<std::chrono::seconds>(wait.give_up).count();
       return Status::Failed(Err::kDictLockGaveUp, secs);
@@ -237,7 +237,7 @@ Status Dict_Lock(const Dict& dict, int handle) {
       said = true;
     }
     // Short at first, since the other command is most often almost done.
-    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, wait.give_up - waited));
+    clock.Sleep(std::min<std::chrono::steady_clock::duration>(pause, wait.give_up - waited));
     pause = std::min(pause * 2, milliseconds(20));
   }
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "host/fake_file_system.h"
+#include "host/fake_host.h"
 #include "host/console_capture.h"
 #include "host/messages.h"
 #include "host/sjis_testing.h"
@@ -610,6 +611,54 @@ TEST(DictTest, LongWaitIsSaidOnce) {
   ASSERT_NE(Dict_ReadSaid(*dict, *set), 0);
   EXPECT_EQ(std::count(disk.log.begin(), disk.log.end(), "lock 0"), 6);
   EXPECT_EQ(cap.err, Said(msg::kDictLockWaiting, {"mem"}));
+}
+
+// The waits of the host's own timing, on a clock that moves only by them:
+// pauses that double from 1 ms up to 20 ms, a notice once the wait has
+// passed a second, and the end at 30 s to the millisecond.
+TEST(DictTest, LockWaitsOnTheHostsClock) {
+  using std::chrono::milliseconds;
+  constexpr int kForever = 1 << 30;
+  struct Case {
+    const char* name;
+    int busy;  // lock calls that find the file busy
+    std::vector<long> first_sleeps;  // ms
+    milliseconds slept;
+    bool said, read;
+  };
+  const Case cases[] = {
+      {"free", 0, {}, milliseconds(0), false, true},
+      {"pauses double", 5, {1, 2, 4, 8, 16}, milliseconds(31), false, true},
+      {"up to 20 ms", 7, {1, 2, 4, 8, 16, 20, 20}, milliseconds(71), false, true},
+      // The 54th busy answer comes 31 + 48 * 20 = 991 ms into the wait, the
+      // 55th 1011 ms into it.
+      {"free just before a second", 54, {1, 2, 4, 8, 16, 20}, milliseconds(1011), false, true},
+      {"busy past a second", 55, {1, 2, 4, 8, 16, 20}, milliseconds(1031), true, true},
+      {"never free", kForever, {1, 2, 4, 8, 16, 20}, milliseconds(30000), true, false},
+  };
+  for (const Case& c : cases) {
+    FakeFileSystem disk;
+    disk.files["mem"] = ForeignFile();
+    disk.busy_locks = c.busy;
+    FileSystemScope files(disk);
+    HostScope scope;
+    scope->lock_wait = Host_Default().lock_wait;
+    FakeClock clock;
+    scope->clock = &clock;
+    auto dict = Dict_New("mem");
+    auto set = UWS_New();
+    ConsoleCapture cap;
+    EXPECT_EQ(Dict_ReadSaid(*dict, *set) != 0, c.read) << c.name;
+    std::vector<long> first;
+    for (std::size_t i = 0; i < std::min(clock.sleeps.size(), c.first_sleeps.size()); ++i)
+      first.push_back(std::chrono::duration_cast<milliseconds>(clock.sleeps[i]).count());
+    EXPECT_EQ(first, c.first_sleeps) << c.name;
+    EXPECT_EQ(clock.steady - std::chrono::steady_clock::time_point{}, c.slept) << c.name;
+    std::string err;
+    if (c.said) err += Said(msg::kDictLockWaiting, {"mem"});
+    if (!c.read) err += Said(msg::kDictLockGaveUp, {"30", "mem"});
+    EXPECT_EQ(cap.err, err) << c.name;
+  }
 }
 
 // The lock is held from the read until it is released or the dictionary

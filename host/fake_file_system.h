@@ -315,10 +315,15 @@ class FakeFileSystem : public FileSystem {
   int error_ = 0;
 };
 
-// Puts `fs` under the file layer for the life of the scope.
+// Puts `fs` under the file layer for the life of the scope. The command
+// counts as having looked for the marker already and found none, so that
+// the log holds the calls of the code under test alone.
 class FileSystemScope {
  public:
-  explicit FileSystemScope(FileSystem& fs) { scope_->files = &fs; }
+  explicit FileSystemScope(FileSystem& fs) {
+    scope_->files = &fs;
+    scope_->marker_seen = false;
+  }
 
  private:
   HostScope scope_;
