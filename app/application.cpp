@@ -159,9 +159,9 @@ int TApplication_Run(TApplication& app) {
 
 void TApplication_Delete(std::unique_ptr<TApplication> app) {
   if (!app) return;
-  UWS_Delete(std::move(app->uws));
+  app->uws.reset();
   app->dict.reset();
-  Args_Delete(std::move(app->args));
+  app->args.reset();
 }
 
 int TApplication_Usage(const TApplication& app) {

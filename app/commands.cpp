@@ -144,7 +144,6 @@ int TApplication_CmdAdd(TApplication& app) {
     return Report(st);
   }
   if (!WriteDict(app)) return 0;
-  UW_Delete(std::move(uw));
   return 1;
 }
 
@@ -163,7 +162,6 @@ int TApplication_CmdDelete(TApplication& app) {
     return 0;
   }
   if (!WriteDict(app)) return 0;
-  UW_Delete(std::move(uw));
   return 1;
 }
 

@@ -31,8 +31,6 @@ std::unique_ptr<Index> Index_New() {
   return index;
 }
 
-void Index_Delete(std::unique_ptr<Index> index) { index.reset(); }
-
 Status Index_Read(Index& index, std::span<const std::uint8_t> bytes) {
   // A short header is no header, whatever the image held before.
   if (bytes.size() < kHeaderSize || !Index_HasSignature(bytes)) return Status::Failed(Err::kNotUserDictionary);

@@ -54,7 +54,6 @@ int Index_HasSignature(std::span<const std::uint8_t> bytes);
 // A new header (the signature, an empty word area), or none when memory
 // runs out (kNoMemoryIndex).
 std::unique_ptr<Index> Index_New();
-void Index_Delete(std::unique_ptr<Index> index);
 
 // Takes the header from the bytes at the start of the file, as far as they
 // were read: kNotUserDictionary when they are fewer than 256 or lack the

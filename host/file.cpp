@@ -210,9 +210,6 @@ std::string File_Name(const std::string& path) { return path.substr(path.find_la
 
 FileHandle::FileHandle(int handle) : fs_(&Fs()), handle_(handle) {}
 
-FileHandle::FileHandle(FileHandle&& other) noexcept
-    : fs_(other.fs_), handle_(std::exchange(other.handle_, -1)) {}
-
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
   if (this != &other) {
     Close();

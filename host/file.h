@@ -126,7 +126,7 @@ class FileHandle {
   // `handle` (or -1) of the file system in force.
   explicit FileHandle(int handle);
   ~FileHandle() { Close(); }
-  FileHandle(FileHandle&& other) noexcept;
+  FileHandle(FileHandle&& other) noexcept : fs_(other.fs_), handle_(other.handle_) { other.handle_ = -1; }
   FileHandle& operator=(FileHandle&& other) noexcept;
   FileHandle(const FileHandle&) = delete;
   FileHandle& operator=(const FileHandle&) = delete;

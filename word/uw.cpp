@@ -68,8 +68,6 @@ Status StoreKanaText(UW& uw, std::string_view text) {
 
 std::unique_ptr<UW> UW_New() { return Mem_New<UW>(); }
 
-void UW_Delete(std::unique_ptr<UW> uw) { uw.reset(); }
-
 Status UW_SetKana(UW& uw, std::string_view text) {
   Status st = StoreKanaText(uw, text);
   if (st.ok()) uw.RomPos = Rom_Position(*uw.Kana);

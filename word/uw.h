@@ -49,7 +49,6 @@ struct UWView {
 
 // A new empty record, or none when memory runs out (kNoMemoryWord).
 std::unique_ptr<UW> UW_New();
-void UW_Delete(std::unique_ptr<UW> uw);
 
 // Store the reading / written form in stored form: Ok, kRefused when the
 // text is refused (the record unchanged), or kMemory.

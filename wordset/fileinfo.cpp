@@ -43,4 +43,3 @@ std::unique_ptr<FileInfo> FileInfo_New(std::string_view path) {
   }
 }
 
-void FileInfo_Delete(std::unique_ptr<FileInfo> info) { info.reset(); }

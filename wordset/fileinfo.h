@@ -19,7 +19,6 @@ struct FileInfo {
 // The record for `path`, or none when memory runs out (kNoMemoryFileInfo).
 // A path that cannot be looked up gives its name with zeros.
 std::unique_ptr<FileInfo> FileInfo_New(std::string_view path);
-void FileInfo_Delete(std::unique_ptr<FileInfo> info);
 
 // Packs a local time into the two words (years 1980-2107, 2-second steps).
 void FileInfo_PackTime(const std::tm& tm, std::uint16_t& date, std::uint16_t& time);

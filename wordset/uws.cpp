@@ -53,8 +53,6 @@ UWSKey UWS_KeyOf(const UWView& w) {
 
 std::unique_ptr<UWS> UWS_New() { return Mem_New<UWS>(); }
 
-void UWS_Delete(std::unique_ptr<UWS> set) { set.reset(); }
-
 namespace {
 
 // The hash of a key: its reading's two numbers, and the written form's
@@ -318,15 +316,6 @@ std::uint16_t UWS_EncodeBucket(const UWS& set, std::span<std::uint8_t> dest, cha
     total += size;
   });
   return static_cast<std::uint16_t>(total);
-}
-
-std::size_t UWS_BucketSize(const UWS& set, char c, std::string_view prev) {
-  std::size_t total = 0;
-  ForEachInBucket(set, c, [&](const UWView& uw) {
-    total += UW_PackedSize(uw, prev);
-    prev = uw.Kana;
-  });
-  return total;
 }
 
 void UWS_BucketSizes(const UWS& set, std::string_view chars, std::span<std::size_t> sizes) {

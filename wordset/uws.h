@@ -201,7 +201,6 @@ inline constexpr int kMaxWords = 32767;
 
 // A new empty set, or none when memory runs out (kNoMemorySet).
 std::unique_ptr<UWS> UWS_New();
-void UWS_Delete(std::unique_ptr<UWS> set);
 
 // Inserts a copy of `w` in its place: Ok; kRefused when an equal word is
 // already there; kTooManyWords or kMemory when the count or memory ran out.
@@ -228,15 +227,13 @@ Status UWS_Reserve(UWS& set, std::size_t words);
 // Writes the entries of the enabled words whose reading begins with `c` at
 // the start of `dest`, carrying the reading only where it differs from
 // `prev`, which follows along; answers the bytes written. `dest` must hold
-// UWS_BucketSize bytes; when it holds fewer, the entries that do not fit are
-// left out and the count answered is short of UWS_BucketSize.
+// the bucket's size (UWS_BucketSizes); when it holds fewer, the entries that
+// do not fit are left out and the count answered is short of it.
 std::uint16_t UWS_EncodeBucket(const UWS& set, std::span<std::uint8_t> dest, char c,
                                std::string_view& prev);
-// The bytes UWS_EncodeBucket would write, from the same `prev`.
-std::size_t UWS_BucketSize(const UWS& set, char c, std::string_view prev);
-// UWS_BucketSize of each character of `chars` (distinct bytes), each bucket
-// from an empty `prev`, into `sizes`, which holds one count a character: in
-// one walk over the set.
+// The bytes UWS_EncodeBucket would write for each character of `chars`
+// (distinct bytes), each bucket from an empty `prev`, into `sizes`, which
+// holds one count a character: in one walk over the set.
 void UWS_BucketSizes(const UWS& set, std::string_view chars, std::span<std::size_t> sizes);
 
 // Listings on standard output. Style 0: word file, 1: display.
