@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto word = std::find_if(changed->items.begin(), changed->items.end(),
                              [](const UWSItem& item) { return !item.uw().Kana.empty(); });
     if (word != changed->items.end()) {
-      word->enable = 0;
+      FUZZ_CHECK(UWS_DisableItem(*changed, word->uw()) == 1);
     } else {
       std::unique_ptr<UW> uw = UW_New();
       FUZZ_CHECK(uw && UW_SetKana(*uw, "0") && UW_SetWord(*uw, Sjis("愛")) && UWS_AddItem(*changed, *uw));

@@ -264,7 +264,7 @@ Status UWS_AddItem(UWS& set, const UWView& w) {
 
 int UWS_DisableItem(UWS& set, const UWView& w) {
   if (w.Kana.size() > kMaxKanaBytes) return 0;
-  const UWSItem* item = set.items.find(UWS_KeyOf(w));
+  UWSItem* item = set.items.find(UWS_KeyOf(w));
   if (!item || !item->enable) return 0;
   item->enable = 0;
   return 1;

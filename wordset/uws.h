@@ -37,7 +37,7 @@ struct UWSItem {
   std::uint8_t word_size;
   std::uint16_t pos;
   mutable std::uint16_t rom_pos;    // or kRomPosPending (word/uw.h), worked out by uw()
-  mutable std::uint8_t enable = 1;  // the order never depends on it
+  std::uint8_t enable = 1;  // the order never depends on it (UWS_DisableItem)
 
   // The word, with its built-in position.
   UWView uw() const {
@@ -126,6 +126,9 @@ class UWSItems {
   const_iterator lower_bound(const UWSKey& key) const;
   // The item equal to `key`, or none.
   const UWSItem* find(const UWSKey& key) const;
+  UWSItem* find(const UWSKey& key) {
+    return const_cast<UWSItem*>(static_cast<const UWSItems&>(*this).find(key));
+  }
   bool contains(const UWSKey& key) const { return find(key) != nullptr; }
 
   // Where a word of a key goes: whether an item equals it already, whether
