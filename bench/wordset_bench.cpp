@@ -88,7 +88,7 @@ struct FullArea {
   FullArea() {
     std::unique_ptr<UWS> set = FullSet();
     words = UWS_GetCount(*set);
-    if (!Dict_EncodeWords(*dict, *set, area).ok()) std::abort();
+    if (!Dict_EncodeWords(*dict, *set, Dict_FitWords(*set), area).ok()) std::abort();
     if (Index_GetEnd(*dict->index) - kHeaderSize + 16 < kWordAreaSize) std::abort();
   }
 };
@@ -104,7 +104,7 @@ void BM_DecodeWordArea(benchmark::State& state) {
       std::size_t from = Index_GetOffset(index, k) - kHeaderSize;
       std::size_t n = Index_GetOffset(index, k + 1) - Index_GetOffset(index, k);
       if (n == 0) continue;
-      if (Dict_DecodeBucket(std::span(full.area).subspan(from, n), *set) != kWordsRead) {
+      if (!Dict_DecodeBucket(std::span(full.area).subspan(from, n), *set).ok()) {
         state.SkipWithError("decoding failed");
         return;
       }
@@ -124,7 +124,7 @@ void BM_EncodeWordSet(benchmark::State& state) {
   std::unique_ptr<Dict> dict = Dict_New("bench.dic");
   static std::array<std::uint8_t, kWordAreaSize> area;
   for (auto _ : state) {
-    if (!Dict_EncodeWords(*dict, *set, area).ok()) {
+    if (!Dict_EncodeWords(*dict, *set, Dict_FitWords(*set), area).ok()) {
       state.SkipWithError("encoding failed");
       return;
     }

@@ -64,6 +64,19 @@ class FdSink : public Sink {
 
 FdSink g_fd_sink;
 
+class FdSource : public Source {
+ public:
+  long Read(std::span<std::uint8_t> buf) override {
+    for (;;) {
+      ssize_t n = ::read(0, buf.data(), buf.size());
+      if (n < 0 && errno == EINTR) continue;
+      return n < 0 ? -1 : static_cast<long>(n);
+    }
+  }
+};
+
+FdSource g_fd_source;
+
 // Writes the digits of `u` in base `kBase` backwards, so that they end at
 // `end`; answers where they begin. The base is a constant: the compiler
 // divides by multiplying.
@@ -79,6 +92,8 @@ char* PutDigits(char* end, unsigned long u) {
 }  // namespace
 
 Sink& StandardSink() { return g_fd_sink; }
+
+Source& StandardSource() { return g_fd_source; }
 
 // Written out rather than through snprintf, whose machinery costs more than
 // a listing line's other work together.
@@ -267,12 +282,11 @@ int Flush() { return Host_Get().console->Flush(); }
 
 int ReadAnswer() {
   Flush();
+  Source& in = *Host_Get().input;
   int first = -1;
   for (;;) {
-    unsigned char c;
-    ssize_t n = ::read(0, &c, 1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n != 1) return first;
+    std::uint8_t c;
+    if (in.Read(std::span(&c, 1)) != 1) return first;
     if (first < 0) first = c;
     if (c == '\n') return first;
   }

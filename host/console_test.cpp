@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/console_capture.h"
+#include "host/fake_host.h"
 #include "host/host.h"
 #include "host/sjis_testing.h"
 
@@ -289,4 +290,33 @@ TEST(ConsoleTest, FormOfMessagesPrintsAsTheMessagesInTurn) {
       const std::string at_once = SaidAfter(mode, 0, [&](con::Line& line) { SayWith(line, kForms[i], all); });
       EXPECT_EQ(at_once, in_turn) << kCases[i][0] << "|" << kCases[i][1] << "|" << kCases[i][2];
     }
+}
+
+// The answer is the first byte of one line of standard input; the rest of
+// the input stays unread, and an input that ends or fails before a line
+// feed still answers what it gave.
+TEST(ConsoleTest, ReadAnswerTakesOneLineOfStandardInput) {
+  struct Case {
+    const char* name;
+    std::string in;
+    bool fails;  // the read after the last byte fails instead of ending
+    int answer;
+    std::string unread;
+  } cases[] = {
+      {"yes", "yes\nNEXT\n", false, 'y', "NEXT\n"},
+      {"empty line", "\ny\n", false, '\n', "y\n"},
+      {"no line end", "n", false, 'n', ""},
+      {"nothing", "", false, -1, ""},
+      {"fails after a byte", "Y", true, 'Y', ""},
+      {"fails at once", "", true, -1, ""},
+  };
+  for (const Case& c : cases) {
+    FakeInput input;
+    input.bytes = c.in;
+    input.fail_at_end = c.fails;
+    HostScope scope;
+    scope->input = &input;
+    EXPECT_EQ(con::ReadAnswer(), c.answer) << c.name;
+    EXPECT_EQ(input.Unread(), c.unread) << c.name;
+  }
 }

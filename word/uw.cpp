@@ -16,9 +16,9 @@ namespace {
 // once), else through `convert`. The shared body of the two text setters.
 template <typename IsStored, typename Convert>
 Status StoreText(std::optional<std::string>& field, std::string_view text, IsStored is_stored,
-                 Convert convert, std::string_view memory_message) {
+                 Convert convert, Err memory) {
   bool stored = false;
-  Status st = Mem_Guard(memory_message, [&] {
+  Status st = Mem_Guard(memory, [&] {
     if (is_stored(text)) {
       if (field)
         field->assign(text);
@@ -59,18 +59,16 @@ void PrintLine(con::Line& line, const UWView& uw) {
 
 }  // namespace
 
-std::unique_ptr<UW> UW_New() { return Mem_New<UW>(msg::kNoMemoryWord); }
+std::unique_ptr<UW> UW_New() { return Mem_New<UW>(); }
 
-void UW_Delete(std::unique_ptr<UW> uw) { uw.reset(); }
-
-Status UW_StoreKana(UW& uw, std::string_view text) {
-  Status st = StoreText(uw.Kana, text, Kana_IsStored, Kana_ToStored, msg::kNoMemoryKana);
+Status UW_SetKana(UW& uw, std::string_view text) {
+  Status st = StoreText(uw.Kana, text, Kana_IsStored, Kana_ToStored, Err::kNoMemoryKana);
   if (st.ok()) uw.RomPos = Rom_Position(*uw.Kana);
   return st;
 }
 
-Status UW_StoreWord(UW& uw, std::string_view text) {
-  return StoreText(uw.Word, text, Word_IsStored, Word_ToStored, msg::kNoMemoryWordText);
+Status UW_SetWord(UW& uw, std::string_view text) {
+  return StoreText(uw.Word, text, Word_IsStored, Word_ToStored, Err::kNoMemoryWordText);
 }
 
 Status UW_StoredWord(UW& uw, std::string_view text, std::string_view& stored) {
@@ -78,14 +76,10 @@ Status UW_StoredWord(UW& uw, std::string_view text, std::string_view& stored) {
     stored = text;
     return Status::Ok();
   }
-  Status st = UW_StoreWord(uw, text);
+  Status st = UW_SetWord(uw, text);
   if (st.ok()) stored = *uw.Word;
   return st;
 }
-
-int UW_SetKana(UW& uw, std::string_view text) { return Status_Report(UW_StoreKana(uw, text)); }
-
-int UW_SetWord(UW& uw, std::string_view text) { return Status_Report(UW_StoreWord(uw, text)); }
 
 void UW_SetPos(UW& uw, std::uint16_t code) { uw.Pos = code; }
 

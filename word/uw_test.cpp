@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/status_testing.h"
 #include "host/console_capture.h"
 #include "host/messages.h"
 #include "host/sjis_testing.h"

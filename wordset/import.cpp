@@ -4,7 +4,6 @@
 
 #include "host/file.h"
 #include "host/memory.h"
-#include "host/messages.h"
 #include "host/text_reader.h"
 #include "host/utf8.h"
 #include "word/pos.h"
@@ -55,7 +54,7 @@ class Reader {
       return st.memory() ? st : Refuse(line, why, word);
     if (unknown) Record(line, LineReason::kUnknownPos, pos);
     // The built-in position is the set's to work out when it is asked for.
-    Status st = UWS_Insert(set_, UWView(stored_kana, stored_word, code, kRomPosPending));
+    Status st = UWS_AddItem(set_, UWView(stored_kana, stored_word, code, kRomPosPending));
     if (st.kind == Status::kRefused) {
       ++import_.registered;
       return Status::Ok();
@@ -94,14 +93,14 @@ class Reader {
 
 // The failure of a reading that `text` answered.
 Status TextFailure(int r, const TextReader& text) {
-  if (r == TextReader::kBadText) return Status{Status::kFailed, msg::kImportNotText, text.Line()};
-  return Status::Failed(msg::kImportCannotRead);
+  if (r == TextReader::kBadText) return Status::Failed(Err::kImportNotText, text.Line());
+  return Status::Failed(Err::kImportCannotRead);
 }
 
 }  // namespace
 
 Status Import_New(std::string_view path, std::unique_ptr<Import>& import) {
-  return Mem_Guard(msg::kNoMemoryImport, [&] {
+  return Mem_Guard(Err::kNoMemoryImport, [&] {
     import = std::make_unique<Import>();
     import->filename = path;
   });
@@ -111,11 +110,11 @@ void Import_Delete(std::unique_ptr<Import> import) { import.reset(); }
 
 Status Import_Read(Import& import, UWS& set) {
   FileHandle file(File_Open(import.filename, kFileRead));
-  if (!file.is_open()) return Status::Failed(msg::kImportCannotOpen);
+  if (!file.is_open()) return Status::Failed(Err::kImportCannotOpen);
   // Without a byte-order mark a file that is valid UTF-8 is UTF-8 on either
   // console, as the desktop formats are; any other is Shift-JIS.
   TextReader text(file.get(), Import_LineRule(ImportFormat::kTsv));
-  if (!text.Start(con::Mode::kUtf8, true)) return Status::Failed(msg::kImportCannotRead);
+  if (!text.Start(con::Mode::kUtf8, true)) return Status::Failed(Err::kImportCannotRead);
   ImportFormat format;
   int r = Import_Detect(text, format);
   // Bytes that are no text stop the import before any word is taken: a text

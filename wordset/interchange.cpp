@@ -115,7 +115,7 @@ std::string Export_Text(PosFormat format, const UWS& set, std::string_view dict_
     text += '\t';
     text += Sjis_ToUtf8(Word_ToDisplay(uw.Word));
     text += '\t';
-    text += word_list ? row.word_list : row.tsv;
+    text += PosMap_ExportName(uw.Pos, format);
     text += '\t';
     text += row.abbreviation;
     text += '\n';

@@ -1,11 +1,9 @@
 #include "wordset/regfile.h"
 
-#include <algorithm>
 
 #include "host/file.h"
 #include "host/host.h"
 #include "host/memory.h"
-#include "host/messages.h"
 #include "word/pos.h"
 
 FileField FileField_Of(const TextPart& part) {
@@ -18,9 +16,9 @@ FileField FileField_Of(const TextPart& part) {
 }
 
 Status RegFile_New(std::string_view path, std::unique_ptr<RegFile>& reader) {
-  if (Status st = Mem_Guard(msg::kNoMemoryRegFile, [&] { reader = std::make_unique<RegFile>(); }); !st.ok())
+  if (Status st = Mem_Guard(Err::kNoMemoryRegFile, [&] { reader = std::make_unique<RegFile>(); }); !st.ok())
     return st;
-  return Mem_Guard(msg::kNoMemoryRegFileName, [&] { reader->filename = path; });
+  return Mem_Guard(Err::kNoMemoryRegFileName, [&] { reader->filename = path; });
 }
 
 void RegFile_Delete(std::unique_ptr<RegFile> reader) { reader.reset(); }
@@ -89,19 +87,19 @@ Status RegFile_Read(RegFile& reader, UWS& set) {
   reader.refusals.clear();
   reader.duplicate.reset();
   FileHandle file(File_Open(reader.filename, kFileRead));
-  if (!file.is_open()) return Status::Failed(msg::kRegFileCannotOpen);
+  if (!file.is_open()) return Status::Failed(Err::kRegFileCannotOpen);
   TextReader text(file.get(), kWordFileLines);
-  if (!text.Start(Host_Get().mode)) return Status::Failed(msg::kRegFileCannotRead);
+  if (!text.Start(Host_Get().mode)) return Status::Failed(Err::kRegFileCannotRead);
   UW uw;
   char kana_room[kMaxKanaBytes];
   for (TextLine piece;;) {
     const int r = text.Next(piece);
     if (r == TextReader::kEnd) return Status::Ok();
-    if (r == TextReader::kReadError) return Status::Failed(msg::kRegFileCannotRead);
+    if (r == TextReader::kReadError) return Status::Failed(Err::kRegFileCannotRead);
     // Text that is not of its encoding, or that Shift-JIS cannot hold, stops
     // the reading where it stands.
-    if (r == TextReader::kBadText) return Status{Status::kFailed, msg::kRegFileNotShiftJis, text.Line()};
-    if (piece.HasNoForm()) return Status{Status::kFailed, msg::kRegFileNotShiftJis, piece.number};
+    if (r == TextReader::kBadText) return Status::Failed(Err::kRegFileNotShiftJis, text.Line());
+    if (piece.HasNoForm()) return Status::Failed(Err::kRegFileNotShiftJis, piece.number);
     std::string_view kana, word, pos;
     if (!RegFile_SplitLine(piece.text, kana, word, pos)) continue;
     // A want of memory is no refusal: going on would lose the word, so the
@@ -119,7 +117,7 @@ Status RegFile_Read(RegFile& reader, UWS& set) {
     }
     // The built-in position is the set's to work out when it is asked for.
     const UWView entry(stored_kana, stored_word, Pos_FromName(pos), kRomPosPending);
-    const Status st = UWS_Insert(set, entry);
+    const Status st = UWS_AddItem(set, entry);
     if (st.kind == Status::kRefused) reader.duplicate = RegFile::Duplicate{piece.number, std::string(kana), std::string(word)};
     if (!st.ok()) return st;
   }

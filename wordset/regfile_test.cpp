@@ -74,7 +74,7 @@ TEST(RegFileStoredKanaTest, AsTheSetterStoresIt) {
   for (const std::string& text : {Sjis("ﾔﾏﾀﾞ"), Sjis("やまだ"), std::string("ab1"), Sjis("ﾝｱ"), std::string(),
                                   std::string(17, 'A')}) {
     auto by_setter = UW_New();
-    const bool set = UW_SetKana(*by_setter, text) == 1 && !by_setter->Kana->empty();
+    const bool set = UW_SetKana(*by_setter, text).ok() && !by_setter->Kana->empty();
     char room[kMaxKanaBytes];
     std::string_view got = "untouched";
     LineReason why = LineReason::kInstruction;

@@ -4,16 +4,17 @@
 // escape or directive, or a character that CP932 cannot hold.
 //
 //   embed_messages messages.txt messages.h
-#include <iconv.h>
-
 #include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "host/utf8.h"
 
 namespace {
 
@@ -71,21 +72,6 @@ bool ValidDirectives(const std::string& text, int line) {
     i = j;
   }
   return true;
-}
-
-bool ToCp932(const std::string& utf8, std::string& out) {
-  iconv_t cd = ::iconv_open("CP932", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  out.assign(utf8.size() * 2 + 4, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  std::size_t in_left = utf8.size();
-  char* o = out.data();
-  std::size_t o_left = out.size();
-  bool ok = ::iconv(cd, &in, &in_left, &o, &o_left) != static_cast<std::size_t>(-1) &&
-            ::iconv(cd, nullptr, nullptr, &o, &o_left) != static_cast<std::size_t>(-1);
-  ::iconv_close(cd);
-  out.resize(out.size() - o_left);
-  return ok;
 }
 
 // A C++ string literal of `bytes`, every byte outside printable ASCII an
@@ -149,11 +135,12 @@ int main(int argc, char** argv) {
       "// Generated from host/data/messages.txt by embed_messages; edit that file.\n"
       "#pragma once\n\n#include <string_view>\n\nnamespace msg {\n\n";
   for (const Message& m : messages) {
-    std::string sjis;
     if (m.text.empty()) ok = Fail(m.line, m.name + " has no text");
     if (!ValidDirectives(m.text, m.line)) ok = false;
-    if (!ToCp932(m.text, sjis)) ok = Fail(m.line, m.name + " holds a character that CP932 cannot");
-    out += "inline constexpr std::string_view " + m.name + " = " + Literal(sjis) + ";\n";
+    // Shift-JIS as the program converts it, by the tables of host/cp932.h.
+    const std::optional<std::string> sjis = Utf8_ToSjis(m.text);
+    if (!sjis) ok = Fail(m.line, m.name + " holds a character that CP932 cannot");
+    out += "inline constexpr std::string_view " + m.name + " = " + Literal(sjis.value_or("")) + ";\n";
   }
   out += "\n}  // namespace msg\n";
   if (!ok) return 1;
