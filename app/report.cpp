@@ -101,7 +101,8 @@ int Report_Import(const Import& import, const Status& status) {
     else if (r.reason == LineReason::kUnknownPos)
       con::Say(con::kErr, msg::kImportUnknownPos, {file, con::Num(r.line), con::Text(field)});
     else
-      con::Say(con::kErr, msg::kImportRefused, {file, con::Num(r.line), con::Text(Why(r.reason)), con::Text(field)});
+      con::Say(con::kErr, msg::kImportRefused,
+               {file, con::Num(r.line), con::Text(Why(r.reason)), con::Text(field)});
   }
   return Report(status, import.filename);
 }

@@ -271,7 +271,8 @@ int TextReader::WholeLine() {
   if (encoding_ == TextEncoding::kUtf8 && !checked_ && Utf8_ValidPrefix(raw) != raw.size()) return kBadText;
   // The room grows to the longest line and stays.
   if (line_room_.size() < raw.size()) line_room_.resize(raw.size());
-  const std::size_t n = Utf8_ToSjisForm(raw, std::min(raw.find(rule_.separator), raw.size()), line_room_, unheld_);
+  const std::size_t reading = std::min(raw.find(rule_.separator), raw.size());
+  const std::size_t n = Utf8_ToSjisForm(raw, reading, line_room_, unheld_);
   text_ = std::string_view(line_room_.data(), n);
   utf8_ = raw;
   return kLine;

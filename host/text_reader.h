@@ -33,9 +33,10 @@ enum class TextEncoding : std::uint8_t { kShiftJis, kUtf8, kUtf16Le, kUtf16Be };
 // How a text is cut into lines, and where a line's reading ends.
 struct LineRule {
   enum Cut : std::uint8_t {
-    // As MS-DOS reads a text file in pieces of 80 bytes: carriage returns
-    // dropped wherever they stand, Ctrl-Z the end of the file, and lines
-    // taken in pieces of at most kDosPieceBytes bytes, line feed counted.
+    // As the handheld's program had its word file from MS-DOS's text mode,
+    // a line at a time into 80 bytes: carriage returns dropped wherever
+    // they stand, Ctrl-Z the end of the file, and lines taken in pieces of
+    // at most kDosPieceBytes bytes, line feed counted.
     kDosText,
     // Lines of any length, each ended by LF or CR LF.
     kWholeLines,
@@ -134,8 +135,9 @@ class TextReader {
   // UTF-8. False on a read error.
   bool ScanUtf8(bool& valid);
 
-  // The ways to a line, by rule and encoding. Each sets text_, ended_ and
-  // unheld_, and answers kLine, kEnd, kReadError or kBadText.
+  // The ways to a line, by rule and encoding. Each sets text_, ended_,
+  // unheld_ (and WholeLine utf8_), and answers kLine, kEnd, kReadError or
+  // kBadText.
   int PieceOfBytes();
   int PieceOfChars();
   int WholeLine();
@@ -156,7 +158,7 @@ class TextReader {
   TextEncoding encoding_ = TextEncoding::kShiftJis;
   std::uint8_t block_[8192] = {};
   const std::uint8_t* data_ = block_;  // the block, or the bytes kept for a rewind
-  std::size_t at_ = 0, len_ = 0;       // at_ <= len_ <= the block's size
+  std::size_t at_ = 0, len_ = 0;       // at_ <= len_, the bytes at data_
   int state_ = kMore;                  // kNoByte or kReadError once the file has given out
   bool checked_ = false;
   // The bytes read since Start, while a rewind may come; once it came, those
@@ -170,8 +172,8 @@ class TextReader {
   std::string_view text_, utf8_;
   bool ended_ = false;
   std::vector<Unheld> unheld_;
-  std::string line_room_;  // a line that does not lie whole in the block
-  std::string raw_room_;
+  std::string raw_room_;   // a line that does not lie whole in the block, or of UTF-16
+  std::string line_room_;  // a converted line
   char piece_[kDosPieceBytes];
   // Converted bytes of a character that the end of a piece cut.
   std::array<char, 4> carried_{};

@@ -144,9 +144,14 @@ std::string Kana_Fold(std::string_view text) {
 
 namespace {
 
-constexpr bool IsStoredByte(std::uint8_t b) {
-  return (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || IsHalfKana(b);
-}
+// The bytes of a stored reading: capitals, digits, half-width kana.
+constexpr auto kStoredByte = [] {
+  std::array<bool, 256> t{};
+  for (int b = 0; b < 256; ++b)
+    t[b] = (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || IsHalfKana(static_cast<std::uint8_t>(b));
+  return t;
+}();
+constexpr bool IsStoredByte(std::uint8_t b) { return kStoredByte[b]; }
 
 // What Kana_Fold makes of each two-byte code of 0x8100-0x83FF, the only
 // codes it folds, where that is bytes a stored reading holds: the first
@@ -174,17 +179,10 @@ constexpr auto kStoredOfWide = [] {
 }  // namespace
 
 bool Kana_IsStored(std::string_view text) {
-  // The bytes of a stored reading: capitals, digits, half-width kana.
-  static constexpr auto kStored = [] {
-    std::array<bool, 256> t{};
-    for (int b = 0; b < 256; ++b)
-      t[b] = (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || IsHalfKana(static_cast<std::uint8_t>(b));
-    return t;
-  }();
   if (text.size() > kMaxKanaBytes) return false;
   if (!text.empty() && IsForbiddenFirst(At(text, 0))) return false;
   bool stored = true;
-  for (char c : text) stored &= kStored[static_cast<std::uint8_t>(c)];
+  for (char c : text) stored &= kStoredByte[static_cast<std::uint8_t>(c)];
   return stored;
 }
 

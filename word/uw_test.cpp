@@ -54,7 +54,8 @@ TEST(UWTest, SettersStoreFoldedFormsAndKeepOldOnRefusal) {
 // A written form in stored form is answered as it is, without a copy; any
 // other as the setter stores it, or refused as it refuses it.
 TEST(UWTest, StoredWrittenFormAsTheSetterStoresIt) {
-  for (const std::string& text : {Sjis("山田"), std::string("ab"), Sjis("ﾔﾏﾀﾞ"), std::string(), std::string(17, 'a')}) {
+  for (const std::string& text :
+       {Sjis("山田"), std::string("ab"), Sjis("ﾔﾏﾀﾞ"), std::string(), std::string(17, 'a')}) {
     auto by_setter = UW_New();
     const bool set = UW_SetWord(*by_setter, text) == 1;
     auto uw = UW_New();

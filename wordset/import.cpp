@@ -16,7 +16,8 @@ namespace {
 void Utf8Of(std::string_view sjis, std::string& out) {
   out.clear();
   std::array<char, 4> ch;
-  for (std::size_t len; !sjis.empty(); out.append(ch.data(), len)) sjis.remove_prefix(Sjis_CharToUtf8(sjis, ch, len));
+  for (std::size_t len; !sjis.empty(); out.append(ch.data(), len))
+    sjis.remove_prefix(Sjis_CharToUtf8(sjis, ch, len));
 }
 
 class Reader {

@@ -79,7 +79,8 @@ Status RegFile_StoredWord(UW& uw, const TextPart& word, std::string_view& stored
     return Status::Refused();
   }
   Status st = UW_StoredWord(uw, word.text, stored);
-  if (!st.ok() && !st.memory()) why = Word_Fault(word.text) == WordFault::kEmpty ? LineReason::kWordEmpty : LineReason::kWordLong;
+  if (!st.ok() && !st.memory())
+    why = Word_Fault(word.text) == WordFault::kEmpty ? LineReason::kWordEmpty : LineReason::kWordLong;
   return st;
 }
 
@@ -118,7 +119,8 @@ Status RegFile_Read(RegFile& reader, UWS& set) {
     // The built-in position is the set's to work out when it is asked for.
     const UWView entry(stored_kana, stored_word, Pos_FromName(pos), kRomPosPending);
     const Status st = UWS_AddItem(set, entry);
-    if (st.kind == Status::kRefused) reader.duplicate = RegFile::Duplicate{piece.number, std::string(kana), std::string(word)};
+    if (st.kind == Status::kRefused)
+      reader.duplicate = RegFile::Duplicate{piece.number, std::string(kana), std::string(word)};
     if (!st.ok()) return st;
   }
 }
