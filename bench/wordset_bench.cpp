@@ -252,7 +252,7 @@ void BM_ReadWordFile(benchmark::State& state) {
 BENCHMARK(BM_ReadWordFile)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // i's reading of a Mozc export into an empty set: the UTF-8 check of the
-// file, the conversions of each field, the mapping of the part of speech.
+// file, the conversion of each line, the mapping of the part of speech.
 void BM_ImportMozc(benchmark::State& state) {
   const std::string path = WordFileOf(static_cast<std::size_t>(state.range(0)), true);
   for (auto _ : state) {

@@ -1,9 +1,9 @@
-// A word file of any bytes through RegFile_Read (and what command f says of
-// it) into a word set that already
-// holds a word, on the Shift-JIS console and on the UTF-8 one. Whatever the
-// reader takes in is in stored form; listed in the word-file style of
-// command l on the same console, it reads back into the same words with no
-// refusal (a part-of-speech code without an abbreviation comes back as 0).
+// A word file of any bytes through RegFile_Read, and what command f says of
+// it, into a word set that already holds a word, on the Shift-JIS console
+// and on the UTF-8 one. Whatever the reader takes in is in stored form;
+// listed in the word-file style of command l on the same console, it reads
+// back into the same words with no refusal (a part-of-speech code without
+// an abbreviation comes back as 0).
 #include <unistd.h>
 
 #include <algorithm>

@@ -32,7 +32,7 @@ void Import_Delete(std::unique_ptr<Import> import);
 
 // Reads the whole file into `set`: Ok when it was read to its end; else
 // the failure of its catalogue line (Import_Read's, the line in its number
-// where it has one, or one of memory or of the set's bound). A file that
-// cannot be read, or is no text, is found so before any of its words is
-// taken, and leaves no record.
+// where it has one, or one of memory or of the set's bound). Bytes that are
+// no text of the file's encoding are found before any of its words is
+// taken; a file that cannot be read, or is no text, leaves no record.
 Status Import_Read(Import& import, UWS& set);
