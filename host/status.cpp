@@ -1,6 +1,5 @@
 #include "host/status.h"
 
-#include "host/console.h"
 #include "host/messages.h"
 
 std::string_view Status_Line(Err code) {
@@ -50,11 +49,4 @@ std::string_view Status_Line(Err code) {
     case Err::kNoMemoryImport: return msg::kNoMemoryImport;
   }
   return {};
-}
-
-int Status_Report(const Status& status, std::string_view subject) {
-  if (status.ok()) return 1;
-  if (std::string_view line = Status_Line(status.code); !line.empty())
-    con::Say(con::kErr, line, {con::Raw(subject), con::Num(status.number)});
-  return 0;
 }

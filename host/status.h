@@ -78,7 +78,3 @@ struct [[nodiscard]] Status {
 // The catalogue's line of `code` (host/data/messages.txt), its %s the
 // subject the reporter gives, its %d the status's number.
 std::string_view Status_Line(Err code);
-
-// Prints the line of a failure on standard error, `subject` in place of its
-// %s; nothing for kOk and kRefused. 1 for kOk, else 0.
-int Status_Report(const Status& status, std::string_view subject = {});

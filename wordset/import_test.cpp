@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/report.h"
 #include "host/console_capture.h"
 #include "host/fake_file_system.h"
 #include "host/messages.h"
@@ -71,7 +72,7 @@ class ImportTest : public ::testing::Test {
   // The failure as its catalogue line says it.
   std::string Failure() const {
     ConsoleCapture cap;
-    Status_Report(status_, "IN.TXT");
+    Report(status_, "IN.TXT");
     return cap.err;
   }
   void ExpectCounts(int added, int registered, int refused, int passed_over) {

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/report.h"
 #include "host/console_capture.h"
 #include "host/fake_file_system.h"
 #include "host/host.h"
@@ -128,7 +129,7 @@ class RegFileReadTest : public ::testing::Test {
   // The failure as its catalogue line says it.
   std::string Failure() const {
     ConsoleCapture cap;
-    Status_Report(status_, path_);
+    Report(status_, path_);
     return cap.err;
   }
   std::string path_;
