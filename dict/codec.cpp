@@ -18,15 +18,6 @@ std::string_view Bytes(std::span<const std::uint8_t> b, std::size_t from, std::s
   return std::string_view(reinterpret_cast<const char*>(b.data()) + from, to - from);
 }
 
-// The byte classes that delimit the fields, one look-up a byte.
-enum : std::uint8_t { kLead = 1, kControl = 2 };
-constexpr auto kClassOf = [] {
-  std::array<std::uint8_t, 256> t{};
-  for (int b = 0; b < 256; ++b)
-    t[b] = static_cast<std::uint8_t>((IsLeadByte(static_cast<std::uint8_t>(b)) ? kLead : 0) |
-                                     (IsControlByte(static_cast<std::uint8_t>(b)) ? kControl : 0));
-  return t;
-}();
 
 // A refused field or entry makes the word area broken; a want of memory or
 // a full word set keeps its own code.
@@ -92,7 +83,7 @@ Status Dict_DecodeBucket(std::span<const std::uint8_t> bytes, UWS& set) {
   for (std::size_t p = 0; p < n;) {
     // The reading runs up to the first lead byte, the written form from
     // there up to the first control byte, the low byte of the code.
-    while (p < n && !(kClassOf[bytes[p]] & kLead)) ++p;
+    while (p < n && !(kByteClasses[bytes[p]] & kByteLead)) ++p;
     if (p == n) break;
     if (Status st = take_reading(Bytes(bytes, s, p)); !st.ok()) return Broken(st);
     for (;;) {
@@ -100,9 +91,9 @@ Status Dict_DecodeBucket(std::span<const std::uint8_t> bytes, UWS& set) {
       // but a control byte.
       s = p;
       bool codes = true;
-      while (p < n && !(kClassOf[bytes[p]] & kControl)) {
-        codes = codes && (kClassOf[bytes[p]] & kLead);
-        if (++p == n || (kClassOf[bytes[p]] & kControl)) {
+      while (p < n && !(kByteClasses[bytes[p]] & kByteControl)) {
+        codes = codes && (kByteClasses[bytes[p]] & kByteLead);
+        if (++p == n || (kByteClasses[bytes[p]] & kByteControl)) {
           codes = false;  // an odd length
           break;
         }

@@ -5,10 +5,10 @@
 #include <initializer_list>
 
 #include "host/file.h"
+#include "host/sjis.h"
 
 namespace {
 
-constexpr char kCtrlZ = 0x1A;
 
 const char* FindByte(std::string_view bytes, char c) {
   return static_cast<const char*>(std::memchr(bytes.data(), c, bytes.size()));
@@ -168,12 +168,6 @@ int TextReader::Next(TextLine& line) {
 }
 
 int TextReader::PieceOfBytes() {
-  // The bytes a run of plain text ends at.
-  static constexpr auto kStop = [] {
-    std::array<bool, 256> t{};
-    t['\n'] = t['\r'] = t[kCtrlZ] = true;
-    return t;
-  }();
   // Mostly a whole line lies in the block read: a line feed within a
   // piece's length, with no carriage return before it but that of a CR LF
   // and no Ctrl-Z. Handed out where it lies.
@@ -203,7 +197,7 @@ int TextReader::PieceOfBytes() {
     while (i < bytes.size() && len < kDosPieceBytes) {
       const std::size_t limit = i + std::min(bytes.size() - i, kDosPieceBytes - len);
       std::size_t j = i;
-      while (j < limit && !kStop[static_cast<std::uint8_t>(bytes[j])]) ++j;
+      while (j < limit && !ByteIs(static_cast<std::uint8_t>(bytes[j]), kByteTextEnd)) ++j;
       std::copy(bytes.begin() + static_cast<long>(i), bytes.begin() + static_cast<long>(j), piece_ + len);
       len += j - i;
       i = j;

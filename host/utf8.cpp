@@ -10,7 +10,6 @@
 namespace {
 
 constexpr std::uint32_t kHiraganaVu = 0x3094;  // ゔ
-constexpr std::uint16_t kKatakanaVu = 0x8394;  // ヴ
 
 // Any character at the start of `s` (not empty), byte by byte.
 int Decode(std::string_view s, std::uint32_t& cp) {

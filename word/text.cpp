@@ -54,13 +54,10 @@ std::uint8_t At(std::string_view s, std::size_t i) { return static_cast<std::uin
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool IsStoredKanaByte(std::uint8_t b) {
-  return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
-         IsHalfKana(b);
-}
+bool IsStoredKanaByte(std::uint8_t b) { return ByteIs(b, kByteReading) || (b >= 'a' && b <= 'z'); }
 
 // ｦ, the small kana, ｰ, ﾝ, ﾞ and ﾟ cannot begin a reading.
-bool IsForbiddenFirst(std::uint8_t b) { return (b >= 0xA6 && b <= 0xB0) || b >= 0xDD; }
+bool IsForbiddenFirst(std::uint8_t b) { return ByteIs(b, kByteNoFirst); }
 
 // The fault of a folded reading.
 KanaFault FoldedFault(std::string_view f) {
@@ -74,7 +71,6 @@ KanaFault FoldedFault(std::string_view f) {
 // Hiragana ぁ-み and む-ん lie 0xA1 and 0xA2 below their katakana.
 constexpr std::uint16_t kHiraganaA = 0x829F, kHiraganaMi = 0x82DD, kHiraganaMu = 0x82DE,
                         kHiraganaN = 0x82F1;
-constexpr std::uint16_t kKatakanaVu = 0x8394;
 
 // The stored code of a narrow byte, or 0 when it has none.
 std::uint16_t NarrowToStored(std::uint8_t b) {
@@ -144,14 +140,7 @@ std::string Kana_Fold(std::string_view text) {
 
 namespace {
 
-// The bytes of a stored reading: capitals, digits, half-width kana.
-constexpr auto kStoredByte = [] {
-  std::array<bool, 256> t{};
-  for (int b = 0; b < 256; ++b)
-    t[b] = (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || IsHalfKana(static_cast<std::uint8_t>(b));
-  return t;
-}();
-constexpr bool IsStoredByte(std::uint8_t b) { return kStoredByte[b]; }
+constexpr bool IsStoredByte(std::uint8_t b) { return ByteIs(b, kByteReading); }
 
 // What Kana_Fold makes of each two-byte code of 0x8100-0x83FF, the only
 // codes it folds, where that is bytes a stored reading holds: the first
@@ -182,7 +171,7 @@ bool Kana_IsStored(std::string_view text) {
   if (text.size() > kMaxKanaBytes) return false;
   if (!text.empty() && IsForbiddenFirst(At(text, 0))) return false;
   bool stored = true;
-  for (char c : text) stored &= kStoredByte[static_cast<std::uint8_t>(c)];
+  for (char c : text) stored &= IsStoredByte(static_cast<std::uint8_t>(c));
   return stored;
 }
 
