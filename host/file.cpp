@@ -181,7 +181,6 @@ FileSystem& File_HostSystem() { return g_host; }
 
 int File_Open(const std::string& path, int mode) { return Fs().Open(path, mode); }
 int File_CreateNew(const std::string& path) { return Fs().CreateNew(path); }
-int File_Close(int handle) { return Fs().Close(handle); }
 long File_Read(int handle, std::span<std::uint8_t> buf) { return Fs().Read(handle, buf); }
 long File_Write(int handle, std::span<const std::uint8_t> buf) { return Fs().Write(handle, buf); }
 long File_Seek(int handle, int method, long distance) { return Fs().Seek(handle, method, distance); }

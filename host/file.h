@@ -97,7 +97,6 @@ FileSystem& File_HostSystem();
 
 int File_Open(const std::string& path, int mode);
 int File_CreateNew(const std::string& path);
-int File_Close(int handle);
 long File_Read(int handle, std::span<std::uint8_t> buf);
 long File_Write(int handle, std::span<const std::uint8_t> buf);
 long File_Seek(int handle, int method, long distance);

@@ -44,6 +44,9 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Closes a handle of the file system in force, as a FileHandle does.
+int CloseFile(int handle) { return Host_Get().files->Close(handle); }
+
 std::span<const std::uint8_t> Bytes(const std::string& s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
@@ -71,7 +74,7 @@ TEST(FileTest, OpenForWritingKeepsTheRestOfTheFile) {
   int h = File_Open(p.str(), kFileWrite);
   ASSERT_GE(h, 0);
   EXPECT_EQ(File_Write(h, Bytes("abc")), 3);
-  EXPECT_EQ(File_Close(h), 0);
+  EXPECT_EQ(CloseFile(h), 0);
   EXPECT_EQ(ReadFile(p.str()), "abc3456789");
 }
 
@@ -82,7 +85,7 @@ TEST(FileTest, CreateNewMakesOnlyANewFile) {
   int h = File_CreateNew(fresh.str());
   ASSERT_GE(h, 0);
   EXPECT_EQ(File_Write(h, Bytes("new")), 3);
-  EXPECT_EQ(File_Close(h), 0);
+  EXPECT_EQ(CloseFile(h), 0);
   EXPECT_EQ(ReadFile(fresh.str()), "new");
   EXPECT_EQ(File_CreateNew(old.str()), -1);
   EXPECT_EQ(File_Error(), EEXIST);
@@ -109,7 +112,7 @@ TEST(FileTest, ReadAnswersTheCountItMoved) {
   EXPECT_EQ(std::string(buf.begin(), buf.begin() + 2), "lo");
   EXPECT_EQ(File_Read(h, buf), 0);
   EXPECT_EQ(File_Write(h, Bytes("x")), -1) << "read-only handle";
-  EXPECT_EQ(File_Close(h), 0);
+  EXPECT_EQ(CloseFile(h), 0);
 }
 
 TEST(FileTest, SeekAnswersTheNewPositionAlsoPastTheEnd) {
@@ -128,7 +131,7 @@ TEST(FileTest, SeekAnswersTheNewPositionAlsoPastTheEnd) {
   EXPECT_EQ(File_Read(h, b), 0) << "nothing to read beyond the end";
   EXPECT_EQ(File_Seek(h, 3, 0), -1);
   EXPECT_EQ(File_Seek(h, kSeekSet, -1), -1);
-  EXPECT_EQ(File_Close(h), 0);
+  EXPECT_EQ(CloseFile(h), 0);
   EXPECT_EQ(ReadFile(p.str()).size(), 10u) << "seeking alone does not lengthen the file";
 }
 
@@ -137,13 +140,13 @@ TEST(FileTest, OperationsOnAClosedHandleFail) {
   WriteFile(p.str(), "abc");
   int h = File_Open(p.str(), kFileReadWrite);
   ASSERT_GE(h, 0);
-  ASSERT_EQ(File_Close(h), 0);
+  ASSERT_EQ(CloseFile(h), 0);
   std::array<std::uint8_t, 2> buf{};
   EXPECT_EQ(File_Read(h, buf), -1);
   EXPECT_EQ(File_Write(h, buf), -1);
   EXPECT_EQ(File_Seek(h, kSeekSet, 0), -1);
   EXPECT_EQ(File_Sync(h), -1);
-  EXPECT_EQ(File_Close(h), -1);
+  EXPECT_EQ(CloseFile(h), -1);
 }
 
 TEST(FileTest, SyncFlushesRegularFilesAndPassesDevices) {
@@ -151,11 +154,11 @@ TEST(FileTest, SyncFlushesRegularFilesAndPassesDevices) {
   int h = File_CreateNew(p.str());
   ASSERT_GE(h, 0);
   EXPECT_EQ(File_Sync(h), 0);
-  EXPECT_EQ(File_Close(h), 0);
+  EXPECT_EQ(CloseFile(h), 0);
   int null = File_Open("/dev/null", kFileWrite);
   ASSERT_GE(null, 0);
   EXPECT_EQ(File_Sync(null), 0);
-  EXPECT_EQ(File_Close(null), 0);
+  EXPECT_EQ(CloseFile(null), 0);
 }
 
 TEST(FileTest, WriteToAFullDeviceFails) {
@@ -163,7 +166,7 @@ TEST(FileTest, WriteToAFullDeviceFails) {
   ASSERT_GE(h, 0);
   std::vector<std::uint8_t> block(256, 1);
   EXPECT_EQ(File_Write(h, block), -1);
-  EXPECT_EQ(File_Close(h), 0);
+  EXPECT_EQ(CloseFile(h), 0);
 }
 
 TEST(FileTest, OpenOfAFifoDoesNotWait) {
@@ -173,7 +176,7 @@ TEST(FileTest, OpenOfAFifoDoesNotWait) {
   ASSERT_GE(h, 0);
   std::array<std::uint8_t, 4> buf{};
   EXPECT_EQ(File_Read(h, buf), 0) << "no writer: the end at once";
-  EXPECT_EQ(File_Close(h), 0);
+  EXPECT_EQ(CloseFile(h), 0);
   EXPECT_EQ(File_Open(p.str(), kFileWrite), -1) << "no reader: refused, not waited for";
 }
 
@@ -198,9 +201,9 @@ TEST(FileTest, LocksOfTwoOpenFilesConflictAsReadersAndWriters) {
     ASSERT_GE(b, 0);
     EXPECT_EQ(File_Lock(a, c.first), 0);
     EXPECT_EQ(File_Lock(b, c.second), c.answer) << c.first << " " << c.second;
-    EXPECT_EQ(File_Close(a), 0);
+    EXPECT_EQ(CloseFile(a), 0);
     EXPECT_EQ(File_Lock(b, c.second), 0) << "the first let go";
-    EXPECT_EQ(File_Close(b), 0);
+    EXPECT_EQ(CloseFile(b), 0);
   }
   EXPECT_EQ(File_Lock(-1, kLockShared), -1);
 }
@@ -232,7 +235,7 @@ TEST(FileTest, StatusTellsTheFileAndItsKind) {
   int h = File_Open(p.str(), kFileRead);
   ASSERT_EQ(File_StatOpen(h, open), 0);
   EXPECT_TRUE(File_Same(open, named));
-  EXPECT_EQ(File_Close(h), 0);
+  EXPECT_EQ(CloseFile(h), 0);
   ASSERT_EQ(File_Stat(fifo.str(), pipe), 0);
   EXPECT_EQ(pipe.kind, FileKind::kFifo);
   EXPECT_EQ(File_Stat(p.str() + "-none", named), -1);
@@ -271,7 +274,7 @@ TEST(FileTest, SetOwnerGivesTheModeOwnerAndGroup) {
   int h = File_CreateNew(fresh.str());
   ASSERT_GE(h, 0);
   EXPECT_EQ(File_SetOwner(h, like), 0);
-  EXPECT_EQ(File_Close(h), 0);
+  EXPECT_EQ(CloseFile(h), 0);
   ASSERT_EQ(File_Stat(fresh.str(), got), 0);
   EXPECT_EQ(got.mode, 0604u);
   EXPECT_EQ(got.owner, like.owner);
@@ -320,7 +323,7 @@ TEST(FileTest, SetSystemRoutesEveryOperationAndRestores) {
     EXPECT_EQ(File_Seek(h, kSeekSet, 0), 0);
     EXPECT_EQ(File_Write(h, buf), 2);
     EXPECT_EQ(File_Sync(h), 0);
-    EXPECT_EQ(File_Close(h), 0);
+    EXPECT_EQ(CloseFile(h), 0);
     EXPECT_GE(File_CreateNew("E"), 0);
     EXPECT_EQ(fake.log, (std::vector<std::string>{"open D 2", "read 2", "seek 0 0", "write 2", "sync",
                                                   "close", "create E"}));
