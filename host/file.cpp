@@ -133,6 +133,7 @@ class HostFileSystem : public FileSystem {
     // The owner first: a change of owner may clear the set-ID bits.
     if ((s.st_uid != like.owner || s.st_gid != like.group) && ::fchown(handle, like.owner, like.group) != 0)
       return Fail(errno);
+    if ((s.st_mode & 07777) == like.mode && s.st_uid == like.owner && s.st_gid == like.group) return 0;
     return Kept(::fchmod(handle, like.mode));
   }
   int Rename(const std::string& from, const std::string& to) override {
