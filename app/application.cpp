@@ -1,7 +1,8 @@
 #include "app/application.h"
+#include "app/report.h"
 
-#include <cstdlib>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "app/conv.h"
@@ -87,8 +88,11 @@ int TApplication_Main(int argc, const char* const* argv) {
 }
 
 std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv) {
-  auto app = Mem_New<TApplication>(msg::kNoMemoryApplication);
-  if (!app) return nullptr;
+  auto app = Mem_New<TApplication>();
+  if (!app) {
+    con::Say(con::kErr, msg::kNoMemoryApplication);
+    return nullptr;
+  }
   app->args = Args_New(argc, argv);
   if (!app->args) {
     // Args_New says nothing of its own; the run still ends with a diagnostic.
@@ -104,16 +108,23 @@ std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv
   std::string_view path;
   if (Args_HasOption(*app->args, "o")) {
     path = Args_GetOption(*app->args, "o").value_or("");
-  } else if (const char* env = std::getenv(kDictEnvVar)) {
-    path = env;
+  } else if (std::optional<std::string_view> env = Host_Get().environment->Get(kDictEnvVar)) {
+    path = *env;
   } else {
     con::Say(con::kErr, msg::kNoDictionary, {con::Text(kDictEnvVar)});
     return nullptr;
   }
-  app->dict = Dict_New(path);
-  if (!app->dict) return nullptr;
+  Status made;
+  app->dict = Dict_New(path, &made);
+  if (!app->dict) {
+    Report(made);
+    return nullptr;
+  }
   app->uws = UWS_New();
-  if (!app->uws) return nullptr;
+  if (!app->uws) {
+    Report(Status::Memory(Err::kNoMemorySet));
+    return nullptr;
+  }
   return app;
 }
 
@@ -123,10 +134,11 @@ int TApplication_Run(TApplication& app) {
     con::Say(con::kErr, msg::kBanner, {con::Text(msg::kVersionNumber)});
   }
   const bool resident = Conv_IsResident(kConvInterrupt, kConvDriverName);
+  ConvBlocks conv;
   int conv_state = 0;
   if (resident) {
-    Conv_CallE0();
-    conv_state = Conv_CallE8();
+    Conv_CallE0(conv);
+    conv_state = Conv_CallE8(conv);
   }
   Handler handler = [](TApplication& a) { return TApplication_Usage(a); };
   std::string_view word = Args_GetParam(*app.args, 1).value_or("");
@@ -139,17 +151,17 @@ int TApplication_Run(TApplication& app) {
   }
   int result = RunHandler(handler, app);
   if (resident) {
-    if (conv_state != 2) Conv_CallE7();
-    Conv_CallE1();
+    if (conv_state != 2) Conv_CallE7(conv);
+    Conv_CallE1(conv);
   }
   return result;
 }
 
 void TApplication_Delete(std::unique_ptr<TApplication> app) {
   if (!app) return;
-  UWS_Delete(std::move(app->uws));
-  Dict_Delete(std::move(app->dict));
-  Args_Delete(std::move(app->args));
+  app->uws.reset();
+  app->dict.reset();
+  app->args.reset();
 }
 
 int TApplication_Usage(const TApplication& app) {

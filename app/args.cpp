@@ -51,8 +51,6 @@ std::unique_ptr<Args> Args_New(int argc, const char* const* argv) {
   }
 }
 
-void Args_Delete(std::unique_ptr<Args> args) { args.reset(); }
-
 const std::string& Args_GetProgram(const Args& args) { return args.program; }
 
 int Args_ParamCount(const Args& args) { return static_cast<int>(args.param.size()); }

@@ -22,7 +22,6 @@ struct Args {
 };
 
 std::unique_ptr<Args> Args_New(int argc, const char* const* argv);
-void Args_Delete(std::unique_ptr<Args> args);
 
 const std::string& Args_GetProgram(const Args& args);
 int Args_ParamCount(const Args& args);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/report.h"
 #include "host/console.h"
 #include "host/host.h"
 #include "host/messages.h"
@@ -19,6 +20,14 @@
 namespace {
 
 using Conversion = std::optional<std::string> (*)(std::string_view);
+
+// Reads the dictionary into the word set: false after the failure is said.
+bool ReadDict(TApplication& app) {
+  app.dict->waiting = Report_Waiting;
+  return Report_Dict(*app.dict, Dict_Read(*app.dict, *app.uws));
+}
+
+bool WriteDict(TApplication& app) { return Report_Dict(*app.dict, Dict_Write(*app.dict, *app.uws)); }
 
 // A word typed on the command line in the program's own encoding: as it is
 // on the Shift-JIS console, on the host's UTF-8 console converted by
@@ -67,26 +76,36 @@ std::string PosNames(const std::vector<std::uint16_t>& codes) {
 // a reading that a bucket of the word area can hold: an empty one would be
 // taken and then silently left out of the file.
 std::unique_ptr<UW> OperandWord(TApplication& app, const con::Message& refusal, bool to_register) {
-  if (!Dict_Read(*app.dict, *app.uws)) return nullptr;
+  if (!ReadDict(app)) return nullptr;
   std::unique_ptr<UW> uw = UW_New();
-  if (!uw) return nullptr;
+  if (!uw) {
+    Report(Status::Memory(Err::kNoMemoryWord));
+    return nullptr;
+  }
   // Each operand is refused as it was typed; parameter 2 is the reading.
   auto operand = [&](int pos, auto set) {
     std::string_view typed = *Args_GetParam(*app.args, pos);
     std::optional<std::string> text = WordText(typed, pos == 2 ? Utf8_ToSjisReading : Utf8_ToSjis);
-    if (text && set(*text)) return true;
+    if (!text) {
+      con::Say(con::kErr, refusal, {con::Raw(typed)});
+      return false;
+    }
+    Status st = set(*text);
+    if (st.ok()) return true;
+    Report(st);  // a want of memory has its own line first
     con::Say(con::kErr, refusal, {con::Raw(typed)});
     return false;
   };
   if (!operand(2, [&](std::string_view t) {
-        return UW_SetKana(*uw, t) && !(to_register && uw->Kana->empty());
+        Status st = UW_SetKana(*uw, t);
+        return st.ok() && to_register && uw->Kana->empty() ? Status::Refused() : st;
       }))
     return nullptr;
   if (!operand(3, [&](std::string_view t) { return UW_SetWord(*uw, t); })) return nullptr;
   if (Args_ParamCount(*app.args) >= 4 &&
       !operand(4, [&](std::string_view t) {
         UW_SetPos(*uw, Pos_FromName(t));
-        return true;
+        return Status::Ok();
       }))
     return nullptr;
   return uw;
@@ -97,7 +116,7 @@ std::unique_ptr<UW> OperandWord(TApplication& app, const con::Message& refusal, 
 // The commands that only read let go of the dictionary once it is read: a
 // listing that goes slowly into a pager holds up no one.
 int TApplication_CmdList(TApplication& app) {
-  if (!Dict_Read(*app.dict, *app.uws)) return 0;
+  if (!ReadDict(app)) return 0;
   Dict_Release(*app.dict);
   std::optional<std::string> filter;
   if (!Filter(app, "TApplication_CmdList", filter)) return 0;
@@ -106,7 +125,7 @@ int TApplication_CmdList(TApplication& app) {
 }
 
 int TApplication_CmdDebug(TApplication& app) {
-  if (!Dict_Read(*app.dict, *app.uws)) return 0;
+  if (!ReadDict(app)) return 0;
   Dict_Release(*app.dict);
   std::optional<std::string> filter;
   if (!Filter(app, "TApplication_CmdDebug", filter)) return 0;
@@ -118,14 +137,13 @@ int TApplication_CmdAdd(TApplication& app) {
   if (Args_ParamCount(*app.args) < 3) return TApplication_Usage(app);
   std::unique_ptr<UW> uw = OperandWord(app, msg::kCannotRegister, true);
   if (!uw) return 0;
-  if (Status st = UWS_Insert(*app.uws, *uw); st.kind == Status::kRefused) {
+  if (Status st = UWS_AddItem(*app.uws, *uw); st.kind == Status::kRefused) {
     con::Say(con::kErr, msg::kAlreadyRegistered, {con::Raw(Typed(app))});
     return 0;
   } else if (!st.ok()) {
-    return Status_Report(st);
+    return Report(st);
   }
-  if (!Dict_Write(*app.dict, *app.uws)) return 0;
-  UW_Delete(std::move(uw));
+  if (!WriteDict(app)) return 0;
   return 1;
 }
 
@@ -143,8 +161,7 @@ int TApplication_CmdDelete(TApplication& app) {
       con::Say(con::kErr, msg::kRegisteredAs, {con::Raw(Typed(app)), con::Text(PosNames(codes))});
     return 0;
   }
-  if (!Dict_Write(*app.dict, *app.uws)) return 0;
-  UW_Delete(std::move(uw));
+  if (!WriteDict(app)) return 0;
   return 1;
 }
 
@@ -155,28 +172,32 @@ int TApplication_CmdClear(TApplication& app) {
     if (answer != 'y' && answer != 'Y') return 1;
   }
   // Asked first, locked after: an unanswered question holds up no one.
-  if (!Dict_Claim(*app.dict)) return 0;
-  return Dict_Write(*app.dict, *app.uws);
+  app.dict->waiting = Report_Waiting;
+  if (!Report_Dict(*app.dict, Dict_Claim(*app.dict))) return 0;
+  return WriteDict(app);
 }
 
 int TApplication_CmdFile(TApplication& app) {
   if (Args_ParamCount(*app.args) < 2) return TApplication_Usage(app);
-  if (!Dict_Read(*app.dict, *app.uws)) return 0;
-  std::unique_ptr<RegFile> reader = RegFile_New(*Args_GetParam(*app.args, 2));
-  if (!reader) return 0;
-  if (!RegFile_Read(*reader, *app.uws)) return 0;
+  if (!ReadDict(app)) return 0;
+  std::unique_ptr<RegFile> reader;
+  if (!Report(RegFile_New(*Args_GetParam(*app.args, 2), reader))) return 0;
+  if (!Report_WordFile(*reader, RegFile_Read(*reader, *app.uws))) return 0;
   // The refusals must have reached standard output before anything is
   // written; the program's end says that they did not.
   if (!con::Flush()) return 0;
-  if (!Dict_Write(*app.dict, *app.uws)) return 0;
+  if (!WriteDict(app)) return 0;
   RegFile_Delete(std::move(reader));
   return 1;
 }
 
 int TApplication_CmdStatus(TApplication& app) {
-  if (!Dict_Read(*app.dict, *app.uws)) return 0;
+  if (!ReadDict(app)) return 0;
   Dict_Release(*app.dict);
-  return Dict_Status(*app.dict, *app.uws);
+  DictReport report;
+  if (!Report(Dict_Status(*app.dict, *app.uws, report))) return 0;
+  Report_DictStatus(report);
+  return 1;
 }
 
 int TApplication_CmdImport(TApplication& app) {
@@ -184,13 +205,15 @@ int TApplication_CmdImport(TApplication& app) {
   // A dry run only reads: it shares the dictionary and lets go of it at once.
   const bool dry_run = Args_HasOption(*app.args, "n");
   if (dry_run) app.dict->locking = kLockShared;
-  if (!Dict_Read(*app.dict, *app.uws)) return 0;
+  if (!ReadDict(app)) return 0;
   if (dry_run) Dict_Release(*app.dict);
-  std::unique_ptr<Import> import = Import_New(*Args_GetParam(*app.args, 2));
-  if (!import || !Import_Read(*import, *app.uws)) return 0;
+  std::unique_ptr<Import> import;
+  if (!Report(Import_New(*Args_GetParam(*app.args, 2), import))) return 0;
+  if (!Report_Import(*import, Import_Read(*import, *app.uws))) return 0;
   int result = 1;
-  if (import->added > 0) result = dry_run ? Dict_Check(*app.dict, *app.uws) : Dict_Write(*app.dict, *app.uws);
-  Import_Summary(*import, !result ? msg::kImportNotWritten : dry_run ? msg::kImportDryRun : std::string_view());
+  if (import->added > 0)
+    result = Report_Dict(*app.dict, dry_run ? Dict_Check(*app.dict, *app.uws) : Dict_Write(*app.dict, *app.uws));
+  Report_ImportSummary(*import, !result ? msg::kImportNotWritten : dry_run ? msg::kImportDryRun : std::string_view());
   Import_Delete(std::move(import));
   return result;
 }
@@ -206,8 +229,8 @@ int TApplication_CmdExport(TApplication& app) {
              {con::Raw(word), con::Text(PosFormats[0].word), con::Text(PosFormats[1].word)});
     return 0;
   }
-  if (!Dict_Read(*app.dict, *app.uws)) return 0;
+  if (!ReadDict(app)) return 0;
   Dict_Release(*app.dict);
-  con::PutBytes(con::kOut, Export_Text(format->format, *app.uws, app.dict->filename, Host_Get().clock()));
+  con::PutBytes(con::kOut, Export_Text(format->format, *app.uws, app.dict->filename, Host_Get().clock->Now()));
   return 1;
 }

@@ -1,19 +1,18 @@
 #include "app/conv.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/application.h"
 #include "host/messages_testing.h"
 #include "host/console_capture.h"
+#include "host/fake_host.h"
 #include "host/messages.h"
 #include "host/sjis_testing.h"
 
@@ -63,11 +62,7 @@ class FakeDriver : public ConvPlatform {
 // Installs a driver for one test and puts the host's platform back after it.
 class PlatformGuard {
  public:
-  explicit PlatformGuard(ConvPlatform* p) {
-    scope_->conv = p;
-    Conv_Reset();
-  }
-  ~PlatformGuard() { Conv_Reset(); }
+  explicit PlatformGuard(ConvPlatform* p) { scope_->conv = p; }
 
  private:
   HostScope scope_;
@@ -242,9 +237,9 @@ TEST_F(ConvGuardTest, HostPlatformHasNoDriver) {
 TEST_F(ConvGuardTest, NoRequestWhenTheProgramCannotStart) {
   // Started without a command word, or without a dictionary named: the
   // program ends before any request could be sent.
-  const char* env = std::getenv("AIUSR");
-  std::optional<std::string> saved = env ? std::optional<std::string>(env) : std::nullopt;
-  ::unsetenv("AIUSR");
+  FakeEnvironment no_aiusr;
+  HostScope scope;
+  scope->environment = &no_aiusr;
   struct {
     std::vector<std::string> words;
     bool with_dict;
@@ -260,7 +255,6 @@ TEST_F(ConvGuardTest, NoRequestWhenTheProgramCannotStart) {
     EXPECT_TRUE(driver.requests.empty());
     EXPECT_EQ(cap.err.find(kBanner), std::string::npos);
   }
-  if (saved) ::setenv("AIUSR", saved->c_str(), 1);
 }
 
 TEST(ConvTest, IsResidentComparesTheNameExactly) {
@@ -297,7 +291,8 @@ TEST(ConvTest, E8StatusFromCarryAndAx) {
     driver.e8.carry = c.carry;
     driver.e8.ax = c.ax;
     PlatformGuard guard(&driver);
-    EXPECT_EQ(Conv_CallE8(), c.status) << c.carry << " " << c.ax;
+    ConvBlocks blocks;
+    EXPECT_EQ(Conv_CallE8(blocks), c.status) << c.carry << " " << c.ax;
     EXPECT_EQ(driver.Functions(), Fn{0xE8});
   }
 }
@@ -305,9 +300,10 @@ TEST(ConvTest, E8StatusFromCarryAndAx) {
 TEST(ConvTest, E7SendsTheNameWithItsNul) {
   FakeDriver driver;
   PlatformGuard guard(&driver);
-  Conv_CallE7("ABC");
-  Conv_CallE7("ABCDEFGHIJK");  // 11 bytes, the most the buffer holds
-  Conv_CallE7();
+  ConvBlocks blocks;
+  Conv_CallE7(blocks, "ABC");
+  Conv_CallE7(blocks, "ABCDEFGHIJK");  // 11 bytes, the most the buffer holds
+  Conv_CallE7(blocks);
   ASSERT_EQ(driver.requests.size(), 3u);
   EXPECT_EQ(std::string(driver.requests[0].name.data()), "ABC");
   EXPECT_EQ(std::string(driver.requests[1].name.data(), 12), std::string("ABCDEFGHIJK\0", 12));

@@ -297,15 +297,14 @@ TEST_F(Hostile, DictionaryPathThatIsNoFile) {
     std::vector<std::string> command;
     std::string_view message;  // naming the path; none: not a user dictionary
   } cases[] = {
-      {dir_, {"l"}, msg::kDictReadCannotRead},
-      {dir_, {"a", Sjis("ﾏﾙ"), Sjis("丸")}, msg::kDictReadCannotRead},
-      {dir_, {"c", "-xc"}, msg::kDictClaimCannotRead},
-      {fifo, {"l"}, ""},  // nobody writes: an empty file, no header
-      {fifo, {"@"}, ""},
-      // Empty, so c may write it, but what it holds cannot be kept to be put back.
-      {fifo, {"c", "-xc"}, msg::kDictWriteCannotRead},
-      {"/dev/full", {"l"}, ""},  // zeros: no signature
-      {"/dev/full", {"c", "-xc"}, msg::kNotDictionaryLeft},
+      {dir_, {"l"}, msg::kDictNotRegular},
+      {dir_, {"a", Sjis("ﾏﾙ"), Sjis("丸")}, msg::kDictNotRegular},
+      {dir_, {"c", "-xc"}, msg::kDictNotRegular},
+      {fifo, {"l"}, msg::kDictNotRegular},  // refused at once, not waited on for a writer
+      {fifo, {"@"}, msg::kDictNotRegular},
+      {fifo, {"c", "-xc"}, msg::kDictNotRegular},
+      {"/dev/full", {"l"}, msg::kDictNotRegular},
+      {"/dev/full", {"c", "-xc"}, msg::kDictNotRegular},
       {missing, {"l"}, msg::kDictReadCannotOpen},
       {missing, {"f", "x.txt"}, msg::kDictReadCannotOpen},
       {missing, {"c", "-xc"}, msg::kDictWriteCannotOpen},

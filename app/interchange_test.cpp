@@ -314,6 +314,48 @@ TEST_F(InterchangeTest, WordListExportHeaderAndLines) {
   EXPECT_TRUE(std::regex_match(time, std::regex(R"(2\d{3}/\d\d/\d\d \d\d:\d\d:\d\d)"))) << time;
 }
 
+// The program's own word file gives i exactly the words that f registers
+// of it, read by the same rules: carriage returns dropped wherever they
+// stand, Ctrl-Z the end, pieces of 79 bytes (each a line of its own), a
+// piece's text ending at a NUL, in any of the encodings.
+TEST_F(InterchangeTest, WordFileImportedAsCommandFRegistersIt) {
+  const std::string header = Said(msg::kWordFileHeader);
+  struct {
+    const char* name;
+    std::string file;
+    std::string listed;  // by l afterwards
+  } cases[] = {
+      {"LineOf79BytesThenAWord", std::string(79, 'Z') + Sjis("ｱｲ,藍\r\n"), FileLine("ｱｲ", "藍", "無指定")},
+      {"CarriageReturnInTheReading", Sjis("ｱ\rｲ,藍\r\n"), FileLine("ｱｲ", "藍", "無指定")},
+      {"CarriageReturnsEverywhere", Sjis("ﾔﾏ\rﾀﾞ,山\r\r田,固苗\r字\r\n"), FileLine("ﾔﾏﾀﾞ", "山田", "固苗字")},
+      {"CtrlZEndsTheFile", Sjis("ｱｲ,愛\r\n") + "\x1A" + Sjis("ﾈｺ,猫\r\n"), FileLine("ｱｲ", "愛", "無指定")},
+      {"CommentWhoseSecondPieceIsAWord", "#" + std::string(78, 'x') + Sjis("ｲﾇ,犬\r\n"),
+       FileLine("ｲﾇ", "犬", "無指定")},
+      {"LineOf100Bytes", Sjis("ｱｲ,愛,") + std::string(73, 'x') + Sjis("ABCDEFGHI,学校,基名詞\n"),
+       FileLine("ABCDEFGHI", "学校", "基名詞") + FileLine("ｱｲ", "愛", "無指定")},
+      {"NulEndsAPiece", Sjis("ｱｲ") + std::string(1, '\0') + Sjis(",愛\nｶﾞｯｺｳ,学校\n"),
+       FileLine("ｶﾞｯｺｳ", "学校", "無指定")},
+      {"ListingWithRefusedAndPassedOverLines", header + Sjis("ﾝｱ,愛\r\nno comma\r\nあい,愛,基名詞\r\n"),
+       FileLine("ｱｲ", "愛", "基名詞")},
+      {"Utf8WithAMark", "\uFEFFゔぁいおりん,ヴァイオリン\r\nあ\rい,愛\r\n" + std::string(80, 'y') + "\n",
+       FileLine("ｱｲ", "愛", "無指定") + FileLine("ｳﾞｧｲｵﾘﾝ", "ヴァイオリン", "無指定")},
+      {"Utf16", Utf8_ToUtf16Le("やまだ,山田,固苗字\r\n" + std::string(79, 'z') + "い\rぬ,犬\r\n"),
+       FileLine("ｲﾇ", "犬", "無指定") + FileLine("ﾔﾏﾀﾞ", "山田", "固苗字")},
+  };
+  const std::string by_f = dir_ + "/F.DIC", by_i = dir_ + "/I.DIC";
+  for (const auto& c : cases) {
+    const std::string file = Put("words.txt", c.file);
+    for (const std::string& dic : {by_f, by_i}) ASSERT_EQ(Run({"c", "-x", "-xc", "-o:" + dic}).status, 0);
+    Outcome f = Run({"f", "-x", "-o:" + by_f, file});
+    Outcome i = Run({"i", "-x", "-o:" + by_i, file});
+    EXPECT_EQ(f.status, 0) << c.name << f.err;
+    EXPECT_EQ(i.status, 0) << c.name << i.err;
+    EXPECT_TRUE(ReadBytes(by_i) == ReadBytes(by_f)) << c.name;
+    Outcome l = Run({"l", "-x", "-o:" + by_i});
+    EXPECT_EQ(l.out, header + c.listed) << c.name;
+  }
+}
+
 // For each of the 28 parts of speech (and readings and written forms of
 // every kind, two-byte codes that UTF-8 cannot tell apart included), e and
 // then i into an empty dictionary give the same file.

@@ -20,6 +20,7 @@
 
 #include "app/program_runner.h"
 #include "app/program_testing.h"
+#include "dict/dict.h"
 #include "host/messages.h"
 #include "host/messages_testing.h"
 #include "host/sjis_testing.h"
@@ -271,22 +272,37 @@ TEST_F(NoLossTest, NewDictionaryOnASmallDiskLeavesNoFile) {
 
 // An existing dictionary on a disk that is full is rewritten in place: it
 // takes no new room, so every command still works.
-TEST_F(NoLossTest, DictionaryOnAFullDiskIsStillWritten) {
+// A write needs room for a second copy of the dictionary in its folder: on
+// a full disk every command that writes fails and leaves the dictionary as
+// it was, with nothing beside it; with room again they write.
+TEST_F(NoLossTest, DictionaryOnAFullDiskIsLeftAsItWas) {
   const std::string disk = Mount("full", "size=64k");
   if (disk.empty()) GTEST_SKIP() << "cannot mount a tmpfs here";
   const std::string path = disk + "/USER.DIC";
   Make("", path);
+  const std::string before = ReadBytes(path);
+  const std::string filler = disk + "/filler";
   {
-    std::FILE* filler = std::fopen((disk + "/filler").c_str(), "wb");
-    ASSERT_NE(filler, nullptr);
+    std::FILE* f = std::fopen(filler.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
     const std::string block(4096, 'f');
-    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+    while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
     }
-    std::fclose(filler);
+    std::fclose(f);
   }
   WriteBytes(dir_ + "/w.txt", Sjis("ﾏﾙ,丸\n"));
-  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-           {"a", Sjis("ｱｲ"), kLove}, {"f", "w.txt"}, {"d", Sjis("ｱｲ"), kLove}}) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"a", Sjis("ｱｲ"), kLove}, {"f", "w.txt"}, {"d", Sjis("ｱｲ"), kLove}};
+  for (std::vector<std::string> args : {commands[0], commands[1]}) {
+    args.insert(args.begin() + 1, {"-x", O(path)});
+    Outcome r = Run(args);
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_EQ(r.err, Said(msg::kDictWriteCannotWrite, {path})) << args[0];
+    EXPECT_EQ(ReadBytes(path), before) << args[0];
+    EXPECT_FALSE(std::filesystem::exists(Dict_TempPath(path))) << args[0];
+  }
+  ASSERT_EQ(::unlink(filler.c_str()), 0);
+  for (std::vector<std::string> args : commands) {
     args.insert(args.begin() + 1, {"-x", O(path)});
     Outcome r = Run(args);
     EXPECT_EQ(r.status, 0) << args[0] << r.err;
@@ -294,11 +310,6 @@ TEST_F(NoLossTest, DictionaryOnAFullDiskIsStillWritten) {
   EXPECT_EQ(Run({"l", "-x", O(path)}).out, kHeader + Sjis("ﾏﾙ,丸,") + std::string(msg::kPos0000) + "\r\n");
 }
 
-// ---------------------------------------------------------------------------
-// Standard output
-
-// What the program prints on standard output must get there: onto a full
-// disk, the command fails with a line saying so, and f registers nothing.
 TEST_F(NoLossTest, OutputThatCannotBeWrittenFails) {
   Make(LargestWords('A', 200));  // listings of more than the 8 KiB the program holds back
   WriteBytes(dir_ + "/w.txt", Sjis("ﾝｱ,") + kLove + "\n" + Sjis("ｱｲ,") + kLove + "\n");

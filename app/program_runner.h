@@ -35,9 +35,10 @@ struct Outcome {
 };
 
 struct Invocation {
+  std::string program = MARUNOTE_BIN;  // what is run
   std::string argv0 = MARUNOTE_BIN;
   std::vector<std::string> args;
-  std::map<std::string, std::string> env;  // the whole environment (plus sanitizer settings)
+  std::map<std::string, std::string> env;  // the whole environment (plus sanitizer settings it lacks)
   std::optional<std::string> in = std::string();  // none: standard input closed
   std::string cwd = ".";
   // The input is put in the pipe whole before the program starts (so it must
@@ -63,7 +64,8 @@ inline Outcome Spawn(const Invocation& inv) {
   std::vector<std::string> env_s;
   for (const auto& [k, v] : inv.env) env_s.push_back(k + "=" + v);
   for (const char* pass : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-    if (const char* v = std::getenv(pass)) env_s.push_back(std::string(pass) + "=" + v);
+    const char* v = std::getenv(pass);
+    if (v && !inv.env.count(pass)) env_s.push_back(std::string(pass) + "=" + v);
   }
   std::vector<char*> envp;
   for (std::string& e : env_s) envp.push_back(e.data());
@@ -86,7 +88,7 @@ inline Outcome Spawn(const Invocation& inv) {
     for (int fd : {out[0], out[1], err[0], err[1], in[0], in[1]}) {
       if (fd > 2) ::close(fd);
     }
-    ::execve(MARUNOTE_BIN, argv.data(), envp.data());
+    ::execve(inv.program.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(out[1]);

@@ -104,14 +104,16 @@ void BM_Utf8ToSjis(benchmark::State& state) {
 }
 BENCHMARK(BM_Utf8ToSjis);
 
-// The same into a room, as command i converts a written form.
-void BM_Utf8ToSjisIn(benchmark::State& state) {
-  const std::string word = "漢字変換";
-  char room[kMaxWordBytes];
-  for (auto _ : state) benchmark::DoNotOptimize(Utf8_ToSjisIn(word, room));
-  state.SetBytesProcessed(state.iterations() * static_cast<long>(word.size()));
+// A line of a Mozc export as the reader of lines converts it, its reading
+// before the first tab.
+void BM_Utf8ToSjisForm(benchmark::State& state) {
+  const std::string line = "かんじへんかん\t漢字変換\t名詞\t";
+  std::string room(line.size(), '\0');
+  std::vector<Unheld> unheld;
+  for (auto _ : state) benchmark::DoNotOptimize(Utf8_ToSjisForm(line, line.find('\t'), room, unheld));
+  state.SetBytesProcessed(state.iterations() * static_cast<long>(line.size()));
 }
-BENCHMARK(BM_Utf8ToSjisIn);
+BENCHMARK(BM_Utf8ToSjisForm);
 
 // The check of a file's text as UTF-8, on lines of a Mozc export.
 void BM_Utf8ValidPrefix(benchmark::State& state) {
@@ -122,19 +124,11 @@ void BM_Utf8ValidPrefix(benchmark::State& state) {
 }
 BENCHMARK(BM_Utf8ValidPrefix);
 
-// Readings of a Mozc export (UTF-8, mostly hiragana) to their stored form:
-// directly, and the general way through Shift-JIS, which command i took.
+// Readings of a Mozc export (UTF-8, mostly hiragana) to their stored form,
+// through Shift-JIS, as command i takes them.
 const std::vector<std::string> kTypedUtf8 = {
     "やまだ", "かんじへん", "カクテル", "ｶﾞｯｺｳ", "pc98", "ＰＣ９８", "しょうくいどう", "ゔぁいおりん",
 };
-
-void BM_KanaUtf8ToStored(benchmark::State& state) {
-  char room[kMaxKanaBytes];
-  for (auto _ : state)
-    for (const std::string& t : kTypedUtf8) benchmark::DoNotOptimize(Kana_Utf8ToStoredIn(t, room));
-  state.SetItemsProcessed(state.iterations() * static_cast<long>(kTypedUtf8.size()));
-}
-BENCHMARK(BM_KanaUtf8ToStored);
 
 void BM_KanaUtf8ToStoredThroughShiftJis(benchmark::State& state) {
   for (auto _ : state)

@@ -88,7 +88,7 @@ struct FullArea {
   FullArea() {
     std::unique_ptr<UWS> set = FullSet();
     words = UWS_GetCount(*set);
-    if (!Dict_EncodeWords(*dict, *set, area).ok()) std::abort();
+    if (!Dict_EncodeWords(*dict, *set, Dict_FitWords(*set), area).ok()) std::abort();
     if (Index_GetEnd(*dict->index) - kHeaderSize + 16 < kWordAreaSize) std::abort();
   }
 };
@@ -104,7 +104,7 @@ void BM_DecodeWordArea(benchmark::State& state) {
       std::size_t from = Index_GetOffset(index, k) - kHeaderSize;
       std::size_t n = Index_GetOffset(index, k + 1) - Index_GetOffset(index, k);
       if (n == 0) continue;
-      if (Dict_DecodeBucket(std::span(full.area).subspan(from, n), *set) != kWordsRead) {
+      if (!Dict_DecodeBucket(std::span(full.area).subspan(from, n), *set).ok()) {
         state.SkipWithError("decoding failed");
         return;
       }
@@ -124,7 +124,7 @@ void BM_EncodeWordSet(benchmark::State& state) {
   std::unique_ptr<Dict> dict = Dict_New("bench.dic");
   static std::array<std::uint8_t, kWordAreaSize> area;
   for (auto _ : state) {
-    if (!Dict_EncodeWords(*dict, *set, area).ok()) {
+    if (!Dict_EncodeWords(*dict, *set, Dict_FitWords(*set), area).ok()) {
       state.SkipWithError("encoding failed");
       return;
     }
@@ -239,8 +239,8 @@ void BM_ReadWordFile(benchmark::State& state) {
   const std::string path = WordFileOf(static_cast<std::size_t>(state.range(0)), false);
   for (auto _ : state) {
     std::unique_ptr<UWS> set = UWS_New();
-    std::unique_ptr<RegFile> reader = RegFile_New(path);
-    if (!RegFile_Read(*reader, *set)) {
+    std::unique_ptr<RegFile> reader;
+    if (!RegFile_New(path, reader).ok() || !RegFile_Read(*reader, *set).ok()) {
       state.SkipWithError("reading failed");
       break;
     }
@@ -252,16 +252,13 @@ void BM_ReadWordFile(benchmark::State& state) {
 BENCHMARK(BM_ReadWordFile)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // i's reading of a Mozc export into an empty set: the UTF-8 check of the
-// file, the conversions of each field, the mapping of the part of speech.
+// file, the conversion of each line, the mapping of the part of speech.
 void BM_ImportMozc(benchmark::State& state) {
   const std::string path = WordFileOf(static_cast<std::size_t>(state.range(0)), true);
-  NullSink sink;
-  HostScope scope;
-  scope->console = &sink;
   for (auto _ : state) {
     std::unique_ptr<UWS> set = UWS_New();
-    std::unique_ptr<Import> import = Import_New(path);
-    if (!Import_Read(*import, *set)) {
+    std::unique_ptr<Import> import;
+    if (!Import_New(path, import).ok() || !Import_Read(*import, *set).ok()) {
       state.SkipWithError("import failed");
       break;
     }

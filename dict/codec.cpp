@@ -9,43 +9,19 @@
 #include <algorithm>
 
 #include "dict/dict.h"
-#include "host/file.h"
 #include "host/memory.h"
-#include "host/messages.h"
 #include "word/text.h"
 
 namespace {
-
-// The described area is read here by Dict_LoadWords.
-std::array<std::uint8_t, kWordAreaSize> g_area;
 
 std::string_view Bytes(std::span<const std::uint8_t> b, std::size_t from, std::size_t to) {
   return std::string_view(reinterpret_cast<const char*>(b.data()) + from, to - from);
 }
 
-// The byte classes that delimit the fields, one look-up a byte.
-enum : std::uint8_t { kLead = 1, kControl = 2 };
-constexpr auto kClassOf = [] {
-  std::array<std::uint8_t, 256> t{};
-  for (int b = 0; b < 256; ++b)
-    t[b] = static_cast<std::uint8_t>((IsLeadByte(static_cast<std::uint8_t>(b)) ? kLead : 0) |
-                                     (IsControlByte(static_cast<std::uint8_t>(b)) ? kControl : 0));
-  return t;
-}();
 
 // A refused field or entry makes the word area broken; a want of memory or
-// a full word set keeps its own line.
-Status Broken(Status st) { return st.kind == Status::kRefused ? Status::Failed(msg::kDictReadBroken) : st; }
-
-// The codec's own operations keep their 1/0 results and, as the word set's
-// and the word's operations would, print the lines of memory and of a full
-// set; the lines of the codec itself are Dict_Read's to print.
-int Result(const Status& st) {
-  if (st.ok()) return 1;
-  bool own = st.message == msg::kDictReadBroken || st.message == msg::kNotUserDictionary ||
-             st.message == msg::kDictReadCannotRead;
-  return own ? 0 : Status_Report(st);
-}
+// a full word set keeps its own code.
+Status Broken(Status st) { return st.kind == Status::kRefused ? Status::Failed(Err::kDictReadBroken) : st; }
 
 }  // namespace
 
@@ -55,16 +31,8 @@ int Dict_RangesValid(const Index& index) {
   return Index_GetOffset(index, 81) - Index_GetOffset(index, 0) <= static_cast<int>(kWordAreaSize);
 }
 
-Status Dict_LoadWords(const Index& index, int handle, UWS& set) {
-  if (!Dict_RangesValid(index)) return Status::Failed(msg::kNotUserDictionary);
-  std::size_t total = Index_GetOffset(index, 81) - Index_GetOffset(index, 0);
-  long got = total == 0 ? 0 : File_Read(handle, std::span(g_area).first(total));
-  if (got < 0) return Status::Failed(msg::kDictReadCannotRead);
-  return Dict_LoadWordArea(index, std::span(g_area).first(static_cast<std::size_t>(got)), set);
-}
-
-Status Dict_LoadWordArea(const Index& index, std::span<const std::uint8_t> area, UWS& set) {
-  if (!Dict_RangesValid(index)) return Status::Failed(msg::kNotUserDictionary);
+Status Dict_ReadWords(const Index& index, std::span<const std::uint8_t> area, UWS& set) {
+  if (!Dict_RangesValid(index)) return Status::Failed(Err::kNotUserDictionary);
   // The ranges lie back to back from the start of the area; only their
   // lengths count. An entry takes six bytes at least.
   const std::size_t described = Index_GetOffset(index, 81) - Index_GetOffset(index, 0);
@@ -73,18 +41,14 @@ Status Dict_LoadWordArea(const Index& index, std::span<const std::uint8_t> area,
   for (int k = 0; k <= 80; ++k) {
     std::size_t n = Index_GetOffset(index, k + 1) - Index_GetOffset(index, k);
     if (n == 0) continue;
-    if (n > area.size() - at) return Status::Failed(msg::kNotUserDictionary);  // the file ends inside it
-    if (Status st = Dict_LoadBucket(area.subspan(at, n), set); !st.ok()) return st;
+    if (n > area.size() - at) return Status::Failed(Err::kNotUserDictionary);  // the file ends inside it
+    if (Status st = Dict_DecodeBucket(area.subspan(at, n), set); !st.ok()) return st;
     at += n;
   }
   return Status::Ok();
 }
 
-int Dict_ReadWords(const Index& index, int handle, UWS& set) {
-  return Result(Dict_LoadWords(index, handle, set));
-}
-
-Status Dict_LoadBucket(std::span<const std::uint8_t> bytes, UWS& set) {
+Status Dict_DecodeBucket(std::span<const std::uint8_t> bytes, UWS& set) {
   const std::size_t n = bytes.size();
   auto at = [&](std::size_t i) -> std::uint8_t { return i < n ? bytes[i] : 0; };
   // The entry being decoded, in place. A file this program wrote holds its
@@ -100,7 +64,7 @@ Status Dict_LoadBucket(std::span<const std::uint8_t> bytes, UWS& set) {
       entry.RomPos = kRomPosPending;
       return Status::Ok();
     }
-    Status st = UW_StoreKana(other, reading);
+    Status st = UW_SetKana(other, reading);
     if (st.ok()) entry = UWView(other);
     return st;
   };
@@ -111,7 +75,7 @@ Status Dict_LoadBucket(std::span<const std::uint8_t> bytes, UWS& set) {
       entry.Word = word;
       return Status::Ok();
     }
-    Status st = UW_StoreWord(other, word);
+    Status st = UW_SetWord(other, word);
     if (st.ok()) entry.Word = *other.Word;
     return st;
   };
@@ -119,7 +83,7 @@ Status Dict_LoadBucket(std::span<const std::uint8_t> bytes, UWS& set) {
   for (std::size_t p = 0; p < n;) {
     // The reading runs up to the first lead byte, the written form from
     // there up to the first control byte, the low byte of the code.
-    while (p < n && !(kClassOf[bytes[p]] & kLead)) ++p;
+    while (p < n && !(kByteClasses[bytes[p]] & kByteLead)) ++p;
     if (p == n) break;
     if (Status st = take_reading(Bytes(bytes, s, p)); !st.ok()) return Broken(st);
     for (;;) {
@@ -127,9 +91,9 @@ Status Dict_LoadBucket(std::span<const std::uint8_t> bytes, UWS& set) {
       // but a control byte.
       s = p;
       bool codes = true;
-      while (p < n && !(kClassOf[bytes[p]] & kControl)) {
-        codes = codes && (kClassOf[bytes[p]] & kLead);
-        if (++p == n || (kClassOf[bytes[p]] & kControl)) {
+      while (p < n && !(kByteClasses[bytes[p]] & kByteControl)) {
+        codes = codes && (kByteClasses[bytes[p]] & kByteLead);
+        if (++p == n || (kByteClasses[bytes[p]] & kByteControl)) {
           codes = false;  // an odd length
           break;
         }
@@ -138,7 +102,7 @@ Status Dict_LoadBucket(std::span<const std::uint8_t> bytes, UWS& set) {
       if (p == n) return Status::Ok();
       if (Status st = take_word(Bytes(bytes, s, p), codes); !st.ok()) return Broken(st);
       entry.Pos = static_cast<std::uint16_t>(bytes[p] | at(p + 1) << 8);
-      if (Status st = UWS_Insert(set, entry); !st.ok()) return Broken(st);
+      if (Status st = UWS_AddItem(set, entry); !st.ok()) return Broken(st);
       s = p + 4;
       p += 5;
       if (!(s < n && IsLeadByte(bytes[s]))) break;
@@ -146,10 +110,6 @@ Status Dict_LoadBucket(std::span<const std::uint8_t> bytes, UWS& set) {
     }
   }
   return Status::Ok();
-}
-
-int Dict_DecodeBucket(std::span<const std::uint8_t> bytes, UWS& set) {
-  return Result(Dict_LoadBucket(bytes, set));
 }
 
 WordAreaFit Dict_FitWords(const UWS& set) {
@@ -171,13 +131,9 @@ WordAreaFit Dict_FitWords(const UWS& set) {
   return fit;
 }
 
-Status Dict_EncodeWords(Dict& dict, const UWS& set, std::span<std::uint8_t, kWordAreaSize> area) {
-  return Dict_EncodeWords(dict, set, Dict_FitWords(set), area);
-}
-
 Status Dict_EncodeWords(Dict& dict, const UWS& set, const WordAreaFit& fit,
                         std::span<std::uint8_t, kWordAreaSize> area) {
-  if (fit.first_over >= 0) return Status::Failed(msg::kWordAreaFull);
+  if (fit.first_over >= 0) return Status::Failed(Err::kWordAreaFull);
   UWS_PlaceAll(set);
   std::fill(area.begin(), area.end(), 0);
   Index& index = *dict.index;
@@ -187,7 +143,7 @@ Status Dict_EncodeWords(Dict& dict, const UWS& set, const WordAreaFit& fit,
     const std::size_t len = fit.bucket[k];
     Index_SetOffset(index, static_cast<std::uint8_t>(k), static_cast<std::uint16_t>(used));
     if (UWS_EncodeBucket(set, area.subspan(used, len), IndexChars[k], prev) != len)
-      return Status::Failed(msg::kBucketMismatch);
+      return Status::Failed(Err::kBucketMismatch);
     used += len;
   }
   Index_SetEnd(index, static_cast<std::uint16_t>(used));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dict/dict.h"
+#include "host/status_testing.h"
 #include "host/messages.h"
 #include "host/fake_file_system.h"
 #include "host/console_capture.h"
@@ -55,7 +56,7 @@ struct Encoded {
   explicit Encoded(const UWS& set) {
     area->fill(0xEE);  // the encoder must leave no stale byte
     ConsoleCapture cap;
-    EXPECT_TRUE(Dict_EncodeWords(*dict, set, *area).ok());
+    EXPECT_TRUE(Dict_EncodeWords(*dict, set, Dict_FitWords(set), *area).ok());
     err = cap.err;
   }
   const Index& index() const { return *dict->index; }
@@ -67,29 +68,31 @@ struct Encoded {
   }
 };
 
-// Reads the word area `area` described by `index` back through the file
-// layer, as Dict_Read does after the header.
 // What the decoder answered, as one value to compare: read, broken, the file
 // ends inside the described area, or the file layer failed.
+constexpr int kWordsRead = 1;
+constexpr int kWordsBroken = 0;
 constexpr int kWordsShort = -2;
 constexpr int kWordsReadError = -1;
 int Outcome(const Status& st) {
   if (st.ok()) return kWordsRead;
-  if (st.message == msg::kNotUserDictionary) return kWordsShort;
-  if (st.message == msg::kDictReadCannotRead) return kWordsReadError;
+  if (st.code == Err::kNotUserDictionary) return kWordsShort;
+  if (st.code == Err::kDictReadCannotRead) return kWordsReadError;
   return kWordsBroken;
 }
 
+// Reads the word area `area` described by `index` back from a file of that
+// header and area, as Dict_Read does: a whole area makes a whole file.
 int ReadBack(const Index& index, const Bytes& area, UWS& set, FakeFileSystem& fs) {
-  Bytes file(kHeaderSize, 0);
+  Bytes file(index.image.begin(), index.image.end());
   file.insert(file.end(), area.begin(), area.end());
+  if (area.size() >= kWordAreaSize) file.resize(std::max(file.size(), kDictFileSize), 0);
   fs.files["d"] = file;
   FileSystemScope scope(fs);
-  int h = File_Open("d", kFileRead);
-  File_Seek(h, kSeekSet, kHeaderSize);
+  auto dict = Dict_New("d");
   fs.log.clear();
   fs.reads = 0;
-  return Outcome(Dict_LoadWords(index, h, set));
+  return Outcome(Dict_Read(*dict, set));
 }
 
 int ReadBack(const Encoded& e, UWS& set) {
@@ -137,7 +140,6 @@ TEST(CodecTest, EmptySetMakesTheNewHeaderAndReadsBackEmpty) {
   FakeFileSystem fs;
   auto back = UWS_New();
   EXPECT_EQ(ReadBack(e.index(), Bytes(kWordAreaSize, 0), *back, fs), kWordsRead);
-  EXPECT_EQ(fs.reads, 0) << "an empty range is not read";
   EXPECT_EQ(UWS_GetCount(*back), 0);
 }
 
@@ -319,10 +321,10 @@ TEST(CodecTest, WordsThatDoNotFitAreRefusedWhole) {
     auto area = std::make_unique<std::array<std::uint8_t, kWordAreaSize>>();
     area->fill(0xEE);
     ConsoleCapture cap;
-    const Status st = Dict_EncodeWords(*dict, *set, *area);
+    const Status st = Dict_EncodeWords(*dict, *set, Dict_FitWords(*set), *area);
     EXPECT_EQ(cap.err, "") << c.name << ": the codec prints nothing";
     if (c.first_over >= 0) {
-      EXPECT_EQ(st.message, msg::kWordAreaFull) << c.name;
+      EXPECT_EQ(st.code, Err::kWordAreaFull) << c.name;
       EXPECT_EQ(dict->index->image, before.image) << c.name;
       EXPECT_TRUE(std::all_of(area->begin(), area->end(), [](std::uint8_t b) { return b == 0xEE; }))
           << c.name;
@@ -394,7 +396,7 @@ TEST(CodecTest, StoredPositionsAreIgnoredAndRewritten) {
                              0x4D, 0x00}));
 }
 
-TEST(CodecTest, ReadWordsReadsTheDescribedAreaInOneCallFromWhereTheHandleStands) {
+TEST(CodecTest, ReadWordsTakesTheRangesByTheirLengths) {
   auto set = UWS_New();
   Add(*set, "1", kLove, 0);
   Add(*set, kAi, kLove, kNoun);
@@ -403,7 +405,6 @@ TEST(CodecTest, ReadWordsReadsTheDescribedAreaInOneCallFromWhereTheHandleStands)
   FakeFileSystem fs;
   auto back = UWS_New();
   ASSERT_EQ(ReadBack(e.index(), Bytes(e.area->begin(), e.area->end()), *back, fs), kWordsRead);
-  EXPECT_EQ(fs.log, (std::vector<std::string>{"read 21"}));  // two ranges, 7 and 14 bytes
 
   // Only the lengths count: the same ranges moved by 100 read the same.
   Index moved = e.index();
@@ -414,7 +415,7 @@ TEST(CodecTest, ReadWordsReadsTheDescribedAreaInOneCallFromWhereTheHandleStands)
   EXPECT_EQ(Enabled(*again), Enabled(*set));
 }
 
-TEST(CodecTest, ReadWordsRefusesBadRangesWithoutReading) {
+TEST(CodecTest, ReadWordsRefusesBadRanges) {
   struct Case {
     const char* name;
     std::vector<std::pair<int, std::uint16_t>> offsets;  // k, stored word; the rest 256
@@ -439,7 +440,6 @@ TEST(CodecTest, ReadWordsRefusesBadRangesWithoutReading) {
     auto set = UWS_New();
     Bytes area(kWordAreaSize + 2000, 0x41);
     EXPECT_EQ(ReadBack(index, area, *set, fs), kWordsShort) << c.name;
-    EXPECT_EQ(fs.reads, 0) << c.name;
     EXPECT_EQ(UWS_GetCount(*set), 0) << c.name;
   }
 }
@@ -452,7 +452,6 @@ TEST(CodecTest, ReadWordsAcceptsRangesFillingTheWholeArea) {
   FakeFileSystem fs;
   auto set = UWS_New();
   EXPECT_EQ(ReadBack(index, Bytes(kWordAreaSize, 0x41), *set, fs), kWordsRead);
-  EXPECT_EQ(fs.log, (std::vector<std::string>{"read 16128"}));
 }
 
 TEST(CodecTest, ReadWordsReportsAShortFileAndAReadError) {
@@ -470,7 +469,9 @@ TEST(CodecTest, ReadWordsReportsAShortFileAndAReadError) {
   const Case cases[] = {
       {"file ends inside the second range", 10, -1, -1, kWordsShort, 1},
       {"file ends before the first range", 0, -1, -1, kWordsShort, 0},
-      {"short read", kWordAreaSize, -1, 0, kWordsShort, 1},
+      // The header and the word area come in one read: one byte short cuts
+      // only the last byte of the area, after both ranges.
+      {"short read", kWordAreaSize, -1, 0, kWordsShort, 2},
       {"read error", kWordAreaSize, 0, -1, kWordsReadError, 0},
   };
   for (const Case& c : cases) {
@@ -500,8 +501,9 @@ TEST(CodecTest, AFullWordSetStopsTheDecoding) {
   EXPECT_EQ(cap.err, "");
 
   const Bytes bucket = {0xB1, 0xB2, 0x88, 0xA4, 0x02, 0x80, 0x4D, 0x00};
-  EXPECT_EQ(Dict_DecodeBucket(bucket, *set), kWordsBroken);
-  EXPECT_EQ(cap.err, Said(msg::kTooManyWords));
+  const Status st = Dict_DecodeBucket(bucket, *set);
+  EXPECT_EQ(Outcome(st), kWordsBroken);
+  EXPECT_EQ(Said(Status_Line(st.code)), Said(msg::kTooManyWords));
   EXPECT_EQ(UWS_GetCount(*set), 32767);
   EXPECT_FALSE(set->items.contains(UWS_KeyOf(*MakeWord(kAi, kLove, kNoun))));
 }

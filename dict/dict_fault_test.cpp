@@ -1,8 +1,10 @@
 // I/O failures under Dict_Read and Dict_Write, one call of the file layer at
-// a time: every failure makes the operation answer 0 with its message, a
-// write that did not put every byte on the disk is never taken for success,
-// a failed read leaves the file as it was, a failed rewrite in place puts
-// back what the file held, and a failed new dictionary leaves no file.
+// a time or lasting: every failure makes the operation answer 0 with its
+// message, a write that did not put every byte on the disk is never taken
+// for success, a failed read or write leaves the file as it was, and a
+// failed new dictionary leaves no file. And stops: a program stopped at any
+// call of a write leaves the old dictionary or the new one, and nothing that
+// the next command does not clear away.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,6 +19,9 @@
 #include <vector>
 
 #include "dict/dict.h"
+#include "app/report_testing.h"
+#include "host/status_testing.h"
+#include "host/fake_file_system.h"
 #include "host/host.h"
 #include "host/console_capture.h"
 #include "host/messages.h"
@@ -25,14 +30,15 @@
 
 namespace {
 
-enum class Op { kOpen, kCreate, kClose, kRead, kWrite, kSeek, kSync, kLock, kTruncate, kTemp, kRename };
-constexpr int kOps = 11;
-enum class Kind { kError, kShort };
+enum class Op { kOpen, kCreate, kClose, kRead, kWrite, kSeek, kSync, kLock, kStatOpen, kStat, kOwner, kRename, kSyncFolder };
+constexpr int kOps = 13;
+enum class Kind { kError, kShort, kLasting };
 
 // The host's files, with the nth call of one operation made to fail (and
-// optionally a second one): an error, or for reads and writes a short count
-// (half the bytes really moved). Calls are counted per operation from 1;
-// n = 0 injects nothing.
+// optionally a second one): an error, for reads and writes a short count
+// (half the bytes really moved), or an error of that call and every later
+// one, as a dying disk gives. Calls are counted per operation from 1; n = 0
+// injects nothing.
 class FaultySystem : public FileSystem {
  public:
   FaultySystem(Op op, int n, Kind kind) { faults_.push_back({op, n, kind}); }
@@ -42,9 +48,9 @@ class FaultySystem : public FileSystem {
     if (Hit(Op::kOpen)) return -1;
     return Track(host_.Open(path, mode));
   }
-  int Create(const std::string& path) override {
+  int CreateNew(const std::string& path) override {
     if (Hit(Op::kCreate)) return -1;
-    return Track(host_.Create(path));
+    return Track(host_.CreateNew(path));
   }
   int Close(int handle) override {
     open_.erase(handle);
@@ -54,14 +60,14 @@ class FaultySystem : public FileSystem {
   long Read(int handle, std::span<std::uint8_t> buf) override {
     const Kind* k = Hit(Op::kRead);
     if (!k) return host_.Read(handle, buf);
-    if (*k == Kind::kError) return -1;
+    if (*k != Kind::kShort) return -1;
     return host_.Read(handle, buf.first(buf.size() / 2));
   }
   long Write(int handle, std::span<const std::uint8_t> buf) override {
     ++writes;
     const Kind* k = Hit(Op::kWrite);
     if (!k) return host_.Write(handle, buf);
-    if (*k == Kind::kError) return -1;
+    if (*k != Kind::kShort) return -1;
     return host_.Write(handle, buf.first(buf.size() / 2));
   }
   long Seek(int handle, int method, long distance) override {
@@ -76,19 +82,34 @@ class FaultySystem : public FileSystem {
     if (Hit(Op::kLock)) return -1;
     return host_.Lock(handle, kind);
   }
-  int Truncate(int handle, long length) override {
-    if (Hit(Op::kTruncate)) return -1;
-    return host_.Truncate(handle, length);
+  int StatOpen(int handle, FileStatus& st) override {
+    if (Hit(Op::kStatOpen)) return -1;
+    return host_.StatOpen(handle, st);
   }
-  int CreateTemp(const std::string& path, std::string& made) override {
-    if (Hit(Op::kTemp)) return -1;
-    return Track(host_.CreateTemp(path, made));
+  int Stat(const std::string& path, FileStatus& st, bool follow) override {
+    if (Hit(Op::kStat)) return -1;
+    return host_.Stat(path, st, follow);
+  }
+  int ReadLink(const std::string& path, std::string& target) override { return host_.ReadLink(path, target); }
+  int SetOwner(int handle, const FileStatus& like) override {
+    if (Hit(Op::kOwner)) return -1;
+    return host_.SetOwner(handle, like);
+  }
+  int Rename(const std::string& from, const std::string& to) override {
+    if (Hit(Op::kRename)) return -1;
+    return host_.Rename(from, to);
   }
   int RenameNoReplace(const std::string& from, const std::string& to) override {
     if (Hit(Op::kRename)) return -1;
     return host_.RenameNoReplace(from, to);
   }
   int Remove(const std::string& path) override { return host_.Remove(path); }
+  int SyncFolder(const std::string& folder) override {
+    if (Hit(Op::kSyncFolder)) return -1;
+    return host_.SyncFolder(folder);
+  }
+  std::uint32_t User() override { return host_.User(); }
+  int Error() override { return host_.Error(); }
 
   int Calls(Op op) const { return calls_[static_cast<int>(op)]; }
   bool Injected() const { return injected_; }
@@ -105,7 +126,7 @@ class FaultySystem : public FileSystem {
   const Kind* Hit(Op op) {
     const int call = ++calls_[static_cast<int>(op)];
     for (const Fault& f : faults_) {
-      if (f.op == op && f.n == call) {
+      if (f.op == op && (f.n == call || (f.kind == Kind::kLasting && f.n > 0 && call > f.n))) {
         injected_ = true;
         return &f.kind;
       }
@@ -163,7 +184,7 @@ class DictFault : public ::testing::Test {
       ASSERT_TRUE(UWS_AddItem(*set, *uw));
     }
     for (std::size_t i = 0; i < dict->learning.size(); ++i) dict->learning[i] = static_cast<std::uint8_t>(i * 7);
-    ASSERT_EQ(Dict_Write(*dict, *set), 1);
+    ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1);
     original_ = Bytes(path_);
     ASSERT_EQ(original_.size(), kDictFileSize);
   }
@@ -173,18 +194,8 @@ class DictFault : public ::testing::Test {
   std::vector<char> original_;
 };
 
-// The names in the folder of `path` that begin with its name but are not it:
-// temporary files left behind.
-std::vector<std::string> LeftBeside(const std::string& path) {
-  namespace fs = std::filesystem;
-  const std::string name = fs::path(path).filename().string();
-  std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
-    std::string other = entry.path().filename().string();
-    if (other != name && other.starts_with(name)) left.push_back(other);
-  }
-  return left;
-}
+// Whether the file a write of `path` makes first is still there: left behind.
+bool TempLeft(const std::string& path) { return std::filesystem::exists(Dict_TempPath(path)); }
 
 // Counts the calls a clean read and a clean write make.
 TEST_F(DictFault, CleanRunMakesTheCallsTheFaultsAimAt) {
@@ -192,18 +203,26 @@ TEST_F(DictFault, CleanRunMakesTheCallsTheFaultsAimAt) {
   UseSystem use(&fs);
   std::unique_ptr<Dict> dict = Dict_New(path_);
   std::unique_ptr<UWS> set = UWS_New();
-  ASSERT_NE(Dict_Read(*dict, *set), 0);
+  ASSERT_NE(Dict_ReadSaid(*dict, *set), 0);
   EXPECT_EQ(fs.Calls(Op::kLock), 1);
+  EXPECT_EQ(fs.Calls(Op::kStatOpen), 1);
+  EXPECT_EQ(fs.Calls(Op::kStat), 1);  // the name still names the file locked
   EXPECT_EQ(fs.Calls(Op::kRead), 2);  // header and word area, learning area
   EXPECT_EQ(fs.Calls(Op::kClose), 0) << "the read's handle holds the lock";
-  ASSERT_EQ(Dict_Write(*dict, *set), 1);
-  EXPECT_EQ(fs.Calls(Op::kRead), 3);  // what the write replaces
-  EXPECT_EQ(fs.Calls(Op::kSeek), 2);  // the end and the start of what it replaces
-  EXPECT_EQ(fs.Calls(Op::kOpen), 2);
+  ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1);
+  EXPECT_EQ(fs.Calls(Op::kRead), 2) << "the file has no bytes after the dictionary";
+  EXPECT_EQ(fs.Calls(Op::kOpen), 1) << "the file read is never opened for writing";
+  EXPECT_EQ(fs.Calls(Op::kCreate), 1);
+  EXPECT_EQ(fs.Calls(Op::kLock), 2);
+  EXPECT_EQ(fs.Calls(Op::kOwner), 1);
   EXPECT_EQ(fs.writes, 3);
   EXPECT_EQ(fs.Calls(Op::kSync), 1);
+  EXPECT_EQ(fs.Calls(Op::kStat), 4);  // a link?, then the last look: the name and the file
+  EXPECT_EQ(fs.Calls(Op::kRename), 1);
+  EXPECT_EQ(fs.Calls(Op::kSyncFolder), 1);
   EXPECT_EQ(fs.Calls(Op::kClose), 1);
   EXPECT_EQ(Bytes(path_), original_);
+  EXPECT_FALSE(TempLeft(path_));
 }
 
 TEST_F(DictFault, CleanNewDictionaryMakesTheCallsTheFaultsAimAt) {
@@ -212,14 +231,15 @@ TEST_F(DictFault, CleanNewDictionaryMakesTheCallsTheFaultsAimAt) {
   UseSystem use(&fs);
   std::unique_ptr<Dict> dict = Dict_New(path_);
   std::unique_ptr<UWS> set = UWS_New();
-  ASSERT_EQ(Dict_Write(*dict, *set), 1);
-  EXPECT_EQ(fs.Calls(Op::kTemp), 1);
+  ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1);
+  EXPECT_EQ(fs.Calls(Op::kCreate), 1);
   EXPECT_EQ(fs.writes, 3);
   EXPECT_EQ(fs.Calls(Op::kSync), 1);
   EXPECT_EQ(fs.Calls(Op::kClose), 1);
   EXPECT_EQ(fs.Calls(Op::kRename), 1);
+  EXPECT_EQ(fs.Calls(Op::kSyncFolder), 1);
   EXPECT_EQ(Bytes(path_).size(), kDictFileSize);
-  EXPECT_EQ(LeftBeside(path_), std::vector<std::string>{});
+  EXPECT_FALSE(TempLeft(path_));
 }
 
 struct ReadFault {
@@ -233,9 +253,10 @@ struct ReadFault {
 // A fault as the test names show it: the call and how it fails, "Read2Short".
 template <class Fault>
 std::string FaultName(const Fault& f) {
-  static const char* const kNames[kOps] = {"Open", "Create", "Close", "Read",  "Write", "Seek",
-                                           "Sync", "Lock",   "Truncate", "Temp", "Rename"};
-  return kNames[static_cast<int>(f.op)] + std::to_string(f.n) + (f.kind == Kind::kError ? "Error" : "Short");
+  static const char* const kNames[kOps] = {"Open", "Create", "Close",    "Read",  "Write",  "Seek",      "Sync",
+                                           "Lock", "StatOpen", "Stat", "Owner", "Rename", "SyncFolder"};
+  static const char* const kKinds[] = {"Error", "Short", "Lasting"};
+  return kNames[static_cast<int>(f.op)] + std::to_string(f.n) + kKinds[static_cast<int>(f.kind)];
 }
 template <class Fault>
 std::string FaultTestName(const ::testing::TestParamInfo<Fault>& info) {
@@ -252,7 +273,7 @@ TEST_P(DictReadFault, FailsWithItsMessageAndLeavesTheFile) {
   ConsoleCapture console;
   std::unique_ptr<Dict> dict = Dict_New(path_);
   std::unique_ptr<UWS> set = UWS_New();
-  EXPECT_EQ(Dict_Read(*dict, *set), 0);
+  EXPECT_EQ(Dict_ReadSaid(*dict, *set), 0);
   ASSERT_TRUE(fs.Injected());
   std::string want = f.names_path ? Said(f.message, {path_}) : Said(f.message);
   EXPECT_EQ(console.err, want);
@@ -269,6 +290,7 @@ constexpr std::string_view kNotDict = msg::kNotUserDictionary;
 INSTANTIATE_TEST_SUITE_P(
     EachCall, DictReadFault,
     ::testing::Values(ReadFault{Op::kOpen, 1, Kind::kError, msg::kDictReadCannotOpen, true},
+                      ReadFault{Op::kStatOpen, 1, Kind::kError, kCannotRead, true},
                       ReadFault{Op::kLock, 1, Kind::kError, msg::kDictCannotLock, true},
                       ReadFault{Op::kRead, 1, Kind::kError, kCannotRead, true},
                       ReadFault{Op::kRead, 1, Kind::kShort, kNotDict, false},
@@ -296,89 +318,98 @@ std::string SaidForPath(const std::vector<std::string_view>& messages, const std
 
 class DictRewriteFault : public DictFault, public ::testing::WithParamInterface<WriteFault> {};
 
-// The read succeeds; the write back of one more word, as a and f make it,
-// fails, and the file is put back as it was.
-TEST_P(DictRewriteFault, PutsBackWhatTheFileHeld) {
+// The read succeeds; the write of one more word, as a and f make it, fails,
+// and the file is as it was, with nothing left beside it; the next command
+// reads the old words and writes.
+TEST_P(DictRewriteFault, LeavesTheFileAsItWas) {
   const WriteFault& f = GetParam();
   std::unique_ptr<Dict> dict = Dict_New(path_);
   std::unique_ptr<UWS> set = UWS_New();
-  ASSERT_NE(Dict_Read(*dict, *set), 0);
+  ASSERT_NE(Dict_ReadSaid(*dict, *set), 0);
   std::unique_ptr<UW> more = UW_New();
   ASSERT_TRUE(UW_SetKana(*more, Sjis("ｶﾞｯｺｳ")) && UW_SetWord(*more, Sjis("学校")));
   ASSERT_TRUE(UWS_AddItem(*set, *more));
-  FaultySystem fs(f.op, f.n, f.kind);
-  UseSystem use(&fs);
-  ConsoleCapture console;
-  EXPECT_EQ(Dict_Write(*dict, *set), 0);
-  ASSERT_TRUE(fs.Injected());
-  EXPECT_EQ(console.err, SaidForPath(f.messages, path_));
-  EXPECT_EQ(fs.OpenHandles(), 0u);
+  {
+    FaultySystem fs(f.op, f.n, f.kind);
+    UseSystem use(&fs);
+    ConsoleCapture console;
+    EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0);
+    ASSERT_TRUE(fs.Injected());
+    EXPECT_EQ(console.err, SaidForPath(f.messages, path_));
+    EXPECT_EQ(fs.OpenHandles(), 0u);
+  }
   EXPECT_EQ(Bytes(path_), original_);
+  EXPECT_FALSE(TempLeft(path_));
+  dict.reset();
+  std::unique_ptr<Dict> next = Dict_New(path_);
+  std::unique_ptr<UWS> words = UWS_New();
+  ASSERT_NE(Dict_ReadSaid(*next, *words), 0);
+  EXPECT_EQ(UWS_GetCount(*words), 4);
+  EXPECT_EQ(Dict_WriteSaid(*next, *words), 1);
 }
 
 constexpr std::string_view kCannotWrite = msg::kDictWriteCannotWrite;
-constexpr std::string_view kRestored = msg::kDictWriteRestored;
+constexpr std::string_view kCannotMake = msg::kDictWriteCannotOpen;
 
 INSTANTIATE_TEST_SUITE_P(
     EachCall, DictRewriteFault,
     ::testing::Values(
-        // Before a byte is written: what the write would replace is not had.
-        WriteFault{Op::kSeek, 1, Kind::kError, {msg::kDictWriteCannotRead}},
-        WriteFault{Op::kSeek, 2, Kind::kError, {msg::kDictWriteCannotRead}},
-        WriteFault{Op::kRead, 1, Kind::kError, {msg::kDictWriteCannotRead}},
-        WriteFault{Op::kRead, 1, Kind::kShort, {msg::kDictWriteCannotRead}},
-        WriteFault{Op::kOpen, 1, Kind::kError, {msg::kDictWriteCannotOpen}},
-        // Part-way.
-        WriteFault{Op::kWrite, 1, Kind::kError, {kCannotWrite, kRestored}},
-        WriteFault{Op::kWrite, 1, Kind::kShort, {kCannotWrite, kRestored}},
-        WriteFault{Op::kWrite, 2, Kind::kError, {kCannotWrite, kRestored}},
-        WriteFault{Op::kWrite, 2, Kind::kShort, {kCannotWrite, kRestored}},
-        WriteFault{Op::kWrite, 3, Kind::kError, {kCannotWrite, kRestored}},
-        WriteFault{Op::kWrite, 3, Kind::kShort, {kCannotWrite, kRestored}},
-        WriteFault{Op::kSync, 1, Kind::kError, {kCannotWrite, kRestored}},
-        WriteFault{Op::kClose, 1, Kind::kError, {kCannotWrite, kRestored}}),
+        // Before the new file is made.
+        WriteFault{Op::kStatOpen, 1, Kind::kError, {msg::kDictWriteCannotRead}},
+        WriteFault{Op::kCreate, 1, Kind::kError, {kCannotMake}},
+        WriteFault{Op::kCreate, 1, Kind::kLasting, {kCannotMake}},
+        WriteFault{Op::kLock, 1, Kind::kError, {kCannotMake}},
+        // While it is made.
+        WriteFault{Op::kOwner, 1, Kind::kError, {msg::kDictCannotKeepOwner}},
+        WriteFault{Op::kWrite, 1, Kind::kError, {kCannotWrite}},
+        WriteFault{Op::kWrite, 1, Kind::kShort, {kCannotWrite}},
+        WriteFault{Op::kWrite, 1, Kind::kLasting, {kCannotWrite}},
+        WriteFault{Op::kWrite, 2, Kind::kError, {kCannotWrite}},
+        WriteFault{Op::kWrite, 2, Kind::kShort, {kCannotWrite}},
+        WriteFault{Op::kWrite, 2, Kind::kLasting, {kCannotWrite}},
+        WriteFault{Op::kWrite, 3, Kind::kError, {kCannotWrite}},
+        WriteFault{Op::kWrite, 3, Kind::kShort, {kCannotWrite}},
+        WriteFault{Op::kWrite, 3, Kind::kLasting, {kCannotWrite}},
+        WriteFault{Op::kSync, 1, Kind::kError, {kCannotWrite}},
+        WriteFault{Op::kSync, 1, Kind::kLasting, {kCannotWrite}},
+        // The last look before the rename, and the rename.
+        WriteFault{Op::kStat, 2, Kind::kError, {msg::kDictChanged}},
+        WriteFault{Op::kStat, 3, Kind::kError, {msg::kDictChanged}},
+        WriteFault{Op::kRename, 1, Kind::kError, {kCannotWrite}},
+        WriteFault{Op::kRename, 1, Kind::kLasting, {kCannotWrite}}),
     FaultTestName<WriteFault>);
 
-// When putting back fails as well, the second line says so.
-TEST_F(DictFault, RewriteThatCannotBePutBackSaysSo) {
-  struct Case {
-    const char* name;
-    Op op;
-    int n;
-  };
-  // Write 2, the word area, stops the write before its flush; then open 2,
-  // write 3 and sync 1 are the putting back.
-  const Case cases[] = {{"open", Op::kOpen, 2}, {"write", Op::kWrite, 3}, {"sync", Op::kSync, 1}};
-  for (const Case& c : cases) {
-    std::unique_ptr<Dict> dict = Dict_New(path_);
-    std::unique_ptr<UWS> set = UWS_New();
-    ASSERT_NE(Dict_Read(*dict, *set), 0);
-    FaultySystem fs(Op::kWrite, 2, Kind::kShort);
-    fs.Also(c.op, c.n, Kind::kError);
-    UseSystem use(&fs);
-    ConsoleCapture console;
-    EXPECT_EQ(Dict_Write(*dict, *set), 0) << c.name;
-    EXPECT_EQ(console.err, SaidForPath({kCannotWrite, msg::kDictWriteNotRestored}, path_)) << c.name;
-    EXPECT_EQ(fs.OpenHandles(), 0u) << c.name;
-  }
+// When the folder cannot be flushed after the rename, the new file is in
+// place but may not last a power cut: the write says so and fails.
+TEST_F(DictFault, FolderThatCannotBeFlushedIsSaid) {
+  std::unique_ptr<Dict> dict = Dict_New(path_);
+  std::unique_ptr<UWS> set = UWS_New();
+  ASSERT_NE(Dict_ReadSaid(*dict, *set), 0);
+  FaultySystem fs(Op::kSyncFolder, 1, Kind::kError);
+  UseSystem use(&fs);
+  ConsoleCapture console;
+  EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0);
+  EXPECT_EQ(console.err, Said(msg::kDictFolderNotFlushed, {path_}));
+  EXPECT_EQ(Bytes(path_), original_) << "the same words, written again";
+  EXPECT_FALSE(TempLeft(path_));
 }
 
-// A file shorter than a dictionary (c may write over an empty one) is cut
-// back to its length when it is put back.
-TEST_F(DictFault, RewriteOfAShortFileCutsItBack) {
+// A file shorter than a dictionary (c may write over an empty one) stays
+// as it was when the write fails.
+TEST_F(DictFault, FailedWriteOfAShortFileLeavesIt) {
   const std::string head(original_.begin(), original_.begin() + 300);
   std::ofstream(path_, std::ios::binary | std::ios::trunc) << head;
   std::unique_ptr<Dict> dict = Dict_New(path_);
   std::unique_ptr<UWS> set = UWS_New();
-  ASSERT_EQ(Dict_Claim(*dict), 1);
+  ASSERT_EQ(Dict_ClaimSaid(*dict), 1);
   FaultySystem fs(Op::kWrite, 3, Kind::kError);
   UseSystem use(&fs);
   ConsoleCapture console;
-  EXPECT_EQ(Dict_Write(*dict, *set), 0);
-  EXPECT_EQ(console.err, SaidForPath({kCannotWrite, kRestored}, path_));
-  EXPECT_EQ(fs.Calls(Op::kTruncate), 1);
+  EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0);
+  EXPECT_EQ(console.err, Said(kCannotWrite, {path_}));
   const std::vector<char> after = Bytes(path_);
   EXPECT_EQ(std::string(after.begin(), after.end()), head);
+  EXPECT_FALSE(TempLeft(path_));
 }
 
 class DictNewFault : public DictFault, public ::testing::WithParamInterface<WriteFault> {};
@@ -392,24 +423,24 @@ TEST_P(DictNewFault, LeavesNoFile) {
   FaultySystem fs(f.op, f.n, f.kind);
   UseSystem use(&fs);
   ConsoleCapture console;
-  EXPECT_EQ(Dict_Write(*dict, *set), 0);
+  EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0);
   ASSERT_TRUE(fs.Injected());
   EXPECT_EQ(console.err, SaidForPath(f.messages, path_));
   EXPECT_EQ(fs.OpenHandles(), 0u);
   EXPECT_FALSE(std::filesystem::exists(path_));
-  EXPECT_EQ(LeftBeside(path_), std::vector<std::string>{});
+  EXPECT_FALSE(TempLeft(path_));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachCall, DictNewFault,
-                         ::testing::Values(WriteFault{Op::kTemp, 1, Kind::kError, {msg::kDictWriteCannotOpen}},
+                         ::testing::Values(WriteFault{Op::kCreate, 1, Kind::kError, {msg::kDictWriteCannotOpen}},
                                            WriteFault{Op::kWrite, 1, Kind::kError, {kCannotWrite}},
                                            WriteFault{Op::kWrite, 1, Kind::kShort, {kCannotWrite}},
                                            WriteFault{Op::kWrite, 2, Kind::kError, {kCannotWrite}},
                                            WriteFault{Op::kWrite, 2, Kind::kShort, {kCannotWrite}},
                                            WriteFault{Op::kWrite, 3, Kind::kError, {kCannotWrite}},
                                            WriteFault{Op::kWrite, 3, Kind::kShort, {kCannotWrite}},
+                                           WriteFault{Op::kWrite, 2, Kind::kLasting, {kCannotWrite}},
                                            WriteFault{Op::kSync, 1, Kind::kError, {kCannotWrite}},
-                                           WriteFault{Op::kClose, 1, Kind::kError, {kCannotWrite}},
                                            WriteFault{Op::kRename, 1, Kind::kError, {kCannotWrite}}),
                          FaultTestName<WriteFault>);
 
@@ -419,10 +450,93 @@ TEST_F(DictFault, NewDictionaryNeverReplacesAFile) {
   std::unique_ptr<Dict> dict = Dict_New(path_);
   std::unique_ptr<UWS> set = UWS_New();
   ConsoleCapture console;
-  EXPECT_EQ(Dict_Write(*dict, *set), 0);
+  EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0);
   EXPECT_EQ(console.err, Said(msg::kDictWriteCannotOpen, {path_}));
   EXPECT_EQ(Bytes(path_), original_);
-  EXPECT_EQ(LeftBeside(path_), std::vector<std::string>{});
+  EXPECT_FALSE(TempLeft(path_));
+}
+
+// A write stopped at each call in turn, on a disk that keeps what a power
+// cut would: the names and bytes as they were last flushed, or as they are,
+// in each mix. Whatever survives, the dictionary is the old file or the new
+// one byte for byte (or, for a new one, none or the new one), the new one
+// once the write is done, and the next command reads it and writes, leaving
+// no other file.
+TEST(DictStop, EveryStopLeavesTheOldOrTheNewDictionary) {
+  using Files = FakeFileSystem::Files;
+  const std::string path = "dir/D.DIC";
+  // The dictionary before: two words, a learning area and bytes after it.
+  std::vector<std::uint8_t> old_file;
+  {
+    FakeFileSystem disk;
+    FileSystemScope scope(disk);
+    std::unique_ptr<Dict> dict = Dict_New(path);
+    std::unique_ptr<UWS> set = UWS_New();
+    std::unique_ptr<UW> uw = UW_New();
+    ASSERT_TRUE(UW_SetKana(*uw, Sjis("ｱｲ")) && UW_SetWord(*uw, Sjis("愛")) && UWS_AddItem(*set, *uw));
+    for (std::size_t i = 0; i < dict->learning.size(); ++i) dict->learning[i] = static_cast<std::uint8_t>(i);
+    ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1);
+    old_file = disk.files.at(path);
+    old_file.insert(old_file.end(), {9, 8, 7});
+  }
+  // One more word, as a makes it; for a new dictionary, c and a.
+  auto write = [&](bool exists, const std::string& kana) {
+    std::unique_ptr<Dict> dict = Dict_New(path);
+    dict->locking = kLockExclusive;
+    std::unique_ptr<UWS> set = UWS_New();
+    if (exists && !Dict_ReadSaid(*dict, *set)) return 0;
+    if (!exists && !Dict_ClaimSaid(*dict)) return 0;
+    std::unique_ptr<UW> uw = UW_New();
+    if (!UW_SetKana(*uw, kana) || !UW_SetWord(*uw, Sjis("柿")) || !UWS_AddItem(*set, *uw)) return 0;
+    return Dict_WriteSaid(*dict, *set);
+  };
+  for (bool exists : {true, false}) {
+    Files before;
+    if (exists) before[path] = old_file;
+    std::vector<std::uint8_t> new_file;
+    {
+      FakeFileSystem disk;
+      disk.files = before;
+      FileSystemScope scope(disk);
+      ASSERT_EQ(write(exists, Sjis("ｶｷ")), 1);
+      new_file = disk.files.at(path);
+    }
+    for (int stop = 0;; ++stop) {
+      SCOPED_TRACE((exists ? "a, stopped at call " : "c, stopped at call ") + std::to_string(stop));
+      FakeFileSystem disk;
+      disk.files = before;
+      disk.stop_at = stop;
+      bool stopped;
+      {
+        FileSystemScope scope(disk);
+        ConsoleCapture quiet;
+        write(exists, Sjis("ｶｷ"));
+        stopped = disk.calls > stop;
+      }
+      for (bool flushed_names : {true, false}) {
+        for (bool flushed_bytes : {true, false}) {
+          const Files left = disk.AfterStop(flushed_names, flushed_bytes);
+          auto it = left.find(path);
+          if (it == left.end()) {
+            EXPECT_FALSE(exists) << "the dictionary is gone";
+          } else {
+            EXPECT_TRUE(it->second == new_file || (exists && it->second == old_file)) << "a torn file";
+          }
+          // A write that was done is on the disk, whatever is lost after it.
+          if (!stopped) {
+            EXPECT_TRUE(it != left.end() && it->second == new_file) << "a write said done is lost";
+          }
+          FakeFileSystem next;
+          next.files = left;
+          FileSystemScope scope(next);
+          ConsoleCapture quiet;
+          EXPECT_EQ(write(it != left.end(), Sjis("ｸﾘ")), 1) << quiet.err;
+          EXPECT_EQ(next.files.size(), 1u) << "a file left beside the dictionary";
+        }
+      }
+      if (!stopped || HasFailure()) break;
+    }
+  }
 }
 
 }  // namespace

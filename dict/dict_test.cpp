@@ -1,6 +1,7 @@
 // The dictionary object over whole files: Dict_New, Dict_Read, Dict_Claim,
 // Dict_Write, Dict_Lock, Dict_Status.
 #include "dict/dict.h"
+#include "app/report_testing.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "host/fake_file_system.h"
+#include "host/fake_host.h"
 #include "host/console_capture.h"
 #include "host/messages.h"
 #include "host/sjis_testing.h"
@@ -151,13 +153,13 @@ TEST(DictTest, ClaimThenWriteMakesTheNewDictionaryOrLeavesTheFile) {
     auto dict = Dict_New(path);
     auto set = UWS_New();
     ConsoleCapture cap;
-    ASSERT_EQ(Dict_Claim(*dict), c.claimed ? 1 : 0) << c.name;
+    ASSERT_EQ(Dict_ClaimSaid(*dict), c.claimed ? 1 : 0) << c.name;
     if (!c.claimed) {
       EXPECT_EQ(cap.err, Said(msg::kNotDictionaryLeft, {path})) << c.name;
       EXPECT_EQ(ReadFile(path), c.before) << c.name;
       continue;
     }
-    ASSERT_EQ(Dict_Write(*dict, *set), 1) << c.name;
+    ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1) << c.name;
     EXPECT_EQ(cap.err, "") << c.name;
     Bytes expected = NewDictionary();
     if (c.before.size() > expected.size())
@@ -175,10 +177,10 @@ TEST(DictTest, ReadThenWriteKeepsWhatItDoesNotInterpret) {
   auto dict = Dict_New(path);
   auto set = UWS_New();
   ConsoleCapture cap;
-  ASSERT_NE(Dict_Read(*dict, *set), 0);
+  ASSERT_NE(Dict_ReadSaid(*dict, *set), 0);
   ASSERT_EQ(UWS_GetCount(*set), 2);
   Add(*set, kAi, kMeet, kNoun);  // sorts between 愛 and 藍
-  ASSERT_EQ(Dict_Write(*dict, *set), 1);
+  ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1);
   EXPECT_EQ(cap.err, "");
 
   const Bytes after = ReadFile(path);
@@ -205,8 +207,8 @@ TEST(DictTest, ReadThenWriteOfAWrittenFileIsByteExact) {
   WriteFile(path, before);
   auto dict = Dict_New(path);
   auto set = UWS_New();
-  ASSERT_NE(Dict_Read(*dict, *set), 0);
-  ASSERT_EQ(Dict_Write(*dict, *set), 1);
+  ASSERT_NE(Dict_ReadSaid(*dict, *set), 0);
+  ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1);
   EXPECT_EQ(ReadFile(path), before);
 }
 
@@ -221,8 +223,8 @@ TEST(DictTest, StoredPositionsAreRewrittenFromTheReading) {
   WriteFile(path, ForeignFile(0, bucket));
   auto dict = Dict_New(path);
   auto set = UWS_New();
-  ASSERT_NE(Dict_Read(*dict, *set), 0);
-  ASSERT_EQ(Dict_Write(*dict, *set), 1);
+  ASSERT_NE(Dict_ReadSaid(*dict, *set), 0);
+  ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1);
   const Bytes after = ReadFile(path);
   ASSERT_EQ(Rom_Position(kAi), 77);
   EXPECT_EQ(Bytes(after.begin() + 256, after.begin() + 270), kExampleBucket);
@@ -271,7 +273,7 @@ TEST(DictTest, ReadRefusesFilesThatAreNoUserDictionary) {
     const auto header_before = dict->index->image;
     auto set = UWS_New();
     ConsoleCapture cap;
-    EXPECT_EQ(Dict_Read(*dict, *set), 0) << c.name;
+    EXPECT_EQ(Dict_ReadSaid(*dict, *set), 0) << c.name;
     std::string err = c.err;
     if (auto at = err.find("PATH"); at != std::string::npos) err.replace(at, 4, path);
     EXPECT_EQ(cap.err, err) << c.name;
@@ -283,15 +285,25 @@ TEST(DictTest, ReadRefusesFilesThatAreNoUserDictionary) {
   }
 }
 
-TEST(DictTest, ReadOfADirectoryCannotRead) {
+// A folder, a FIFO (which would wait for a writer) or a device is refused
+// at once, by a read and by a claim alike, and nothing is made there.
+TEST(DictTest, WhatIsNoRegularFileIsRefused) {
   TempDir dir;
-  const std::string path = dir.Path("SUB");
-  fs::create_directory(path);
-  auto dict = Dict_New(path);
-  auto set = UWS_New();
-  ConsoleCapture cap;
-  EXPECT_EQ(Dict_Read(*dict, *set), 0);
-  EXPECT_EQ(cap.err, Said(msg::kDictReadCannotRead, {path}));
+  const std::string folder = dir.Path("SUB"), fifo = dir.Path("FIFO");
+  fs::create_directory(folder);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {folder, fifo, std::string("/dev/null")}) {
+    for (int locking : {kLockShared, kLockExclusive}) {
+      auto dict = Dict_New(path);
+      dict->locking = locking;
+      auto set = UWS_New();
+      ConsoleCapture cap;
+      EXPECT_EQ(Dict_ReadSaid(*dict, *set), 0) << path;
+      EXPECT_EQ(Dict_ClaimSaid(*dict), 0) << path;
+      EXPECT_EQ(cap.err, Said(msg::kDictNotRegular, {path}) + Said(msg::kDictNotRegular, {path})) << path;
+    }
+  }
+  EXPECT_FALSE(fs::exists(Dict_TempPath(fifo)));
 }
 
 TEST(DictTest, ReadFaultsOfTheFileLayer) {
@@ -316,7 +328,7 @@ TEST(DictTest, ReadFaultsOfTheFileLayer) {
     auto dict = Dict_New("mem");
     auto set = UWS_New();
     ConsoleCapture cap;
-    EXPECT_EQ(Dict_Read(*dict, *set), 0) << c.name;
+    EXPECT_EQ(Dict_ReadSaid(*dict, *set), 0) << c.name;
     EXPECT_EQ(cap.err, c.err) << c.name;
     EXPECT_EQ(disk.OpenHandles(), 0u) << c.name << ": the file is closed";
   }
@@ -330,8 +342,9 @@ TEST(DictTest, ReadReadsTheFileInTwoCalls) {
   FileSystemScope scope(disk);
   auto dict = Dict_New("mem");
   auto set = UWS_New();
-  ASSERT_NE(Dict_Read(*dict, *set), 0);
-  EXPECT_EQ(disk.log, (std::vector<std::string>{"open mem 0", "lock 0", "read 16384", "read 16384"}));
+  ASSERT_NE(Dict_ReadSaid(*dict, *set), 0);
+  EXPECT_EQ(disk.log, (std::vector<std::string>{"open mem 0", "statopen", "lock 0", "stat mem", "read 16384",
+                                                "read 16384"}));
   EXPECT_EQ(disk.OpenHandles(), 1u) << "the handle that holds the lock";
   Dict_Release(*dict);
   EXPECT_EQ(disk.OpenHandles(), 0u);
@@ -340,10 +353,12 @@ TEST(DictTest, ReadReadsTheFileInTwoCalls) {
   EXPECT_TRUE(std::equal(dict->index->image.begin(), dict->index->image.end(), f.begin()));
 }
 
-// A file that was read is rewritten in place, after what it held is read
-// again through the locked handle; a new one is written under another name
-// and renamed into place.
-TEST(DictTest, WriteRewritesAFileItReadAndMakesANewOneElse) {
+
+// Every write makes the whole file under a name of its own, flushes it and
+// renames it into place, over the file that was read (after a last look
+// that the name still names it) or where there was none, then flushes the
+// folder. The file that was read is never opened for writing.
+TEST(DictTest, WriteMakesTheWholeFileAndRenamesItIntoPlace) {
   for (bool exists : {true, false}) {
     FakeFileSystem disk;
     if (exists) disk.files["mem"] = ForeignFile(7232);
@@ -351,19 +366,19 @@ TEST(DictTest, WriteRewritesAFileItReadAndMakesANewOneElse) {
     auto dict = Dict_New("mem");
     auto set = UWS_New();
     if (exists) {
-      ASSERT_NE(Dict_Read(*dict, *set), 0);
+      ASSERT_NE(Dict_ReadSaid(*dict, *set), 0);
     }
     disk.log.clear();
-    ASSERT_EQ(Dict_Write(*dict, *set), 1);
-    const std::vector<std::string> writes = {"write 256", "write 16128", "write 16384", "sync", "close"};
+    ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1);
+    const std::string temp = Dict_TempPath("mem");
     std::vector<std::string> expected;
     if (exists) {
-      expected = {"seek 2 0", "seek 0 0", "read 32768", "open mem 1"};
-      expected.insert(expected.end(), writes.begin(), writes.end());
+      expected = {"stat mem", "statopen", "seek 0 32768", "read 7232", "create " + temp, "lock 1", "owner",
+                  "write 256", "write 16128", "write 16384", "write 7232", "sync", "stat mem", "stat mem",
+                  "rename " + temp + " mem", "syncfolder ", "close"};
     } else {
-      expected = {"temp mem"};
-      expected.insert(expected.end(), writes.begin(), writes.end());
-      expected.push_back("rename mem.tmp0 mem");
+      expected = {"stat mem", "create " + temp, "lock 1", "write 256", "write 16128", "write 16384", "sync",
+                  "renamenew " + temp + " mem", "syncfolder ", "close"};
     }
     EXPECT_EQ(disk.log, expected) << exists;
     EXPECT_EQ(disk.files["mem"].size(), exists ? 40000u : 32768u);
@@ -380,7 +395,7 @@ TEST(DictTest, NewDictionaryThatFailsLeavesNoFile) {
     std::string_view message;
   };
   const Case cases[] = {
-      {"no file can be made", [](FakeFileSystem& d) { d.fail_temp = true; }, msg::kDictWriteCannotOpen},
+      {"no file can be made", [](FakeFileSystem& d) { d.fail_create = true; }, msg::kDictWriteCannotOpen},
       {"header write fails", [](FakeFileSystem& d) { d.fail_write_at = 0; }, msg::kDictWriteCannotWrite},
       {"word area write fails", [](FakeFileSystem& d) { d.fail_write_at = 1; }, msg::kDictWriteCannotWrite},
       {"learning write fails", [](FakeFileSystem& d) { d.fail_write_at = 2; }, msg::kDictWriteCannotWrite},
@@ -388,7 +403,6 @@ TEST(DictTest, NewDictionaryThatFailsLeavesNoFile) {
       {"word area write short", [](FakeFileSystem& d) { d.short_write_at = 1; }, msg::kDictWriteCannotWrite},
       {"learning write short", [](FakeFileSystem& d) { d.short_write_at = 2; }, msg::kDictWriteCannotWrite},
       {"flush fails", [](FakeFileSystem& d) { d.fail_sync = true; }, msg::kDictWriteCannotWrite},
-      {"close fails", [](FakeFileSystem& d) { d.fail_close = true; }, msg::kDictWriteCannotWrite},
       {"rename fails", [](FakeFileSystem& d) { d.fail_rename = true; }, msg::kDictWriteCannotWrite},
   };
   for (const Case& c : cases) {
@@ -399,41 +413,42 @@ TEST(DictTest, NewDictionaryThatFailsLeavesNoFile) {
     auto set = UWS_New();
     Add(*set, kAi, kLove, kNoun);
     ConsoleCapture cap;
-    EXPECT_EQ(Dict_Write(*dict, *set), 0) << c.name;
+    EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0) << c.name;
     EXPECT_EQ(cap.err, Said(c.message, {"mem"})) << c.name;
     EXPECT_TRUE(disk.files.empty()) << c.name;
     EXPECT_EQ(disk.OpenHandles(), 0u) << c.name;
   }
 }
 
-// A rewrite that fails part-way writes back the very bytes the file held,
-// its length included; when that fails too, the second line says so.
-TEST(DictTest, FailedRewritePutsBackWhatTheFileHeld) {
+// A write that fails, at any call, leaves the file that was read as it was,
+// its length included, and no other file.
+TEST(DictTest, FailedWriteLeavesTheFileAsItWas) {
   struct Case {
     const char* name;
     Bytes before;
     void (*arm)(FakeFileSystem&);
-    bool put_back;
+    std::string_view message;
   };
   Bytes empty_sig(kSignature.begin(), kSignature.end());
   empty_sig.push_back(0);
   const Case cases[] = {
-      {"word area write fails", ForeignFile(1000), [](FakeFileSystem& d) { d.fail_write_at = 1; }, true},
-      {"learning write short", ForeignFile(), [](FakeFileSystem& d) { d.short_write_at = 2; }, true},
-      {"flush fails", ForeignFile(), [](FakeFileSystem& d) { d.fail_sync = true; }, false},
-      {"a file of 13 bytes", empty_sig, [](FakeFileSystem& d) { d.fail_write_at = 2; }, true},
-      {"a file of 13 bytes, cut fails", empty_sig,
-       [](FakeFileSystem& d) {
-         d.fail_write_at = 2;
-         d.fail_truncate = true;
-       },
-       false},
-      {"putting back fails", ForeignFile(),
-       [](FakeFileSystem& d) {
-         d.fail_write_at = 1;
-         d.short_write_at = 2;  // the first write of the putting back
-       },
-       false},
+      {"no file can be made", ForeignFile(), [](FakeFileSystem& d) { d.fail_create = true; },
+       msg::kDictWriteCannotOpen},
+      {"owner cannot be kept", ForeignFile(), [](FakeFileSystem& d) { d.fail_owner = true; },
+       msg::kDictCannotKeepOwner},
+      {"word area write fails", ForeignFile(1000), [](FakeFileSystem& d) { d.fail_write_at = 1; },
+       msg::kDictWriteCannotWrite},
+      {"learning write short", ForeignFile(), [](FakeFileSystem& d) { d.short_write_at = 2; },
+       msg::kDictWriteCannotWrite},
+      {"tail write fails", ForeignFile(1000), [](FakeFileSystem& d) { d.fail_write_at = 3; },
+       msg::kDictWriteCannotWrite},
+      {"tail read short", ForeignFile(1000), [](FakeFileSystem& d) { d.short_read_at = d.reads; },
+       msg::kDictWriteCannotRead},
+      {"flush fails", ForeignFile(), [](FakeFileSystem& d) { d.fail_sync = true; }, msg::kDictWriteCannotWrite},
+      {"rename fails", ForeignFile(), [](FakeFileSystem& d) { d.fail_rename = true; },
+       msg::kDictWriteCannotWrite},
+      {"a file of 13 bytes", empty_sig, [](FakeFileSystem& d) { d.fail_write_at = 2; },
+       msg::kDictWriteCannotWrite},
   };
   for (const Case& c : cases) {
     FakeFileSystem disk;
@@ -441,18 +456,54 @@ TEST(DictTest, FailedRewritePutsBackWhatTheFileHeld) {
     FileSystemScope scope(disk);
     auto dict = Dict_New("mem");
     auto set = UWS_New();
-    ASSERT_EQ(Dict_Claim(*dict), 1) << c.name;
+    ASSERT_EQ(Dict_ClaimSaid(*dict), 1) << c.name;
     Add(*set, kAi, kMeet, kNoun);
     c.arm(disk);
     ConsoleCapture cap;
-    EXPECT_EQ(Dict_Write(*dict, *set), 0) << c.name;
-    EXPECT_EQ(cap.err, Said(msg::kDictWriteCannotWrite, {"mem"}) +
-                           Said(c.put_back ? msg::kDictWriteRestored : msg::kDictWriteNotRestored, {"mem"}))
-        << c.name;
-    if (c.put_back) {
-      EXPECT_EQ(disk.files["mem"], c.before) << c.name;
-    }
+    EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0) << c.name;
+    EXPECT_EQ(cap.err, Said(c.message, {"mem"})) << c.name;
+    EXPECT_EQ(disk.files, (FakeFileSystem::Files{{"mem", c.before}})) << c.name;
     EXPECT_EQ(disk.OpenHandles(), 1u) << c.name << ": only the locked handle";
+  }
+}
+
+// Right before the rename the writer looks again: a name that has come to
+// name another file meanwhile (a file moved into place, a link turned
+// elsewhere) gets nothing, and neither does that file.
+TEST(DictTest, WriteToANameThatNamesAnotherFileNowWritesNothing) {
+  struct Case {
+    const char* name;
+    void (*meanwhile)(FakeFileSystem&);
+  };
+  const Case cases[] = {
+      {"a file moved into place",
+       [](FakeFileSystem& d) {
+         d.symlinks.erase("mem");
+         d.files["mem"] = {7, 7, 7};
+       }},
+      {"the link turned to another file", [](FakeFileSystem& d) { d.symlinks["mem"] = "elsewhere"; }},
+      {"the file removed", [](FakeFileSystem& d) { d.files.erase("target"); }},
+  };
+  for (const Case& c : cases) {
+    FakeFileSystem disk;
+    disk.files["target"] = ForeignFile();
+    disk.files["elsewhere"] = {1, 2, 3};
+    disk.symlinks["mem"] = "target";
+    FileSystemScope scope(disk);
+    auto dict = Dict_New("mem");
+    auto set = UWS_New();
+    ASSERT_NE(Dict_ReadSaid(*dict, *set), 0) << c.name;
+    Add(*set, kAi, kMeet, kNoun);
+    FakeFileSystem::Files meanwhile;
+    disk.after_sync = [&](FakeFileSystem& d) {
+      c.meanwhile(d);
+      meanwhile = d.files;
+      meanwhile.erase(Dict_TempPath("target"));
+    };
+    ConsoleCapture cap;
+    EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0) << c.name;
+    EXPECT_EQ(cap.err, Said(msg::kDictChanged, {"mem"})) << c.name;
+    EXPECT_EQ(disk.files, meanwhile) << c.name << ": nothing written, the file made removed";
   }
 }
 
@@ -462,7 +513,7 @@ TEST(DictTest, WriteWhereNoFileCanBeMadeNamesThePath) {
   auto dict = Dict_New(path);
   auto set = UWS_New();
   ConsoleCapture cap;
-  EXPECT_EQ(Dict_Write(*dict, *set), 0);
+  EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0);
   EXPECT_EQ(cap.err, Said(msg::kDictWriteCannotOpen, {path}));
 }
 
@@ -474,7 +525,7 @@ TEST(DictTest, AFullWordAreaIsRefusedBeforeTheFileIsTouched) {
   FileSystemScope scope(disk);
   auto dict = Dict_New("mem");
   auto set = UWS_New();
-  ASSERT_NE(Dict_Read(*dict, *set), 0);  // ｱｲ 愛 and ｱｲ 藍: 14 bytes
+  ASSERT_NE(Dict_ReadSaid(*dict, *set), 0);  // ｱｲ 愛 and ｱｲ 藍: 14 bytes
   std::string word;
   for (int j = 0; j < 16; ++j) word += kLove;
   for (int i = 0; i < 310; ++i) {  // 310 entries of 52 bytes: 16120
@@ -484,7 +535,7 @@ TEST(DictTest, AFullWordAreaIsRefusedBeforeTheFileIsTouched) {
   }
   disk.log.clear();
   ConsoleCapture cap;
-  EXPECT_EQ(Dict_Write(*dict, *set), 0);
+  EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0);
   EXPECT_EQ(cap.err, Said(msg::kWordAreaFull, {"mem", Sjis("ｱ"), "16134", "16128"}));
   EXPECT_EQ(disk.log, std::vector<std::string>{});
   EXPECT_EQ(disk.files["mem"], ForeignFile());
@@ -532,7 +583,7 @@ TEST(DictTest, ReadWaitsForAnotherHolderOfTheLock) {
     dict->locking = c.mine;
     auto set = UWS_New();
     ConsoleCapture cap;
-    EXPECT_EQ(Dict_Read(*dict, *set) != 0, c.read) << c.name;
+    EXPECT_EQ(Dict_ReadSaid(*dict, *set) != 0, c.read) << c.name;
     std::string err;
     if (c.err.find("waited") != std::string::npos) err += Said(msg::kDictLockWaiting, {path});
     if (c.err.find("gave-up") != std::string::npos) err += Said(msg::kDictLockGaveUp, {"0", path});
@@ -557,9 +608,57 @@ TEST(DictTest, LongWaitIsSaidOnce) {
   auto dict = Dict_New("mem");
   auto set = UWS_New();
   ConsoleCapture cap;
-  ASSERT_NE(Dict_Read(*dict, *set), 0);
+  ASSERT_NE(Dict_ReadSaid(*dict, *set), 0);
   EXPECT_EQ(std::count(disk.log.begin(), disk.log.end(), "lock 0"), 6);
   EXPECT_EQ(cap.err, Said(msg::kDictLockWaiting, {"mem"}));
+}
+
+// The waits of the host's own timing, on a clock that moves only by them:
+// pauses that double from 1 ms up to 20 ms, a notice once the wait has
+// passed a second, and the end at 30 s to the millisecond.
+TEST(DictTest, LockWaitsOnTheHostsClock) {
+  using std::chrono::milliseconds;
+  constexpr int kForever = 1 << 30;
+  struct Case {
+    const char* name;
+    int busy;  // lock calls that find the file busy
+    std::vector<long> first_sleeps;  // ms
+    milliseconds slept;
+    bool said, read;
+  };
+  const Case cases[] = {
+      {"free", 0, {}, milliseconds(0), false, true},
+      {"pauses double", 5, {1, 2, 4, 8, 16}, milliseconds(31), false, true},
+      {"up to 20 ms", 7, {1, 2, 4, 8, 16, 20, 20}, milliseconds(71), false, true},
+      // The 54th busy answer comes 31 + 48 * 20 = 991 ms into the wait, the
+      // 55th 1011 ms into it.
+      {"free just before a second", 54, {1, 2, 4, 8, 16, 20}, milliseconds(1011), false, true},
+      {"busy past a second", 55, {1, 2, 4, 8, 16, 20}, milliseconds(1031), true, true},
+      {"never free", kForever, {1, 2, 4, 8, 16, 20}, milliseconds(30000), true, false},
+  };
+  for (const Case& c : cases) {
+    FakeFileSystem disk;
+    disk.files["mem"] = ForeignFile();
+    disk.busy_locks = c.busy;
+    FileSystemScope files(disk);
+    HostScope scope;
+    scope->lock_wait = Host_Default().lock_wait;
+    FakeClock clock;
+    scope->clock = &clock;
+    auto dict = Dict_New("mem");
+    auto set = UWS_New();
+    ConsoleCapture cap;
+    EXPECT_EQ(Dict_ReadSaid(*dict, *set) != 0, c.read) << c.name;
+    std::vector<long> first;
+    for (std::size_t i = 0; i < std::min(clock.sleeps.size(), c.first_sleeps.size()); ++i)
+      first.push_back(std::chrono::duration_cast<milliseconds>(clock.sleeps[i]).count());
+    EXPECT_EQ(first, c.first_sleeps) << c.name;
+    EXPECT_EQ(clock.steady - std::chrono::steady_clock::time_point{}, c.slept) << c.name;
+    std::string err;
+    if (c.said) err += Said(msg::kDictLockWaiting, {"mem"});
+    if (!c.read) err += Said(msg::kDictLockGaveUp, {"30", "mem"});
+    EXPECT_EQ(cap.err, err) << c.name;
+  }
 }
 
 // The lock is held from the read until it is released or the dictionary
@@ -573,26 +672,26 @@ TEST(DictTest, TheLockOfAReadIsHeldUntilReleased) {
   ShortWaits(scope, 1000, 0);
   auto reader = Dict_New("mem");
   auto words = UWS_New();
-  ASSERT_NE(Dict_Read(*reader, *words), 0);
+  ASSERT_NE(Dict_ReadSaid(*reader, *words), 0);
   auto writer = Dict_New("mem");
   writer->locking = kLockExclusive;
   auto set = UWS_New();
   {
     ConsoleCapture cap;
-    EXPECT_EQ(Dict_Read(*writer, *set), 0);
+    EXPECT_EQ(Dict_ReadSaid(*writer, *set), 0);
     EXPECT_EQ(cap.err, Said(msg::kDictLockGaveUp, {"0", "mem"}));
   }
   Dict_Release(*reader);
-  EXPECT_NE(Dict_Read(*writer, *set), 0);
+  EXPECT_NE(Dict_ReadSaid(*writer, *set), 0);
   auto third = Dict_New("mem");
   {
     auto none = UWS_New();
     ConsoleCapture cap;
-    EXPECT_EQ(Dict_Read(*third, *none), 0) << "the writer holds it";
+    EXPECT_EQ(Dict_ReadSaid(*third, *none), 0) << "the writer holds it";
   }
-  Dict_Delete(std::move(writer));
+  writer.reset();
   auto again = UWS_New();
-  EXPECT_NE(Dict_Read(*third, *again), 0);
+  EXPECT_NE(Dict_ReadSaid(*third, *again), 0);
 }
 
 // The texts of the count and rate lines around the count, the whole
@@ -612,7 +711,7 @@ TEST(DictTest, StatusReportPrintsDirectoryLineCountAndRate) {
     std::snprintf(kana, sizeof kana, "A%03d", i);
     Add(*set, kana, kLove + kLove + kLove + kIndigo + kIndigo + kIndigo, kSurname);
   }
-  ASSERT_EQ(Dict_Write(*dict, *set), 1);
+  ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1);
   std::tm when{};
   when.tm_year = 1996 - 1900;
   when.tm_mon = 2;
@@ -627,10 +726,10 @@ TEST(DictTest, StatusReportPrintsDirectoryLineCountAndRate) {
 
   auto read = Dict_New(path);
   auto words = UWS_New();
-  ASSERT_NE(Dict_Read(*read, *words), 0);
+  ASSERT_NE(Dict_ReadSaid(*read, *words), 0);
   UWS_DisableItem(*words, *MakeWord("A000", kLove + kLove + kLove + kIndigo + kIndigo + kIndigo, kSurname));
   ConsoleCapture cap;
-  ASSERT_EQ(Dict_Status(*read, *words), 1);
+  ASSERT_EQ(Dict_StatusSaid(*read, *words), 1);
   EXPECT_EQ(cap.out, Said(msg::kStatusOpening) + "MYWORDS.DIC   32768 1996-03-05 14:07:32" +
                          Said(msg::kStatusCounts, {"     50", "    6", "2"}));
   EXPECT_EQ(cap.err, "");
@@ -640,7 +739,7 @@ TEST(DictTest, StatusReportPrintsDirectoryLineCountAndRate) {
 std::string RateShown(Dict& dict, const UWS& set, std::uint16_t used) {
   Index_SetEnd(*dict.index, used);
   ConsoleCapture cap;
-  EXPECT_EQ(Dict_Status(dict, set), 1);
+  EXPECT_EQ(Dict_StatusSaid(dict, set), 1);
   std::size_t at = cap.out.find(kRateLabel);
   if (at == std::string::npos || !cap.out.ends_with(kPercent)) return "?" + cap.out;
   at += kRateLabel.size();

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "host/file.h"
 #include "host/memory.h"
-#include "host/messages.h"
 
 namespace {
 
@@ -26,36 +24,19 @@ int Index_HasSignature(std::span<const std::uint8_t> bytes) {
 }
 
 std::unique_ptr<Index> Index_New() {
-  auto index = Mem_New<Index>(msg::kNoMemoryIndex);
+  auto index = Mem_New<Index>();
   if (!index) return nullptr;
   std::copy(kSignature.begin(), kSignature.end(), index->image.begin());
   for (std::size_t i = 0; i < 37; ++i) SetWord(*index, kTailField + 2 * i, 256);
   return index;
 }
 
-void Index_Delete(std::unique_ptr<Index> index) { index.reset(); }
-
-Status Index_Load(Index& index, int handle) {
-  std::array<std::uint8_t, kHeaderSize> image;
-  long n = File_Read(handle, image);
-  if (n < 0) return Status::Failed(msg::kDictReadCannotRead);
-  return Index_LoadImage(index, std::span(image).first(static_cast<std::size_t>(n)));
-}
-
-Status Index_LoadImage(Index& index, std::span<const std::uint8_t> bytes) {
+Status Index_Read(Index& index, std::span<const std::uint8_t> bytes) {
   // A short header is no header, whatever the image held before.
-  if (bytes.size() < kHeaderSize || !Index_HasSignature(bytes)) return Status::Failed(msg::kNotUserDictionary);
+  if (bytes.size() < kHeaderSize || !Index_HasSignature(bytes)) return Status::Failed(Err::kNotUserDictionary);
   std::copy_n(bytes.begin(), kHeaderSize, index.image.begin());
   return Status::Ok();
 }
-
-int Index_Read(Index& index, int handle) {
-  Status st = Index_Load(index, handle);
-  if (st.message == msg::kDictReadCannotRead) return -1;
-  return Status_Report(st);
-}
-
-long Index_Write(const Index& index, int handle) { return File_Write(handle, index.image); }
 
 std::uint16_t Index_GetOffset(const Index& index, int k) {
   return GetWord(index, kOffsetField + 2 * static_cast<std::size_t>(k));
@@ -69,8 +50,6 @@ void Index_SetOffset(Index& index, std::uint8_t k, std::uint16_t n) {
 void Index_SetEnd(Index& index, std::uint16_t n) {
   SetWord(index, kEndField, static_cast<std::uint16_t>(n + 256));
 }
-
-std::uint16_t Index_GetEnd(const Index& index) { return GetWord(index, kEndField); }
 
 float Index_Rate(const Index& index) {
   auto used = static_cast<std::int16_t>(GetWord(index, kEndField) - 256);

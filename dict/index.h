@@ -51,21 +51,19 @@ inline constexpr std::size_t kTailField = 0xB6;    // 37 words
 // 1 when `bytes` begin with the signature.
 int Index_HasSignature(std::span<const std::uint8_t> bytes);
 
+// A new header (the signature, an empty word area), or none when memory
+// runs out (kNoMemoryIndex).
 std::unique_ptr<Index> Index_New();
-void Index_Delete(std::unique_ptr<Index> index);
 
-// 1 when 256 bytes were read and they carry the signature; 0 with a message
-// otherwise; -1 when the read itself failed (no message).
-int Index_Read(Index& index, int handle);
-// The same, printing nothing: what failed.
-Status Index_Load(Index& index, int handle);
-// The same on the bytes at the start of the file, as far as they were read.
-Status Index_LoadImage(Index& index, std::span<const std::uint8_t> bytes);
-// The byte count the file layer reports.
-long Index_Write(const Index& index, int handle);
+// Takes the header from the bytes at the start of the file, as far as they
+// were read: kNotUserDictionary when they are fewer than 256 or lack the
+// signature (the image untouched).
+Status Index_Read(Index& index, std::span<const std::uint8_t> bytes);
 
 std::uint16_t Index_GetOffset(const Index& index, int k);  // 0..81, bias included
 void Index_SetOffset(Index& index, std::uint8_t k, std::uint16_t n);  // n within the area
 void Index_SetEnd(Index& index, std::uint16_t n);
-std::uint16_t Index_GetEnd(const Index& index);
+inline std::uint16_t Index_GetEnd(const Index& index) {
+  return static_cast<std::uint16_t>(index.image[kEndField] | index.image[kEndField + 1] << 8);
+}
 float Index_Rate(const Index& index);

@@ -84,25 +84,15 @@ TEST(IndexTest, RateIsPercentOfTheWordArea) {
 }
 
 TEST(IndexTest, ReadTakesAGoodHeaderWholeBytes13To15Included) {
-  FakeFileSystem fs;
   std::vector<std::uint8_t> header = GoodHeader();
   header[13] = 0xAA;
   header[14] = 0xBB;
   header[15] = 0xCC;
-  fs.files["d"] = header;
-  fs.files["d"].resize(300, 0x77);
-  FileSystemScope scope(fs);
+  std::vector<std::uint8_t> file = header;
+  file.resize(300, 0x77);
   auto index = Index_New();
-  ConsoleCapture cap;
-  int h = File_Open("d", kFileRead);
-  ASSERT_EQ(Index_Read(*index, h), 1);
+  ASSERT_TRUE(Index_Read(*index, file).ok());
   EXPECT_EQ(std::vector<std::uint8_t>(index->image.begin(), index->image.end()), header);
-  EXPECT_EQ(cap.err, "");
-
-  // Written back as read.
-  int w = File_Create("out");
-  EXPECT_EQ(Index_Write(*index, w), 256);
-  EXPECT_EQ(fs.files["out"], header);
 }
 
 TEST(IndexTest, ReadRefusesWhatIsNoUserDictionaryHeader) {
@@ -127,47 +117,17 @@ TEST(IndexTest, ReadRefusesWhatIsNoUserDictionaryHeader) {
   cases.push_back({"255 bytes", short_header});
 
   for (const Case& c : cases) {
-    FakeFileSystem fs;
-    fs.files["d"] = c.file;
-    FileSystemScope scope(fs);
     auto index = Index_New();  // already carries the signature: must not count
     const auto before = index->image;
-    ConsoleCapture cap;
-    EXPECT_EQ(Index_Read(*index, File_Open("d", kFileRead)), 0) << c.name;
-    EXPECT_EQ(cap.err, kNotUserDictionary) << c.name;
+    const Status st = Index_Read(*index, c.file);
+    EXPECT_EQ(st.kind, Status::kFailed) << c.name;
+    EXPECT_EQ(st.code, Err::kNotUserDictionary) << c.name;
     EXPECT_EQ(index->image, before) << c.name;
   }
 }
 
-TEST(IndexTest, ReadErrorAnswersMinusOneWithoutMessage) {
-  FakeFileSystem fs;
-  fs.files["d"] = GoodHeader();
-  fs.fail_read_at = 0;
-  FileSystemScope scope(fs);
-  auto index = Index_New();
-  const auto before = index->image;
-  ConsoleCapture cap;
-  EXPECT_EQ(Index_Read(*index, File_Open("d", kFileRead)), -1);
-  EXPECT_EQ(cap.err, "");
-  EXPECT_EQ(index->image, before);
-}
-
-TEST(IndexTest, WriteAnswersTheCountTheLayerReports) {
-  FakeFileSystem fs;
-  fs.short_write_at = 0;
-  fs.fail_write_at = 1;
-  FileSystemScope scope(fs);
-  auto index = Index_New();
-  int h = File_Create("out");
-  EXPECT_EQ(Index_Write(*index, h), 255);
-  EXPECT_EQ(Index_Write(*index, h), -1);
-}
-
 TEST(IndexTest, NotUserDictionaryMessage) {
-  ConsoleCapture cap;
-  EXPECT_EQ(Status_Report(Status::Failed(msg::kNotUserDictionary)), 0);
-  EXPECT_EQ(cap.err, kNotUserDictionary);
-  EXPECT_EQ(cap.out, "");
+  EXPECT_EQ(Said(Status_Line(Err::kNotUserDictionary)), kNotUserDictionary);
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::unique_ptr<Dict> dict = Dict_New(path);
   std::unique_ptr<UWS> set = UWS_New();
   FUZZ_CHECK(dict && set);
-  if (!Dict_Read(*dict, *set)) {
-    FUZZ_CHECK(!console.err.empty());  // every refusal is reported
+  if (Status read = Dict_Read(*dict, *set); !read.ok()) {
+    FUZZ_CHECK(!Status_Line(read.code).text().empty());  // every refusal says why
     FUZZ_CHECK(fs.OpenCount() == 0);
     FUZZ_CHECK(fs.files[path] == image);
     return 0;
@@ -79,9 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Words that do not fit are refused, and nothing is written.
   const bool fits = Dict_FitWords(*set).first_over < 0;
   if (!fits) {
-    FUZZ_CHECK(Dict_Write(*dict, *set) == 0);
-    FUZZ_CHECK(console.err.find(msg::kWordAreaFull.text().substr(0, msg::kWordAreaFull.text().find('%'))) !=
-               std::string::npos);
+    FUZZ_CHECK(Dict_Write(*dict, *set).code == Err::kWordAreaFull);
     FUZZ_CHECK(fs.files == (std::map<std::string, std::vector<std::uint8_t>>{{path, image}}));
     return 0;
   }
@@ -92,11 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     std::unique_ptr<Dict> changing = Dict_New(path);
     std::unique_ptr<UWS> changed = UWS_New();
-    FUZZ_CHECK(changing && changed && Dict_Read(*changing, *changed) != 0);
+    FUZZ_CHECK(changing && changed && Dict_Read(*changing, *changed).ok());
     auto word = std::find_if(changed->items.begin(), changed->items.end(),
                              [](const UWSItem& item) { return !item.uw().Kana.empty(); });
     if (word != changed->items.end()) {
-      word->enable = 0;
+      FUZZ_CHECK(UWS_DisableItem(*changed, word->uw()) == 1);
     } else {
       std::unique_ptr<UW> uw = UW_New();
       FUZZ_CHECK(uw && UW_SetKana(*uw, "0") && UW_SetWord(*uw, Sjis("愛")) && UWS_AddItem(*changed, *uw));
@@ -106,15 +104,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fs.fail_sync = true;
     else
       (pick % 7 < 3 ? fs.fail_write_in : fs.short_write_in) = pick % 3;
-    FUZZ_CHECK(Dict_Write(*changing, *changed) == 0);
+    FUZZ_CHECK(!Dict_Write(*changing, *changed).ok());
     FUZZ_CHECK(fs.files == (std::map<std::string, std::vector<std::uint8_t>>{{path, image}}));
     fs.fail_sync = false;
     fs.fail_write_in = fs.short_write_in = -1;
   }
   FUZZ_CHECK(fs.OpenCount() == 1);
 
-  // Written back in place, as a, d and f do.
-  FUZZ_CHECK(Dict_Write(*dict, *set) == 1);
+  // Written back, as a, d and f do.
+  FUZZ_CHECK(Dict_Write(*dict, *set).ok());
   FUZZ_CHECK(fs.OpenCount() == 1);
   const std::vector<std::uint8_t> written = fs.files[path];
   FUZZ_CHECK(written.size() == image.size());  // a longer file keeps its length and its tail
@@ -129,11 +127,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::unique_ptr<Dict> again = Dict_New(path);
   std::unique_ptr<UWS> set2 = UWS_New();
   FUZZ_CHECK(again && set2);
-  FUZZ_CHECK(Dict_Read(*again, *set2) != 0);
+  FUZZ_CHECK(Dict_Read(*again, *set2).ok());
   FUZZ_CHECK(All(*set2) == Kept(*set));
 
   // A file the program wrote is written back unchanged.
-  FUZZ_CHECK(Dict_Write(*again, *set2) == 1);
+  FUZZ_CHECK(Dict_Write(*again, *set2).ok());
   FUZZ_CHECK(fs.files[path] == written);
   FUZZ_CHECK(fs.files.size() == 1u);
   return 0;

@@ -4,6 +4,7 @@
 // data written as readable text.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,11 +35,12 @@ inline std::string Sjis(std::string_view utf8) {
   return *sjis;
 }
 
-// Files as byte vectors keyed by path. Open never truncates, Create does;
-// reading a write-only handle and writing a read-only one fail, as on the
-// host. The empty path and a path ending in '/' name no file. One command
-// runs at a time, so every lock is granted. A write can be made to fail, or
-// to move one byte less, and the flush to fail.
+// Files as byte vectors keyed by path, each a regular file with one name and
+// no symbolic links. Open never truncates; reading a write-only handle and
+// writing a read-only one fail, as on the host. The empty path and a path
+// ending in '/' name no file. One command runs at a time, so every lock is
+// granted. A write can be made to fail, or to move one byte less, and the
+// flush to fail.
 class MemFileSystem : public FileSystem {
  public:
   std::map<std::string, std::vector<std::uint8_t>> files;
@@ -52,9 +54,11 @@ class MemFileSystem : public FileSystem {
     if (mode < 0 || mode > 2 || !files.count(path)) return -1;
     return Add(path, mode);
   }
-  int Create(const std::string& path) override {
-    if (path.empty() || path.back() == '/') return -1;
+  int CreateNew(const std::string& path) override {
+    if (path.empty() || path.back() == '/') return Fail(ENOENT);
+    if (files.count(path)) return Fail(EEXIST);
     files[path].clear();
+    temps_made_.insert(path);
     return Add(path, kFileWrite);
   }
   int Close(int handle) override { return open_.erase(handle) ? 0 : -1; }
@@ -96,30 +100,37 @@ class MemFileSystem : public FileSystem {
   }
   int Sync(int handle) override { return open_.count(handle) && !fail_sync ? 0 : -1; }
   int Lock(int handle, int) override { return open_.count(handle) ? 0 : -1; }
-  int Truncate(int handle, long length) override {
+  int StatOpen(int handle, FileStatus& st) override {
     auto it = open_.find(handle);
-    if (it == open_.end() || it->second.mode == kFileRead || length < 0) return -1;
-    files[it->second.path].resize(static_cast<std::size_t>(length));
-    return 0;
+    return it == open_.end() ? Fail(EBADF) : StatusOf(it->second.path, st);
   }
-  int CreateTemp(const std::string& path, std::string& made) override {
-    if (path.empty() || path.back() == '/') return -1;
-    std::string name;
-    do name = path + kTempMark + std::to_string(temps_++);
-    while (files.count(name));
-    files[name].clear();
-    temps_made_.insert(name);
-    made = name;
-    return Add(name, kFileWrite);
+  int Stat(const std::string& path, FileStatus& st, bool) override {
+    return files.count(path) ? StatusOf(path, st) : Fail(ENOENT);
+  }
+  int ReadLink(const std::string&, std::string&) override { return Fail(EINVAL); }
+  int SetOwner(int handle, const FileStatus&) override { return open_.count(handle) ? 0 : Fail(EBADF); }
+  int Rename(const std::string& from, const std::string& to) override {
+    if (!files.count(from)) return Fail(ENOENT);
+    files[to] = std::move(files[from]);
+    files.erase(from);
+    Rekey(from, to);
+    return 0;
   }
   int RenameNoReplace(const std::string& from, const std::string& to) override {
     if (!files.count(from)) return -1;
     if (files.count(to)) return 1;
     files[to] = std::move(files[from]);
     files.erase(from);
+    Rekey(from, to);
     return 0;
   }
-  int Remove(const std::string& path) override { return files.erase(path) ? 0 : -1; }
+  int Remove(const std::string& path) override {
+    ids_.erase(path);
+    return files.erase(path) ? 0 : Fail(ENOENT);
+  }
+  int SyncFolder(const std::string&) override { return 0; }
+  std::uint32_t User() override { return 0; }
+  int Error() override { return error_; }
 
   // Handles still open: none once a command is over.
   std::size_t OpenCount() const { return open_.size(); }
@@ -138,14 +149,37 @@ class MemFileSystem : public FileSystem {
     int mode;
     std::size_t pos;
   };
+  int Fail(int why) {
+    error_ = why;
+    return -1;
+  }
+  // Each file is one of its own, known by a number it keeps when renamed.
+  int StatusOf(const std::string& path, FileStatus& st) {
+    st = FileStatus{};
+    st.kind = FileKind::kRegular;
+    auto [id, made] = ids_.try_emplace(path, next_id_);
+    if (made) ++next_id_;
+    st.inode = id->second;
+    st.mode = 0644;
+    st.size = static_cast<long>(files[path].size());
+    return 0;
+  }
   int Add(const std::string& path, int mode) {
     open_[next_] = OpenFile{path, mode, 0};
     return next_++;
   }
-  static constexpr const char* kTempMark = ".tmp#";
+  void Rekey(const std::string& from, const std::string& to) {
+    ids_.erase(to);
+    if (auto it = ids_.find(from); it != ids_.end()) {
+      ids_[to] = it->second;
+      ids_.erase(it);
+    }
+  }
   std::map<int, OpenFile> open_;
+  std::map<std::string, std::uint64_t> ids_;
+  std::uint64_t next_id_ = 1;
   int next_ = 3;
-  int temps_ = 0;
+  int error_ = 0;
   std::set<std::string> temps_made_;
 };
 

@@ -3,20 +3,23 @@
 // into a word set that already holds a word, on a disk held in memory.
 // The read ends by itself with 1 or 0 and no file left open; every word
 // taken in is in its stored form with one of the 28 codes, and the counts
-// add up. Then the set is exported in both desktop formats, and each
-// export imports into an empty set as exactly the same words, with nothing
-// refused, passed over or counted twice.
+// add up; a word file gives what command f registers of it. Then the set
+// is exported in both desktop formats, and each export imports into an
+// empty set as exactly the same words, with nothing refused, passed over
+// or counted twice.
 #include <cstdint>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "app/report.h"
 #include "fuzz/fuzz_support.h"
 #include "host/console_capture.h"
 #include "word/pos.h"
 #include "word/text.h"
 #include "wordset/import.h"
 #include "wordset/interchange.h"
+#include "wordset/regfile.h"
 
 namespace {
 
@@ -34,15 +37,24 @@ bool KnownCode(std::uint16_t code) {
   return false;
 }
 
-// Reads `bytes` as an import file into `set`.
+// Reads `bytes` as an import file into `set`, and says what command i says
+// of it.
 int Read(MemFileSystem& fs, const std::string& bytes, UWS& set, std::unique_ptr<Import>& import) {
   fs.files["in.txt"].assign(bytes.begin(), bytes.end());
-  import = Import_New("in.txt");
-  FUZZ_CHECK(import);
-  int r = Import_Read(*import, set);
+  FUZZ_CHECK(Import_New("in.txt", import).ok());
+  int r = Report_Import(*import, Import_Read(*import, set));
   FUZZ_CHECK(r == 0 || r == 1);
   FUZZ_CHECK(fs.OpenCount() == 0);
   return r;
+}
+
+// The format that i finds in the file in.txt.
+ImportFormat Format() {
+  FileHandle file(File_Open("in.txt", kFileRead));
+  TextReader text(file.get(), Import_LineRule(ImportFormat::kTsv));
+  ImportFormat format = ImportFormat::kTsv;
+  FUZZ_CHECK(text.Start(con::Mode::kUtf8) && Import_Detect(text, format) == TextReader::kLine);
+  return format;
 }
 
 }  // namespace
@@ -73,6 +85,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < uw.Word.size(); i += 2)
       FUZZ_CHECK(IsLeadByte(static_cast<std::uint8_t>(uw.Word[i])));
     FUZZ_CHECK(KnownCode(uw.Pos));
+  }
+
+  // A word file gives the words that command f registers of it, on the
+  // console that takes files as i does, wherever f registers them.
+  if (Format() == ImportFormat::kWordFile) {
+    HostScope scope;
+    scope->mode = con::Mode::kUtf8;
+    std::unique_ptr<UWS> by_f = UWS_New();
+    std::unique_ptr<RegFile> reader;
+    FUZZ_CHECK(by_f && UWS_AddItem(*by_f, *ai) && RegFile_New("in.txt", reader).ok());
+    if (RegFile_Read(*reader, *by_f).ok()) FUZZ_CHECK(Keys(*by_f) == Keys(*set));
   }
 
   for (PosFormat format : {PosFormat::kTsv, PosFormat::kWordList}) {

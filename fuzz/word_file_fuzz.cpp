@@ -1,8 +1,9 @@
-// A word file of any bytes through RegFile_Read into a word set that already
-// holds a word, on the Shift-JIS console and on the UTF-8 one. Whatever the
-// reader takes in is in stored form; listed in the word-file style of
-// command l on the same console, it reads back into the same words with no
-// refusal (a part-of-speech code without an abbreviation comes back as 0).
+// A word file of any bytes through RegFile_Read, and what command f says of
+// it, into a word set that already holds a word, on the Shift-JIS console
+// and on the UTF-8 one. Whatever the reader takes in is in stored form;
+// listed in the word-file style of command l on the same console, it reads
+// back into the same words with no refusal (a part-of-speech code without
+// an abbreviation comes back as 0).
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/report.h"
 #include "fuzz/fuzz_support.h"
 #include "host/console_capture.h"
 #include "host/host.h"
@@ -67,9 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unique_ptr<UWS> set = SetWithOneWord();
     {
       ConsoleCapture console;
-      std::unique_ptr<RegFile> reader = RegFile_New(in);
-      FUZZ_CHECK(reader);
-      RegFile_Read(*reader, *set);
+      std::unique_ptr<RegFile> reader;
+      FUZZ_CHECK(RegFile_New(in, reader).ok());
+      Report_WordFile(*reader, RegFile_Read(*reader, *set));
     }
 
     std::vector<Key> expected;
@@ -93,9 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unique_ptr<UWS> back = UWS_New();
     {
       ConsoleCapture console;
-      std::unique_ptr<RegFile> reader = RegFile_New(list);
-      FUZZ_CHECK(reader);
-      FUZZ_CHECK(RegFile_Read(*reader, *back) == 1);
+      std::unique_ptr<RegFile> reader;
+      FUZZ_CHECK(RegFile_New(list, reader).ok());
+      FUZZ_CHECK(Report_WordFile(*reader, RegFile_Read(*reader, *back)) == 1);
       FUZZ_CHECK(console.out.empty() && console.err.empty());
     }
     std::vector<Key> got;

@@ -64,6 +64,19 @@ class FdSink : public Sink {
 
 FdSink g_fd_sink;
 
+class FdSource : public Source {
+ public:
+  long Read(std::span<std::uint8_t> buf) override {
+    for (;;) {
+      ssize_t n = ::read(0, buf.data(), buf.size());
+      if (n < 0 && errno == EINTR) continue;
+      return n < 0 ? -1 : static_cast<long>(n);
+    }
+  }
+};
+
+FdSource g_fd_source;
+
 // The most bytes a number is written in.
 constexpr std::size_t kNumberBytes = 63;
 
@@ -182,6 +195,8 @@ class StringSink : public Sink {
 }  // namespace
 
 Sink& StandardSink() { return g_fd_sink; }
+
+Source& StandardSource() { return g_fd_source; }
 
 Line::Line(Stream s) : Line(s, *Host_Get().console, Host_Get().mode) {}
 
@@ -347,12 +362,11 @@ int Flush() { return Host_Get().console->Flush(); }
 
 int ReadAnswer() {
   Flush();
+  Source& in = *Host_Get().input;
   int first = -1;
   for (;;) {
-    unsigned char c;
-    ssize_t n = ::read(0, &c, 1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n != 1) return first;
+    std::uint8_t c;
+    if (in.Read(std::span(&c, 1)) != 1) return first;
     if (first < 0) first = c;
     if (c == '\n') return first;
   }

@@ -12,7 +12,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -39,6 +41,19 @@ class Sink {
 // File descriptors 1 and 2; standard output buffered. A write to standard
 // output that fails is remembered; one to standard error is lost.
 Sink& StandardSink();
+
+// Where standard input comes from: the host record's source (host/host.h),
+// file descriptor 0 unless a test has put a source of its own there.
+class Source {
+ public:
+  virtual ~Source() = default;
+  // Reads what one read gives, at most buf.size() bytes: the count, 0 at the
+  // end of the input, -1 when it fails.
+  virtual long Read(std::span<std::uint8_t> buf) = 0;
+};
+
+// File descriptor 0.
+Source& StandardSource();
 
 enum class Mode { kDos, kUtf8 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/console_capture.h"
+#include "host/fake_host.h"
 #include "host/host.h"
 #include "host/messages_testing.h"
 #include "host/sjis_testing.h"
@@ -319,4 +320,33 @@ TEST(ConsoleTest, MessagesInTurnOnOneLine) {
       });
       EXPECT_EQ(said, want) << texts[0] << "|" << texts[1] << "|" << texts[2];
     }
+}
+
+// The answer is the first byte of one line of standard input; the rest of
+// the input stays unread, and an input that ends or fails before a line
+// feed still answers what it gave.
+TEST(ConsoleTest, ReadAnswerTakesOneLineOfStandardInput) {
+  struct Case {
+    const char* name;
+    std::string in;
+    bool fails;  // the read after the last byte fails instead of ending
+    int answer;
+    std::string unread;
+  } cases[] = {
+      {"yes", "yes\nNEXT\n", false, 'y', "NEXT\n"},
+      {"empty line", "\ny\n", false, '\n', "y\n"},
+      {"no line end", "n", false, 'n', ""},
+      {"nothing", "", false, -1, ""},
+      {"fails after a byte", "Y", true, 'Y', ""},
+      {"fails at once", "", true, -1, ""},
+  };
+  for (const Case& c : cases) {
+    FakeInput input;
+    input.bytes = c.in;
+    input.fail_at_end = c.fails;
+    HostScope scope;
+    scope->input = &input;
+    EXPECT_EQ(con::ReadAnswer(), c.answer) << c.name;
+    EXPECT_EQ(input.Unread(), c.unread) << c.name;
+  }
 }

@@ -1,7 +1,9 @@
-// The CP932 tables against this machine's iconv, which they are made from:
-// every byte, every two-byte code and every code point converts as iconv
-// converts it, with the notation of host/utf8.h where iconv gives a code no
-// character that comes back as itself.
+// The CP932 tables, made from host/data/cp932.txt, against this machine's
+// iconv, which that file was generated from: every byte, every two-byte code
+// and every code point converts as iconv converts it, with the notation of
+// host/utf8.h where iconv gives a code no character that comes back as
+// itself. A C library that maps otherwise is noticed here; where iconv has
+// no CP932 the tests are skipped.
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -9,12 +11,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/cp932.h"
-#include "host/data/iconv_convert.h"
 #include "host/utf8.h"
 
 namespace {
+
+constexpr const char* kNoCp932 = "this machine's iconv has no CP932 to compare the table with";
 
 class Iconv {
  public:
@@ -23,8 +27,19 @@ class Iconv {
     if (ok()) ::iconv_close(cd_);
   }
   bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-  // All of `in` converted, or none when any of it does not convert.
-  std::optional<std::string> operator()(const std::string& in) { return Iconv_Convert(cd_, in); }
+  // All of `in` converted (at most 64 bytes of it), or none when any of it
+  // does not convert.
+  std::optional<std::string> operator()(std::string_view in) {
+    ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    char buf[64];
+    char* i = const_cast<char*>(in.data());
+    std::size_t i_left = in.size();
+    char* o = buf;
+    std::size_t o_left = sizeof buf;
+    if (::iconv(cd_, &i, &i_left, &o, &o_left) == static_cast<std::size_t>(-1)) return std::nullopt;
+    if (::iconv(cd_, nullptr, nullptr, &o, &o_left) == static_cast<std::size_t>(-1)) return std::nullopt;
+    return std::string(buf, static_cast<std::size_t>(o - buf));
+  }
 
  private:
   iconv_t cd_;
@@ -45,8 +60,8 @@ std::string Notation(unsigned code) {
 
 TEST(Cp932Test, EveryByteAndTwoByteCodeAsIconvShowsIt) {
   Iconv from("UTF-8", "CP932"), to("CP932", "UTF-8");
-  ASSERT_TRUE(from.ok() && to.ok());
-  for (unsigned b = 0x80; b <= 0xFF; ++b) {
+  if (!from.ok() || !to.ok()) GTEST_SKIP() << kNoCp932;
+  for (unsigned b = 0x00; b <= 0xFF; ++b) {
     const std::string one(1, static_cast<char>(b));
     EXPECT_EQ(CharToUtf8(one), from(one).value_or("?")) << std::hex << b;
   }
@@ -65,7 +80,7 @@ TEST(Cp932Test, EveryByteAndTwoByteCodeAsIconvShowsIt) {
 
 TEST(Cp932Test, EveryCodePointAsIconvStoresIt) {
   Iconv to("CP932", "UTF-8");
-  ASSERT_TRUE(to.ok());
+  if (!to.ok()) GTEST_SKIP() << kNoCp932;
   for (std::uint32_t cp = 0; cp < 0x110000; ++cp) {
     if (cp >= 0xD800 && cp <= 0xDFFF) continue;
     std::array<char, 4> utf8;

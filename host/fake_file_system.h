@@ -1,15 +1,25 @@
-// Test support: an in-memory disk for the file layer, with faults to order.
+// Test support: an in-memory disk for the file layer, with faults to order
+// and a stop to order.
 //
 // Files are byte vectors by path. Every call is logged; a read or write
 // call can be made to fail (-1) or to move fewer bytes than asked, and
 // open, create, sync, close and the other calls can be made to fail. Locks
 // conflict between handles as advisory file locks do, and the first lock
 // calls can be made to find the file busy.
+//
+// The disk also keeps what a power cut would leave: the bytes of each file
+// as of its last flush, and the names of each folder as of its last flush
+// (a file the test put there counts as flushed). `stop_at` stops the
+// program at a call: that call and every one after it fail, as nothing
+// more reaches the disk, and AfterStop() answers what may be found then.
 #pragma once
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,10 +28,19 @@
 
 class FakeFileSystem : public FileSystem {
  public:
-  std::map<std::string, std::vector<std::uint8_t>> files;
+  using Files = std::map<std::string, std::vector<std::uint8_t>>;
+  Files files;
   // "open P M", "create P", "read N", "write N", "seek M D", "sync", "close",
-  // "lock K", "truncate N", "temp P", "rename A B", "remove P"
+  // "lock K", "statopen", "stat P", "readlink P", "owner", "rename A B",
+  // "renamenew A B", "remove P", "syncfolder F"
   std::vector<std::string> log;
+
+  // Kinds, link counts and symbolic links for a test to set (a path with
+  // none is a regular file with one name; a link in `symlinks` names its
+  // target).
+  std::map<std::string, FileKind> kinds;
+  std::map<std::string, std::uint64_t> link_counts;
+  std::map<std::string, std::string> symlinks;
 
   // Faults. Read and write calls are counted from 0 across all handles.
   int fail_read_at = -1;   // that read call answers -1
@@ -34,34 +53,48 @@ class FakeFileSystem : public FileSystem {
   bool fail_close = false;
   bool fail_lock = false;
   int busy_locks = 0;  // this many lock calls find the file busy
-  bool fail_truncate = false;
-  bool fail_temp = false;
+  bool fail_owner = false;
   bool fail_rename = false;
+  bool fail_sync_folder = false;
+  // Runs after each flush of a file, as another program might while the
+  // program finishes its write.
+  std::function<void(FakeFileSystem&)> after_sync;
+  // The program stops at this call (counted from 0 over every call): it and
+  // every later call fail.
+  int stop_at = -1;
 
   int reads = 0;
   int writes = 0;
+  int calls = 0;
 
   int Open(const std::string& path, int mode) override {
-    log.push_back("open " + path + " " + std::to_string(mode));
-    if (fail_open || mode < 0 || mode > 2 || !files.count(path)) return -1;
-    return NewHandle(path, mode);
+    if (Called("open " + path + " " + std::to_string(mode))) return -1;
+    const std::string real = Follow(path);
+    if (fail_open || mode < 0 || mode > 2) return Fail(EIO);
+    if (!files.count(real)) return Fail(ENOENT);
+    return NewHandle(real, mode);
   }
-  int Create(const std::string& path) override {
-    log.push_back("create " + path);
-    if (fail_create) return -1;
+  int CreateNew(const std::string& path) override {
+    if (Called("create " + path)) return -1;
+    if (fail_create) return Fail(EIO);
+    if (files.count(path) || symlinks.count(path)) return Fail(EEXIST);
     files[path].clear();
+    ids_[path] = next_id_++;
     return NewHandle(path, kFileWrite);
   }
   int Close(int handle) override {
-    log.push_back("close");
-    if (!open_.erase(handle)) return -1;
-    return fail_close ? -1 : 0;
+    if (Called("close")) {
+      open_.erase(handle);
+      return -1;
+    }
+    if (!open_.erase(handle)) return Fail(EBADF);
+    return fail_close ? Fail(EIO) : 0;
   }
   long Read(int handle, std::span<std::uint8_t> buf) override {
-    log.push_back("read " + std::to_string(buf.size()));
     int call = reads++;
+    if (Called("read " + std::to_string(buf.size()))) return -1;
     auto it = open_.find(handle);
-    if (it == open_.end() || it->second.mode == kFileWrite || call == fail_read_at) return -1;
+    if (it == open_.end() || it->second.mode == kFileWrite || call == fail_read_at) return Fail(EIO);
     Handle& h = it->second;
     const std::vector<std::uint8_t>& f = files[h.path];
     std::size_t avail = h.pos < f.size() ? f.size() - h.pos : 0;
@@ -72,10 +105,10 @@ class FakeFileSystem : public FileSystem {
     return static_cast<long>(n);
   }
   long Write(int handle, std::span<const std::uint8_t> buf) override {
-    log.push_back("write " + std::to_string(buf.size()));
     int call = writes++;
+    if (Called("write " + std::to_string(buf.size()))) return -1;
     auto it = open_.find(handle);
-    if (it == open_.end() || it->second.mode == kFileRead || call == fail_write_at) return -1;
+    if (it == open_.end() || it->second.mode == kFileRead || call == fail_write_at) return Fail(EIO);
     Handle& h = it->second;
     std::size_t n = buf.size();
     if (call == short_write_at && n > 0) --n;
@@ -86,91 +119,211 @@ class FakeFileSystem : public FileSystem {
     return static_cast<long>(n);
   }
   long Seek(int handle, int method, long distance) override {
-    log.push_back("seek " + std::to_string(method) + " " + std::to_string(distance));
+    if (Called("seek " + std::to_string(method) + " " + std::to_string(distance))) return -1;
     auto it = open_.find(handle);
-    if (it == open_.end()) return -1;
+    if (it == open_.end()) return Fail(EBADF);
     Handle& h = it->second;
     long base = method == kSeekSet   ? 0
                 : method == kSeekCur ? static_cast<long>(h.pos)
                 : method == kSeekEnd ? static_cast<long>(files[h.path].size())
                                      : -1;
-    if (base < 0 || base + distance < 0) return -1;
+    if (base < 0 || base + distance < 0) return Fail(EINVAL);
     h.pos = static_cast<std::size_t>(base + distance);
     return static_cast<long>(h.pos);
   }
   int Sync(int handle) override {
-    log.push_back("sync");
-    if (!open_.count(handle)) return -1;
-    return fail_sync ? -1 : 0;
+    if (Called("sync")) return -1;
+    auto it = open_.find(handle);
+    if (it == open_.end()) return Fail(EBADF);
+    if (fail_sync) return Fail(EIO);
+    flushed_[Id(it->second.path)] = files[it->second.path];
+    if (after_sync) after_sync(*this);
+    return 0;
   }
   int Lock(int handle, int kind) override {
-    log.push_back("lock " + std::to_string(kind));
+    if (Called("lock " + std::to_string(kind))) return -1;
     auto it = open_.find(handle);
-    if (it == open_.end() || fail_lock) return -1;
+    if (it == open_.end() || fail_lock) return Fail(ENOLCK);
     if (busy_locks > 0) {
       --busy_locks;
       return 1;
     }
+    const std::uint64_t id = Id(it->second.path);
     for (const auto& [h, other] : open_) {
-      if (h == handle || other.path != it->second.path || other.lock < 0) continue;
+      if (h == handle || other.id != id || other.lock < 0) continue;
       if (kind == kLockExclusive || other.lock == kLockExclusive) return 1;
     }
     it->second.lock = kind;
     return 0;
   }
-  int Truncate(int handle, long length) override {
-    log.push_back("truncate " + std::to_string(length));
+  int StatOpen(int handle, FileStatus& st) override {
+    if (Called("statopen")) return -1;
     auto it = open_.find(handle);
-    if (it == open_.end() || it->second.mode == kFileRead || fail_truncate || length < 0) return -1;
-    files[it->second.path].resize(static_cast<std::size_t>(length));
+    if (it == open_.end()) return Fail(EBADF);
+    st = StatusOf(it->second.path, it->second.id);
     return 0;
   }
-  int CreateTemp(const std::string& path, std::string& made) override {
-    log.push_back("temp " + path);
-    if (fail_temp || path.empty() || path.back() == '/') return -1;
-    std::string name;
-    do name = path + ".tmp" + std::to_string(temps_++);
-    while (files.count(name));
-    files[name].clear();
-    made = name;
-    return NewHandle(name, kFileWrite);
+  int Stat(const std::string& path, FileStatus& st, bool follow) override {
+    if (Called("stat " + path)) return -1;
+    if (!follow && symlinks.count(path)) {
+      st = FileStatus{};
+      st.kind = FileKind::kSymlink;
+      st.inode = Id(path);
+      return 0;
+    }
+    const std::string real = follow ? Follow(path) : path;
+    if (!files.count(real)) return Fail(ENOENT);
+    st = StatusOf(real, Id(real));
+    return 0;
+  }
+  int ReadLink(const std::string& path, std::string& target) override {
+    if (Called("readlink " + path)) return -1;
+    auto it = symlinks.find(path);
+    if (it == symlinks.end()) return Fail(EINVAL);
+    target = it->second;
+    return 0;
+  }
+  int SetOwner(int handle, const FileStatus&) override {
+    if (Called("owner")) return -1;
+    if (!open_.count(handle)) return Fail(EBADF);
+    return fail_owner ? Fail(EPERM) : 0;
+  }
+  int Rename(const std::string& from, const std::string& to) override {
+    if (Called("rename " + from + " " + to)) return -1;
+    if (fail_rename) return Fail(EIO);
+    if (!files.count(from)) return Fail(ENOENT);
+    Move(from, to);
+    return 0;
   }
   int RenameNoReplace(const std::string& from, const std::string& to) override {
-    log.push_back("rename " + from + " " + to);
-    if (fail_rename || !files.count(from)) return -1;
+    if (Called("renamenew " + from + " " + to)) return -1;
+    if (fail_rename) return Fail(EIO);
+    if (!files.count(from)) return Fail(ENOENT);
     if (files.count(to)) return 1;
-    files[to] = std::move(files[from]);
-    files.erase(from);
+    Move(from, to);
     return 0;
   }
   int Remove(const std::string& path) override {
-    log.push_back("remove " + path);
-    return files.erase(path) ? 0 : -1;
+    if (Called("remove " + path)) return -1;
+    if (!files.erase(path)) return Fail(ENOENT);
+    ids_.erase(path);
+    return 0;
   }
+  int SyncFolder(const std::string& folder) override {
+    if (Called("syncfolder " + folder)) return -1;
+    if (fail_sync_folder) return Fail(EIO);
+    for (auto it = durable_.begin(); it != durable_.end();)
+      it = File_Folder(it->first) == folder ? durable_.erase(it) : std::next(it);
+    for (const auto& [path, bytes] : files)
+      if (File_Folder(path) == folder) durable_[path] = Id(path);
+    return 0;
+  }
+  std::uint32_t User() override { return 1000; }
+  int Error() override { return error_; }
 
   std::size_t OpenHandles() const { return open_.size(); }
+
+  // What the disk may hold after the program stopped: the names as they are
+  // or only those flushed, each with its bytes as they are or only those
+  // flushed. Renames and writes not yet flushed may each be there or not.
+  Files AfterStop(bool flushed_names, bool flushed_bytes) {
+    for (const auto& [path, bytes] : files) Id(path);  // a file the test put there counts as flushed
+    Files left;
+    auto bytes_of = [&](const std::string& path, std::uint64_t id) {
+      if (!flushed_bytes) return files.count(path) ? files.at(path) : flushed_[id];
+      auto f = flushed_.find(id);
+      return f == flushed_.end() ? std::vector<std::uint8_t>{} : f->second;
+    };
+    if (flushed_names) {
+      for (const auto& [path, id] : durable_) left[path] = bytes_of(path, id);
+    } else {
+      for (const auto& [path, bytes] : files) left[path] = bytes_of(path, ids_.at(path));
+    }
+    return left;
+  }
 
  private:
   struct Handle {
     std::string path;
+    std::uint64_t id;
     int mode;
     std::size_t pos = 0;
     int lock = -1;  // the kind held, or -1
   };
+  // Logs a call and counts it; true when the program has stopped.
+  bool Called(std::string entry) {
+    log.push_back(std::move(entry));
+    const int call = calls++;
+    if (stop_at < 0 || call < stop_at) return false;
+    Fail(EIO);
+    return true;
+  }
+  int Fail(int why) {
+    error_ = why;
+    return -1;
+  }
+  std::string Follow(std::string path) const {
+    for (int hops = 0; hops < 8 && symlinks.count(path); ++hops) path = symlinks.at(path);
+    return path;
+  }
+  // The file's identity; a file the test put there is taken as flushed,
+  // under a flushed name.
+  std::uint64_t Id(const std::string& path) {
+    auto it = ids_.find(path);
+    if (it != ids_.end()) return it->second;
+    const std::uint64_t id = next_id_++;
+    ids_[path] = id;
+    if (files.count(path)) {
+      flushed_[id] = files[path];
+      durable_[path] = id;
+    }
+    return id;
+  }
+  FileStatus StatusOf(const std::string& path, std::uint64_t id) {
+    FileStatus st;
+    auto kind = kinds.find(path);
+    st.kind = kind == kinds.end() ? FileKind::kRegular : kind->second;
+    st.device = 1;
+    st.inode = id;
+    auto links = link_counts.find(path);
+    st.links = links == link_counts.end() ? 1 : links->second;
+    st.mode = 0644;
+    st.owner = User();
+    st.group = 100;
+    st.size = static_cast<long>(files[path].size());
+    return st;
+  }
+  void Move(const std::string& from, const std::string& to) {
+    const std::uint64_t id = Id(from);
+    Id(to);
+    files[to] = std::move(files[from]);
+    files.erase(from);
+    ids_.erase(from);
+    ids_[to] = id;
+  }
   int NewHandle(const std::string& path, int mode) {
     int h = next_++;
-    open_[h] = Handle{path, mode};
+    open_[h] = Handle{path, Id(path), mode};
     return h;
   }
   std::map<int, Handle> open_;
+  std::map<std::string, std::uint64_t> ids_;       // each file's identity, by its name now
+  std::map<std::uint64_t, std::vector<std::uint8_t>> flushed_;  // by identity
+  std::map<std::string, std::uint64_t> durable_;   // the flushed names
+  std::uint64_t next_id_ = 1;
   int next_ = 5;
-  int temps_ = 0;
+  int error_ = 0;
 };
 
-// Puts `fs` under the file layer for the life of the scope.
+// Puts `fs` under the file layer for the life of the scope. The command
+// counts as having looked for the marker already and found none, so that
+// the log holds the calls of the code under test alone.
 class FileSystemScope {
  public:
-  explicit FileSystemScope(FileSystem& fs) { scope_->files = &fs; }
+  explicit FileSystemScope(FileSystem& fs) {
+    scope_->files = &fs;
+    scope_->marker_seen = false;
+  }
 
  private:
   HostScope scope_;

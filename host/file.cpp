@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,23 +28,44 @@ int OpenNow(const std::string& path, int flags) {
   return fd;
 }
 
+FileKind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return FileKind::kRegular;
+  if (S_ISDIR(mode)) return FileKind::kDirectory;
+  if (S_ISFIFO(mode)) return FileKind::kFifo;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return FileKind::kDevice;
+  if (S_ISLNK(mode)) return FileKind::kSymlink;
+  return FileKind::kOther;
+}
+
+void Take(const struct stat& from, FileStatus& st) {
+  st.kind = KindOf(from.st_mode);
+  st.device = from.st_dev;
+  st.inode = from.st_ino;
+  st.links = from.st_nlink;
+  st.mode = from.st_mode & 07777;
+  st.owner = from.st_uid;
+  st.group = from.st_gid;
+  st.size = static_cast<long>(from.st_size);
+  st.modified = from.st_mtime;
+}
+
 class HostFileSystem : public FileSystem {
  public:
   int Open(const std::string& path, int mode) override {
     static constexpr int kFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
-    if (mode < 0 || mode > 2) return -1;
-    return OpenNow(path, kFlags[mode]);
+    if (mode < 0 || mode > 2) return Fail(EINVAL);
+    return Kept(OpenNow(path, kFlags[mode]));
   }
-  int Create(const std::string& path) override {
-    return OpenNow(path, O_WRONLY | O_CREAT | O_TRUNC);
+  int CreateNew(const std::string& path) override {
+    return Kept(OpenNow(path, O_WRONLY | O_CREAT | O_EXCL));
   }
-  int Close(int handle) override { return ::close(handle) == 0 ? 0 : -1; }
+  int Close(int handle) override { return Kept(::close(handle) == 0 ? 0 : -1); }
   long Read(int handle, std::span<std::uint8_t> buf) override {
     std::size_t done = 0;
     while (done < buf.size()) {
       ssize_t n = ::read(handle, buf.data() + done, buf.size() - done);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return -1;
+      if (n < 0) return Fail(errno);
       if (n == 0) break;
       done += static_cast<std::size_t>(n);
     }
@@ -54,22 +76,22 @@ class HostFileSystem : public FileSystem {
     while (done < buf.size()) {
       ssize_t n = ::write(handle, buf.data() + done, buf.size() - done);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return done ? static_cast<long>(done) : -1;
+      if (n <= 0) return done ? static_cast<long>(done) : Fail(n < 0 ? errno : EIO);
       done += static_cast<std::size_t>(n);
     }
     return static_cast<long>(done);
   }
   long Seek(int handle, int method, long distance) override {
     static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-    if (method < 0 || method > 2) return -1;
+    if (method < 0 || method > 2) return Fail(EINVAL);
     off_t r = ::lseek(handle, distance, kWhence[method]);
-    return r < 0 ? -1 : static_cast<long>(r);
+    return r < 0 ? Fail(errno) : static_cast<long>(r);
   }
   int Sync(int handle) override {
     struct stat st;
-    if (::fstat(handle, &st) != 0) return -1;
+    if (::fstat(handle, &st) != 0) return Fail(errno);
     if (!S_ISREG(st.st_mode)) return 0;  // only a regular file has a disk copy to flush
-    return ::fsync(handle) == 0 ? 0 : -1;
+    return Kept(::fsync(handle));
   }
   int Lock(int handle, int kind) override {
     int op = (kind == kLockExclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
@@ -78,42 +100,76 @@ class HostFileSystem : public FileSystem {
       r = ::flock(handle, op);
     } while (r != 0 && errno == EINTR);
     if (r == 0) return 0;
-    return errno == EWOULDBLOCK ? 1 : -1;
+    if (errno == EWOULDBLOCK) return 1;
+    return Fail(errno);
   }
-  int Truncate(int handle, long length) override {
-    int r;
-    do {
-      r = ::ftruncate(handle, static_cast<off_t>(length));
-    } while (r != 0 && errno == EINTR);
-    return r == 0 ? 0 : -1;
+  int StatOpen(int handle, FileStatus& st) override {
+    struct stat s;
+    if (::fstat(handle, &s) != 0) return Fail(errno);
+    Take(s, st);
+    return 0;
   }
-  int CreateTemp(const std::string& path, std::string& made) override {
-    if (path.empty() || path.back() == '/') return -1;  // names no file
-    // The name of the process and a serial: a file left by a process that
-    // was killed is passed over, never reused.
-    static unsigned serial = 0;
-    for (int tries = 0; tries < 100; ++tries) {
-      std::string name = path + "." + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".tmp";
-      int fd = OpenNow(name, O_WRONLY | O_CREAT | O_EXCL);
-      if (fd >= 0) {
-        made = std::move(name);
-        return fd;
+  int Stat(const std::string& path, FileStatus& st, bool follow) override {
+    struct stat s;
+    if ((follow ? ::stat(path.c_str(), &s) : ::lstat(path.c_str(), &s)) != 0) return Fail(errno);
+    Take(s, st);
+    return 0;
+  }
+  int ReadLink(const std::string& path, std::string& target) override {
+    std::vector<char> buf(256);
+    for (;;) {
+      ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
+      if (n < 0) return Fail(errno);
+      if (static_cast<std::size_t>(n) < buf.size()) {
+        target.assign(buf.data(), static_cast<std::size_t>(n));
+        return 0;
       }
-      if (errno != EEXIST) return -1;
+      buf.resize(buf.size() * 2);
     }
-    return -1;
+  }
+  int SetOwner(int handle, const FileStatus& like) override {
+    struct stat s;
+    if (::fstat(handle, &s) != 0) return Fail(errno);
+    // The owner first: a change of owner may clear the set-ID bits.
+    if ((s.st_uid != like.owner || s.st_gid != like.group) && ::fchown(handle, like.owner, like.group) != 0)
+      return Fail(errno);
+    if ((s.st_mode & 07777) == like.mode && s.st_uid == like.owner && s.st_gid == like.group) return 0;
+    return Kept(::fchmod(handle, like.mode));
+  }
+  int Rename(const std::string& from, const std::string& to) override {
+    return Kept(::rename(from.c_str(), to.c_str()));
   }
   int RenameNoReplace(const std::string& from, const std::string& to) override {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno == EEXIST) return 1;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return -1;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return Fail(errno);
     // A file system that cannot rename so (NFS, some FUSE): a second link
     // is refused as well when the name is taken.
-    if (::link(from.c_str(), to.c_str()) != 0) return errno == EEXIST ? 1 : -1;
+    if (::link(from.c_str(), to.c_str()) != 0) return errno == EEXIST ? 1 : Fail(errno);
     ::unlink(from.c_str());  // the dictionary is in place; at worst the old name stays too
     return 0;
   }
-  int Remove(const std::string& path) override { return ::unlink(path.c_str()) == 0 ? 0 : -1; }
+  int Remove(const std::string& path) override { return Kept(::unlink(path.c_str())); }
+  int SyncFolder(const std::string& folder) override {
+    static const std::string kHere = ".";
+    int fd = OpenNow(folder.empty() ? kHere : folder, O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return Fail(errno);
+    int r = ::fsync(fd);
+    int why = errno;
+    ::close(fd);
+    return r == 0 ? 0 : Fail(why);
+  }
+  std::uint32_t User() override { return ::geteuid(); }
+  int Error() override { return error_; }
+
+ private:
+  int Fail(int why) {
+    error_ = why;
+    return -1;
+  }
+  // The answer of a call that sets errno: as it is, the reason kept when it failed.
+  int Kept(int r) { return r < 0 ? Fail(errno) : r; }
+  int error_ = 0;
 };
 
 HostFileSystem g_host;
@@ -125,24 +181,34 @@ FileSystem& Fs() { return *Host_Get().files; }
 FileSystem& File_HostSystem() { return g_host; }
 
 int File_Open(const std::string& path, int mode) { return Fs().Open(path, mode); }
-int File_Create(const std::string& path) { return Fs().Create(path); }
-int File_Close(int handle) { return Fs().Close(handle); }
+int File_CreateNew(const std::string& path) { return Fs().CreateNew(path); }
 long File_Read(int handle, std::span<std::uint8_t> buf) { return Fs().Read(handle, buf); }
 long File_Write(int handle, std::span<const std::uint8_t> buf) { return Fs().Write(handle, buf); }
 long File_Seek(int handle, int method, long distance) { return Fs().Seek(handle, method, distance); }
 int File_Sync(int handle) { return Fs().Sync(handle); }
 int File_Lock(int handle, int kind) { return Fs().Lock(handle, kind); }
-int File_Truncate(int handle, long length) { return Fs().Truncate(handle, length); }
-int File_CreateTemp(const std::string& path, std::string& made) { return Fs().CreateTemp(path, made); }
+int File_StatOpen(int handle, FileStatus& st) { return Fs().StatOpen(handle, st); }
+int File_Stat(const std::string& path, FileStatus& st, bool follow) { return Fs().Stat(path, st, follow); }
+int File_ReadLink(const std::string& path, std::string& target) { return Fs().ReadLink(path, target); }
+int File_SetOwner(int handle, const FileStatus& like) { return Fs().SetOwner(handle, like); }
+int File_Rename(const std::string& from, const std::string& to) { return Fs().Rename(from, to); }
 int File_RenameNoReplace(const std::string& from, const std::string& to) {
   return Fs().RenameNoReplace(from, to);
 }
 int File_Remove(const std::string& path) { return Fs().Remove(path); }
+int File_SyncFolder(const std::string& folder) { return Fs().SyncFolder(folder); }
+std::uint32_t File_User() { return Fs().User(); }
+int File_Error() { return Fs().Error(); }
+
+std::string File_Folder(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string File_Name(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
 FileHandle::FileHandle(int handle) : fs_(&Fs()), handle_(handle) {}
-
-FileHandle::FileHandle(FileHandle&& other) noexcept
-    : fs_(other.fs_), handle_(std::exchange(other.handle_, -1)) {}
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
   if (this != &other) {

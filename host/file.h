@@ -1,12 +1,14 @@
 // The file layer under the user dictionary: raw handles, whole blocks in
 // single calls, -1 for no file. Everything goes through a FileSystem, so
 // tests can put a failing or short disk underneath. A command locks the
-// dictionary through here too, and a new dictionary is made under another
-// name and renamed into place, so that no half-written file is ever seen.
+// dictionary through here too, and every dictionary is written under a name
+// of its own and renamed into place, so that no half-written file is ever
+// seen.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <span>
 #include <string>
 
@@ -24,13 +26,31 @@ inline constexpr int kSeekEnd = 2;
 inline constexpr int kLockShared = 0;
 inline constexpr int kLockExclusive = 1;
 
+// What the file system tells of a file.
+enum class FileKind : std::uint8_t { kRegular, kDirectory, kFifo, kDevice, kSymlink, kOther };
+struct FileStatus {
+  FileKind kind = FileKind::kOther;
+  std::uint64_t device = 0;  // with inode, which file it is
+  std::uint64_t inode = 0;
+  std::uint64_t links = 1;   // names the file has
+  std::uint32_t mode = 0;    // permission bits (07777)
+  std::uint32_t owner = 0;
+  std::uint32_t group = 0;
+  long size = 0;
+  std::time_t modified = 0;
+};
+inline bool File_Same(const FileStatus& a, const FileStatus& b) {
+  return a.device == b.device && a.inode == b.inode;
+}
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
   // A handle, or -1. Opening never truncates.
   virtual int Open(const std::string& path, int mode) = 0;
-  // Creates the file, or cuts an existing one to length 0; a handle or -1.
-  virtual int Create(const std::string& path) = 0;
+  // Creates a new file for writing, never one that is there: a handle or -1
+  // (Error() is EEXIST when the name is taken).
+  virtual int CreateNew(const std::string& path) = 0;
   // 0, or -1 when the close reported an error.
   virtual int Close(int handle) = 0;
   // Bytes moved, or -1.
@@ -44,16 +64,31 @@ class FileSystem {
   // when it is held (until that handle is closed), 1 when another open file
   // holds one that conflicts, -1 when the file cannot be locked.
   virtual int Lock(int handle, int kind) = 0;
-  // Cuts or extends the open file to `length` bytes: 0, or -1.
-  virtual int Truncate(int handle, long length) = 0;
-  // Creates a new empty file for writing in the folder of `path`, under a
-  // name no file has, and sets `made` to that name: a handle, or -1.
-  virtual int CreateTemp(const std::string& path, std::string& made) = 0;
-  // Gives file `from` the name `to` unless a file is called so: 0; 1 when
-  // `to` exists (nothing is renamed); -1 on another failure.
+  // The status of an open file: 0, or -1.
+  virtual int StatOpen(int handle, FileStatus& st) = 0;
+  // The status of the file `path` names, through symbolic links when
+  // `follow`, else of the name itself: 0, or -1.
+  virtual int Stat(const std::string& path, FileStatus& st, bool follow) = 0;
+  // What the symbolic link `path` holds: 0, or -1.
+  virtual int ReadLink(const std::string& path, std::string& target) = 0;
+  // Gives the open file the permission bits, owner and group of `like`: 0,
+  // or -1 when one of them cannot be had.
+  virtual int SetOwner(int handle, const FileStatus& like) = 0;
+  // Gives file `from` the name `to`, in one step, replacing the file called
+  // so: 0, or -1.
+  virtual int Rename(const std::string& from, const std::string& to) = 0;
+  // The same unless a file is called `to`: 0; 1 when `to` exists (nothing is
+  // renamed); -1 on another failure.
   virtual int RenameNoReplace(const std::string& from, const std::string& to) = 0;
   // Removes the name `path`: 0, or -1.
   virtual int Remove(const std::string& path) = 0;
+  // Flushes the names of folder `folder` ("" for the current one) to the
+  // disk: 0, or -1.
+  virtual int SyncFolder(const std::string& folder) = 0;
+  // The user the program runs as.
+  virtual std::uint32_t User() = 0;
+  // The system's reason (an errno value) for the last call that failed.
+  virtual int Error() = 0;
 };
 
 // The host's files (POSIX). The file operations below use the file system
@@ -61,17 +96,26 @@ class FileSystem {
 FileSystem& File_HostSystem();
 
 int File_Open(const std::string& path, int mode);
-int File_Create(const std::string& path);
-int File_Close(int handle);
+int File_CreateNew(const std::string& path);
 long File_Read(int handle, std::span<std::uint8_t> buf);
 long File_Write(int handle, std::span<const std::uint8_t> buf);
 long File_Seek(int handle, int method, long distance);
 int File_Sync(int handle);
 int File_Lock(int handle, int kind);
-int File_Truncate(int handle, long length);
-int File_CreateTemp(const std::string& path, std::string& made);
+int File_StatOpen(int handle, FileStatus& st);
+int File_Stat(const std::string& path, FileStatus& st, bool follow = true);
+int File_ReadLink(const std::string& path, std::string& target);
+int File_SetOwner(int handle, const FileStatus& like);
+int File_Rename(const std::string& from, const std::string& to);
 int File_RenameNoReplace(const std::string& from, const std::string& to);
 int File_Remove(const std::string& path);
+int File_SyncFolder(const std::string& folder);
+std::uint32_t File_User();
+int File_Error();
+
+// The folder part of `path` ("" for none: the current folder) and its name.
+std::string File_Folder(const std::string& path);
+std::string File_Name(const std::string& path);
 
 // Owns a handle of the file layer: closes it, on the file system it came
 // from, when it goes out of scope.
@@ -81,7 +125,7 @@ class FileHandle {
   // `handle` (or -1) of the file system in force.
   explicit FileHandle(int handle);
   ~FileHandle() { Close(); }
-  FileHandle(FileHandle&& other) noexcept;
+  FileHandle(FileHandle&& other) noexcept : fs_(other.fs_), handle_(other.handle_) { other.handle_ = -1; }
   FileHandle& operator=(FileHandle&& other) noexcept;
   FileHandle(const FileHandle&) = delete;
   FileHandle& operator=(const FileHandle&) = delete;

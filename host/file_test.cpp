@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +44,9 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Closes a handle of the file system in force, as a FileHandle does.
+int CloseFile(int handle) { return Host_Get().files->Close(handle); }
+
 std::span<const std::uint8_t> Bytes(const std::string& s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
@@ -70,23 +74,29 @@ TEST(FileTest, OpenForWritingKeepsTheRestOfTheFile) {
   int h = File_Open(p.str(), kFileWrite);
   ASSERT_GE(h, 0);
   EXPECT_EQ(File_Write(h, Bytes("abc")), 3);
-  EXPECT_EQ(File_Close(h), 0);
+  EXPECT_EQ(CloseFile(h), 0);
   EXPECT_EQ(ReadFile(p.str()), "abc3456789");
 }
 
-TEST(FileTest, CreateMakesANewFileOrCutsAnExistingOne) {
+// A new file is made only where no file is, and the reason is kept.
+TEST(FileTest, CreateNewMakesOnlyANewFile) {
   TempPath fresh("fresh"), old("old");
   WriteFile(old.str(), std::string(100, 'z'));
-  for (const TempPath* p : {&fresh, &old}) {
-    int h = File_Create(p->str());
-    ASSERT_GE(h, 0) << p->str();
-    EXPECT_EQ(File_Seek(h, kSeekEnd, 0), 0) << "cut to length 0 before any write";
-    EXPECT_EQ(File_Write(h, Bytes("new")), 3);
-    EXPECT_EQ(File_Close(h), 0);
-    EXPECT_EQ(ReadFile(p->str()), "new");
-  }
+  int h = File_CreateNew(fresh.str());
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(File_Write(h, Bytes("new")), 3);
+  EXPECT_EQ(CloseFile(h), 0);
+  EXPECT_EQ(ReadFile(fresh.str()), "new");
+  EXPECT_EQ(File_CreateNew(old.str()), -1);
+  EXPECT_EQ(File_Error(), EEXIST);
+  EXPECT_EQ(ReadFile(old.str()), std::string(100, 'z'));
+  TempPath link("link");
+  ASSERT_EQ(::symlink(old.str().c_str(), link.str().c_str()), 0);
+  EXPECT_EQ(File_CreateNew(link.str()), -1) << "a symbolic link is not followed";
+  EXPECT_EQ(File_Error(), EEXIST);
   TempPath nodir("nodir");
-  EXPECT_EQ(File_Create(nodir.str() + "/x"), -1);
+  EXPECT_EQ(File_CreateNew(nodir.str() + "/x"), -1);
+  EXPECT_EQ(File_Error(), ENOENT);
 }
 
 TEST(FileTest, ReadAnswersTheCountItMoved) {
@@ -102,7 +112,7 @@ TEST(FileTest, ReadAnswersTheCountItMoved) {
   EXPECT_EQ(std::string(buf.begin(), buf.begin() + 2), "lo");
   EXPECT_EQ(File_Read(h, buf), 0);
   EXPECT_EQ(File_Write(h, Bytes("x")), -1) << "read-only handle";
-  EXPECT_EQ(File_Close(h), 0);
+  EXPECT_EQ(CloseFile(h), 0);
 }
 
 TEST(FileTest, SeekAnswersTheNewPositionAlsoPastTheEnd) {
@@ -121,7 +131,7 @@ TEST(FileTest, SeekAnswersTheNewPositionAlsoPastTheEnd) {
   EXPECT_EQ(File_Read(h, b), 0) << "nothing to read beyond the end";
   EXPECT_EQ(File_Seek(h, 3, 0), -1);
   EXPECT_EQ(File_Seek(h, kSeekSet, -1), -1);
-  EXPECT_EQ(File_Close(h), 0);
+  EXPECT_EQ(CloseFile(h), 0);
   EXPECT_EQ(ReadFile(p.str()).size(), 10u) << "seeking alone does not lengthen the file";
 }
 
@@ -130,25 +140,25 @@ TEST(FileTest, OperationsOnAClosedHandleFail) {
   WriteFile(p.str(), "abc");
   int h = File_Open(p.str(), kFileReadWrite);
   ASSERT_GE(h, 0);
-  ASSERT_EQ(File_Close(h), 0);
+  ASSERT_EQ(CloseFile(h), 0);
   std::array<std::uint8_t, 2> buf{};
   EXPECT_EQ(File_Read(h, buf), -1);
   EXPECT_EQ(File_Write(h, buf), -1);
   EXPECT_EQ(File_Seek(h, kSeekSet, 0), -1);
   EXPECT_EQ(File_Sync(h), -1);
-  EXPECT_EQ(File_Close(h), -1);
+  EXPECT_EQ(CloseFile(h), -1);
 }
 
 TEST(FileTest, SyncFlushesRegularFilesAndPassesDevices) {
   TempPath p("sync");
-  int h = File_Create(p.str());
+  int h = File_CreateNew(p.str());
   ASSERT_GE(h, 0);
   EXPECT_EQ(File_Sync(h), 0);
-  EXPECT_EQ(File_Close(h), 0);
+  EXPECT_EQ(CloseFile(h), 0);
   int null = File_Open("/dev/null", kFileWrite);
   ASSERT_GE(null, 0);
   EXPECT_EQ(File_Sync(null), 0);
-  EXPECT_EQ(File_Close(null), 0);
+  EXPECT_EQ(CloseFile(null), 0);
 }
 
 TEST(FileTest, WriteToAFullDeviceFails) {
@@ -156,7 +166,7 @@ TEST(FileTest, WriteToAFullDeviceFails) {
   ASSERT_GE(h, 0);
   std::vector<std::uint8_t> block(256, 1);
   EXPECT_EQ(File_Write(h, block), -1);
-  EXPECT_EQ(File_Close(h), 0);
+  EXPECT_EQ(CloseFile(h), 0);
 }
 
 TEST(FileTest, OpenOfAFifoDoesNotWait) {
@@ -166,7 +176,7 @@ TEST(FileTest, OpenOfAFifoDoesNotWait) {
   ASSERT_GE(h, 0);
   std::array<std::uint8_t, 4> buf{};
   EXPECT_EQ(File_Read(h, buf), 0) << "no writer: the end at once";
-  EXPECT_EQ(File_Close(h), 0);
+  EXPECT_EQ(CloseFile(h), 0);
   EXPECT_EQ(File_Open(p.str(), kFileWrite), -1) << "no reader: refused, not waited for";
 }
 
@@ -191,58 +201,95 @@ TEST(FileTest, LocksOfTwoOpenFilesConflictAsReadersAndWriters) {
     ASSERT_GE(b, 0);
     EXPECT_EQ(File_Lock(a, c.first), 0);
     EXPECT_EQ(File_Lock(b, c.second), c.answer) << c.first << " " << c.second;
-    EXPECT_EQ(File_Close(a), 0);
+    EXPECT_EQ(CloseFile(a), 0);
     EXPECT_EQ(File_Lock(b, c.second), 0) << "the first let go";
-    EXPECT_EQ(File_Close(b), 0);
+    EXPECT_EQ(CloseFile(b), 0);
   }
   EXPECT_EQ(File_Lock(-1, kLockShared), -1);
 }
 
-TEST(FileTest, TruncateCutsAndLengthens) {
-  TempPath p("truncate");
-  WriteFile(p.str(), "0123456789");
-  int h = File_Open(p.str(), kFileWrite);
-  ASSERT_GE(h, 0);
-  EXPECT_EQ(File_Truncate(h, 4), 0);
-  EXPECT_EQ(ReadFile(p.str()), "0123");
-  EXPECT_EQ(File_Truncate(h, 6), 0);
-  EXPECT_EQ(ReadFile(p.str()), std::string("0123\0\0", 6));
-  EXPECT_EQ(File_Close(h), 0);
-  int r = File_Open(p.str(), kFileRead);
-  EXPECT_EQ(File_Truncate(r, 0), -1) << "read-only handle";
-  EXPECT_EQ(File_Close(r), 0);
+// A status tells which file a name or a handle is, of what kind, and its
+// names, mode and owner; a name can be looked at itself or followed.
+TEST(FileTest, StatusTellsTheFileAndItsKind) {
+  TempPath p("status"), link("status-link"), fifo("status-fifo");
+  WriteFile(p.str(), "12345");
+  ASSERT_EQ(::chmod(p.str().c_str(), 0640), 0);
+  ASSERT_EQ(::symlink(p.str().c_str(), link.str().c_str()), 0);
+  ASSERT_EQ(::mkfifo(fifo.str().c_str(), 0600), 0);
+  FileStatus named, through, itself, open, pipe;
+  ASSERT_EQ(File_Stat(p.str(), named), 0);
+  EXPECT_EQ(named.kind, FileKind::kRegular);
+  EXPECT_EQ(named.size, 5);
+  EXPECT_EQ(named.mode, 0640u);
+  EXPECT_EQ(named.links, 1u);
+  EXPECT_EQ(named.owner, File_User());
+  ASSERT_EQ(File_Stat(link.str(), through), 0);
+  EXPECT_TRUE(File_Same(through, named));
+  ASSERT_EQ(File_Stat(link.str(), itself, false), 0);
+  EXPECT_EQ(itself.kind, FileKind::kSymlink);
+  EXPECT_FALSE(File_Same(itself, named));
+  std::string target;
+  ASSERT_EQ(File_ReadLink(link.str(), target), 0);
+  EXPECT_EQ(target, p.str());
+  EXPECT_EQ(File_ReadLink(p.str(), target), -1) << "no link";
+  int h = File_Open(p.str(), kFileRead);
+  ASSERT_EQ(File_StatOpen(h, open), 0);
+  EXPECT_TRUE(File_Same(open, named));
+  EXPECT_EQ(CloseFile(h), 0);
+  ASSERT_EQ(File_Stat(fifo.str(), pipe), 0);
+  EXPECT_EQ(pipe.kind, FileKind::kFifo);
+  EXPECT_EQ(File_Stat(p.str() + "-none", named), -1);
+  EXPECT_EQ(File_Error(), ENOENT);
+  ASSERT_EQ(File_Stat("/dev/null", named), 0);
+  EXPECT_EQ(named.kind, FileKind::kDevice);
 }
 
-// A new dictionary is made under a name of its own beside its path, then
-// renamed into place, never over a file that is there.
-TEST(FileTest, TemporaryFileIsRenamedOnlyWhereNoFileIs) {
-  TempPath target("target");
-  std::string made, other;
-  int h = File_CreateTemp(target.str(), made);
+// A rename replaces in one step, and a rename of a new file never does; a
+// folder's names can be flushed.
+TEST(FileTest, RenameReplacesAndRenameNoReplaceDoesNot) {
+  TempPath target("target"), made("made"), other("other");
+  WriteFile(made.str(), "new");
+  WriteFile(other.str(), "other");
+  EXPECT_EQ(File_RenameNoReplace(made.str(), target.str()), 0);
+  EXPECT_EQ(ReadFile(target.str()), "new");
+  EXPECT_FALSE(std::filesystem::exists(made.str()));
+  EXPECT_EQ(File_RenameNoReplace(other.str(), target.str()), 1) << "the name is taken";
+  EXPECT_EQ(ReadFile(target.str()), "new");
+  EXPECT_EQ(File_Rename(other.str(), target.str()), 0);
+  EXPECT_EQ(ReadFile(target.str()), "other");
+  EXPECT_EQ(File_Rename(other.str(), target.str()), -1) << "no such file";
+  EXPECT_EQ(File_Remove(target.str()), 0);
+  EXPECT_EQ(File_Remove(target.str()), -1);
+  EXPECT_EQ(File_SyncFolder(File_Folder(target.str())), 0);
+  EXPECT_EQ(File_SyncFolder(target.str() + "-nodir"), -1);
+}
+
+// The mode, owner and group of an old file are given to a new one.
+TEST(FileTest, SetOwnerGivesTheModeOwnerAndGroup) {
+  TempPath old("old-owner"), fresh("new-owner");
+  WriteFile(old.str(), "x");
+  ASSERT_EQ(::chmod(old.str().c_str(), 0604), 0);
+  FileStatus like, got;
+  ASSERT_EQ(File_Stat(old.str(), like), 0);
+  int h = File_CreateNew(fresh.str());
   ASSERT_GE(h, 0);
-  EXPECT_EQ(std::filesystem::path(made).parent_path(), std::filesystem::path(target.str()).parent_path());
-  EXPECT_NE(made, target.str());
-  EXPECT_EQ(File_Write(h, Bytes("new")), 3);
-  EXPECT_EQ(File_Close(h), 0);
-  int h2 = File_CreateTemp(target.str(), other);
-  ASSERT_GE(h2, 0);
-  EXPECT_NE(other, made) << "each has a name of its own";
-  EXPECT_EQ(File_Close(h2), 0);
+  EXPECT_EQ(File_SetOwner(h, like), 0);
+  EXPECT_EQ(CloseFile(h), 0);
+  ASSERT_EQ(File_Stat(fresh.str(), got), 0);
+  EXPECT_EQ(got.mode, 0604u);
+  EXPECT_EQ(got.owner, like.owner);
+  EXPECT_EQ(got.group, like.group);
+}
 
-  EXPECT_EQ(File_RenameNoReplace(made, target.str()), 0);
-  EXPECT_EQ(ReadFile(target.str()), "new");
-  EXPECT_FALSE(std::filesystem::exists(made));
-  EXPECT_EQ(File_RenameNoReplace(other, target.str()), 1) << "the name is taken";
-  EXPECT_EQ(ReadFile(target.str()), "new");
-  EXPECT_TRUE(std::filesystem::exists(other));
-  EXPECT_EQ(File_RenameNoReplace(made, target.str() + ".x"), -1) << "no such file";
-  EXPECT_EQ(File_Remove(other), 0);
-  EXPECT_EQ(File_Remove(other), -1);
-
-  std::string none;
-  EXPECT_EQ(File_CreateTemp("", none), -1);
-  EXPECT_EQ(File_CreateTemp(target.str() + "/", none), -1);
-  EXPECT_EQ(File_CreateTemp(target.str() + "-nodir/x", none), -1);
+TEST(FileTest, FolderAndNameOfAPath) {
+  const std::pair<const char*, std::pair<const char*, const char*>> cases[] = {
+      {"D.DIC", {"", "D.DIC"}},       {"a/D.DIC", {"a", "D.DIC"}},
+      {"/D.DIC", {"/", "D.DIC"}},     {"/x/y/D.DIC", {"/x/y", "D.DIC"}},
+  };
+  for (const auto& [path, want] : cases) {
+    EXPECT_EQ(File_Folder(path), want.first) << path;
+    EXPECT_EQ(File_Name(path), want.second) << path;
+  }
 }
 
 // A handle closes on the file system it came from, even when another one
@@ -276,8 +323,8 @@ TEST(FileTest, SetSystemRoutesEveryOperationAndRestores) {
     EXPECT_EQ(File_Seek(h, kSeekSet, 0), 0);
     EXPECT_EQ(File_Write(h, buf), 2);
     EXPECT_EQ(File_Sync(h), 0);
-    EXPECT_EQ(File_Close(h), 0);
-    EXPECT_GE(File_Create("E"), 0);
+    EXPECT_EQ(CloseFile(h), 0);
+    EXPECT_GE(File_CreateNew("E"), 0);
     EXPECT_EQ(fake.log, (std::vector<std::string>{"open D 2", "read 2", "seek 0 0", "write 2", "sync",
                                                   "close", "create E"}));
   }

@@ -4,7 +4,9 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -21,21 +23,47 @@ bool IsUtf8Codeset(std::string_view codeset) {
   return k == kWant.size();
 }
 
-// The locale name that decides the character type, as setlocale looks for it.
-std::string_view LocaleName() {
+// The locale name that decides the character type, as setlocale looks for
+// it: the first of the variables that is set and not empty.
+std::string_view LocaleName(const Environment& env) {
   for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"})
-    if (const char* v = std::getenv(var); v && *v) return v;
+    if (std::optional<std::string_view> v = env.Get(var); v && !v->empty()) return *v;
   return "";
 }
 
-std::time_t SystemClock() { return std::time(nullptr); }
+class ProcessEnvironment : public Environment {
+ public:
+  std::optional<std::string_view> Get(std::string_view name) const override {
+    const char* v = std::getenv(std::string(name).c_str());
+    if (!v) return std::nullopt;
+    return v;
+  }
+};
+
+class SystemClock : public Clock {
+ public:
+  std::time_t Now() const override { return std::time(nullptr); }
+  std::chrono::steady_clock::time_point Steady() const override { return std::chrono::steady_clock::now(); }
+  void Sleep(std::chrono::steady_clock::duration d) override { std::this_thread::sleep_for(d); }
+};
+
+ProcessEnvironment g_environment;
+SystemClock g_clock;
 
 }  // namespace
 
 Host Host_Default() {
   using std::chrono::seconds;
-  return Host{&File_HostSystem(), &con::StandardSink(), con::Mode::kDos, kRomMarkerPath,
-              std::nullopt, &Conv_HostPlatform(), LockWait{seconds(1), seconds(30)}, SystemClock};
+  return Host{.files = &File_HostSystem(),
+              .console = &con::StandardSink(),
+              .mode = con::Mode::kDos,
+              .marker = kRomMarkerPath,
+              .marker_seen = std::nullopt,
+              .conv = &Conv_HostPlatform(),
+              .lock_wait = LockWait{seconds(1), seconds(30)},
+              .input = &con::StandardSource(),
+              .environment = &g_environment,
+              .clock = &g_clock};
 }
 
 Host& Host_Get() {
@@ -44,11 +72,12 @@ Host& Host_Get() {
 }
 
 con::Mode Host_LocaleMode() {
+  const std::string locale(LocaleName(*Host_Get().environment));
   std::string_view codeset;
-  if (std::setlocale(LC_CTYPE, "")) {
+  if (std::setlocale(LC_CTYPE, locale.empty() ? "C" : locale.c_str())) {
     codeset = ::nl_langinfo(CODESET);
   } else {
-    std::string_view name = LocaleName();  // language_territory.codeset@modifier
+    std::string_view name = locale;  // language_territory.codeset@modifier
     std::size_t dot = name.find('.');
     codeset = dot == std::string_view::npos ? "" : name.substr(dot + 1, name.find('@') - dot - 1);
   }

@@ -3,35 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstdlib>
-#include <map>
 #include <string>
+#include <vector>
+
+#include "host/fake_file_system.h"
+#include "host/fake_host.h"
 
 namespace {
 
-// The locale variables set as given (the others unset) for one scope.
-class LocaleEnvironment {
- public:
-  explicit LocaleEnvironment(const std::map<std::string, std::string>& vars) {
-    for (const char* name : kNames) {
-      if (const char* v = std::getenv(name)) saved_[name] = v;
-      ::unsetenv(name);
-    }
-    for (const auto& [name, value] : vars) ::setenv(name.c_str(), value.c_str(), 1);
-  }
-  ~LocaleEnvironment() {
-    for (const char* name : kNames) ::unsetenv(name);
-    for (const auto& [name, value] : saved_) ::setenv(name.c_str(), value.c_str(), 1);
-    std::setlocale(LC_CTYPE, "C");
-  }
-
- private:
-  static constexpr const char* kNames[] = {"LC_ALL", "LC_CTYPE", "LANG"};
-  std::map<std::string, std::string> saved_;
-};
-
 TEST(HostTest, LocaleModeFollowsTheCodesetOfTheLocale) {
-  using Vars = std::map<std::string, std::string>;
+  using Vars = decltype(FakeEnvironment::vars);
   struct Case {
     const char* name;
     Vars vars;
@@ -51,8 +32,30 @@ TEST(HostTest, LocaleModeFollowsTheCodesetOfTheLocale) {
       {"NotInstalledWithoutCodeset", {{"LANG", "xx_XX"}}, con::Mode::kDos},
   };
   for (const Case& c : cases) {
-    LocaleEnvironment env(c.vars);
+    HostScope scope;
+    FakeEnvironment env;
+    env.vars = c.vars;
+    scope->environment = &env;
     EXPECT_EQ(Host_LocaleMode(), c.mode) << c.name;
+  }
+  std::setlocale(LC_CTYPE, "C");
+}
+
+// The marker is looked for on the record's file system, once a command, and
+// the handle it was opened with is closed again.
+TEST(HostTest, MarkerIsOpenedOnTheFileSystemOfTheRecord) {
+  for (bool there : {false, true}) {
+    FakeFileSystem disk;
+    if (there) disk.files["MARK"];
+    HostScope scope;
+    scope->files = &disk;
+    scope->marker = "MARK";
+    scope->marker_seen.reset();
+    EXPECT_EQ(Host_MarkerPresent(), there ? 1 : 0);
+    EXPECT_EQ(Host_MarkerPresent(), there ? 1 : 0);
+    const std::vector<std::string> opened{"open MARK 0", "close"};
+    EXPECT_EQ(disk.log, there ? opened : std::vector<std::string>{"open MARK 0"}) << there;
+    EXPECT_EQ(disk.OpenHandles(), 0u);
   }
 }
 

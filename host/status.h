@@ -1,34 +1,81 @@
 // What an operation inside the program answers: done, refused, or what
-// failed and whether it was for want of memory. The program's own
-// operations keep their 1/0 results: at that edge a Status becomes the
-// result and, for a failure, its one line on standard error.
+// failed and whether it was for want of memory, as a code. The layers
+// decide and answer a Status; they never print. At the edge the reporter
+// (app/report.h) looks up the code's line in the catalogue and says it.
 #pragma once
 
 #include <cstdint>
 
 #include "host/message.h"
 
+// What failed: one line of the catalogue each (Status_Line).
+enum class Err : std::uint8_t {
+  kNone,
+  // Reading, locking and writing the dictionary file.
+  kDictReadCannotOpen,
+  kDictReadCannotRead,
+  kDictReadBroken,
+  kNotUserDictionary,
+  kDictNotRegular,
+  kDictKeptChanging,
+  kDictCannotLock,
+  kDictLockGaveUp,  // number: the seconds waited
+  kDictClaimCannotRead,
+  kNotDictionaryLeft,
+  kDictWriteCannotOpen,
+  kDictWriteCannotWrite,
+  kDictWriteCannotRead,
+  kDictWriteBusy,
+  kDictHardLinks,
+  kDictForeignLink,
+  kDictCannotKeepOwner,
+  kDictChanged,
+  kDictFolderNotFlushed,
+  kWordAreaFull,  // the dictionary's fit says where and by how much
+  kBucketMismatch,
+  // Reading a word file (command f) and an import file (command i).
+  kRegFileCannotOpen,
+  kRegFileCannotRead,
+  kRegFileNotShiftJis,  // number: the line
+  kImportCannotOpen,
+  kImportCannotRead,
+  kImportNotText,  // number: the line
+  // The word set's bound, and memory: the operation that ran out and what
+  // for.
+  kTooManyWords,
+  kNoMemoryWork,
+  kNoMemoryDict,
+  kNoMemoryDictFilename,
+  kNoMemoryDictLearning,
+  kNoMemoryIndex,
+  kNoMemorySet,
+  kNoMemorySetItem,  // number: the item
+  kNoMemoryWord,
+  kNoMemoryKana,
+  kNoMemoryWordText,
+  kNoMemoryRegFile,
+  kNoMemoryRegFileName,
+  kNoMemoryFileInfo,
+  kNoMemoryImport,
+};
+
 struct [[nodiscard]] Status {
   enum Kind : std::uint8_t { kOk, kRefused, kFailed, kMemory };
   Kind kind = kOk;
-  // The catalogue's line that names the operation that failed and what
-  // happened (kFailed, kMemory); its %s is the subject given at the edge.
-  con::Message message;
-  long number = 0;  // the line's %d, where it has one
+  Err code = Err::kNone;  // kFailed, kMemory
+  long number = 0;        // the line's %d, where it has one
 
   static Status Ok() { return {}; }
   // A text or word that is not accepted; the caller says how.
-  static Status Refused() { return {kRefused, {}}; }
-  static Status Failed(const con::Message& message) { return {kFailed, message}; }
-  static Status Memory(const con::Message& message, long number = 0) {
-    return {kMemory, message, number};
-  }
+  static Status Refused() { return {kRefused, Err::kNone}; }
+  static Status Failed(Err code, long number = 0) { return {kFailed, code, number}; }
+  static Status Memory(Err code, long number = 0) { return {kMemory, code, number}; }
 
   bool ok() const { return kind == kOk; }
   bool memory() const { return kind == kMemory; }
+  explicit operator bool() const { return ok(); }
 };
 
-// Prints the line of a failure on standard error, `subject` (bytes the user
-// gave, such as a path) in place of its %s; prints nothing for kOk and
-// kRefused. Answers 1 for kOk, else 0.
-int Status_Report(const Status& status, std::string_view subject = {});
+// The catalogue's line of `code` (host/data/messages.txt), its %s the
+// subject the reporter gives, its %d the status's number.
+con::Message Status_Line(Err code);

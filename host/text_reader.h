@@ -1,5 +1,6 @@
 // A text file that another program wrote, in whatever encoding it came:
-// the handheld's Shift-JIS, UTF-8, UTF-16LE or UTF-16BE.
+// the handheld's Shift-JIS, UTF-8, UTF-16LE or UTF-16BE, read line by line
+// in the program's Shift-JIS.
 //
 // A byte-order mark names the encoding and is no part of the text. Without
 // one, on the host's UTF-8 console a file that is valid UTF-8 from end to
@@ -8,106 +9,174 @@
 // Shift-JIS. (A file that cannot be read twice, such as a pipe, is judged
 // by its first block; a later byte that is no UTF-8 is then bad text.)
 //
-// The reader hands out one character at a time: a Shift-JIS file byte by
-// byte as it is, any other as checked UTF-8 characters, which the caller
-// converts with host/utf8.h as the field they stand in needs. Line ends
-// (LF, CR LF) and other control characters pass as they are. The file is
-// read in blocks through the file layer, so memory does not grow with it.
+// A Shift-JIS file's bytes pass as they are; any other text is converted
+// as it is read (host/utf8.h), a line's characters before its first
+// separator as a reading, and each character that Shift-JIS does not hold
+// as itself is handed on beside the line. The file is read in blocks
+// through the file layer, so memory does not grow with it, only with a
+// line read whole.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/console.h"
+#include "host/utf8.h"
 
 enum class TextEncoding : std::uint8_t { kShiftJis, kUtf8, kUtf16Le, kUtf16Be };
 
+// How a text is cut into lines, and where a line's reading ends.
+struct LineRule {
+  enum Cut : std::uint8_t {
+    // As the handheld's program had its word file from MS-DOS's text mode,
+    // a line at a time into 80 bytes: carriage returns dropped wherever
+    // they stand, Ctrl-Z the end of the file, and lines taken in pieces of
+    // at most kDosPieceBytes bytes, line feed counted.
+    kDosText,
+    // Lines of any length, each ended by LF or CR LF.
+    kWholeLines,
+  };
+  Cut cut;
+  // The characters before a line's (or piece's) first separator are a
+  // reading, in which hiragana ゔ is held as ヴ.
+  char separator;
+};
+
+inline constexpr std::size_t kDosPieceBytes = 79;
+
+// A part of a line, such as a field: its text and the characters in it that
+// the text does not hold as themselves, placed in the line.
+struct TextPart {
+  std::string_view text;
+  std::span<const Unheld> unheld;
+  std::size_t begin = 0;  // where `text` begins in its line, where it holds any of them
+
+  // Whether the file has nothing there, not even a character that the
+  // conversion passes over.
+  bool empty() const { return text.empty() && unheld.empty(); }
+  // Whether it holds a character that Shift-JIS has no form for.
+  bool HasNoForm() const { return !unheld.empty() && AnyNoForm(unheld); }
+
+  static bool AnyNoForm(std::span<const Unheld> unheld);
+};
+
+// A line (or a piece of one) as the reader hands it out, valid until the
+// next call.
+struct TextLine {
+  std::string_view text;  // Shift-JIS, without its line end
+  std::span<const Unheld> unheld;
+  int number = 0;      // the line of the file it is on, from 1
+  bool ended = false;  // a line feed ended it
+  // A whole line of a file in UTF-8 or UTF-16 as the file has it, in
+  // UTF-8 and without its line end; empty for any other.
+  std::string_view utf8;
+
+  bool empty() const { return text.empty() && unheld.empty(); }
+  bool HasNoForm() const { return !unheld.empty() && TextPart::AnyNoForm(unheld); }
+  // The part that `of`, a view into `text` or an empty view, covers. A
+  // character that stands at one of its ends belongs to it: a field owns
+  // what stands before the separator after it.
+  TextPart Part(std::string_view of) const {
+    if (unheld.empty()) return {of, {}, 0};  // most lines: where the part is matters not
+    return PartWithUnheld(of);
+  }
+
+ private:
+  TextPart PartWithUnheld(std::string_view of) const;
+};
+
 class TextReader {
  public:
-  static constexpr int kChar = 1, kEnd = 0, kReadError = -1, kBadText = -2;
+  static constexpr int kLine = 1, kEnd = 0, kReadError = -1, kBadText = -2;
 
   // `handle` is a file-layer handle open for reading at the start of the
   // file; it stays the caller's to close.
-  explicit TextReader(int handle) : handle_(handle) {}
+  TextReader(int handle, LineRule rule) : handle_(handle), rule_(rule) {}
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
-  // Decides the encoding as the console in `mode` takes files: kChar, or
-  // kReadError.
-  int Start(con::Mode mode);
+  // Decides the encoding as the console in `mode` takes files; false when
+  // the file cannot be read. A reader started `rewindable` keeps what it
+  // reads until Rewind, which reads it again.
+  bool Start(con::Mode mode, bool rewindable = false);
   TextEncoding Encoding() const { return encoding_; }
+  // Whether no byte still to come can be bad text: a Shift-JIS file, or a
+  // UTF-8 one that Start found valid from end to end.
+  bool Checked() const { return encoding_ == TextEncoding::kShiftJis || checked_; }
 
-  // The next character into `ch` (valid until the next call): kChar, kEnd,
+  // The next line into `line`: kLine, kEnd (and kEnd again after it),
   // kReadError, or kBadText where the bytes are not text of the file's
   // encoding (broken UTF-8, a lone UTF-16 surrogate, an odd last byte).
-  int Next(std::string_view& ch);
-
-  // For a Shift-JIS file, Next as a byte: the next byte (0 to 255), kNoByte at
-  // the end, or kReadError. (The word file's hot loop: a hundred megabytes
-  // must not take long in a debugging build.)
-  static constexpr int kNoByte = -3;
-  int NextByte() {
-    if (at_ < len_ && !line_ended_) {
-      const int b = block_[at_++];
-      line_ended_ = b == '\n';
-      return b;
-    }
-    std::string_view ch;
-    const int r = Next(ch);
-    return r == kChar ? static_cast<unsigned char>(ch[0]) : r == kEnd ? kNoByte : r;
-  }
-
-  // For a Shift-JIS file, or a UTF-8 one that is Checked(), the bytes as
-  // they come, a block at a time: those
-  // of the block not yet handed out, the next block read when none are
-  // left; empty at the end of the file or after a read error (Failed()).
-  std::string_view Pending() {
-    if (at_ == len_) Fill();
-    return std::string_view(reinterpret_cast<const char*>(block_) + at_, len_ - at_);
-  }
-  // Hands out the first `n` bytes of Pending().
-  void Take(std::size_t n);
-  // The same for `n` bytes of which only the last is a line feed.
-  void TakeLine(std::size_t n) {
-    at_ += n;
-    if (line_ended_) ++line_;
-    line_ended_ = true;
-  }
-  bool Failed() const { return state_ == kReadError; }
-  // Whether every byte of a UTF-8 file was found to be UTF-8 by Start (a
-  // file that can be read twice): its bytes may then be taken as they come.
-  bool Checked() const { return checked_; }
-
-  // The line (from 1) of the character last handed out, or of the bad text;
-  // a line feed is the last character of its line.
+  int Next(TextLine& line);
+  // The line that is being read: that of the bad text or the read error.
   int Line() const { return line_; }
-  // The line that the next character will be on.
-  int NextLine() const { return line_ + (line_ended_ ? 1 : 0); }
+
+  // Back to the start of the text of a reader started rewindable, to be
+  // read by `rule` from there; what it had read comes from memory.
+  void Rewind(LineRule rule);
 
  private:
+  // The bytes of the block not yet taken; the next block when none are
+  // left; empty at the end of the file or after a read error.
+  std::string_view Pending();
   // The next byte of the file, or kNoByte at its end, or kReadError.
   int Byte() {
     if (at_ == len_ && !Fill()) return state_;
-    return block_[at_++];
+    return data_[at_++];
   }
   // Refills the block; false at the end of the file or on an error.
   bool Fill();
   // Reads on to the end of the file; `valid` tells whether all of it was
-  // UTF-8. kChar, or kReadError.
-  int ScanUtf8(bool& valid);
+  // UTF-8. False on a read error.
+  bool ScanUtf8(bool& valid);
+
+  // The ways to a line, by rule and encoding. Each sets text_, ended_,
+  // unheld_ (and WholeLine utf8_), and answers kLine, kEnd, kReadError or
+  // kBadText.
+  int PieceOfBytes();
+  int PieceOfChars();
+  int WholeLine();
+  // The bytes up to the next line feed, that taken too, into `raw`
+  // (valid until the next call); a UTF-16 file's characters in UTF-8.
+  int RawLine(std::string_view& raw);
+  // The next character of a file that is not Shift-JIS, as checked UTF-8,
+  // into `ch` (valid until the next call): kLine, kEnd, kReadError or
+  // kBadText.
+  int NextChar(std::string_view& ch);
   int NextUtf8(std::string_view& ch);
   int NextUtf16(std::string_view& ch);
   int Unit();  // the next UTF-16 code unit, or kNoByte, kReadError, kBadText
+  static constexpr int kMore = 1, kNoByte = -3;  // of state_ and Byte()
 
   int handle_;
+  LineRule rule_;
   TextEncoding encoding_ = TextEncoding::kShiftJis;
-  std::uint8_t block_[8192] = {};  // at_ <= len_ <= its size
-  std::size_t at_ = 0, len_ = 0;
-  int state_ = kChar;  // kNoByte or kReadError once the file has given out
-  int line_ = 1;
-  bool line_ended_ = false;
+  std::uint8_t block_[8192] = {};
+  const std::uint8_t* data_ = block_;  // the block, or the bytes kept for a rewind
+  std::size_t at_ = 0, len_ = 0;       // at_ <= len_, the bytes at data_
+  int state_ = kMore;                  // kNoByte or kReadError once the file has given out
   bool checked_ = false;
+  // The bytes read since Start, while a rewind may come; once it came, those
+  // not yet read again.
+  std::vector<std::uint8_t> kept_;
+  bool keeping_ = false, replaying_ = false;
+
+  int line_ = 1;
+  bool done_ = false;  // the end (or Ctrl-Z) handed out
+  // The line being handed out.
+  std::string_view text_, utf8_;
+  bool ended_ = false;
+  std::vector<Unheld> unheld_;
+  std::string raw_room_;   // a line that does not lie whole in the block, or of UTF-16
+  std::string line_room_;  // a converted line
+  char piece_[kDosPieceBytes];
+  // Converted bytes of a character that the end of a piece cut.
+  std::array<char, 4> carried_{};
+  std::size_t carried_size_ = 0, carried_at_ = 0;
   std::array<char, 4> ch_{};
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ const std::string kBomUtf8 = ByteString({0xEF, 0xBB, 0xBF});
 const std::string kBomLe = ByteString({0xFF, 0xFE});
 const std::string kBomBe = ByteString({0xFE, 0xFF});
 constexpr con::Mode kSjis = con::Mode::kDos, kUtf8 = con::Mode::kUtf8;
+constexpr LineRule kWhole{LineRule::kWholeLines, '\t'}, kDos{LineRule::kDosText, ','};
 
 // A disk whose files cannot be read twice, as a pipe.
 class PipeFileSystem : public FakeFileSystem {
@@ -21,39 +23,66 @@ class PipeFileSystem : public FakeFileSystem {
   long Seek(int, int, long) override { return -1; }
 };
 
+// A line as the tests spell it: its text with each character that the text
+// does not hold as itself marked where it stands, {CP} for one Shift-JIS
+// has no form for, {-CP} for one passed over, {=CP} before the ヴ that
+// stands for ゔ; then "\n" when a line feed ended it.
+std::string Shown(const TextLine& line) {
+  std::string out;
+  std::size_t from = 0;
+  for (const Unheld& u : line.unheld) {
+    out.append(line.text.substr(from, u.at - from));
+    from = u.at;
+    char mark[16];
+    const char* kind = u.kind == Unheld::kNoForm ? "" : u.kind == Unheld::kDropped ? "-" : "=";
+    std::snprintf(mark, sizeof mark, "{%s%X}", kind, static_cast<unsigned>(u.code_point));
+    out += mark;
+  }
+  out.append(line.text.substr(from));
+  return line.ended ? out + "\n" : out;
+}
+
 struct Read {
-  int start = TextReader::kChar;
+  bool started = false;
   TextEncoding encoding = TextEncoding::kShiftJis;
-  std::string text;  // the characters handed out, one after the other
-  int chars = 0;
-  int last = TextReader::kChar;  // what ended the reading
+  std::vector<std::string> lines;  // Shown
+  std::vector<int> numbers;
+  int last = TextReader::kLine;  // what ended the reading
   int line = 0;                  // Line() then
 };
 
-Read ReadAll(FakeFileSystem& fs, const std::string& bytes, con::Mode mode) {
+Read ReadAll(FakeFileSystem& fs, const std::string& bytes, con::Mode mode, LineRule rule = kWhole) {
   fs.files["T"] = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
   FileSystemScope scope(fs);
-  int h = File_Open("T", kFileRead);
-  EXPECT_GE(h, 0);
-  TextReader reader(h);
+  FileHandle file(File_Open("T", kFileRead));
+  EXPECT_TRUE(file.is_open());
+  TextReader reader(file.get(), rule);
   Read r;
-  r.start = reader.Start(mode);
+  r.started = reader.Start(mode);
   r.encoding = reader.Encoding();
-  if (r.start == TextReader::kChar) {
-    std::string_view ch;
-    while ((r.last = reader.Next(ch)) == TextReader::kChar) {
-      r.text += ch;
-      ++r.chars;
+  if (r.started) {
+    TextLine line;
+    while ((r.last = reader.Next(line)) == TextReader::kLine) {
+      r.lines.push_back(Shown(line));
+      r.numbers.push_back(line.number);
     }
     r.line = reader.Line();
+    if (r.last == TextReader::kEnd) {
+      EXPECT_EQ(reader.Next(line), TextReader::kEnd);  // the end stays the end
+    }
   }
-  File_Close(h);
   return r;
 }
 
-Read ReadAll(const std::string& bytes, con::Mode mode) {
+Read ReadAll(const std::string& bytes, con::Mode mode, LineRule rule = kWhole) {
   FakeFileSystem fs;
-  return ReadAll(fs, bytes, mode);
+  return ReadAll(fs, bytes, mode, rule);
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& l : lines) all += l;
+  return all;
 }
 
 TEST(TextReaderTest, EncodingByMarkOrByWholeFile) {
@@ -62,42 +91,40 @@ TEST(TextReaderTest, EncodingByMarkOrByWholeFile) {
     while (s.size() < 20000) s += "あい,愛\n";
     return s;
   }();
+  const int long_lines = static_cast<int>(long_utf8.size() / 11);
   struct Case {
     const char* name;
     std::string bytes;
     con::Mode mode;
     TextEncoding encoding;
-    std::string text;
-    int chars;
+    std::string text;  // in Shift-JIS, CR LF as LF
+    int lines;
   } cases[] = {
       {"Empty", "", kUtf8, TextEncoding::kShiftJis, "", 0},
-      {"AsciiOnTheShiftJisConsole", "a,b\r\n", kSjis, TextEncoding::kShiftJis, "a,b\r\n", 5},
-      {"AsciiOnTheUtf8Console", "a,b\r\n", kUtf8, TextEncoding::kUtf8, "a,b\r\n", 5},
-      {"Utf8OnTheUtf8Console", "山田\n", kUtf8, TextEncoding::kUtf8, "山田\n", 3},
-      {"Utf8OnTheShiftJisConsole", "山田\n", kSjis, TextEncoding::kShiftJis, "山田\n", 7},
-      {"ShiftJisOnTheUtf8Console", Sjis("山田\n"), kUtf8, TextEncoding::kShiftJis, Sjis("山田\n"), 5},
+      {"AsciiOnTheShiftJisConsole", "a,b\r\n", kSjis, TextEncoding::kShiftJis, "a,b\n", 1},
+      {"AsciiOnTheUtf8Console", "a,b\r\n", kUtf8, TextEncoding::kUtf8, "a,b\n", 1},
+      {"Utf8OnTheUtf8Console", "山田\n", kUtf8, TextEncoding::kUtf8, Sjis("山田\n"), 1},
+      {"Utf8OnTheShiftJisConsole", "山田\n", kSjis, TextEncoding::kShiftJis, "山田\n", 1},
+      {"ShiftJisOnTheUtf8Console", Sjis("山田\n"), kUtf8, TextEncoding::kShiftJis, Sjis("山田\n"), 1},
       {"NoUtf8AfterTheFirstBlock", long_utf8 + Sjis("あ"), kUtf8, TextEncoding::kShiftJis,
-       long_utf8 + Sjis("あ"), static_cast<int>(long_utf8.size()) + 2},
+       long_utf8 + Sjis("あ"), long_lines + 1},
       {"Utf8CutShortAtTheEnd", "あ" + ByteString({0xE3, 0x81}), kUtf8, TextEncoding::kShiftJis,
-       "あ" + ByteString({0xE3, 0x81}), 5},
-      {"LongUtf8", long_utf8, kUtf8, TextEncoding::kUtf8, long_utf8,
-       static_cast<int>(long_utf8.size() / 11 * 5)},
-      {"Utf8Mark", kBomUtf8 + "山\r\n", kSjis, TextEncoding::kUtf8, "山\r\n", 3},
+       "あ" + ByteString({0xE3, 0x81}), 1},
+      {"LongUtf8", long_utf8, kUtf8, TextEncoding::kUtf8, Sjis(long_utf8), long_lines},
+      {"Utf8Mark", kBomUtf8 + "山\r\n", kSjis, TextEncoding::kUtf8, Sjis("山\n"), 1},
       {"Utf8MarkOnly", kBomUtf8, kUtf8, TextEncoding::kUtf8, "", 0},
-      {"Utf16LeMark", kBomLe + Utf16("山田\r\nｱ", true), kSjis, TextEncoding::kUtf16Le,
-       "山田\r\nｱ", 5},
-      {"Utf16BeMark", kBomBe + Utf16("山田\r\nｱ", false), kUtf8, TextEncoding::kUtf16Be,
-       "山田\r\nｱ", 5},
-      {"Utf16SurrogatePair", kBomLe + Utf16("😀,", true), kUtf8, TextEncoding::kUtf16Le, "😀,", 2},
+      {"Utf16LeMark", kBomLe + Utf16("山田\r\nｱ", true), kSjis, TextEncoding::kUtf16Le, Sjis("山田\nｱ"), 2},
+      {"Utf16BeMark", kBomBe + Utf16("山田\r\nｱ", false), kUtf8, TextEncoding::kUtf16Be, Sjis("山田\nｱ"), 2},
+      {"Utf16SurrogatePair", kBomLe + Utf16("😀,", true), kUtf8, TextEncoding::kUtf16Le, "{1F600},", 1},
       {"Utf16Nul", kBomBe + Utf16(std::string("a\0b", 3), false), kUtf8, TextEncoding::kUtf16Be,
-       std::string("a\0b", 3), 3},
+       std::string("a\0b", 3), 1},
   };
   for (const Case& c : cases) {
     Read r = ReadAll(c.bytes, c.mode);
-    EXPECT_EQ(r.start, TextReader::kChar) << c.name;
+    EXPECT_TRUE(r.started) << c.name;
     EXPECT_EQ(r.encoding, c.encoding) << c.name;
-    EXPECT_EQ(r.text, c.text) << c.name;
-    EXPECT_EQ(r.chars, c.chars) << c.name;
+    EXPECT_EQ(Joined(r.lines), c.text) << c.name;
+    EXPECT_EQ(static_cast<int>(r.lines.size()), c.lines) << c.name;
     EXPECT_EQ(r.last, TextReader::kEnd) << c.name;
   }
 }
@@ -117,26 +144,22 @@ TEST(TextReaderTest, BadTextNamesItsLine) {
   };
   for (const Case& c : cases) {
     for (con::Mode mode : {kSjis, kUtf8}) {
-      Read r = ReadAll(c.bytes, mode);
-      EXPECT_EQ(r.text, c.text_before) << c.name;
-      EXPECT_EQ(r.last, TextReader::kBadText) << c.name;
-      EXPECT_EQ(r.line, c.line) << c.name;
+      for (LineRule rule : {kWhole, kDos}) {
+        Read r = ReadAll(c.bytes, mode, rule);
+        EXPECT_EQ(Joined(r.lines), c.text_before) << c.name;
+        EXPECT_EQ(r.last, TextReader::kBadText) << c.name;
+        EXPECT_EQ(r.line, c.line) << c.name;
+      }
     }
   }
 }
 
-TEST(TextReaderTest, LineOfEachCharacter) {
-  FakeFileSystem fs;
-  fs.files["T"] = {'a', '\n', '\n', 'b', '\r', '\n', 'c'};
-  FileSystemScope scope(fs);
-  int h = File_Open("T", kFileRead);
-  TextReader reader(h);
-  ASSERT_EQ(reader.Start(kSjis), TextReader::kChar);
-  std::vector<int> lines;
-  std::string_view ch;
-  while (reader.Next(ch) == TextReader::kChar) lines.push_back(reader.Line());
-  EXPECT_EQ(lines, (std::vector<int>{1, 1, 2, 3, 3, 3, 4}));
-  File_Close(h);
+TEST(TextReaderTest, LineOfEachLine) {
+  for (LineRule rule : {kWhole, kDos}) {
+    Read r = ReadAll(std::string("a\n\nb\r\nc"), kSjis, rule);
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"a\n", "\n", "b\n", "c"}));
+    EXPECT_EQ(r.numbers, (std::vector<int>{1, 2, 3, 4}));
+  }
 }
 
 TEST(TextReaderTest, AFileThatCannotBeReadTwiceIsJudgedByItsFirstBlock) {
@@ -148,12 +171,12 @@ TEST(TextReaderTest, AFileThatCannotBeReadTwiceIsJudgedByItsFirstBlock) {
   EXPECT_EQ(r.line, 2);
   r = ReadAll(pipe, Sjis("山\n") + block, kUtf8);
   EXPECT_EQ(r.encoding, TextEncoding::kShiftJis);
-  EXPECT_EQ(r.text, Sjis("山\n") + block);
+  EXPECT_EQ(Joined(r.lines), Sjis("山\n") + block);
   // A character cut by the end of the block is no reason to doubt it.
   const std::string cut = std::string(8191, 'a') + "山";
   r = ReadAll(pipe, cut, kUtf8);
   EXPECT_EQ(r.encoding, TextEncoding::kUtf8);
-  EXPECT_EQ(r.text, cut);
+  EXPECT_EQ(Joined(r.lines), std::string(8191, 'a') + Sjis("山"));
   EXPECT_EQ(r.last, TextReader::kEnd);
 }
 
@@ -164,19 +187,280 @@ TEST(TextReaderTest, ReadErrors) {
     std::string bytes;
     con::Mode mode;
     int fail_read_at;
-    int start, last;
+    bool started;
+    int last;
   } cases[] = {
-      {"AtTheStart", "a\n", kSjis, 0, TextReader::kReadError, TextReader::kChar},
-      {"WhileJudgingTheWholeFile", big, kUtf8, 1, TextReader::kReadError, TextReader::kChar},
-      {"WhileReadingShiftJis", big, kSjis, 2, TextReader::kChar, TextReader::kReadError},
-      {"WhileReadingUtf8", big, kUtf8, 4, TextReader::kChar, TextReader::kReadError},
+      {"AtTheStart", "a\n", kSjis, 0, false, TextReader::kLine},
+      {"WhileJudgingTheWholeFile", big, kUtf8, 1, false, TextReader::kLine},
+      {"WhileReadingShiftJis", big, kSjis, 2, true, TextReader::kReadError},
+      {"WhileReadingUtf8", big, kUtf8, 4, true, TextReader::kReadError},
   };
   for (const Case& c : cases) {
-    FakeFileSystem fs;
-    fs.fail_read_at = c.fail_read_at;
-    Read r = ReadAll(fs, c.bytes, c.mode);
-    EXPECT_EQ(r.start, c.start) << c.name;
-    EXPECT_EQ(r.last, c.last) << c.name;
+    for (LineRule rule : {kWhole, kDos}) {
+      FakeFileSystem fs;
+      fs.fail_read_at = c.fail_read_at;
+      Read r = ReadAll(fs, c.bytes, c.mode, rule);
+      EXPECT_EQ(r.started, c.started) << c.name;
+      EXPECT_EQ(r.last, c.last) << c.name;
+    }
+  }
+}
+
+// Whole lines: LF or CR LF ends one, any other carriage return and Ctrl-Z
+// are characters like the others, and a line may be of any length.
+TEST(TextReaderTest, WholeLines) {
+  using V = std::vector<std::string>;
+  const std::string x100(100, 'x'), y20000(20000, 'y');
+  struct Case {
+    std::string bytes;
+    V lines;
+  } cases[] = {
+      {"", {}},
+      {"a\r\nb\nc", {"a\n", "b\n", "c"}},
+      {"a\rb\r\n\r\r\n", {"a\rb\n", "\r\n"}},
+      {"a\n\r", {"a\n", ""}},  // a last line of a carriage return alone
+      {"a\x1A" "b\n", {"a\x1A" "b\n"}},
+      {std::string("a\0b\n", 4), {std::string("a\0b\n", 4)}},
+      {x100 + "\r\n" + y20000 + "\r\nz", {x100 + "\n", y20000 + "\n", "z"}},
+  };
+  for (const Case& c : cases) {
+    for (con::Mode mode : {kSjis, kUtf8}) {
+      EXPECT_EQ(ReadAll(c.bytes, mode).lines, c.lines) << c.bytes.substr(0, 20);
+    }
+    EXPECT_EQ(ReadAll(kBomLe + Utf16(c.bytes, true), kSjis).lines, c.lines) << c.bytes.substr(0, 20);
+  }
+}
+
+// What Shift-JIS does not hold of a converted line is handed on beside it:
+// before the line's first separator a character is taken as a reading, so
+// that ゔ is ヴ there.
+TEST(TextReaderTest, ConvertedLinesMarkWhatShiftJisDoesNotHold) {
+  struct Case {
+    const char* name;
+    std::string utf8;
+    LineRule rule;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"VuInAReading", "ゔぁ\tゔ\n", kWhole, {"{=3094}" + Sjis("ヴぁ\t") + "{3094}\n"}},
+      {"VuAfterAComma", "ゔ,ゔ\tゔ\n", kWhole, {"{=3094}" + Sjis("ヴ,") + "{=3094}" + Sjis("ヴ\t") + "{3094}\n"}},
+      {"NoSeparator", "ゔ,ゔ\n", kWhole, {"{=3094}" + Sjis("ヴ,") + "{=3094}" + Sjis("ヴ\n")}},
+      {"Hangul", "かん\t한국\n", kWhole, {Sjis("かん\t") + "{D55C}{AD6D}\n"}},
+      {"TagCharacters", "\U000E0041あ\t\U000E0042\n", kWhole, {"{-E0041}" + Sjis("あ\t") + "{-E0042}\n"}},
+      {"Notation", "あ\t\U000F8790\n", kWhole, {ByteString({0x82, 0xA0, '\t', 0x87, 0x90, '\n'})}},
+      {"OnlyWhatIsNotHeld", "한", kWhole, {"{D55C}"}},
+      {"PiecesVuInTheReading", "ゔぁいおりん,ヴァイオリン\n", kDos, {"{=3094}" + Sjis("ヴぁいおりん,ヴァイオリン\n")}},
+      {"PiecesVuInTheWrittenForm", "あ,亜\nゔ,ゔ\n", kDos, {Sjis("あ,亜\n"), "{=3094}" + Sjis("ヴ,") + "{3094}\n"}},
+      {"PiecesHangul", "い,胃\nかん,한\n", kDos, {Sjis("い,胃\n"), Sjis("かん,") + "{D55C}\n"}},
+      {"PiecesNotation", "あ,\U000F8790\n", kDos, {ByteString({0x82, 0xA0, ',', 0x87, 0x90, '\n'})}},
+      {"PiecesOnlyWhatIsNotHeld", "\U000E0041", kDos, {"{-E0041}"}},
+      // Each piece has a reading of its own, and what is not held is where
+      // it stands, whichever piece that is.
+      {"SecondPiece", std::string(79, 'x') + "ゔ,ゔ한\n", kDos,
+       {std::string(79, 'x'), "{=3094}" + Sjis("ヴ,") + "{3094}{D55C}\n"}},
+      {"AtTheEndOfAPiece", std::string(78, 'x') + "한,a\n", kDos, {std::string(78, 'x') + "{D55C},", "a\n"}},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& bytes : {kBomUtf8 + c.utf8, kBomBe + Utf16(c.utf8, false)}) {
+      Read r = ReadAll(bytes, kSjis, c.rule);
+      EXPECT_EQ(r.lines, c.lines) << c.name;
+      EXPECT_EQ(r.last, TextReader::kEnd) << c.name;
+    }
+  }
+}
+
+// The part of a line that a field covers owns the characters that stand at
+// either of its ends, so a field owns what stands before the separator
+// after it.
+TEST(TextReaderTest, PartsOwnWhatStandsInThem) {
+  const std::string text = "ab\tcd\t";
+  const Unheld unheld[] = {{0, 0x1F600, Unheld::kNoForm},
+                           {2, 0xE0041, Unheld::kDropped},
+                           {3, 0xD55C, Unheld::kNoForm},
+                           {6, 0xE0042, Unheld::kDropped}};
+  const TextLine line{text, unheld, 1, false, {}};
+  struct Case {
+    std::string_view of;
+    std::size_t first, count;
+    bool no_form, empty;
+  } cases[] = {
+      {std::string_view(text).substr(0, 2), 0, 2, true, false},
+      {std::string_view(text).substr(3, 2), 2, 1, true, false},
+      {std::string_view(text).substr(6, 0), 3, 1, false, false},
+      {std::string_view(text).substr(2, 0), 1, 1, false, false},
+      {std::string_view(text).substr(5, 0), 4, 0, false, true},
+      {std::string_view(), 0, 0, false, true},  // a field the line lacks
+  };
+  for (const Case& c : cases) {
+    const TextPart part = line.Part(c.of);
+    EXPECT_EQ(part.text, c.of);
+    ASSERT_EQ(part.unheld.size(), c.count) << c.first;
+    if (c.count > 0) {
+      EXPECT_EQ(part.unheld.data(), unheld + c.first);
+      EXPECT_EQ(part.begin, static_cast<std::size_t>(c.of.data() - text.data()));
+    }
+    EXPECT_EQ(part.HasNoForm(), c.no_form) << c.first;
+    EXPECT_EQ(part.empty(), c.empty) << c.first;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The DOS text mode
+
+std::vector<std::string> Pieces(const std::string& bytes, int* last = nullptr, con::Mode mode = kSjis,
+                                FakeFileSystem* fs = nullptr) {
+  FakeFileSystem disk;
+  Read r = ReadAll(fs ? *fs : disk, bytes, mode, kDos);
+  if (last) *last = r.last;
+  return r.lines;
+}
+
+TEST(TextReaderTest, DosTextMode) {
+  using V = std::vector<std::string>;
+  const std::string x79(79, 'x');
+  struct Case {
+    std::string bytes;
+    V pieces;
+  } cases[] = {
+      {"", {}},
+      {"a,b\nc,d\n", {"a,b\n", "c,d\n"}},
+      {"a,b\r\nc,d\r\n", {"a,b\n", "c,d\n"}},
+      {"a\r,\rb\r\r\n", {"a,b\n"}},             // every CR, wherever it stands
+      {"a,b\nc,d", {"a,b\n", "c,d"}},           // last line without line feed
+      {"a,b\n\x1A" "c,d\n", {"a,b\n"}},         // Ctrl-Z ends the file
+      {"a,b\x1A,c\n", {"a,b"}},
+      {"\x1A" "a,b\n", {}},
+      {"\n\n", {"\n", "\n"}},
+      {x79 + "\n", {x79, "\n"}},                // 79 bytes: itself and a lone line feed
+      {std::string(78, 'y') + "\n", {std::string(78, 'y') + "\n"}},
+      {std::string(100, 'z') + "\n", {std::string(79, 'z'), std::string(21, 'z') + "\n"}},
+      {std::string(78, 'c') + "\r\n", {std::string(78, 'c') + "\n"}},  // CR not counted
+      {std::string(200, 'w'), {std::string(79, 'w'), std::string(79, 'w'), std::string(42, 'w')}},
+      // A NUL byte is a byte like any other here: it ends neither the piece
+      // nor the file (the piece's text ends there, RegFile_SplitLine).
+      {std::string("\0a,b\nc,d\n", 9), {std::string("\0a,b\n", 5), "c,d\n"}},
+      {std::string("a\0,b\nc,d\n", 9), {std::string("a\0,b\n", 5), "c,d\n"}},
+      {x79 + std::string("\0,b\nc,d\n", 8), {x79, std::string("\0,b\n", 4), "c,d\n"}},
+  };
+  for (const Case& c : cases) {
+    int last = 99;
+    EXPECT_EQ(Pieces(c.bytes, &last), c.pieces) << c.bytes;
+    EXPECT_EQ(last, TextReader::kEnd) << c.bytes;
+  }
+}
+
+// The file is read in blocks: pieces, CR LF and the 79-byte rule hold across
+// their edges, wherever an edge falls.
+TEST(TextReaderTest, DosTextModeAcrossBlocks) {
+  for (std::size_t lead = 0; lead < 6; ++lead) {
+    std::string bytes(lead, ','), want_first(lead, ',');
+    std::vector<std::string> want;
+    for (int i = 0; i < 3000; ++i) {
+      std::string line = std::to_string(i) + ",x" + std::string(static_cast<std::size_t>(i % 90), 'y');
+      bytes += line + "\r\n";
+      for (std::size_t at = 0; at <= line.size(); at += kDosPieceBytes) {
+        std::string piece = (i == 0 ? want_first : "") + line.substr(at, kDosPieceBytes);
+        if (at + kDosPieceBytes > line.size()) piece += "\n";
+        want.push_back(piece);
+        if (i == 0) want_first.clear();
+      }
+    }
+    bytes += "\x1A" "after,the end\n";
+    int last = 99;
+    std::vector<std::string> got = Pieces(bytes, &last);
+    ASSERT_EQ(got.size(), want.size()) << lead;
+    EXPECT_EQ(got, want) << lead;
+    EXPECT_EQ(last, TextReader::kEnd) << lead;
+  }
+}
+
+TEST(TextReaderTest, ReadErrorInAPieceIsReported) {
+  FakeFileSystem fs;
+  fs.fail_read_at = 1;  // the block after the first, inside the piece
+  int last = 99;
+  EXPECT_EQ(Pieces("a,b", &last, kSjis, &fs), std::vector<std::string>{});
+  EXPECT_EQ(last, TextReader::kReadError);
+}
+
+// The same words in every encoding a word file comes in read as the same
+// Shift-JIS pieces; the DOS text rules apply to the converted text.
+TEST(TextReaderTest, EveryEncodingGivesTheSamePieces) {
+  const std::string text = "やまだ,山田,固苗字\r\nｱｲ,愛\n#\x1A,x\n";
+  const std::vector<std::string> pieces = {Sjis("やまだ,山田,固苗字\n"), Sjis("ｱｲ,愛\n"), "#"};
+  const std::vector<con::Mode> both = {kSjis, kUtf8};
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<con::Mode> modes;
+  } cases[] = {
+      {"ShiftJis", Sjis(text), both},
+      {"Utf8", text, {kUtf8}},
+      {"Utf8WithMark", kBomUtf8 + text, both},
+      {"Utf16LeWithMark", kBomLe + Utf16(text, true), both},
+      {"Utf16BeWithMark", kBomBe + Utf16(text, false), both},
+  };
+  for (const Case& c : cases) {
+    for (con::Mode mode : c.modes) {
+      int last = 99;
+      EXPECT_EQ(Pieces(c.bytes, &last, mode), pieces) << c.name;
+      EXPECT_EQ(last, TextReader::kEnd) << c.name;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Rewind
+
+// Read by one rule for a while and rewound, a text reads by the other as if
+// from the start, however far it was read first: from the bytes kept in
+// memory, then on from the file, a pipe too.
+TEST(TextReaderTest, RewindReadsTheTextAgainByAnotherRule) {
+  std::string utf8, katakana;  // ゔ, which Shift-JIS lacks, and ヴ
+  for (int i = 0; i < 1500; ++i) {
+    const std::string rest = "ぁ" + std::to_string(i) + ",\t" + std::string(i % 100, 'x') + "\r\n";
+    utf8 += "ゔ" + rest;
+    katakana += "ヴ" + rest;
+  }
+  struct Case {
+    const char* name;
+    std::string bytes;
+    con::Mode mode;
+  } cases[] = {
+      {"ShiftJis", Sjis(katakana), kSjis},
+      {"Utf8", utf8, kUtf8},
+      {"Utf8WithMark", kBomUtf8 + utf8, kSjis},
+      {"Utf16", kBomLe + Utf16(utf8, true), kSjis},
+  };
+  for (const Case& c : cases) {
+    for (bool pipe : {false, true}) {
+      PipeFileSystem pipe_fs;
+      FakeFileSystem file_fs;
+      FakeFileSystem& fs = pipe ? pipe_fs : file_fs;
+      for (LineRule first : {kWhole, kDos}) {
+        const LineRule then = first.cut == LineRule::kDosText ? kWhole : kDos;
+        const std::vector<std::string> want = ReadAll(fs, c.bytes, c.mode, then).lines;
+        ASSERT_GE(want.size(), 1500u) << c.name;
+        for (std::size_t before : {std::size_t{0}, std::size_t{1}, std::size_t{700}, std::size_t{5000}}) {
+          FileSystemScope scope(fs);
+          FileHandle file(File_Open("T", kFileRead));
+          TextReader reader(file.get(), first);
+          ASSERT_TRUE(reader.Start(c.mode, true)) << c.name;
+          TextLine line;
+          for (std::size_t n = 0; n < before && reader.Next(line) == TextReader::kLine; ++n) {
+          }
+          reader.Rewind(then);
+          std::vector<std::string> got;
+          std::vector<int> numbers;
+          int r;
+          while ((r = reader.Next(line)) == TextReader::kLine) {
+            got.push_back(Shown(line));
+            numbers.push_back(line.number);
+          }
+          EXPECT_EQ(r, TextReader::kEnd) << c.name << " " << before;
+          EXPECT_EQ(got, want) << c.name << " " << before << (pipe ? " pipe" : "");
+          EXPECT_EQ(numbers.front(), 1) << c.name;
+        }
+      }
+    }
   }
 }
 

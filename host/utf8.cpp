@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "host/cp932.h"
 #include "host/sjis.h"
@@ -9,7 +10,6 @@
 namespace {
 
 constexpr std::uint32_t kHiraganaVu = 0x3094;  // ゔ
-constexpr std::uint16_t kKatakanaVu = 0x8394;  // ヴ
 
 // Any character at the start of `s` (not empty), byte by byte.
 int Decode(std::string_view s, std::uint32_t& cp) {
@@ -176,10 +176,42 @@ std::optional<std::string> Utf8_ToSjis(std::string_view utf8) { return ToSjis<fa
 
 std::optional<std::string> Utf8_ToSjisReading(std::string_view utf8) { return ToSjis<true>(utf8); }
 
-std::optional<std::string_view> Utf8_ToSjisIn(std::string_view utf8, std::span<char> room) {
-  const std::optional<std::size_t> n = ToSjisIn<false>(utf8, room);
-  if (!n) return std::nullopt;
-  return std::string_view(room.data(), *n);
+namespace {
+
+// The loop of Utf8_ToSjisForm over a run of text, a reading or not: the
+// form written from `room[n]` on, its new length answered.
+template <bool kReading>
+std::size_t FormOf(std::string_view utf8, std::span<char> room, std::size_t n, std::vector<Unheld>& unheld) {
+  for (const char *p = utf8.data(), *end = p + utf8.size(); p < end;) {
+    std::uint32_t cp;
+    const int len = CharAt(p, end, cp);
+    if (len <= 0) {  // no UTF-8 after all: a byte that stands for nothing
+      unheld.push_back({n, static_cast<std::uint8_t>(*p++), Unheld::kNoForm});
+      continue;
+    }
+    p += len;
+    const std::uint16_t code = CodeOf<kReading>(cp);
+    if (code == kCp932None || code == kCp932Dropped) {
+      unheld.push_back({n, cp, code == kCp932None ? Unheld::kNoForm : Unheld::kDropped});
+      continue;
+    }
+    if (kReading && cp == kHiraganaVu) unheld.push_back({n, cp, Unheld::kAsReading});
+    // Both bytes written, the second where a one-byte code puts its own.
+    const std::size_t two = code > 0xFF;
+    room[n] = static_cast<char>(code >> 8);
+    room[n + two] = static_cast<char>(code & 0xFF);
+    n += 1 + two;
+  }
+  return n;
+}
+
+}  // namespace
+
+std::size_t Utf8_ToSjisForm(std::string_view utf8, std::size_t reading, std::span<char> room,
+                            std::vector<Unheld>& unheld) {
+  reading = std::min(reading, utf8.size());
+  const std::size_t n = FormOf<true>(utf8.substr(0, reading), room, 0, unheld);
+  return FormOf<false>(utf8.substr(reading), room, n, unheld);
 }
 
 std::size_t Sjis_CharToUtf8(std::string_view sjis, std::array<char, 4>& out, std::size_t& out_len) {

@@ -19,6 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The code point of the notation for the two-byte code `code`.
 inline constexpr std::uint32_t kCodeNotationBase = 0xF0000;
@@ -27,13 +28,30 @@ inline constexpr std::uint32_t kCodeNotationBase = 0xF0000;
 // holds a character that Shift-JIS cannot express. The notation of a
 // two-byte code gives that code.
 std::optional<std::string> Utf8_ToSjis(std::string_view utf8);
-// The same written into `room`, for a caller that keeps no string: the
-// Shift-JIS form viewed there, or none when the text has none or the form
-// does not fit (Utf8_ToSjis then tells which).
-std::optional<std::string_view> Utf8_ToSjisIn(std::string_view utf8, std::span<char> room);
 // The same for a reading: hiragana ゔ (U+3094), which CP932 lacks, is taken
 // as katakana ヴ, as a reading typed in katakana has it.
 std::optional<std::string> Utf8_ToSjisReading(std::string_view utf8);
+
+// A character of a text that its Shift-JIS form does not hold as itself.
+struct Unheld {
+  enum Kind : std::uint8_t {
+    kNoForm,     // Shift-JIS has no form for it: nothing stands for it
+    kDropped,    // one that the conversion passes over without a trace
+    kAsReading,  // hiragana ゔ in a reading, held as the two bytes of ヴ
+  };
+  std::size_t at;  // where it stands in the Shift-JIS form (where ヴ begins)
+  std::uint32_t code_point;
+  Kind kind;
+};
+
+// The Shift-JIS form of `utf8`, which is strict UTF-8, written into `room`
+// (at least as long as `utf8`: no form is longer): its length. Its first
+// `reading` bytes are converted as Utf8_ToSjisReading converts, the others
+// as Utf8_ToSjis; each character that the form does not hold as itself is
+// appended to `unheld`, placed in the form. For a reader of text files,
+// which hands every line on.
+std::size_t Utf8_ToSjisForm(std::string_view utf8, std::size_t reading, std::span<char> room,
+                            std::vector<Unheld>& unheld);
 
 // The UTF-8 form of Shift-JIS text: each character as CP932 has it, each
 // two-byte code that would not read back as itself in the notation above, and

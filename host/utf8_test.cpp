@@ -171,28 +171,51 @@ TEST(Utf8Test, ValidPrefixEndsWhereTheCharactersDo) {
   }
 }
 
-// The conversion into a room gives what the conversion to a string gives,
-// for every code point and for texts of several, wherever the form fits;
-// none where it does not, nor where the text has no form.
-TEST(Utf8Test, ConversionIntoARoomAsIntoAString) {
+// The conversion that a reader of lines makes its lines with gives what
+// the conversion to a string gives, for every code point and for texts of
+// several, as a text and as a reading; where that has no form, the same
+// text without the characters it lacks, each of them told where it stands.
+TEST(Utf8Test, FormOfALineAsConvertingToAString) {
   std::vector<std::string> texts = {"", "山田", "abc\\~", "ｶﾞｯｺｳ", "漢字漢字漢字漢字漢字漢字漢字漢字漢",
-                                    "a\U000F8790b", "\U000F810A", ByteString({0xE3, 0x82}), "😀"};
+                                    "a\U000F8790b", "\U000F810A", "😀", "ゔぁ", "a😀b한\U000E0041c"};
   for (std::uint32_t cp = 0; cp < 0x110000; ++cp) {
     if (cp >= 0xD800 && cp <= 0xDFFF) continue;
     std::array<char, 4> utf8;
     texts.emplace_back(utf8.data(), Utf8_Encode(cp, utf8));
   }
   for (const std::string& text : texts) {
-    const std::optional<std::string> whole = Utf8_ToSjis(text);
-    std::vector<char> room(whole ? whole->size() : 8);
-    const std::optional<std::string_view> in = Utf8_ToSjisIn(text, room);
-    ASSERT_EQ(in.has_value(), whole.has_value()) << testing::PrintToString(text);
-    if (!whole) continue;
-    ASSERT_EQ(*in, *whole) << testing::PrintToString(text);
-    ASSERT_EQ(in->data(), room.data());
-    if (!whole->empty()) {
-      ASSERT_EQ(Utf8_ToSjisIn(text, std::span(room).first(room.size() - 1)), std::nullopt)
-          << testing::PrintToString(text);
+    for (bool reading : {false, true}) {
+      std::string out(text.size(), '?');
+      std::vector<Unheld> unheld;
+      out.resize(Utf8_ToSjisForm(text, reading ? text.size() : 0, out, unheld));
+      // The same character by character: those with a form in turn, each
+      // of the others where it stands.
+      std::string want;
+      std::vector<Unheld> lacking;
+      for (std::size_t i = 0; i < text.size();) {
+        std::uint32_t cp = 0;
+        const auto len = static_cast<std::size_t>(Utf8_CharAt(std::string_view(text).substr(i), cp));
+        const std::string ch = text.substr(i, len);
+        i += len;
+        const std::optional<std::string> form = reading ? Utf8_ToSjisReading(ch) : Utf8_ToSjis(ch);
+        if (!form)
+          lacking.push_back({want.size(), cp, Unheld::kNoForm});
+        else if (form->empty())
+          lacking.push_back({want.size(), cp, Unheld::kDropped});
+        else if (reading && cp == 0x3094)
+          lacking.push_back({want.size(), cp, Unheld::kAsReading});
+        want += form.value_or("");
+      }
+      if (const std::optional<std::string> whole = reading ? Utf8_ToSjisReading(text) : Utf8_ToSjis(text)) {
+        ASSERT_EQ(out, *whole) << testing::PrintToString(text);
+      }
+      ASSERT_EQ(out, want) << testing::PrintToString(text);
+      ASSERT_EQ(unheld.size(), lacking.size()) << testing::PrintToString(text);
+      for (std::size_t k = 0; k < unheld.size(); ++k) {
+        ASSERT_EQ(unheld[k].at, lacking[k].at) << testing::PrintToString(text);
+        ASSERT_EQ(unheld[k].code_point, lacking[k].code_point) << testing::PrintToString(text);
+        ASSERT_EQ(unheld[k].kind, lacking[k].kind) << testing::PrintToString(text);
+      }
     }
   }
 }

@@ -7,12 +7,18 @@ each is timed against a floor: a process that moves the same bytes.
   l, l -xl, DEBUG, @ of a full         against  cat of that file to /dev/null
   dictionary (l also on the UTF-8
   console)
-  a, d, c -xc                         against  dd of 32768 bytes into an
-                                               existing file, conv=notrunc,fsync
-  f with n distinct words, and f of   against  LC_ALL=C sort -u of the word file
-  1,000 words that fit                         (n words that do not fit the word
+  a, d, c -xc                         against  a write that survives a crash,
+                                               alone (bench/write_floor.cpp): 32768
+                                               bytes into a new file in the folder,
+                                               flushed, renamed over the dictionary,
+                                               the folder flushed
+  f with n distinct words            against  LC_ALL=C sort -u of the word file
+                                               (n words that do not fit the word
                                                area are refused whole: f reads them
                                                all, writes nothing and exits 1)
+  f of 1,000 words that fit           against  sort -u of the word file and the
+                                               crash-safe write, each timed alone,
+                                               added
   i of a 20,000-line Mozc export      against  LC_ALL=C sort -u of the export
 
 The fixtures are made in a temporary directory: a dictionary whose word area
@@ -28,8 +34,8 @@ shown as pending.
 
 Python 3 standard library only. Usage:
 
-  bench_process.py [--bin PATH] [--runs N] [--sizes 5000,10000,...]
-                   [--keep DIR] [--strict] [--smoke]
+  bench_process.py [--bin PATH] [--write-floor PATH] [--runs N]
+                   [--sizes 5000,10000,...] [--keep DIR] [--strict] [--smoke]
 
 --smoke runs everything once on tiny fixtures and only checks that every
 command succeeds (for CI). --strict makes a missed target an exit status 1.
@@ -53,7 +59,7 @@ MARKER = "C:\\UNIKBROM.REV"
 
 # Targets: the largest ratio to the floor, and the peak resident memory.
 READ_RATIO = 1.0   # l, l -xl, DEBUG, @ against cat
-WRITE_RATIO = 1.1  # a, d against dd
+WRITE_RATIO = 1.2  # a, d against the crash-safe write
 F_RATIO = 1.3      # f of 20,000 words and f of 1,000 that fit, against sort -u
 F_RATIO_N = 20000
 FIT_N = 1000
@@ -231,6 +237,7 @@ def fit_exponent(ns, ts):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--bin", default="build-bench/marunote", help="the program to time")
+    ap.add_argument("--write-floor", help="the floor of a and d (default: bench/write_floor beside the program)")
     ap.add_argument("--runs", type=int, default=20,
                     help="rounds (at least 20 for figures; an even number puts each side first as often)")
     ap.add_argument("--sizes", default="5000,10000,20000,30000", help="word counts for f")
@@ -244,7 +251,11 @@ def main():
     if not os.access(prog, os.X_OK):
         fail(f"no program at {prog}: build it first")
     tools = {}
-    for name in ("cat", "dd", "sort"):
+    write_floor = os.path.abspath(args.write_floor or
+                                  os.path.join(os.path.dirname(prog), "bench", "write_floor"))
+    if not os.access(write_floor, os.X_OK):
+        fail(f"no write floor at {write_floor}: build it first")
+    for name in ("cat", "sort"):
         path = shutil.which(name)
         if not path:
             fail(f"{name} not found")
@@ -301,17 +312,19 @@ def main():
     used = int.from_bytes(head[0x10:0x12], "little") - HEADER
     if used != fill_used:
         fail(f"word area holds {used} bytes, expected {fill_used}")
-    for name in ("dd-src.dic", "dd-dst.dic", "clear.dic"):
+    for name in ("write-src.dic", "write-dst.dic", "clear.dic"):
         shutil.copyfile("full.dic", name)
 
-    # Word files for f, and an empty one for the cost of f without words;
-    # 1,000 words that fit the word area (a part of the full dictionary's),
-    # and a Mozc export of 20,000 words for i.
+    # Word files for f, and for the cost of f without its words one that
+    # holds a word twice: f reads it and refuses it whole, as it refuses n
+    # words that do not fit, and writes nothing either; 1,000 words that fit
+    # the word area (a part of the full dictionary's), and a Mozc export of
+    # 20,000 words for i.
     wf = {}
     for n in [0] + sizes:
         name = f"words-{n}.txt"
         with open(name, "wb") as fh:
-            fh.write(word_file(gen_words(rng, n)))
+            fh.write(word_file(gen_words(rng, n) if n else gen_words(rng, 1) * 2))
         wf[n] = name
     fit_n = min(FIT_N, len(fill))
     with open("fit.txt", "wb") as fh:
@@ -332,8 +345,7 @@ def main():
             os.close(fd)
 
     env_utf8 = dict(runner.env, LC_ALL="C.UTF-8")
-    dd = [tools["dd"], "if=dd-src.dic", "of=dd-dst.dic", "bs=32768", "count=1",
-          "conv=notrunc,fsync", "status=none"]
+    write = [write_floor, "write-src.dic", "write-dst.dic"]
     cat = [tools["cat"], "full.dic"]
 
     # (label, argv, floor label, target ratio or None, preparation, environment)
@@ -343,16 +355,18 @@ def main():
         ("DEBUG", [prog, "DEBUG", "-x", "-o:full.dic"], "cat", READ_RATIO, None, None),
         ("@", [prog, "@", "-x", "-o:full.dic"], "cat", READ_RATIO, None, None),
         ("l UTF-8", [prog, "l", "-x", "-o:full.dic"], "cat", None, None, env_utf8),
-        ("a", [prog, "a", "-x", "-o:full.dic", ADD_READING, ADD_WORD], "dd", WRITE_RATIO, None, None),
-        ("d", [prog, "d", "-x", "-o:full.dic", ADD_READING, ADD_WORD], "dd", WRITE_RATIO, None, None),
-        ("c -xc", [prog, "c", "-x", "-xc", "-o:clear.dic"], "dd", None, None, None),
+        ("a", [prog, "a", "-x", "-o:full.dic", ADD_READING, ADD_WORD], "write", WRITE_RATIO, None, None),
+        ("d", [prog, "d", "-x", "-o:full.dic", ADD_READING, ADD_WORD], "write", WRITE_RATIO, None, None),
+        ("c -xc", [prog, "c", "-x", "-xc", "-o:clear.dic"], "write", None, None, None),
         (f"f {fit_n} fit", [prog, "f", "-x", "-o:f.dic", "fit.txt"], "sort fit", F_RATIO,
          reset_f_target, None),
     ]
     for n in [0] + sizes:
         cases.append((f"f {n}", [prog, "f", "-x", "-o:f.dic", wf[n]], f"sort {n}",
                       F_RATIO if n == F_RATIO_N else None, reset_f_target, None))
-    floors = {"cat": cat, "dd": dd, "sort fit": [tools["sort"], "-u", "fit.txt"]}
+    # f of words that fit sorts them and writes the dictionary: its floor is
+    # both, each timed alone and the two added.
+    floors = {"cat": cat, "write": write, "sort fit": [[tools["sort"], "-u", "fit.txt"], write]}
     for n in [0] + sizes:
         floors[f"sort {n}"] = [tools["sort"], "-u", wf[n]]
 
@@ -363,7 +377,7 @@ def main():
             continue
         prep()
         rc, _, err = runner.capture(argv)
-        if rc == 1 and b"Dict_Write(): no room in" in err:
+        if rc == 1 and (b"Dict_Write(): no room in" in err or b"earlier in the file" in err):
             with open("f.dic", "rb") as fh:
                 if fh.read() != empty:
                     fail(f"{label} was refused but changed the dictionary")
@@ -401,6 +415,18 @@ def main():
         if not runner.gnu_time:
             rss[label] = max(rss.get(label, 0), kib)
 
+    def timed_floor(label, floor):
+        # A floor of several programs takes the sum of their times.
+        parts = floor if isinstance(floor[0], list) else [floor]
+        total = 0.0
+        for argv in parts:
+            t, rc, kib = runner.run(as_bytes(argv))
+            check_code(label, rc)
+            total += t
+            if not runner.gnu_time:
+                rss[label] = max(rss.get(label, 0), kib)
+        times.setdefault(label, []).append(total)
+
     def measure_rss(label, argv, prep=None, env=None):
         if prep:
             prep()
@@ -431,11 +457,11 @@ def main():
             # own runs of its floor: the pair is what is compared.
             codes.setdefault(f"{floor} / {label}", 0)
             if i % 2:
-                timed(f"{floor} / {label}", floors[floor])
+                timed_floor(f"{floor} / {label}", floors[floor])
                 timed(label, argv, prep, env)
             else:
                 timed(label, argv, prep, env)
-                timed(f"{floor} / {label}", floors[floor])
+                timed_floor(f"{floor} / {label}", floors[floor])
         if i == 0 and not args.smoke:
             times.clear()
 
@@ -443,8 +469,9 @@ def main():
         for _ in range(1 if args.smoke else 3):
             for label, argv, _, _, prep, env in cases:  # a before d, as above
                 measure_rss(label, argv, prep, env)
-            for label, argv in floors.items():
-                measure_rss(label, argv)
+            for label, floor in floors.items():
+                for argv in (floor if isinstance(floor[0], list) else [floor]):
+                    measure_rss(label, argv)
         rss_note = "peak RSS by GNU time, the largest of 3 runs"
     else:
         rss_note = ("peak RSS from wait4: no GNU time here, so each figure also counts "

@@ -10,6 +10,7 @@ have clang++ || need="$need clang"
 have python3 || need="$need python3"
 have groff || need="$need groff-base"
 have iconv || need="$need libc-bin"
+have strace || need="$need strace"
 [ -f /usr/include/gtest/gtest.h ] || need="$need libgtest-dev"
 [ -f /usr/include/benchmark/benchmark.h ] || need="$need libbenchmark-dev"
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||

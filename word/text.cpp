@@ -54,13 +54,10 @@ std::uint8_t At(std::string_view s, std::size_t i) { return static_cast<std::uin
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool IsStoredKanaByte(std::uint8_t b) {
-  return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
-         IsHalfKana(b);
-}
+bool IsStoredKanaByte(std::uint8_t b) { return ByteIs(b, kByteReading) || (b >= 'a' && b <= 'z'); }
 
 // ｦ, the small kana, ｰ, ﾝ, ﾞ and ﾟ cannot begin a reading.
-bool IsForbiddenFirst(std::uint8_t b) { return (b >= 0xA6 && b <= 0xB0) || b >= 0xDD; }
+bool IsForbiddenFirst(std::uint8_t b) { return ByteIs(b, kByteNoFirst); }
 
 // The fault of a folded reading.
 KanaFault FoldedFault(std::string_view f) {
@@ -74,7 +71,6 @@ KanaFault FoldedFault(std::string_view f) {
 // Hiragana ぁ-み and む-ん lie 0xA1 and 0xA2 below their katakana.
 constexpr std::uint16_t kHiraganaA = 0x829F, kHiraganaMi = 0x82DD, kHiraganaMu = 0x82DE,
                         kHiraganaN = 0x82F1;
-constexpr std::uint16_t kKatakanaVu = 0x8394;
 
 // The stored code of a narrow byte, or 0 when it has none.
 std::uint16_t NarrowToStored(std::uint8_t b) {
@@ -142,104 +138,81 @@ std::string Kana_Fold(std::string_view text) {
   return out;
 }
 
-bool Kana_IsStored(std::string_view text) {
-  // The bytes of a stored reading: capitals, digits, half-width kana.
-  static constexpr auto kStored = [] {
-    std::array<bool, 256> t{};
-    for (int b = 0; b < 256; ++b)
-      t[b] = (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || IsHalfKana(static_cast<std::uint8_t>(b));
-    return t;
-  }();
-  if (text.size() > kMaxKanaBytes) return false;
-  if (!text.empty() && IsForbiddenFirst(At(text, 0))) return false;
-  bool stored = true;
-  for (char c : text) stored &= kStored[static_cast<std::uint8_t>(c)];
-  return stored;
-}
-
-std::optional<std::string> Kana_ToStored(std::string_view text) {
-  if (Kana_IsStored(text)) return std::string(text);
-  std::string f = Kana_Fold(text);
-  if (FoldedFault(f) != KanaFault::kNone) return std::nullopt;
-  for (char& c : f) c = Upper(c);
-  return f;
-}
-
-KanaFault Kana_Fault(std::string_view text) { return FoldedFault(Kana_Fold(text)); }
-
 namespace {
 
-// The characters Kana_Utf8ToStoredIn looks up: ASCII, then U+3000-U+30FF
-// (hiragana, katakana, the long-vowel mark), then U+FF00-U+FFBF (the full-
-// width letters and digits, the half-width kana), in one table.
-constexpr std::size_t kDirectKana = 0x80, kDirectWide = 0x180, kDirectSize = 0x240;
+constexpr bool IsStoredByte(std::uint8_t b) { return ByteIs(b, kByteReading); }
 
-// For each of those characters its stored bytes, the first in the low byte
-// and the second, where there is one, in the high byte; 0 for a character
-// left to the general path. Made once from the general path itself (its
-// texts of a few bytes allocate nothing, so the making cannot fail): the
-// character in Shift-JIS as a reading has it, one whole character, so that
-// folding it alone folds it as within any text, then folded, where that
-// gives one or two bytes that a stored reading may hold.
-const std::array<std::uint16_t, kDirectSize>& DirectStored() {
-  static const std::array<std::uint16_t, kDirectSize> table = [] {
-    std::array<std::uint16_t, kDirectSize> t{};
-    auto fill = [&](std::size_t at, std::uint32_t first, std::size_t count) {
-      for (std::size_t k = 0; k < count; ++k) {
-        std::array<char, 4> utf8;
-        const std::size_t len = Utf8_Encode(first + static_cast<std::uint32_t>(k), utf8);
-        const std::optional<std::string> sjis = Utf8_ToSjisReading(std::string_view(utf8.data(), len));
-        if (!sjis || sjis->empty() || sjis->size() != (IsLeadByte(At(*sjis, 0)) ? 2u : 1u)) continue;
-        std::string f = Kana_Fold(*sjis);
-        for (char& c : f) c = Upper(c);
-        if (f.size() > 2 || FoldedFault(f) == KanaFault::kBadChar) continue;
-        t[at + k] = static_cast<std::uint16_t>(At(f, 0) | (f.size() == 2 ? At(f, 1) << 8 : 0));
-      }
-    };
-    fill(0, 0, kDirectKana);
-    fill(kDirectKana, 0x3000, kDirectWide - kDirectKana);
-    fill(kDirectWide, 0xFF00, kDirectSize - kDirectWide);
-    return t;
-  }();
-  return table;
-}
+// What Kana_Fold makes of each two-byte code of 0x8100-0x83FF, the only
+// codes it folds, where that is bytes a stored reading holds: the first
+// byte low, a second (ﾞ or ﾟ) high; 0 where it is not.
+constexpr auto kStoredOfWide = [] {
+  std::array<std::uint16_t, 0x300> t{};
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    auto code = static_cast<std::uint16_t>(kWideFirst + i);
+    if (code >= kHiraganaA && code <= kHiraganaMi)
+      code = static_cast<std::uint16_t>(code + 0xA1);
+    else if (code >= kHiraganaMu && code <= kHiraganaN)
+      code = static_cast<std::uint16_t>(code + 0xA2);
+    std::uint16_t narrow = kNarrowOf[code - kWideFirst];
+    if (narrow >> 8) {
+      if (IsStoredByte(static_cast<std::uint8_t>(narrow >> 8)) && IsStoredByte(narrow & 0xFF))
+        t[i] = static_cast<std::uint16_t>((narrow & 0xFF) << 8 | narrow >> 8);
+    } else {
+      if (narrow >= 'a' && narrow <= 'z') narrow = static_cast<std::uint16_t>(narrow - 'a' + 'A');
+      if (narrow != 0 && IsStoredByte(static_cast<std::uint8_t>(narrow))) t[i] = narrow;
+    }
+  }
+  return t;
+}();
 
 }  // namespace
 
-std::optional<std::string_view> Kana_Utf8ToStoredIn(std::string_view utf8,
-                                                    std::span<char, kMaxKanaBytes> room) {
-  const std::array<std::uint16_t, kDirectSize>& table = DirectStored();
+bool Kana_IsStored(std::string_view text) {
+  if (text.size() > kMaxKanaBytes) return false;
+  if (!text.empty() && IsForbiddenFirst(At(text, 0))) return false;
+  bool stored = true;
+  for (char c : text) stored &= IsStoredByte(static_cast<std::uint8_t>(c));
+  return stored;
+}
+
+std::optional<std::string_view> Kana_ToStoredIn(std::string_view text, std::span<char, kMaxKanaBytes> room) {
+  // Folded as Kana_Fold folds, a character at a time, into the room: a text
+  // that gives a byte that no reading holds, or too many, has none. (A
+  // stored reading folds to itself.)
   std::size_t n = 0;
-  for (const char *p = utf8.data(), *end = p + utf8.size(); p < end;) {
-    const auto b = static_cast<std::uint8_t>(*p);
-    std::size_t index = b;
-    if (b < 0x80) {
-      ++p;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::uint16_t stored;
+    const std::uint8_t b = At(text, i);
+    if (!IsLeadByte(b) || i + 1 == text.size()) {
+      stored = static_cast<std::uint8_t>(Upper(static_cast<char>(b)));
+      if (!IsStoredByte(static_cast<std::uint8_t>(stored))) return std::nullopt;
     } else {
-      // A three-byte character: lead byte 1110xxxx, two bytes 10xxxxxx.
-      if (end - p < 3 || b >> 4 != 0xE) return std::nullopt;
-      const unsigned c1 = static_cast<std::uint8_t>(p[1]) ^ 0x80u;
-      const unsigned c2 = static_cast<std::uint8_t>(p[2]) ^ 0x80u;
-      if ((c1 | c2) >= 0x40) return std::nullopt;
-      const std::uint32_t cp = std::uint32_t{b & 0x0Fu} << 12 | c1 << 6 | c2;
-      if (cp - 0x3000 < kDirectWide - kDirectKana)
-        index = kDirectKana + (cp - 0x3000);
-      else if (cp - 0xFF00 < kDirectSize - kDirectWide)
-        index = kDirectWide + (cp - 0xFF00);
-      else
-        return std::nullopt;
-      p += 3;
+      const auto code = static_cast<std::uint16_t>(b << 8 | At(text, ++i));
+      if (code < kWideFirst || std::size_t{code} - kWideFirst >= kStoredOfWide.size()) return std::nullopt;
+      stored = kStoredOfWide[code - kWideFirst];
+      if (stored == 0) return std::nullopt;
     }
-    const std::uint16_t stored = table[index];
-    if (stored == 0) return std::nullopt;
-    const std::size_t len = stored > 0xFF ? 2 : 1;
-    if (n + len > room.size()) return std::nullopt;  // too long: the general path says so
-    room[n++] = static_cast<char>(stored & 0xFF);
-    if (len == 2) room[n++] = static_cast<char>(stored >> 8);
+    if (stored <= 0xFF) {
+      if (n == room.size()) return std::nullopt;
+      room[n++] = static_cast<char>(stored);
+    } else {
+      if (room.size() - n < 2) return std::nullopt;
+      room[n++] = static_cast<char>(stored & 0xFF);
+      room[n++] = static_cast<char>(stored >> 8);
+    }
   }
   if (n > 0 && IsForbiddenFirst(static_cast<std::uint8_t>(room[0]))) return std::nullopt;
   return std::string_view(room.data(), n);
 }
+
+std::optional<std::string> Kana_ToStored(std::string_view text) {
+  char room[kMaxKanaBytes];
+  const std::optional<std::string_view> stored = Kana_ToStoredIn(text, room);
+  if (!stored) return std::nullopt;
+  return std::string(*stored);
+}
+
+KanaFault Kana_Fault(std::string_view text) { return FoldedFault(Kana_Fold(text)); }
 
 std::string Kana_ToHiragana(std::string_view stored) {
   std::string out, sjis;  // sjis: wide codes not yet converted

@@ -71,15 +71,8 @@ std::string Kana_Fold(std::string_view text);
 // reading (longer than 16 bytes after folding, a forbidden first character,
 // or a character other than letters, digits and half-width katakana).
 std::optional<std::string> Kana_ToStored(std::string_view text);
-
-// The stored reading of a reading typed in UTF-8, written into `room`, when
-// each of its characters alone folds to stored bytes (kana, the long-vowel
-// mark, letters and digits, in their full and half widths) and the reading
-// is a valid one; else none, and the caller takes the general path,
-// Utf8_ToSjisReading and then Kana_ToStored, which gives the same reading
-// wherever this gives one. (Command i's readings, most of them in hiragana.)
-std::optional<std::string_view> Kana_Utf8ToStoredIn(std::string_view utf8,
-                                                    std::span<char, kMaxKanaBytes> room);
+// The same written into `room`: the stored reading viewed there, or none.
+std::optional<std::string_view> Kana_ToStoredIn(std::string_view text, std::span<char, kMaxKanaBytes> room);
 
 // Why a reading as typed has no stored form (a character the reading cannot
 // hold is named before a length, the length before the first character);

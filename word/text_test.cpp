@@ -257,84 +257,40 @@ TEST(KanaFoldTest, NeverRejects) {
   EXPECT_EQ(Kana_Fold(big), std::string(300000, 'A'));
 }
 
-// A reading typed in UTF-8 stored the general way: in Shift-JIS as a
-// reading has it, then stored.
-std::optional<std::string> StoredTheGeneralWay(std::string_view utf8) {
-  std::optional<std::string> sjis = Utf8_ToSjisReading(utf8);
-  return sjis ? Kana_ToStored(*sjis) : std::nullopt;
+// A reading stored the long way: folded whole, then its fault looked for.
+std::optional<std::string> StoredTheLongWay(std::string_view text) {
+  if (Kana_IsStored(text)) return std::string(text);
+  if (Kana_Fault(text) != KanaFault::kNone) return std::nullopt;
+  return Kana_Fold(text);
 }
 
-std::optional<std::string> StoredDirectly(std::string_view utf8) {
-  char room[kMaxKanaBytes];
-  std::optional<std::string_view> stored = Kana_Utf8ToStoredIn(utf8, room);
-  return stored ? std::optional<std::string>(*stored) : std::nullopt;
-}
-
-std::string Utf8Of(std::uint32_t cp) {
-  std::array<char, 4> utf8;
-  return std::string(utf8.data(), Utf8_Encode(cp, utf8));
-}
-
-// The characters the direct path looks up: ASCII, hiragana and katakana
-// with their marks, the full- and half-width forms.
-bool LookedUp(std::uint32_t cp) {
-  return cp < 0x80 || (cp >= 0x3000 && cp <= 0x30FF) || (cp >= 0xFF00 && cp <= 0xFFBF);
-}
-
-// The direct path stores exactly as the general one, to the same reading or
-// to none, every text of the characters it looks up: each character alone
-// and each pair of them, runs about the length a reading may have, and
-// these among other characters. Given any other character, or bytes that
-// are no UTF-8, it leaves the text to the general path.
-TEST(KanaUtf8ToStoredTest, StoresAsTheGeneralWay) {
-  std::vector<std::string> looked_up;
-  for (std::uint32_t cp = 0; cp < 0x110000; ++cp) {
-    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
-    const std::string text = Utf8Of(cp);
-    if (LookedUp(cp)) {
-      looked_up.push_back(text);
-      ASSERT_EQ(StoredDirectly(text), StoredTheGeneralWay(text)) << std::hex << cp;
-    } else {
-      ASSERT_EQ(StoredDirectly(text), std::nullopt) << std::hex << cp;
-      // The reading's characters are all looked up: of the others the
-      // general path stores none but the notation of a two-byte code and, as
-      // nothing, the characters that a conversion to Shift-JIS drops.
-      const std::optional<std::string> general = StoredTheGeneralWay(text);
-      const bool notation = cp >= kCodeNotationBase && cp <= kCodeNotationBase + 0xFFFF;
-      ASSERT_TRUE(notation || !general || general->empty()) << std::hex << cp;
+// Kana_ToStored folds and checks at once, and stops early; it stores every
+// text as the long way does, to the same reading or to none: each one-byte
+// character and two-byte code alone, each pair of the characters a reading
+// may fold from, and runs about the length a reading may have.
+TEST(KanaToStoredTest, StoresAsFoldingWholeDoes) {
+  std::vector<std::string> kana;
+  for (int b = 0; b < 0x100; ++b) {
+    const std::string one(1, static_cast<char>(b));
+    ASSERT_EQ(Kana_ToStored(one), StoredTheLongWay(one)) << b;
+    if (!IsLeadByte(static_cast<std::uint8_t>(b))) {
+      if (Kana_ToStored(one) || (b >= 'a' && b <= 'z')) kana.push_back(one);
+      continue;
+    }
+    for (int t = 0; t < 0x100; ++t) {
+      const std::string two = ByteString({static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(t)});
+      ASSERT_EQ(Kana_ToStored(two), StoredTheLongWay(two)) << b << " " << t;
+      if (Kana_ToStored(two)) kana.push_back(two);
     }
   }
-  int stored = 0;
-  for (const std::string& a : looked_up) {
-    for (const std::string& b : looked_up) {
-      const std::optional<std::string> direct = StoredDirectly(a + b);
-      ASSERT_EQ(direct, StoredTheGeneralWay(a + b)) << testing::PrintToString(a + b);
-      stored += direct.has_value();
-    }
-  }
-  EXPECT_GT(stored, 0);
-  for (const char* unit : {"が", "か", "a", "ｶﾞ", "ぱー", "Ａ1", "ゔ"}) {
+  ASSERT_GT(kana.size(), 200u);
+  for (const std::string& a : kana)
+    for (const std::string& b : kana) ASSERT_EQ(Kana_ToStored(a + b), StoredTheLongWay(a + b)) << a + b;
+  for (const char* unit : {"が", "か", "a", "ｶﾞ", "ぱー", "Ａ1", "ヴ", "ん", "漢"}) {
     for (int n = 1; n <= 18; ++n) {
-      const std::string text = Rep(unit, n);
-      EXPECT_EQ(StoredDirectly(text), StoredTheGeneralWay(text)) << text;
-    }
-  }
-  const std::string others[] = {"か漢", "漢か", "ｶ😀", "か" + ByteString({0xE3, 0x81}),
-                                ByteString({0xE3, 0x81, 'A'}), ByteString({0xE3, 0x80}), ByteString({0xEF, 0xBC}),
-                                "か\U000F8394"};
-  for (const std::string& text : others)
-    EXPECT_EQ(StoredDirectly(text), std::nullopt) << testing::PrintToString(text);
-  // Any three bytes from a lead byte on, of which the last two could go on
-  // with it: whatever the direct path takes, it takes as the general path.
-  for (int lead = 0x80; lead <= 0xFF; ++lead) {
-    for (int c1 = 0x80; c1 <= 0xBF; ++c1) {
-      for (int c2 = 0x80; c2 <= 0xBF; ++c2) {
-        const std::string text = ByteString({static_cast<std::uint8_t>(lead), static_cast<std::uint8_t>(c1),
-                                             static_cast<std::uint8_t>(c2)});
-        if (std::optional<std::string> direct = StoredDirectly(text)) {
-          ASSERT_EQ(direct, StoredTheGeneralWay(text)) << testing::PrintToString(text);
-        }
-      }
+      const std::string text = Rep(Sjis(unit), n);
+      EXPECT_EQ(Kana_ToStored(text), StoredTheLongWay(text)) << text;
+      EXPECT_EQ(Kana_ToStored(Sjis("あ") + text), StoredTheLongWay(Sjis("あ") + text)) << text;
     }
   }
 }

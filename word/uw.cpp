@@ -16,9 +16,9 @@ namespace {
 // once), else through `convert`. The shared body of the two text setters.
 template <typename IsStored, typename Convert>
 Status StoreText(std::optional<std::string>& field, std::string_view text, IsStored is_stored,
-                 Convert convert, const con::Message& memory_message) {
+                 Convert convert, Err memory) {
   bool stored = false;
-  Status st = Mem_Guard(memory_message, [&] {
+  Status st = Mem_Guard(memory, [&] {
     if (is_stored(text)) {
       if (field)
         field->assign(text);
@@ -48,58 +48,29 @@ void PrintLine(con::Line& line, const con::Message& with_word, const UWView& uw)
   line.Say(with_word, {con::Text(Str_Clip(uw.Kana)), con::Text(Word_ToDisplayIn(uw.Word, display)), name});
 }
 
-// UW_StoreKana with the built-in position left pending.
-Status StoreKanaText(UW& uw, std::string_view text) {
-  Status st = StoreText(uw.Kana, text, Kana_IsStored, Kana_ToStored, msg::kNoMemoryKana);
-  if (st.ok()) uw.RomPos = kRomPosPending;
-  return st;
-}
-
 }  // namespace
 
-std::unique_ptr<UW> UW_New() { return Mem_New<UW>(msg::kNoMemoryWord); }
+std::unique_ptr<UW> UW_New() { return Mem_New<UW>(); }
 
-void UW_Delete(std::unique_ptr<UW> uw) { uw.reset(); }
-
-Status UW_StoreKana(UW& uw, std::string_view text) {
-  Status st = StoreKanaText(uw, text);
+Status UW_SetKana(UW& uw, std::string_view text) {
+  Status st = StoreText(uw.Kana, text, Kana_IsStored, Kana_ToStored, Err::kNoMemoryKana);
   if (st.ok()) uw.RomPos = Rom_Position(*uw.Kana);
   return st;
 }
 
-Status UW_StoreWord(UW& uw, std::string_view text) {
-  return StoreText(uw.Word, text, Word_IsStored, Word_ToStored, msg::kNoMemoryWordText);
-}
-
-namespace {
-
-// `text` itself in `stored` when it is in stored form, else what `store`
-// keeps of it in `field`: the shared body of the two below.
-template <typename Store>
-Status StoredForm(std::string_view text, std::string_view& stored, bool (*is_stored)(std::string_view),
-                  Store store, const std::optional<std::string>& field) {
-  if (is_stored(text)) {
-    stored = text;
-    return Status::Ok();
-  }
-  Status st = store();
-  if (st.ok()) stored = *field;
-  return st;
-}
-
-}  // namespace
-
-Status UW_StoredKana(UW& uw, std::string_view text, std::string_view& stored) {
-  return StoredForm(text, stored, Kana_IsStored, [&] { return StoreKanaText(uw, text); }, uw.Kana);
+Status UW_SetWord(UW& uw, std::string_view text) {
+  return StoreText(uw.Word, text, Word_IsStored, Word_ToStored, Err::kNoMemoryWordText);
 }
 
 Status UW_StoredWord(UW& uw, std::string_view text, std::string_view& stored) {
-  return StoredForm(text, stored, Word_IsStored, [&] { return UW_StoreWord(uw, text); }, uw.Word);
+  if (Word_IsStored(text)) {
+    stored = text;
+    return Status::Ok();
+  }
+  Status st = UW_SetWord(uw, text);
+  if (st.ok()) stored = *uw.Word;
+  return st;
 }
-
-int UW_SetKana(UW& uw, std::string_view text) { return Status_Report(UW_StoreKana(uw, text)); }
-
-int UW_SetWord(UW& uw, std::string_view text) { return Status_Report(UW_StoreWord(uw, text)); }
 
 void UW_SetPos(UW& uw, std::uint16_t code) { uw.Pos = code; }
 

@@ -47,23 +47,18 @@ struct UWView {
         RomPos(uw.RomPos) {}
 };
 
-// A new empty record, or none (after a message) when memory runs out.
+// A new empty record, or none when memory runs out (kNoMemoryWord).
 std::unique_ptr<UW> UW_New();
-void UW_Delete(std::unique_ptr<UW> uw);
 
-// Store the reading / written form in stored form: 1, or 0 when the text is
-// refused (nothing printed, record unchanged) or memory runs out (message).
-int UW_SetKana(UW& uw, std::string_view text);
-int UW_SetWord(UW& uw, std::string_view text);
-// The same, printing nothing: kRefused, or kMemory with the line to print.
-Status UW_StoreKana(UW& uw, std::string_view text);
-// The stored form of `text` in `stored`: `text` itself when it is in stored
-// form already (nothing copied), else as UW_StoreKana / UW_StoreWord keep
-// it in `uw` (the built-in position left kRomPosPending), valid while `uw`
-// holds it. For a word read from a file on its way into a word set.
-Status UW_StoredKana(UW& uw, std::string_view text, std::string_view& stored);
+// Store the reading / written form in stored form: Ok, kRefused when the
+// text is refused (the record unchanged), or kMemory.
+Status UW_SetKana(UW& uw, std::string_view text);
+Status UW_SetWord(UW& uw, std::string_view text);
+// The stored form of a written form `text` in `stored`: `text` itself when
+// it is in stored form already (nothing copied), else as UW_SetWord keeps
+// it in `uw`, valid while `uw` holds it. For a word read from a file on its
+// way into a word set.
 Status UW_StoredWord(UW& uw, std::string_view text, std::string_view& stored);
-Status UW_StoreWord(UW& uw, std::string_view text);
 void UW_SetPos(UW& uw, std::uint16_t code);
 
 // Orders words by reading, then written form (bytes, unsigned), then code.

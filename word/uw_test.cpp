@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/status_testing.h"
 #include "host/console_capture.h"
 #include "host/messages.h"
 #include "host/sjis_testing.h"
@@ -50,38 +51,24 @@ TEST(UWTest, SettersStoreFoldedFormsAndKeepOldOnRefusal) {
   EXPECT_EQ(*uw->Word, ByteString({0x85, 0x81, 0x85, 0x82}));
 }
 
-// A text in stored form is answered as it is, without a copy; any other as
-// the setters store it, or refused as they refuse it.
-TEST(UWTest, StoredFormsAsTheSettersStoreThem) {
-  using Fn = Status (*)(UW&, std::string_view, std::string_view&);
-  using SetFn = int (*)(UW&, std::string_view);
-  struct Case {
-    Fn stored;
-    SetFn set;
-    std::string text;
-  } cases[] = {
-      {UW_StoredKana, UW_SetKana, kYamada},         {UW_StoredKana, UW_SetKana, Sjis("やまだ")},
-      {UW_StoredKana, UW_SetKana, "ab1"},           {UW_StoredKana, UW_SetKana, Sjis("ﾝｱ")},
-      {UW_StoredKana, UW_SetKana, ""},              {UW_StoredKana, UW_SetKana, std::string(17, 'A')},
-      {UW_StoredWord, UW_SetWord, Sjis("山田")},    {UW_StoredWord, UW_SetWord, "ab"},
-      {UW_StoredWord, UW_SetWord, Sjis("ﾔﾏﾀﾞ")},   {UW_StoredWord, UW_SetWord, ""},
-      {UW_StoredWord, UW_SetWord, std::string(17, 'a')},
-  };
-  for (const Case& c : cases) {
+// A written form in stored form is answered as it is, without a copy; any
+// other as the setter stores it, or refused as it refuses it.
+TEST(UWTest, StoredWrittenFormAsTheSetterStoresIt) {
+  for (const std::string& text :
+       {Sjis("山田"), std::string("ab"), Sjis("ﾔﾏﾀﾞ"), std::string(), std::string(17, 'a')}) {
     auto by_setter = UW_New();
-    const bool set = c.set(*by_setter, c.text) == 1;
-    const std::optional<std::string>& want = c.stored == UW_StoredKana ? by_setter->Kana : by_setter->Word;
+    const bool set = UW_SetWord(*by_setter, text) == 1;
     auto uw = UW_New();
     std::string_view got = "untouched";
-    const Status st = c.stored(*uw, c.text, got);
-    ASSERT_EQ(st.ok(), set) << c.text;
+    const Status st = UW_StoredWord(*uw, text, got);
+    ASSERT_EQ(st.ok(), set) << text;
     if (!set) {
-      EXPECT_EQ(got, "untouched") << c.text;
+      EXPECT_EQ(got, "untouched") << text;
       continue;
     }
-    EXPECT_EQ(got, *want) << c.text;
-    if (got == c.text) {
-      EXPECT_EQ(got.data(), c.text.data()) << "copied: " << c.text;
+    EXPECT_EQ(got, *by_setter->Word) << text;
+    if (got == text) {
+      EXPECT_EQ(got.data(), text.data()) << "copied: " << text;
     }
   }
 }

@@ -6,8 +6,7 @@
 #include <limits>
 #include <new>
 
-#include "host/console.h"
-#include "host/messages.h"
+#include "host/file.h"
 
 void FileInfo_PackTime(const std::tm& tm, std::uint16_t& date, std::uint16_t& time) {
   int year = tm.tm_year + 1900;
@@ -30,31 +29,17 @@ std::unique_ptr<FileInfo> FileInfo_New(std::string_view path) {
     auto info = std::make_unique<FileInfo>();
     std::string_view name = path.substr(path.find_last_of('/') + 1);
     info->name = name;
-    std::string p(path);
-    struct stat st;
-    if (::stat(p.c_str(), &st) == 0) {
+    FileStatus st;
+    if (File_Stat(std::string(path), st) == 0) {
       info->size = static_cast<std::int32_t>(
-          std::min<off_t>(st.st_size, std::numeric_limits<std::int32_t>::max()));
+          std::min<long>(st.size, std::numeric_limits<std::int32_t>::max()));
       std::tm tm{};
-      time_t mtime = st.st_mtime;
-      if (::localtime_r(&mtime, &tm)) FileInfo_PackTime(tm, info->date, info->time);
-      info->attrib = (st.st_mode & S_IWUSR) ? 0x20 : 0x21;  // archive, read-only
+      if (::localtime_r(&st.modified, &tm)) FileInfo_PackTime(tm, info->date, info->time);
+      info->attrib = (st.mode & S_IWUSR) ? 0x20 : 0x21;  // archive, read-only
     }
     return info;
   } catch (const std::bad_alloc&) {
-    con::Say(con::kErr, msg::kNoMemoryFileInfo);
     return nullptr;
   }
 }
 
-void FileInfo_Delete(std::unique_ptr<FileInfo> info) { info.reset(); }
-
-void FileInfo_Print(const FileInfo& info) {
-  constexpr std::string_view kPad = "            ";  // the name's column is 12 wide
-  std::string_view pad = kPad.substr(0, kPad.size() - std::min(kPad.size(), info.name.size()));
-  con::Say(con::kOut, msg::kDirectoryLine,
-           {con::Raw(info.name), con::Text(pad), con::Num(info.size),
-            con::Num(((info.date >> 9) & 0x7F) + 1980), con::Num((info.date >> 5) & 0x0F),
-            con::Num(info.date & 0x1F), con::Num((info.time >> 11) & 0x1F),
-            con::Num((info.time >> 5) & 0x3F), con::Num((info.time & 0x1F) * 2)});
-}

@@ -16,12 +16,9 @@ struct FileInfo {
   std::uint8_t attrib = 0;
 };
 
-// The record for `path`, or none when memory runs out. A path that cannot be
-// looked up gives its name with zeros.
+// The record for `path`, or none when memory runs out (kNoMemoryFileInfo).
+// A path that cannot be looked up gives its name with zeros.
 std::unique_ptr<FileInfo> FileInfo_New(std::string_view path);
-void FileInfo_Delete(std::unique_ptr<FileInfo> info);
-// One line, without a line end, on standard output.
-void FileInfo_Print(const FileInfo& info);
 
 // Packs a local time into the two words (years 1980-2107, 2-second steps).
 void FileInfo_PackTime(const std::tm& tm, std::uint16_t& date, std::uint16_t& time);

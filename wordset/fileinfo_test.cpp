@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "app/report.h"
 #include "host/console_capture.h"
+#include "host/fake_file_system.h"
 
 namespace {
 
@@ -56,7 +59,7 @@ void MakeFile(const std::string& path, off_t size, std::tm when) {
 
 std::string Printed(const FileInfo& info) {
   ConsoleCapture cap;
-  FileInfo_Print(info);
+  Report_DirectoryLine(info);
   EXPECT_EQ(cap.err, "");
   return cap.out;
 }
@@ -153,6 +156,34 @@ TEST(FileInfoTest, ReadOnlyFileCarriesTheReadOnlyAttribute) {
   auto info = FileInfo_New(path);
   ASSERT_TRUE(info);
   EXPECT_EQ(info->attrib, 0x21);
+}
+
+// The status comes from the host record's file system, of the file a
+// symbolic link names.
+TEST(FileInfoTest, NewAsksTheFileSystemOfTheRecord) {
+  struct Case {
+    const char* path;
+    std::string name;
+    std::int32_t size;
+    std::uint8_t attrib;
+  };
+  const Case cases[] = {
+      {"A/MY.DIC", "MY.DIC", 40000, 0x20},
+      {"A/LINK.DIC", "LINK.DIC", 40000, 0x20},
+      {"A/GONE.DIC", "GONE.DIC", 0, 0},
+  };
+  for (const Case& c : cases) {
+    FakeFileSystem disk;
+    disk.files["A/MY.DIC"].resize(40000);
+    disk.symlinks["A/LINK.DIC"] = "A/MY.DIC";
+    FileSystemScope scope(disk);
+    auto info = FileInfo_New(c.path);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->name, c.name) << c.path;
+    EXPECT_EQ(info->size, c.size) << c.path;
+    EXPECT_EQ(info->attrib, c.attrib) << c.path;
+    EXPECT_EQ(disk.log, std::vector<std::string>{"stat " + std::string(c.path)}) << c.path;
+  }
 }
 
 TEST(FileInfoTest, MissingFileGivesItsNameWithZeros) {

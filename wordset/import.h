@@ -1,15 +1,19 @@
 // Command i's reader: an import file (the desktop formats of
-// wordset/interchange.h, or the program's own word file) merged into a word
-// set. A word already in the set is passed over and counted; a line that
-// cannot be stored is refused with its number and why, and the reading
-// goes on; a line of too few fields, or an entry that is an instruction to
-// a converter, is passed over and counted.
+// wordset/interchange.h, or the program's own word file, read as command f
+// reads it) merged into a word set. A word already in the set is passed
+// over and counted; a line that cannot be stored is refused with its
+// number and why, and the reading goes on; a line of too few fields, or an
+// entry that is an instruction to a converter, is passed over and counted.
+// It says nothing: its notes and refusals are records for the command.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "host/status.h"
+#include "wordset/regfile.h"
 #include "wordset/uws.h"
 
 struct Import {
@@ -18,17 +22,17 @@ struct Import {
   int registered = 0;  // already there, or given twice
   int refused = 0;
   int passed_over = 0;
+  // The refused lines and the notes on lines, in the file's order.
+  std::vector<LineRecord> records;
 };
 
-std::unique_ptr<Import> Import_New(std::string_view path);
+// A new import into `import`; a memory status when there is no room for it.
+Status Import_New(std::string_view path, std::unique_ptr<Import>& import);
 void Import_Delete(std::unique_ptr<Import> import);
 
-// Reads the whole file into `set`: 1 when it was read to its end (each
-// refused line and note printed on standard error as it comes); 0, after
-// a message, when it cannot be opened or read, is no text, or memory or the
-// set's bound runs out.
-int Import_Read(Import& import, UWS& set);
-
-// The one line that sums up the reading, with `tail` (the program's text)
-// at its end.
-void Import_Summary(const Import& import, std::string_view tail);
+// Reads the whole file into `set`: Ok when it was read to its end; else
+// the failure of its catalogue line (Import_Read's, the line in its number
+// where it has one, or one of memory or of the set's bound). Bytes that are
+// no text of the file's encoding are found before any of its words is
+// taken; a file that cannot be read, or is no text, leaves no record.
+Status Import_Read(Import& import, UWS& set);

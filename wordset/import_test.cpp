@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "app/report.h"
 #include "host/console_capture.h"
 #include "host/fake_file_system.h"
 #include "host/messages.h"
@@ -35,17 +37,43 @@ class ImportTest : public ::testing::Test {
     set_ = UWS_New();
     Add(*set_, Sjis("ｱｲ"), Sjis("愛"), 0x8002);
   }
-  // Reads `bytes` as the file IN.TXT into the set: Import_Read's result.
+  // Reads `bytes` as the file IN.TXT into the set: 1 when Import_Read read
+  // it to its end, else 0.
   int Read(const std::string& bytes) {
     fs_.files["IN.TXT"].assign(bytes.begin(), bytes.end());
-    import_ = Import_New("IN.TXT");
-    return Import_Read(*import_, *set_);
+    return Read();
   }
-  std::string Refused(int line, std::string_view why, std::string_view field) {
-    return Said(msg::kImportRefused, {"IN.TXT", std::to_string(line), why, Sjis(field)});
+  int Read() {
+    EXPECT_TRUE(Import_New("IN.TXT", import_).ok());
+    status_ = Import_Read(*import_, *set_);
+    return status_.ok() ? 1 : 0;
   }
-  std::string Note(std::string_view message, int line, std::string_view name) {
-    return Said(message, {"IN.TXT", std::to_string(line), Sjis(name)});
+  // A record as the tests spell it: its line, its reason and its field in
+  // Shift-JIS, each character that the field does not hold as itself as
+  // {CP}, or {-CP} for one passed over.
+  using Record = std::tuple<int, LineReason, std::string>;
+  std::vector<Record> Records() const {
+    std::vector<Record> out;
+    for (const LineRecord& r : import_->records) {
+      std::string field;
+      std::size_t from = 0;
+      for (const Unheld& u : r.field.unheld) {
+        field += r.field.text.substr(from, u.at - from);
+        from = u.at;
+        char mark[16];
+        std::snprintf(mark, sizeof mark, u.kind == Unheld::kDropped ? "{-%X}" : "{%X}",
+                      static_cast<unsigned>(u.code_point));
+        field += mark;
+      }
+      out.emplace_back(r.line, r.reason, field + r.field.text.substr(from));
+    }
+    return out;
+  }
+  // The failure as its catalogue line says it.
+  std::string Failure() const {
+    ConsoleCapture cap;
+    Report(status_, "IN.TXT");
+    return cap.err;
   }
   void ExpectCounts(int added, int registered, int refused, int passed_over) {
     EXPECT_EQ(import_->added, added);
@@ -59,6 +87,7 @@ class ImportTest : public ::testing::Test {
   ConsoleCapture console_;
   std::unique_ptr<UWS> set_;
   std::unique_ptr<Import> import_;
+  Status status_;
 };
 
 TEST_F(ImportTest, ReadingOfCharactersShiftJisLeavesOutIsRefused) {
@@ -67,7 +96,7 @@ TEST_F(ImportTest, ReadingOfCharactersShiftJisLeavesOutIsRefused) {
   ASSERT_EQ(Read("\U000E0041\U000E0042\t愛\t名詞\t\n"
                  "あい\t藍\t名詞\t\n"),
             1);
-  EXPECT_EQ(console_.err, Refused(1, msg::kWhyKanaEmpty, "\U000E0041\U000E0042"));
+  EXPECT_EQ(Records(), (std::vector<Record>{{1, LineReason::kKanaEmpty, "{-E0041}{-E0042}"}}));
   ExpectCounts(1, 0, 1, 0);
   EXPECT_EQ(Words(*set_), (std::vector<Word>{W("ｱｲ", "愛", 0x8002), W("ｱｲ", "藍", 0x8002)}));
 }
@@ -92,15 +121,17 @@ TEST_F(ImportTest, TsvMergedLineByLine) {
       "漢\t漢\t名詞\n"                                 // 16
       "きえる\t消える\t動詞一段\t\n";                  // 17, no line end after it
   ASSERT_EQ(Read(tsv.substr(0, tsv.size() - 1)), 1);
-  EXPECT_EQ(console_.out, "");
-  EXPECT_EQ(console_.err, Note(msg::kImportInstruction, 7, "抑制単語") +
-                              Note(msg::kImportUnknownPos, 8, "顔文字") +
-                              Refused(9, msg::kWhyKanaLong, "ながいながいながいながいよみ") +
-                              Refused(10, msg::kWhyKanaFirst, "んが") +
-                              Refused(11, msg::kWhyNoShiftJis, "U+20BB7野") +
-                              Refused(12, msg::kWhyEmptyField, "\t空\t名詞\t") +
-                              Refused(14, msg::kWhyWordLong, "漢字漢字漢字漢字漢字漢字漢字漢字漢") +
-                              Refused(16, msg::kWhyKanaChar, "漢"));
+  EXPECT_EQ(console_.out + console_.err, "");  // the reader says nothing
+  EXPECT_EQ(Records(), (std::vector<Record>{
+                           {7, LineReason::kInstruction, Sjis("抑制単語")},
+                           {8, LineReason::kUnknownPos, Sjis("顔文字")},
+                           {9, LineReason::kKanaLong, Sjis("ながいながいながいながいよみ")},
+                           {10, LineReason::kKanaFirst, Sjis("んが")},
+                           {11, LineReason::kNoShiftJis, "{20BB7}" + Sjis("野")},
+                           {12, LineReason::kEmptyField, Sjis("\t空\t名詞\t")},
+                           {14, LineReason::kWordLong, Sjis("漢字漢字漢字漢字漢字漢字漢字漢字漢")},
+                           {16, LineReason::kKanaChar, Sjis("漢")},
+                       }));
   ExpectCounts(6, 2, 6, 2);
   EXPECT_EQ(Words(*set_), (std::vector<Word>{
                               W("ｱｲ", "愛", 0x8002),
@@ -126,7 +157,7 @@ TEST_F(ImportTest, WordListInUtf16WithHeader) {
       u"いく\t行く\tか行五段\t動カ５\r\n"
       u"ゔぃーなす\tヴィーナス\t固有名詞\r\n");
   ASSERT_EQ(Read(file), 1);
-  EXPECT_EQ(console_.err, "");
+  EXPECT_EQ(Records(), std::vector<Record>{});
   ExpectCounts(5, 0, 0, 0);
   EXPECT_EQ(Words(*set_), (std::vector<Word>{
                               W("ｱｲ", "愛", 0x8002),
@@ -152,8 +183,7 @@ TEST_F(ImportTest, WordFileInEitherEncoding) {
   for (const std::string& bytes : {Sjis(lines) + "\x1A" + Sjis("ﾈｺ,猫\r\n"), lines + "\x1A"}) {
     SetUp();
     ASSERT_EQ(Read(bytes), 1);
-    EXPECT_EQ(console_.err, "");
-    console_.err.clear();
+    EXPECT_EQ(Records(), std::vector<Record>{});
     ExpectCounts(2, 1, 0, 1);
     EXPECT_EQ(Words(*set_), (std::vector<Word>{W("ｱｲ", "愛", 0x8002), W("ｶﾞｯｺｳ", "学校", 0),
                                                W("ﾔﾏﾀﾞ", "山田", 0x8008)}));
@@ -179,10 +209,9 @@ TEST_F(ImportTest, FileThatCannotBeRead) {
     fs_ = FakeFileSystem();
     fs_.fail_read_at = c.fail_read_at;
     if (c.present) fs_.files["IN.TXT"].assign(c.bytes.begin(), c.bytes.end());
-    console_.err.clear();
-    import_ = Import_New("IN.TXT");
-    EXPECT_EQ(Import_Read(*import_, *set_), 0) << c.name;
-    EXPECT_EQ(console_.err, c.said) << c.name;
+    EXPECT_EQ(Read(), 0) << c.name;
+    EXPECT_EQ(Failure(), c.said) << c.name;
+    EXPECT_EQ(Records(), std::vector<Record>{}) << c.name;
     EXPECT_EQ(fs_.OpenHandles(), 0u) << c.name;
     EXPECT_EQ(UWS_GetCount(*set_), 1) << c.name;
   }
@@ -193,20 +222,15 @@ TEST_F(ImportTest, FileThatCannotBeRead) {
 TEST_F(ImportTest, TwoByteCodesThatUtf8CannotTellApart) {
   const std::string shared = ByteString({0x87, 0x90}), none = ByteString({0x86, 0x41});
   ASSERT_EQ(Read(Sjis("ｲｺｰﾙ,") + shared + "\r\n" + Sjis("ﾅｲ,") + none + "\r\n"), 1);
+  EXPECT_EQ(Records(), std::vector<Record>{});
   ASSERT_EQ(Read("いこーる\t\U000F8790\t名詞\t無指定\nない\t\U000F8641\t名詞\t無指定\nにあり\t≒\t名詞\t\n"), 1);
-  EXPECT_EQ(console_.err, "");
+  EXPECT_EQ(Records(), std::vector<Record>{});
   EXPECT_EQ(Words(*set_), (std::vector<Word>{{Sjis("ｱｲ"), Sjis("愛"), 0x8002},
                                              {Sjis("ｲｺｰﾙ"), shared, 0},
                                              {Sjis("ﾅｲ"), none, 0},
                                              {Sjis("ﾆｱﾘ"), Sjis("≒"), 0x8002}}));
   EXPECT_EQ(Sjis("≒"), ByteString({0x81, 0xE0}));  // the code CP932 gives the character
   EXPECT_EQ(import_->registered, 2);
-}
-
-TEST_F(ImportTest, SummaryLine) {
-  ASSERT_EQ(Read("あい\t愛\t名詞\nいぬ\t犬\t名詞\nx\n"), 1);
-  Import_Summary(*import_, msg::kImportDryRun);
-  EXPECT_EQ(console_.err, Said(msg::kImportSummary, {"IN.TXT", "1", "1", "0", "1", msg::kImportDryRun}));
 }
 
 }  // namespace

@@ -23,14 +23,11 @@ std::string_view Signature(PosFormat format) {
   return {};
 }
 
-// The word file's first line as l writes it, in UTF-8.
-std::string_view WordFileHeader() {
-  static const std::string header = [] {
-    std::string h = Sjis_ToUtf8(msg::kWordFileHeader);
-    while (!h.empty() && h.back() == '\n') h.pop_back();
-    return h;
-  }();
-  return header;
+// The word file's first line as l writes it.
+constexpr std::string_view WordFileHeader() {
+  std::string_view h = msg::kWordFileHeader;
+  while (h.ends_with('\n')) h.remove_suffix(1);
+  return h;
 }
 
 // Splits at tabs into `out`, which keeps the first four fields; the count
@@ -48,38 +45,51 @@ std::size_t SplitTabs(std::string_view line, std::string_view (&out)[4]) {
 
 }  // namespace
 
-ImportFormat Import_Detect(std::string_view text) {
-  std::string_view first = text.substr(0, text.find('\n'));
-  std::string_view signature = Signature(PosFormat::kWordList);
-  if (!signature.empty() && StartsWithAnyCase(first, signature)) return ImportFormat::kWordList;
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find('\n', at);
-    std::string_view line = text.substr(at, end == std::string_view::npos ? end : end - at);
-    at = end == std::string_view::npos ? text.size() : end + 1;
-    if (line.empty() || line == "\r" || line.front() == '#') continue;
-    std::size_t tab = line.find('\t');
-    return tab != std::string_view::npos && tab < line.find(',') ? ImportFormat::kTsv
-                                                                 : ImportFormat::kWordFile;
+int Import_Detect(TextReader& text, ImportFormat& format) {
+  format = ImportFormat::kWordFile;
+  const std::string_view signature = Signature(PosFormat::kWordList);
+  TextLine line;
+  int r;
+  while ((r = text.Next(line)) == TextReader::kLine) {
+    if (line.number == 1 && !signature.empty() && StartsWithAnyCase(line.text, signature)) {
+      format = ImportFormat::kWordList;
+      break;
+    }
+    if (line.empty() || line.text.starts_with('#')) continue;
+    const std::size_t tab = line.text.find('\t');
+    if (tab != std::string_view::npos && tab < line.text.find(',')) format = ImportFormat::kTsv;
+    break;
   }
-  return ImportFormat::kWordFile;
+  return r == TextReader::kEnd ? TextReader::kLine : r;
 }
 
-ImportLine Import_SplitLine(ImportFormat format, std::string_view line, ImportFields& fields) {
+LineRule Import_LineRule(ImportFormat format) {
+  return format == ImportFormat::kWordFile ? kWordFileLines : LineRule{LineRule::kWholeLines, '\t'};
+}
+
+ImportLine Import_SplitLine(ImportFormat format, const TextLine& line, ImportFields& fields) {
   if (line.empty()) return ImportLine::kNoWord;
+  const std::string_view text = line.text;
   if (format == ImportFormat::kWordFile) {
-    if (line == WordFileHeader() || line.front() == '#') return ImportLine::kNoWord;
+    if ((text == WordFileHeader() && line.unheld.empty()) || text.starts_with('#')) return ImportLine::kNoWord;
     fields.comment = {};
-    return RegFile_SplitLine(line, fields.kana, fields.word, fields.pos) ? ImportLine::kWord
+    return RegFile_SplitLine(text, fields.kana, fields.word, fields.pos) ? ImportLine::kWord
                                                                           : ImportLine::kTooFewFields;
   }
-  if (line.front() == (format == ImportFormat::kTsv ? '#' : '!')) return ImportLine::kNoWord;
+  if (text.starts_with(format == ImportFormat::kTsv ? '#' : '!')) return ImportLine::kNoWord;
   std::string_view f[4];
-  std::size_t n = SplitTabs(line, f);
+  std::size_t n = SplitTabs(text, f);
   if (n < 3) return ImportLine::kTooFewFields;
   fields.kana = f[0];
   fields.word = f[1];
   fields.pos = f[2];
   fields.comment = n > 3 ? f[3] : std::string_view();
+  fields.pos_utf8 = fields.comment_utf8 = {};
+  if (!line.utf8.empty()) {
+    SplitTabs(line.utf8, f);  // the same tabs as its Shift-JIS form
+    fields.pos_utf8 = f[2];
+    if (n > 3) fields.comment_utf8 = f[3];
+  }
   return ImportLine::kWord;
 }
 
@@ -105,7 +115,7 @@ std::string Export_Text(PosFormat format, const UWS& set, std::string_view dict_
     text += '\t';
     text += Sjis_ToUtf8(Word_ToDisplay(uw.Word));
     text += '\t';
-    text += word_list ? row.word_list : row.tsv;
+    text += PosMap_ExportName(uw.Pos, format);
     text += '\t';
     text += row.abbreviation;
     text += '\n';

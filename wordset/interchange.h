@@ -7,8 +7,8 @@
 //              UTF-16LE with a mark, CR LF, after header lines that begin
 //              with !, the first of which names the format.
 //
-// Here every text is UTF-8 (an import file is read by host/text_reader.h
-// first); lines come without their line ends. A written form goes to UTF-8
+// An import file's lines come from host/text_reader.h in Shift-JIS, without
+// their line ends; the export writes UTF-8. A written form goes to UTF-8
 // and back through the pair of host/utf8.h, whose notation keeps every
 // two-byte code. Export writes the handheld's
 // abbreviation in the comment, which import takes back before the names
@@ -21,20 +21,30 @@
 #include <string>
 #include <string_view>
 
+#include "host/text_reader.h"
 #include "word/pos_map.h"
 #include "wordset/uws.h"
 
 enum class ImportFormat { kWordFile, kTsv, kWordList };
 
-// The format of an import file's text: the word list when its first line
-// begins with the word list's signature (in any case); else TSV when its
-// first line that is neither empty nor a comment has a tab before any
-// comma; else the word file.
-ImportFormat Import_Detect(std::string_view text);
+// The format of an import file, from its first lines, which it reads from
+// `text` until one decides (the caller rewinds it): the word list when its
+// first line begins with the word list's signature (in any case); else TSV
+// when its first line that is neither empty nor a comment has a tab before
+// any comma; else the word file. TextReader::kLine, or the reader's
+// failure.
+int Import_Detect(TextReader& text, ImportFormat& format);
+
+// How a file of `format` is cut into lines: the word file as command f
+// reads it, the desktop formats in whole lines, the reading before a tab.
+LineRule Import_LineRule(ImportFormat format);
 
 // The fields of a word line as the file has them.
 struct ImportFields {
-  std::string_view kana, word, pos, comment;  // views into the line
+  std::string_view kana, word, pos, comment;  // views into the line's text
+  // The part of speech and the comment of a desktop format's line as the
+  // file has them in UTF-8 (TextLine::utf8), where the reader converted it.
+  std::string_view pos_utf8 = {}, comment_utf8 = {};
 };
 
 enum class ImportLine {
@@ -44,7 +54,7 @@ enum class ImportLine {
 };
 
 // Takes one line of an import file in `format` apart.
-ImportLine Import_SplitLine(ImportFormat format, std::string_view line, ImportFields& fields);
+ImportLine Import_SplitLine(ImportFormat format, const TextLine& line, ImportFields& fields);
 
 // The file of `format` that holds the enabled words of `set` in dictionary
 // order: readings in hiragana, written forms as they are shown. The word

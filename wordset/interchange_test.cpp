@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "host/fake_file_system.h"
 #include "host/messages.h"
 #include "host/sjis_testing.h"
 #include "host/utf16_testing.h"
@@ -45,7 +46,17 @@ TEST(ImportDetectTest, FormatFromTheText) {
       {"Empty", "", F::kWordFile},
       {"OnlyComments", "# a\tb\n", F::kWordFile},
   };
-  for (const auto& c : cases) EXPECT_EQ(Import_Detect(c.text), c.format) << c.name;
+  for (const auto& c : cases) {
+    FakeFileSystem fs;
+    fs.files["T"].assign(c.text.begin(), c.text.end());
+    FileSystemScope scope(fs);
+    FileHandle file(File_Open("T", kFileRead));
+    TextReader text(file.get(), Import_LineRule(F::kTsv));
+    ASSERT_TRUE(text.Start(con::Mode::kUtf8));
+    F format = F::kWordList;
+    EXPECT_EQ(Import_Detect(text, format), TextReader::kLine) << c.name;
+    EXPECT_EQ(format, c.format) << c.name;
+  }
 }
 
 TEST(ImportSplitLineTest, FieldsOfEachFormat) {
@@ -82,14 +93,32 @@ TEST(ImportSplitLineTest, FieldsOfEachFormat) {
       {F::kWordFile, "", L::kNoWord, {}},
   };
   for (const auto& c : cases) {
+    // The line as the reader hands it on: in Shift-JIS.
+    const std::string line = Sjis(c.line);
     ImportFields got{"old", "old", "old", "old"};
-    ASSERT_EQ(Import_SplitLine(c.format, c.line, got), c.kind) << c.line;
+    ASSERT_EQ(Import_SplitLine(c.format, TextLine{line, {}, 1, true, {}}, got), c.kind) << c.line;
     if (c.kind != L::kWord) continue;
-    EXPECT_EQ(got.kana, c.fields.kana) << c.line;
-    EXPECT_EQ(got.word, c.fields.word) << c.line;
-    EXPECT_EQ(got.pos, c.fields.pos) << c.line;
-    EXPECT_EQ(got.comment, c.fields.comment) << c.line;
+    EXPECT_EQ(got.kana, Sjis(c.fields.kana)) << c.line;
+    EXPECT_EQ(got.word, Sjis(c.fields.word)) << c.line;
+    EXPECT_EQ(got.pos, Sjis(c.fields.pos)) << c.line;
+    EXPECT_EQ(got.comment, Sjis(c.fields.comment)) << c.line;
   }
+  // A line of characters that Shift-JIS passes over is no empty line.
+  const std::string empty;
+  const Unheld tag[] = {{0, 0xE0041, Unheld::kDropped}};
+  ImportFields got;
+  EXPECT_EQ(Import_SplitLine(F::kTsv, TextLine{empty, tag, 1, true, {}}, got), L::kTooFewFields);
+  EXPECT_EQ(Import_SplitLine(F::kWordFile, TextLine{empty, tag, 1, true, {}}, got), L::kTooFewFields);
+  EXPECT_EQ(Import_SplitLine(F::kTsv, TextLine{empty, {}, 1, true, {}}, got), L::kNoWord);
+  // A converted line's part of speech and comment as the file has them.
+  const std::string sjis = Sjis("あい\t愛\t名詞:ja\t固苗字\tx"), utf8 = "あい\t愛\t名詞:ja\t固苗字\tx";
+  ASSERT_EQ(Import_SplitLine(F::kTsv, TextLine{sjis, {}, 1, true, utf8}, got), L::kWord);
+  EXPECT_EQ(got.pos, Sjis("名詞:ja"));
+  EXPECT_EQ(got.pos_utf8, "名詞:ja");
+  EXPECT_EQ(got.comment_utf8, "固苗字");
+  ASSERT_EQ(Import_SplitLine(F::kTsv, TextLine{Sjis("あい\t愛\t名詞"), {}, 1, true, "あい\t愛\t名詞"}, got), L::kWord);
+  EXPECT_EQ(got.pos_utf8, "名詞");
+  EXPECT_EQ(got.comment_utf8, "");
 }
 
 class ExportTest : public ::testing::Test {

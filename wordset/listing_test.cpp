@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "host/status_testing.h"
 #include "host/console_capture.h"
 #include "host/messages.h"
 #include "host/sjis_testing.h"
@@ -67,8 +68,8 @@ TEST_F(ListingTest, DisplayStyleAndFilters) {
 
 TEST_F(ListingTest, DumpCountsWhatItShows) {
   UW uw;
-  UW_SetKana(uw, "ABC");
-  UW_SetWord(uw, Sjis("Ａ"));
+  EXPECT_TRUE(UW_SetKana(uw, "ABC"));
+  EXPECT_TRUE(UW_SetWord(uw, Sjis("Ａ")));
   UWS_DisableItem(*set_, uw);
   // ｶｲ's position depends on the boundary data; ｶﾞｯｺｳ and ﾔﾏﾀﾞ are fixed points.
   char kai_codes[32];

@@ -1,142 +1,27 @@
 #include "wordset/regfile.h"
 
-#include <algorithm>
-#include <array>
-#include <cstring>
-#include <utility>
 
-#include "host/console.h"
 #include "host/file.h"
 #include "host/host.h"
 #include "host/memory.h"
-#include "host/messages.h"
-#include "host/utf8.h"
 #include "word/pos.h"
 
-namespace {
+FileField FileField_Of(const TextPart& part) {
+  FileField field{std::string(part.text), {}};
+  for (Unheld u : part.unheld) {
+    u.at -= part.begin;
+    field.unheld.push_back(u);
+  }
+  return field;
+}
 
-constexpr char kCtrlZ = 0x1A;
-
-// The refusal of a field, on standard output. The field is the file's text
-// in the program's own encoding.
-void Refuse(std::string_view field) { con::Say(con::kOut, msg::kCannotRegister, {con::Text(field)}); }
-
-}  // namespace
-
-std::unique_ptr<RegFile> RegFile_New(std::string_view path) {
-  auto reader = Mem_New<RegFile>(msg::kNoMemoryRegFile);
-  if (!reader || !Mem_Try(msg::kNoMemoryRegFileName, [&] { reader->filename = path; }))
-    return nullptr;
-  return reader;
+Status RegFile_New(std::string_view path, std::unique_ptr<RegFile>& reader) {
+  if (Status st = Mem_Guard(Err::kNoMemoryRegFile, [&] { reader = std::make_unique<RegFile>(); }); !st.ok())
+    return st;
+  return Mem_Guard(Err::kNoMemoryRegFileName, [&] { reader->filename = path; });
 }
 
 void RegFile_Delete(std::unique_ptr<RegFile> reader) { reader.reset(); }
-
-int RegFileReader::Get(bool reading) {
-  if (done_) return kEndOfFile;
-  for (;;) {
-    if (pending_at_ < pending_.size()) return static_cast<unsigned char>(pending_[pending_at_++]);
-    std::string_view ch;
-    int r = text_.Next(ch);
-    if (r != TextReader::kChar || ch[0] == kCtrlZ) {
-      done_ = true;
-      return r == TextReader::kChar || r == TextReader::kEnd ? kEndOfFile : r;
-    }
-    if (ch[0] == '\r') continue;
-    if (ch.size() == 1 && static_cast<unsigned char>(ch[0]) < 0x80) return ch[0];  // ASCII is itself
-    std::optional<std::string> sjis = reading ? Utf8_ToSjisReading(ch) : Utf8_ToSjis(ch);
-    if (!sjis) {
-      done_ = true;
-      return kBadText;
-    }
-    pending_ = std::move(*sjis);
-    pending_at_ = 0;
-  }
-}
-
-int RegFileReader::NextShiftJis(std::string_view& piece) {
-  // The bytes a run of plain text ends at.
-  static constexpr auto kStop = [] {
-    std::array<bool, 256> t{};
-    t['\n'] = t['\r'] = t[kCtrlZ] = true;
-    return t;
-  }();
-  // Only carriage returns come before the piece's first byte: it is on the
-  // line of the next byte.
-  const int first_line = text_.NextLine();
-  // Mostly a whole line lies in the block read: a line feed within a
-  // piece's length, with no carriage return before it but that of a CR LF
-  // and no Ctrl-Z. Taken in one.
-  if (!done_) {
-    const std::string_view bytes = text_.Pending();
-    const std::size_t limit = std::min(bytes.size(), kRegPieceBytes);
-    if (const auto* lf = static_cast<const char*>(std::memchr(bytes.data(), '\n', limit))) {
-      const auto k = static_cast<std::size_t>(lf - bytes.data());
-      const std::size_t text = k > 0 && bytes[k - 1] == '\r' ? k - 1 : k;
-      if (!std::memchr(bytes.data(), '\r', text) && !std::memchr(bytes.data(), kCtrlZ, text)) {
-        std::copy_n(bytes.data(), text, piece_);
-        piece_[text] = '\n';
-        text_.TakeLine(k + 1);
-        piece_line_ = first_line;
-        piece = std::string_view(piece_, text + 1);
-        return kPiece;
-      }
-    }
-  }
-  std::size_t len = 0;
-  bool ended = false;
-  while (!done_ && !ended && len < kRegPieceBytes) {
-    const std::string_view bytes = text_.Pending();
-    if (bytes.empty()) {
-      done_ = true;
-      if (text_.Failed()) return kReadError;
-      break;
-    }
-    // Runs of plain text up to a line feed (kept), Ctrl-Z (the end) or a
-    // full piece; carriage returns are passed over.
-    std::size_t i = 0;
-    while (i < bytes.size() && len < kRegPieceBytes) {
-      const std::size_t limit = i + std::min(bytes.size() - i, kRegPieceBytes - len);
-      std::size_t j = i;
-      while (j < limit && !kStop[static_cast<std::uint8_t>(bytes[j])]) ++j;
-      std::copy(bytes.begin() + static_cast<long>(i), bytes.begin() + static_cast<long>(j), piece_ + len);
-      len += j - i;
-      i = j;
-      if (i == limit) continue;
-      const char c = bytes[i++];
-      if (c == kCtrlZ) {
-        done_ = true;
-        break;
-      }
-      if (c == '\n') {
-        piece_[len++] = c;
-        ended = true;
-        break;
-      }
-    }
-    text_.Take(i);
-  }
-  if (len > 0) piece_line_ = first_line;
-  piece = std::string_view(piece_, len);
-  return len == 0 ? kEnd : kPiece;
-}
-
-int RegFileReader::Next(std::string_view& piece) {
-  if (shift_jis_) return NextShiftJis(piece);
-  std::size_t len = 0;
-  bool comma = false;
-  while (len < kRegPieceBytes) {
-    int c = Get(!comma);
-    if (c == kReadError || c == kBadText) return c;
-    if (c == kEndOfFile) break;
-    if (len == 0) piece_line_ = Line();
-    piece_[len++] = static_cast<char>(c);
-    comma = comma || c == ',';
-    if (c == '\n') break;
-  }
-  piece = std::string_view(piece_, len);
-  return len == 0 ? kEnd : kPiece;
-}
 
 int RegFile_SplitLine(std::string_view line, std::string_view& kana, std::string_view& word,
                       std::string_view& pos) {
@@ -160,64 +45,82 @@ int RegFile_SplitLine(std::string_view line, std::string_view& kana, std::string
   return 1;
 }
 
-int RegFile_Read(RegFile& reader, UWS& set) {
-  std::unique_ptr<UW> uw = UW_New();
-  if (!uw) return 0;
-  const int handle = File_Open(reader.filename, kFileRead);
-  if (handle < 0) {
-    con::Say(con::kErr, msg::kRegFileCannotOpen, {con::Raw(reader.filename)});
-    return 0;
+bool RegFile_StoredKana(const TextPart& kana, std::span<char, kMaxKanaBytes> room, std::string_view& stored,
+                        LineReason& why) {
+  if (kana.HasNoForm()) {
+    why = LineReason::kNoShiftJis;
+    return false;
   }
-  struct Closer {
-    int handle;
-    ~Closer() { File_Close(handle); }  // read only: nothing to lose
-  } closer{handle};
-  TextReader text(handle);
-  if (text.Start(Host_Get().mode) != TextReader::kChar) {
-    con::Say(con::kErr, msg::kRegFileCannotRead, {con::Raw(reader.filename)});
-    return 0;
+  if (Kana_IsStored(kana.text)) {
+    stored = kana.text;
+  } else if (const std::optional<std::string_view> folded = Kana_ToStoredIn(kana.text, room)) {
+    stored = *folded;
+  } else {
+    switch (Kana_Fault(kana.text)) {
+      case KanaFault::kTooLong: why = LineReason::kKanaLong; break;
+      case KanaFault::kBadFirst: why = LineReason::kKanaFirst; break;
+      default: why = LineReason::kKanaChar; break;
+    }
+    return false;
   }
-  RegFileReader pieces(text);
-  std::string_view line, kana, word, pos;
-  for (;;) {
-    int r = pieces.Next(line);
-    if (r == RegFileReader::kReadError) {
-      con::Say(con::kErr, msg::kRegFileCannotRead, {con::Raw(reader.filename)});
-      return 0;
-    }
-    if (r == RegFileReader::kBadText) {
-      con::Say(con::kErr, msg::kRegFileNotShiftJis,
-               {con::Raw(reader.filename), con::Num(pieces.Line())});
-      return 0;
-    }
-    if (r == RegFileReader::kEnd) break;
-    if (!RegFile_SplitLine(line, kana, word, pos)) continue;
+  // Characters that Shift-JIS leaves out (tag characters) can leave no
+  // reading at all: no bucket would hold the word, so it is refused here
+  // rather than counted and never written.
+  if (stored.empty()) {
+    why = LineReason::kKanaEmpty;
+    return false;
+  }
+  return true;
+}
+
+Status RegFile_StoredWord(UW& uw, const TextPart& word, std::string_view& stored, LineReason& why) {
+  if (word.HasNoForm()) {
+    why = LineReason::kNoShiftJis;
+    return Status::Refused();
+  }
+  Status st = UW_StoredWord(uw, word.text, stored);
+  if (!st.ok() && !st.memory())
+    why = Word_Fault(word.text) == WordFault::kEmpty ? LineReason::kWordEmpty : LineReason::kWordLong;
+  return st;
+}
+
+Status RegFile_Read(RegFile& reader, UWS& set) {
+  reader.refusals.clear();
+  reader.duplicate.reset();
+  FileHandle file(File_Open(reader.filename, kFileRead));
+  if (!file.is_open()) return Status::Failed(Err::kRegFileCannotOpen);
+  TextReader text(file.get(), kWordFileLines);
+  if (!text.Start(Host_Get().mode)) return Status::Failed(Err::kRegFileCannotRead);
+  UW uw;
+  char kana_room[kMaxKanaBytes];
+  for (TextLine piece;;) {
+    const int r = text.Next(piece);
+    if (r == TextReader::kEnd) return Status::Ok();
+    if (r == TextReader::kReadError) return Status::Failed(Err::kRegFileCannotRead);
+    // Text that is not of its encoding, or that Shift-JIS cannot hold, stops
+    // the reading where it stands.
+    if (r == TextReader::kBadText) return Status::Failed(Err::kRegFileNotShiftJis, text.Line());
+    if (piece.HasNoForm()) return Status::Failed(Err::kRegFileNotShiftJis, piece.number);
+    std::string_view kana, word, pos;
+    if (!RegFile_SplitLine(piece.text, kana, word, pos)) continue;
     // A want of memory is no refusal: going on would lose the word, so the
     // reading stops and command f writes nothing.
     std::string_view stored_kana, stored_word;
-    if (Status st = UW_StoredKana(*uw, kana, stored_kana); !st.ok()) {
-      if (st.memory()) return Status_Report(st);
-      Refuse(kana);
+    LineReason why;
+    if (!RegFile_StoredKana(piece.Part(kana), kana_room, stored_kana, why)) {
+      reader.refusals.push_back({piece.number, why, FileField_Of(piece.Part(kana))});
       continue;
     }
-    if (stored_kana.empty()) {  // no bucket holds it: it would vanish unsaid
-      Refuse(kana);
-      continue;
-    }
-    if (Status st = UW_StoredWord(*uw, word, stored_word); !st.ok()) {
-      if (st.memory()) return Status_Report(st);
-      Refuse(word);
+    if (Status st = RegFile_StoredWord(uw, piece.Part(word), stored_word, why); !st.ok()) {
+      if (st.memory()) return st;
+      reader.refusals.push_back({piece.number, why, FileField_Of(piece.Part(word))});
       continue;
     }
     // The built-in position is the set's to work out when it is asked for.
     const UWView entry(stored_kana, stored_word, Pos_FromName(pos), kRomPosPending);
-    if (Status st = UWS_Insert(set, entry); st.kind == Status::kRefused) {
-      con::Say(con::kErr, msg::kRegFileDuplicate,
-               {con::Raw(reader.filename), con::Num(pieces.PieceLine()), con::Text(kana), con::Text(word)});
-      return 0;
-    } else if (!st.ok()) {
-      return Status_Report(st);
-    }
+    const Status st = UWS_AddItem(set, entry);
+    if (st.kind == Status::kRefused)
+      reader.duplicate = RegFile::Duplicate{piece.number, std::string(kana), std::string(word)};
+    if (!st.ok()) return st;
   }
-  return 1;
 }

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "app/report.h"
 #include "host/console_capture.h"
 #include "host/fake_file_system.h"
 #include "host/host.h"
@@ -66,153 +68,26 @@ TEST(RegFileSplitLineTest, LineClasses) {
   }
 }
 
-// The pieces the reader hands out for a file's bytes, read as the console in
-// `mode` takes files.
-std::vector<std::string> Pieces(const std::string& bytes, int* last = nullptr,
-                                con::Mode mode = con::Mode::kDos, int* line = nullptr) {
-  FakeFileSystem fs;
-  fs.files["W"] = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
-  FileSystemScope scope(fs);
-  const int h = File_Open("W", kFileRead);
-  EXPECT_GE(h, 0);
-  TextReader text(h);
-  EXPECT_EQ(text.Start(mode), TextReader::kChar);
-  RegFileReader reader(text);
-  std::vector<std::string> out;
-  std::string_view piece;
-  int r;
-  while ((r = reader.Next(piece)) == RegFileReader::kPiece) out.emplace_back(piece);
-  if (last) *last = r;
-  if (line) *line = reader.Line();
-  if (r == RegFileReader::kEnd) {
-    EXPECT_EQ(reader.Next(piece), RegFileReader::kEnd);  // the end stays the end
-  }
-  File_Close(h);
-  return out;
-}
-
-TEST(RegFileReaderTest, DosTextMode) {
-  using V = std::vector<std::string>;
-  const std::string x79(79, 'x');
-  struct Case {
-    std::string bytes;
-    V pieces;
-  } cases[] = {
-      {"", {}},
-      {"a,b\nc,d\n", {"a,b\n", "c,d\n"}},
-      {"a,b\r\nc,d\r\n", {"a,b\n", "c,d\n"}},
-      {"a\r,\rb\r\r\n", {"a,b\n"}},             // every CR, wherever it stands
-      {"a,b\nc,d", {"a,b\n", "c,d"}},           // last line without line feed
-      {"a,b\n\x1A" "c,d\n", {"a,b\n"}},         // Ctrl-Z ends the file
-      {"a,b\x1A,c\n", {"a,b"}},
-      {"\x1A" "a,b\n", {}},
-      {"\n\n", {"\n", "\n"}},
-      {x79 + "\n", {x79, "\n"}},                // 79 bytes: itself and a lone line feed
-      {std::string(78, 'y') + "\n", {std::string(78, 'y') + "\n"}},
-      {std::string(100, 'z') + "\n", {std::string(79, 'z'), std::string(21, 'z') + "\n"}},
-      {std::string(78, 'c') + "\r\n", {std::string(78, 'c') + "\n"}},  // CR not counted
-      {std::string(200, 'w'), {std::string(79, 'w'), std::string(79, 'w'), std::string(42, 'w')}},
-      // A NUL byte is a byte like any other here: it ends neither the piece
-      // nor the file (the piece's text ends there, RegFile_SplitLine).
-      {std::string("\0a,b\nc,d\n", 9), {std::string("\0a,b\n", 5), "c,d\n"}},
-      {std::string("a\0,b\nc,d\n", 9), {std::string("a\0,b\n", 5), "c,d\n"}},
-      {x79 + std::string("\0,b\nc,d\n", 8), {x79, std::string("\0,b\n", 4), "c,d\n"}},
-  };
-  for (const Case& c : cases) {
-    int last = 99;
-    EXPECT_EQ(Pieces(c.bytes, &last), c.pieces) << c.bytes;
-    EXPECT_EQ(last, RegFileReader::kEnd) << c.bytes;
-  }
-}
-
-// The file is read in blocks: pieces, CR LF and the 79-byte rule hold across
-// their edges, wherever an edge falls.
-TEST(RegFileReaderTest, DosTextModeAcrossBlocks) {
-  for (std::size_t lead = 0; lead < 6; ++lead) {
-    std::string bytes(lead, ','), want_first(lead, ',');
-    std::vector<std::string> want;
-    for (int i = 0; i < 3000; ++i) {
-      std::string line = std::to_string(i) + ",x" + std::string(static_cast<std::size_t>(i % 90), 'y');
-      bytes += line + "\r\n";
-      for (std::size_t at = 0; at <= line.size(); at += kRegPieceBytes) {
-        std::string piece = (i == 0 ? want_first : "") + line.substr(at, kRegPieceBytes);
-        if (at + kRegPieceBytes > line.size()) piece += "\n";
-        want.push_back(piece);
-        if (i == 0) want_first.clear();
-      }
+// A reading in stored form is answered as it is, without a copy; any other
+// as the setter stores it, or refused as it refuses it; and one that leaves
+// no character is refused, as no bucket holds it.
+TEST(RegFileStoredKanaTest, AsTheSetterStoresIt) {
+  for (const std::string& text : {Sjis("ﾔﾏﾀﾞ"), Sjis("やまだ"), std::string("ab1"), Sjis("ﾝｱ"), std::string(),
+                                  std::string(17, 'A')}) {
+    auto by_setter = UW_New();
+    const bool set = UW_SetKana(*by_setter, text).ok() && !by_setter->Kana->empty();
+    char room[kMaxKanaBytes];
+    std::string_view got = "untouched";
+    LineReason why = LineReason::kInstruction;
+    ASSERT_EQ(RegFile_StoredKana(TextPart{text, {}, 0}, room, got, why), set) << text;
+    if (!set) {
+      EXPECT_NE(why, LineReason::kInstruction) << text;
+      continue;
     }
-    bytes += "\x1A" "after,the end\n";
-    int last = 99, line = 0;
-    std::vector<std::string> got = Pieces(bytes, &last, con::Mode::kDos, &line);
-    ASSERT_EQ(got.size(), want.size()) << lead;
-    EXPECT_EQ(got, want) << lead;
-    EXPECT_EQ(last, RegFileReader::kEnd) << lead;
-  }
-}
-
-TEST(RegFileReaderTest, ReadErrorIsReported) {
-  FakeFileSystem fs;
-  fs.files["W"] = {'a', ',', 'b'};
-  fs.fail_read_at = 1;  // the block after the first, inside the piece
-  FileSystemScope scope(fs);
-  const int h = File_Open("W", kFileRead);
-  TextReader text(h);
-  ASSERT_EQ(text.Start(con::Mode::kDos), TextReader::kChar);
-  RegFileReader reader(text);
-  std::string_view piece;
-  EXPECT_EQ(reader.Next(piece), RegFileReader::kReadError);
-  File_Close(h);
-}
-
-// The same words in every encoding a word file comes in read as the same
-// Shift-JIS pieces; the DOS text rules apply to the converted text.
-TEST(RegFileReaderTest, EveryEncodingGivesTheSamePieces) {
-  const std::string text = "やまだ,山田,固苗字\r\nｱｲ,愛\n#\x1A,x\n";
-  const std::vector<std::string> pieces = {Sjis("やまだ,山田,固苗字\n"), Sjis("ｱｲ,愛\n"), "#"};
-  const std::vector<con::Mode> both = {con::Mode::kDos, con::Mode::kUtf8};
-  struct Case {
-    const char* name;
-    std::string bytes;
-    std::vector<con::Mode> modes;
-  } cases[] = {
-      {"ShiftJis", Sjis(text), both},
-      {"Utf8", text, {con::Mode::kUtf8}},
-      {"Utf8WithMark", ByteString({0xEF, 0xBB, 0xBF}) + text, both},
-      {"Utf16LeWithMark", ByteString({0xFF, 0xFE}) + Utf16(text, true), both},
-      {"Utf16BeWithMark", ByteString({0xFE, 0xFF}) + Utf16(text, false), both},
-  };
-  for (const Case& c : cases) {
-    for (con::Mode mode : c.modes) {
-      int last = 99;
-      EXPECT_EQ(Pieces(c.bytes, &last, mode), pieces) << c.name;
-      EXPECT_EQ(last, RegFileReader::kEnd) << c.name;
+    EXPECT_EQ(got, *by_setter->Kana) << text;
+    if (got == text) {
+      EXPECT_EQ(got.data(), text.data()) << "copied: " << text;
     }
-  }
-}
-
-// Before the first comma of a piece a character is taken as a reading, so
-// hiragana ゔ, which Shift-JIS lacks, is ヴ there; elsewhere it has no form.
-TEST(RegFileReaderTest, ConvertedTextStopsWhereShiftJisHasNoForm) {
-  struct Case {
-    const char* name;
-    std::string utf8;
-    std::vector<std::string> pieces;  // before the stop
-    int last, line;
-  } cases[] = {
-      {"VuInTheReading", "ゔぁいおりん,ヴァイオリン\n", {Sjis("ヴぁいおりん,ヴァイオリン\n")},
-       RegFileReader::kEnd, 1},
-      {"VuInTheWrittenForm", "あ,亜\nゔ,ゔ\n", {Sjis("あ,亜\n")}, RegFileReader::kBadText, 2},
-      {"Hangul", "あ,亜\nい,胃\nかん,한\n", {Sjis("あ,亜\n"), Sjis("い,胃\n")},
-       RegFileReader::kBadText, 3},
-      {"Notation", "あ,\U000F8790\n", {ByteString({0x82, 0xA0, ',', 0x87, 0x90, '\n'})},
-       RegFileReader::kEnd, 1},
-  };
-  for (const Case& c : cases) {
-    int last = 99, line = 0;
-    EXPECT_EQ(Pieces(ByteString({0xEF, 0xBB, 0xBF}) + c.utf8, &last, con::Mode::kDos, &line), c.pieces)
-        << c.name;
-    EXPECT_EQ(last, c.last) << c.name;
-    EXPECT_EQ(line, c.line) << c.name;
   }
 }
 
@@ -238,13 +113,29 @@ class RegFileReadTest : public ::testing::Test {
     }
     return out;
   }
-  int Read() {
-    auto reader = RegFile_New(path_);
-    EXPECT_TRUE(reader);
-    return RegFile_Read(*reader, *set_);
+  // RegFile_Read's answer: whether it read the whole file.
+  bool Read() {
+    EXPECT_TRUE(RegFile_New(path_, reader_).ok());
+    status_ = RegFile_Read(*reader_, *set_);
+    return status_.ok();
+  }
+  // Line, reason and field of each refusal.
+  using Refusal = std::tuple<int, LineReason, std::string>;
+  std::vector<Refusal> Refusals() const {
+    std::vector<Refusal> out;
+    for (const LineRecord& r : reader_->refusals) out.emplace_back(r.line, r.reason, r.field.text);
+    return out;
+  }
+  // The failure as its catalogue line says it.
+  std::string Failure() const {
+    ConsoleCapture cap;
+    Report(status_, path_);
+    return cap.err;
   }
   std::string path_;
   std::unique_ptr<UWS> set_;
+  std::unique_ptr<RegFile> reader_;
+  Status status_;
 };
 
 TEST_F(RegFileReadTest, WordsRefusalsAndCodes) {
@@ -256,21 +147,22 @@ TEST_F(RegFileReadTest, WordsRefusalsAndCodes) {
         kAi + ",," + kNoun + "\r\n" +   // empty written form
         kAi + "," + kIndigo + ",xyz");
   ConsoleCapture cap;
-  EXPECT_EQ(Read(), 1);
+  EXPECT_TRUE(Read());
   // Stored written forms: 愛 88A4 and 藍 9795; ｶﾞｯｺｳ's 学校.
   EXPECT_EQ(Words(), (std::vector<std::string>{kAi + "," + kLove + ",8002",
                                                kAi + "," + kIndigo + ",0000",
                                                kGakko + "," + kSchool + ",0000"}));
-  EXPECT_EQ(cap.out, Said(msg::kCannotRegister, {Sjis("ﾝｱ")}) + Said(msg::kCannotRegister, {""}));
-  EXPECT_EQ(cap.err, "");
+  EXPECT_EQ(Refusals(), (std::vector<Refusal>{{5, LineReason::kKanaFirst, Sjis("ﾝｱ")},
+                                              {6, LineReason::kWordEmpty, ""}}));
+  EXPECT_FALSE(reader_->duplicate);
+  EXPECT_EQ(cap.out + cap.err, "");  // the reader says nothing
 }
 
 // A word read from the file gets the built-in position of its reading when
 // the set is asked for it (the reader leaves it to the set).
 TEST_F(RegFileReadTest, WordsGetTheirReadingsPositions) {
   Write(kAi + "," + kLove + "\r\n" + kGakko + "," + kSchool + "\r\n");
-  ConsoleCapture cap;
-  ASSERT_EQ(Read(), 1);
+  ASSERT_TRUE(Read());
   ASSERT_EQ(UWS_GetCount(*set_), 2);
   for (const UWSItem& item : set_->items) EXPECT_EQ(item.uw().RomPos, Rom_Position(item.uw().Kana));
 }
@@ -283,17 +175,18 @@ TEST_F(RegFileReadTest, DuplicateStopsAtOnceAndIsNamed) {
     const char* name;
     bool registered;  // ｱｲ 愛 is in the set before the file is read
     std::string file;
-    std::string line, kana;  // of the message
+    int line;
+    std::string kana;  // as the file has it
     std::size_t words;       // in the set afterwards
   };
   const Case cases[] = {
       {"repeated in the file", false,
        kAi + "," + kLove + "\n" + kGakko + "," + kSchool + "\n" + kAi + "," + kLove + "\n" + Sjis("ﾔﾏﾀﾞ,山田\n"),
-       "3", kAi, 2},
+       3, kAi, 2},
       {"registered, typed in hiragana", true, kGakko + "," + kSchool + "\n" + Sjis("あい,") + kLove + "\n",
-       "2", Sjis("あい"), 2},
+       2, Sjis("あい"), 2},
       {"in the second piece of a long line", true,
-       kGakko + "," + kSchool + "," + x68 + kAi + "," + kLove + "\n", "1", kAi, 2},
+       kGakko + "," + kSchool + "," + x68 + kAi + "," + kLove + "\n", 1, kAi, 2},
   };
   for (const Case& c : cases) {
     set_ = UWS_New();
@@ -303,12 +196,15 @@ TEST_F(RegFileReadTest, DuplicateStopsAtOnceAndIsNamed) {
       ASSERT_TRUE(UWS_AddItem(*set_, *uw));
     }
     Write(c.file);
-    ConsoleCapture cap;
-    EXPECT_EQ(Read(), 0) << c.name;
+    EXPECT_FALSE(Read()) << c.name;
+    EXPECT_EQ(status_.kind, Status::kRefused) << c.name;
     // The lines before the duplicate were added; the one after it was not read.
     EXPECT_EQ(Words().size(), c.words) << c.name;
-    EXPECT_EQ(cap.out, "") << c.name;
-    EXPECT_EQ(cap.err, Said(msg::kRegFileDuplicate, {path_, c.line, c.kana, kLove})) << c.name;
+    EXPECT_EQ(Refusals(), std::vector<Refusal>{}) << c.name;
+    ASSERT_TRUE(reader_->duplicate) << c.name;
+    EXPECT_EQ(reader_->duplicate->line, c.line) << c.name;
+    EXPECT_EQ(reader_->duplicate->kana, c.kana) << c.name;
+    EXPECT_EQ(reader_->duplicate->word, kLove) << c.name;
   }
 }
 
@@ -329,27 +225,23 @@ TEST_F(RegFileReadTest, NulEndsOnlyItsPiece) {
   for (const Case& c : cases) {
     set_ = UWS_New();
     Write(c.file);
-    ConsoleCapture cap;
-    EXPECT_EQ(Read(), 1) << c.name;
+    EXPECT_TRUE(Read()) << c.name;
     EXPECT_EQ(Words(), std::vector<std::string>{kGakko + "," + kSchool + ",0000"}) << c.name;
-    EXPECT_EQ(cap.out, "") << c.name << ": no refusal of what follows the NUL";
-    EXPECT_EQ(cap.err, "") << c.name;
+    EXPECT_EQ(Refusals(), std::vector<Refusal>{}) << c.name << ": no refusal of what follows the NUL";
   }
 }
 
 TEST_F(RegFileReadTest, CannotOpen) {
-  ConsoleCapture cap;
-  EXPECT_EQ(Read(), 0);
-  EXPECT_EQ(cap.err, Said(msg::kRegFileCannotOpen, {path_}));
-  EXPECT_EQ(cap.out, "");
+  EXPECT_FALSE(Read());
+  EXPECT_EQ(Failure(), Said(msg::kRegFileCannotOpen, {path_}));
+  EXPECT_EQ(Refusals(), std::vector<Refusal>{});
 }
 
 TEST_F(RegFileReadTest, CannotRead) {
   std::filesystem::create_directory(path_);
-  ConsoleCapture cap;
-  EXPECT_EQ(Read(), 0);
-  EXPECT_EQ(cap.err, Said(msg::kRegFileCannotRead, {path_}));
-  EXPECT_EQ(cap.out, "");
+  EXPECT_FALSE(Read());
+  EXPECT_EQ(Failure(), Said(msg::kRegFileCannotRead, {path_}));
+  EXPECT_EQ(Refusals(), std::vector<Refusal>{});
   EXPECT_TRUE(Words().empty());
 }
 
@@ -359,11 +251,10 @@ TEST_F(RegFileReadTest, LongLineIsReadInPieces) {
   std::string second = "ABCDEFGHI," + kSchool + "," + kNoun;
   ASSERT_EQ(first.size() + second.size(), 100u);
   Write(first + second + "\n");
-  ConsoleCapture cap;
-  EXPECT_EQ(Read(), 1);
+  EXPECT_TRUE(Read());
   EXPECT_EQ(Words(), (std::vector<std::string>{"ABCDEFGHI," + kSchool + ",8002",
                                                kAi + "," + kLove + ",0000"}));
-  EXPECT_EQ(cap.out, "");
+  EXPECT_EQ(Refusals(), std::vector<Refusal>{});
 }
 
 }  // namespace

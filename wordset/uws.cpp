@@ -51,9 +51,7 @@ UWSKey UWS_KeyOf(const UWView& w) {
   return {Kana_Key(w.Kana), static_cast<std::uint8_t>(w.Kana.size()), w.Word, w.Pos};
 }
 
-std::unique_ptr<UWS> UWS_New() { return Mem_New<UWS>(msg::kNoMemorySet); }
-
-void UWS_Delete(std::unique_ptr<UWS> set) { set.reset(); }
+std::unique_ptr<UWS> UWS_New() { return Mem_New<UWS>(); }
 
 namespace {
 
@@ -239,7 +237,7 @@ void UWSItems::AddToMore(const UWSItem& item, const Place& place) {
   slots_[at] = Slot(place.hash, more_.size() - 1);
 }
 
-Status UWS_Insert(UWS& set, const UWView& w) {
+Status UWS_AddItem(UWS& set, const UWView& w) {
   // Only stored texts fit; the program never hands over any other.
   if (w.Kana.size() > kMaxKanaBytes || w.Word.size() > kMaxWordBytes) return Status::Refused();
   UWSItems& items = set.items;
@@ -252,23 +250,21 @@ Status UWS_Insert(UWS& set, const UWView& w) {
   const UWSItems::Place place = items.Look(key);
   if (place.held) return Status::Refused();
   int count = UWS_GetCount(set);
-  if (count >= kMaxWords) return Status::Failed(msg::kTooManyWords);
+  if (count >= kMaxWords) return Status::Failed(Err::kTooManyWords);
   try {
     char* word = set.storage.Take(w.Word.size());
     CopyText(word, w.Word);
     item.word = word;
     items.Add(item, place);
   } catch (const std::bad_alloc&) {
-    return Status::Memory(msg::kNoMemorySetItem, count);
+    return Status::Memory(Err::kNoMemorySetItem, count);
   }
   return Status::Ok();
 }
 
-int UWS_AddItem(UWS& set, const UWView& w) { return Status_Report(UWS_Insert(set, w)); }
-
 int UWS_DisableItem(UWS& set, const UWView& w) {
   if (w.Kana.size() > kMaxKanaBytes) return 0;
-  const UWSItem* item = set.items.find(UWS_KeyOf(w));
+  UWSItem* item = set.items.find(UWS_KeyOf(w));
   if (!item || !item->enable) return 0;
   item->enable = 0;
   return 1;
@@ -303,7 +299,7 @@ Status UWS_Reserve(UWS& set, std::size_t words) {
   try {
     set.items.ReserveRun(std::min<std::size_t>(words, kMaxWords));
   } catch (const std::bad_alloc&) {
-    return Status::Memory(msg::kNoMemorySetItem, UWS_GetCount(set));
+    return Status::Memory(Err::kNoMemorySetItem, UWS_GetCount(set));
   }
   return Status::Ok();
 }
@@ -320,15 +316,6 @@ std::uint16_t UWS_EncodeBucket(const UWS& set, std::span<std::uint8_t> dest, cha
     total += size;
   });
   return static_cast<std::uint16_t>(total);
-}
-
-std::size_t UWS_BucketSize(const UWS& set, char c, std::string_view prev) {
-  std::size_t total = 0;
-  ForEachInBucket(set, c, [&](const UWView& uw) {
-    total += UW_PackedSize(uw, prev);
-    prev = uw.Kana;
-  });
-  return total;
 }
 
 void UWS_BucketSizes(const UWS& set, std::string_view chars, std::span<std::size_t> sizes) {

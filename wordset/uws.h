@@ -37,7 +37,7 @@ struct UWSItem {
   std::uint8_t word_size;
   std::uint16_t pos;
   mutable std::uint16_t rom_pos;    // or kRomPosPending (word/uw.h), worked out by uw()
-  mutable std::uint8_t enable = 1;  // the order never depends on it
+  std::uint8_t enable = 1;  // the order never depends on it (UWS_DisableItem)
 
   // The word, with its built-in position.
   UWView uw() const {
@@ -126,6 +126,9 @@ class UWSItems {
   const_iterator lower_bound(const UWSKey& key) const;
   // The item equal to `key`, or none.
   const UWSItem* find(const UWSKey& key) const;
+  UWSItem* find(const UWSKey& key) {
+    return const_cast<UWSItem*>(static_cast<const UWSItems&>(*this).find(key));
+  }
   bool contains(const UWSKey& key) const { return find(key) != nullptr; }
 
   // Where a word of a key goes: whether an item equals it already, whether
@@ -199,18 +202,16 @@ struct UWS {
 // Items the set can hold: the count is a 16-bit signed number.
 inline constexpr int kMaxWords = 32767;
 
+// A new empty set, or none when memory runs out (kNoMemorySet).
 std::unique_ptr<UWS> UWS_New();
-void UWS_Delete(std::unique_ptr<UWS> set);
 
-// 1 when a copy of `w` was inserted in its place; 0 when an equal word is
-// already there (silently), or memory or the count ran out (with a message).
+// Inserts a copy of `w` in its place: Ok; kRefused when an equal word is
+// already there; kTooManyWords or kMemory when the count or memory ran out.
 // The texts of `w` are in stored form, and its built-in position is the one
-// of its reading: both are copied as they are (a pending position too).
-int UWS_AddItem(UWS& set, const UWView& w);
-// The same, printing nothing: kRefused for an equal word, else the failure.
-// A word that orders after every word of the set is put at the end without
-// a search, as the words of a word area come.
-Status UWS_Insert(UWS& set, const UWView& w);
+// of its reading: both are copied as they are (a pending position too). A
+// word that orders after every word of the set is put at the end without a
+// search, as the words of a word area come.
+Status UWS_AddItem(UWS& set, const UWView& w);
 // Disables the enabled item equal to `w`: 1, or 0 when there is none.
 int UWS_DisableItem(UWS& set, const UWView& w);
 // The codes of the enabled items with the reading and written form of `w`,
@@ -229,15 +230,13 @@ Status UWS_Reserve(UWS& set, std::size_t words);
 // Writes the entries of the enabled words whose reading begins with `c` at
 // the start of `dest`, carrying the reading only where it differs from
 // `prev`, which follows along; answers the bytes written. `dest` must hold
-// UWS_BucketSize bytes; when it holds fewer, the entries that do not fit are
-// left out and the count answered is short of UWS_BucketSize.
+// the bucket's size (UWS_BucketSizes); when it holds fewer, the entries that
+// do not fit are left out and the count answered is short of it.
 std::uint16_t UWS_EncodeBucket(const UWS& set, std::span<std::uint8_t> dest, char c,
                                std::string_view& prev);
-// The bytes UWS_EncodeBucket would write, from the same `prev`.
-std::size_t UWS_BucketSize(const UWS& set, char c, std::string_view prev);
-// UWS_BucketSize of each character of `chars` (distinct bytes), each bucket
-// from an empty `prev`, into `sizes`, which holds one count a character: in
-// one walk over the set.
+// The bytes UWS_EncodeBucket would write for each character of `chars`
+// (distinct bytes), each bucket from an empty `prev`, into `sizes`, which
+// holds one count a character: in one walk over the set.
 void UWS_BucketSizes(const UWS& set, std::string_view chars, std::span<std::size_t> sizes);
 
 // Listings on standard output. Style 0: word file, 1: display.

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "host/status_testing.h"
 #include "host/console_capture.h"
 #include "host/messages.h"
 #include "host/messages_testing.h"
@@ -115,8 +116,8 @@ TEST(UWSTest, AgreesWithAnOrderedSetOfTheSameWords) {
 TEST(UWSTest, DisablingKeepsCountAndSkipsUnknownWords) {
   auto set = UWS_New();
   const std::string a = Sjis("ｱ"), love = Sjis("愛");
-  UWS_AddItem(*set, Word(a, love));
-  UWS_AddItem(*set, Word(a, love, 0x8002));
+  EXPECT_TRUE(UWS_AddItem(*set, Word(a, love)));
+  EXPECT_TRUE(UWS_AddItem(*set, Word(a, love, 0x8002)));
   EXPECT_EQ(UWS_DisableItem(*set, Word(a, love, 0x0102)), 0);  // not in the set
   EXPECT_EQ(UWS_DisableItem(*set, Word(a, love, 0x8002)), 1);
   EXPECT_EQ(UWS_DisableItem(*set, Word(a, love, 0x8002)), 0) << "disabled already";
@@ -145,11 +146,11 @@ TEST(UWSTest, EncodeBucketCarriesReadingOnlyWhenItChanges) {
   // Three words of reading ｱｲ, one of ｱｳ, one of ｲ (another bucket).
   const std::string ai = Sjis("ｱｲ"), love = Sjis("愛");
   const char a = SjisByte("ｱ");
-  UWS_AddItem(*set, Word(ai, love));
-  UWS_AddItem(*set, Word(ai, Sjis("藍")));
-  UWS_AddItem(*set, Word(ai, love, 0x8002));
-  UWS_AddItem(*set, Word(Sjis("ｱｳ"), Sjis("卯")));
-  UWS_AddItem(*set, Word(Sjis("ｲ"), Sjis("胃")));
+  EXPECT_TRUE(UWS_AddItem(*set, Word(ai, love)));
+  EXPECT_TRUE(UWS_AddItem(*set, Word(ai, Sjis("藍"))));
+  EXPECT_TRUE(UWS_AddItem(*set, Word(ai, love, 0x8002)));
+  EXPECT_TRUE(UWS_AddItem(*set, Word(Sjis("ｱｳ"), Sjis("卯"))));
+  EXPECT_TRUE(UWS_AddItem(*set, Word(Sjis("ｲ"), Sjis("胃"))));
   std::vector<std::uint8_t> area(100, 0xEE);
   std::string_view prev;
   ASSERT_EQ(UWS_BucketSize(*set, a, prev), 28u);
@@ -177,7 +178,7 @@ TEST(UWSTest, EncodeBucketCarriesReadingOnlyWhenItChanges) {
 
 TEST(UWSTest, EmptyReadingBelongsToNoBucket) {
   auto set = UWS_New();
-  UWS_AddItem(*set, Word("", Sjis("愛")));
+  EXPECT_TRUE(UWS_AddItem(*set, Word("", Sjis("愛"))));
   for (char c : "0A" + Sjis("ｱﾜ")) EXPECT_EQ(UWS_BucketSize(*set, c, ""), 0u);
 }
 
@@ -187,8 +188,8 @@ TEST(UWSTest, PlaceAllGivesPendingWordsTheirPositions) {
   auto set = UWS_New();
   const std::string readings[] = {Sjis("ﾔﾏﾀﾞ"), Sjis("ｱ"), Sjis("ｱｲ"), Sjis("ｶﾞｯｺｳ"), "A", "AB1", Sjis("ﾜ")};
   for (const std::string& r : readings)
-    ASSERT_TRUE(UWS_Insert(*set, UWView(r, Sjis("愛"), 0, kRomPosPending)).ok()) << r;
-  ASSERT_TRUE(UWS_Insert(*set, UWView(Sjis("ｱｲ"), Sjis("藍"), 0, 1234)).ok());
+    ASSERT_TRUE(UWS_AddItem(*set, UWView(r, Sjis("愛"), 0, kRomPosPending)).ok()) << r;
+  ASSERT_TRUE(UWS_AddItem(*set, UWView(Sjis("ｱｲ"), Sjis("藍"), 0, 1234)).ok());
   UWS_PlaceAll(*set);
   for (const UWSItem& item : set->items) {
     const UWView w = item.texts();
@@ -201,15 +202,15 @@ TEST(UWSTest, BucketSizesInOneWalkAreEachBucketsSize) {
   // no bucket, added out of order.
   auto set = UWS_New();
   const std::string chars = "0A" + Sjis("ｱｲｶﾜ");
-  UWS_AddItem(*set, Word(Sjis("ﾜｲ"), Sjis("歪")));
-  UWS_AddItem(*set, Word(Sjis("ｱｲ"), Sjis("藍")));
-  UWS_AddItem(*set, Word(Sjis("ｱｲ"), Sjis("愛")));
-  UWS_AddItem(*set, Word(Sjis("ｱｳ"), Sjis("卯")));
-  UWS_AddItem(*set, Word(Sjis("ｶ"), Sjis("蚊")));
-  UWS_AddItem(*set, Word(Sjis("ｶ"), Sjis("可"), 0x8002));
-  UWS_AddItem(*set, Word("A", Sjis("英")));
-  UWS_AddItem(*set, Word("B", Sjis("乎")));
-  UWS_AddItem(*set, Word("", Sjis("空")));
+  EXPECT_TRUE(UWS_AddItem(*set, Word(Sjis("ﾜｲ"), Sjis("歪"))));
+  EXPECT_TRUE(UWS_AddItem(*set, Word(Sjis("ｱｲ"), Sjis("藍"))));
+  EXPECT_TRUE(UWS_AddItem(*set, Word(Sjis("ｱｲ"), Sjis("愛"))));
+  EXPECT_TRUE(UWS_AddItem(*set, Word(Sjis("ｱｳ"), Sjis("卯"))));
+  EXPECT_TRUE(UWS_AddItem(*set, Word(Sjis("ｶ"), Sjis("蚊"))));
+  EXPECT_TRUE(UWS_AddItem(*set, Word(Sjis("ｶ"), Sjis("可"), 0x8002)));
+  EXPECT_TRUE(UWS_AddItem(*set, Word("A", Sjis("英"))));
+  EXPECT_TRUE(UWS_AddItem(*set, Word("B", Sjis("乎"))));
+  EXPECT_TRUE(UWS_AddItem(*set, Word("", Sjis("空"))));
   UWS_DisableItem(*set, Word(Sjis("ｱｲ"), Sjis("藍")));
   std::vector<std::size_t> sizes(chars.size(), 99);
   UWS_BucketSizes(*set, chars, sizes);
@@ -232,9 +233,9 @@ TEST(UWSTest, RefusesWordsBeyondTheCount) {
     w.Word = std::string{kLead, Trail(i / 188), kLead, Trail(i % 188)};
     ASSERT_EQ(UWS_AddItem(*set, w), 1) << i;
   }
-  ConsoleCapture cap;
-  EXPECT_EQ(UWS_AddItem(*set, Word("B", Sjis("愛"))), 0);
-  EXPECT_EQ(cap.err, Said(msg::kTooManyWords));
+  const Status st = UWS_AddItem(*set, Word("B", Sjis("愛")));
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(Said(Status_Line(st.code)), Said(msg::kTooManyWords));
   EXPECT_EQ(UWS_GetCount(*set), kMaxWords);
 }
 

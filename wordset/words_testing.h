@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "host/sjis_testing.h"
+#include "host/status_testing.h"
 #include "wordset/uws.h"
 
 inline std::unique_ptr<UW> MakeWord(const std::string& kana, const std::string& word,
@@ -30,4 +31,18 @@ inline char SjisByte(std::string_view utf8) {
   const std::string sjis = Sjis(utf8);
   EXPECT_EQ(sjis.size(), 1u) << utf8;
   return sjis.empty() ? '\0' : sjis.front();
+}
+
+// The bytes UWS_EncodeBucket would write for the bucket of `c`, from `prev`,
+// worked out word by word: the reference the one walk of UWS_BucketSizes is
+// checked against.
+inline std::size_t UWS_BucketSize(const UWS& set, char c, std::string_view prev) {
+  std::size_t total = 0;
+  for (const UWSItem& item : set.items) {
+    const UWView uw = item.uw();
+    if (!item.enable || !UW_KanaStartsWith(uw, c)) continue;
+    total += UW_PackedSize(uw, prev);
+    prev = uw.Kana;
+  }
+  return total;
 }

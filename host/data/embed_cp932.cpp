@@ -1,48 +1,49 @@
-// Build tool: asks the machine's iconv how CP932 and Unicode map onto each
-// other and writes the answers as constant tables (host/cp932.h), so that
-// the program converts without iconv at run time while glibc stays the
-// source of the mapping.
+// Build tool: turns the CP932 table (host/data/cp932.txt, whose head tells
+// its lines) into the constant tables of host/cp932.h, so that the program
+// converts without iconv and every build converts alike.
 //
-//   embed_cp932 OUTPUT
+//   embed_cp932 cp932.txt OUTPUT
 //
-// For every byte from 0x80 and every two-byte code (a lead byte and a byte
-// after it that is no control byte) it records the character iconv gives
-// for it; for a two-byte code only when iconv gives that character back as
-// the same code (host/utf8.h shows any other code in its notation). For
-// every code point it records the CP932 code iconv gives, or that iconv
-// takes it and gives nothing. Fails when iconv has no CP932, or gives for
-// one code or code point anything else but one character or one code, or
-// two bytes for an ASCII code point (the conversions count on a code being
-// no longer than the UTF-8 form of its code point).
+// Refuses the table, naming the line, when a line is malformed or out of
+// order, a code is none (a code's own character needs a one-byte code from
+// 0x80 that is no lead byte, or a lead byte and a byte that is no control
+// byte), a character is not the UTF-8 of its scalar, is ASCII, or (a code's
+// own) is outside the first plane, a character is given twice, a code has
+// two of its own, or a one-way line's code has no character of its own nor
+// is ASCII (the conversions count on a code being no longer than the UTF-8
+// form of its code point, and on ASCII being itself both ways).
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <utility>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "host/cp932.h"
-#include "host/data/iconv_convert.h"
 
 namespace {
 
-iconv_t g_from, g_to;
+constexpr std::uint32_t kNoCode = 0x10000;  // the code of a one-way line of no code (-)
 
-// Converts all of `in` through `cd`; false when any of it does not convert.
-bool Convert(iconv_t cd, const std::string& in, std::string& out) {
-  std::optional<std::string> converted = Iconv_Convert(cd, in);
-  if (!converted) return false;
-  out = std::move(*converted);
-  return true;
-}
-
-[[noreturn]] void Fail(const std::string& why) {
-  std::cerr << "embed_cp932: " << why << "\n";
-  std::exit(1);
+// The value of `hex`, upper-case digits only, or none.
+std::optional<std::uint32_t> Hex(std::string_view hex) {
+  if (hex.empty()) return std::nullopt;
+  std::uint32_t v = 0;
+  for (char c : hex) {
+    if (c >= '0' && c <= '9')
+      v = v << 4 | static_cast<std::uint32_t>(c - '0');
+    else if (c >= 'A' && c <= 'F')
+      v = v << 4 | static_cast<std::uint32_t>(c - 'A' + 10);
+    else
+      return std::nullopt;
+  }
+  return v;
 }
 
 std::string Utf8(std::uint32_t cp) {
@@ -65,66 +66,89 @@ std::string Utf8(std::uint32_t cp) {
   return s;
 }
 
-// The one code point of UTF-8 text `s`; fails the build on any other text.
-std::uint16_t OneCharacter(const std::string& s, unsigned code) {
-  auto b = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(s[i])); };
-  std::uint32_t cp = 0;
-  if (s.size() == 2 && (b(0) & 0xE0) == 0xC0)
-    cp = (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
-  else if (s.size() == 3 && (b(0) & 0xF0) == 0xE0)
-    cp = (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "%X", code);
-  if (cp < 0x80 || cp > 0xFFFF || cp == kCp932None)
-    Fail(std::string("CP932 code ") + hex + " is not one character of the plane");
-  return static_cast<std::uint16_t>(cp);
-}
-
-// The CP932 code of code point `cp`, kCp932None when there is none.
-std::uint16_t CodeOf(std::uint32_t cp) {
-  std::string out;
-  if (!Convert(g_to, Utf8(cp), out)) return kCp932None;
-  if (out.empty()) return kCp932Dropped;  // taken and given nothing for (tag characters)
-  if (out.size() == 1) return static_cast<unsigned char>(out[0]);
-  if (out.size() == 2 && cp >= 0x80)
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(out[0]) << 8 |
-                                      static_cast<unsigned char>(out[1]));
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "U+%04X", cp);
-  Fail(std::string(hex) + (cp < 0x80 ? " is ASCII but no one-byte CP932 code" : " is not one CP932 code"));
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (std::size_t from = 0;;) {
+    const std::size_t tab = line.find('\t', from);
+    fields.push_back(line.substr(from, tab - from));
+    if (tab == std::string_view::npos) return fields;
+    from = tab + 1;
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: embed_cp932 OUTPUT\n";
+  if (argc != 3) {
+    std::cerr << "usage: embed_cp932 cp932.txt OUTPUT\n";
     return 2;
   }
-  g_from = ::iconv_open("UTF-8", "CP932");
-  g_to = ::iconv_open("CP932", "UTF-8");
-  if (g_from == reinterpret_cast<iconv_t>(-1) || g_to == reinterpret_cast<iconv_t>(-1))
-    Fail("this machine's iconv has no CP932");
-
-  std::array<std::uint16_t, 128> single{};
-  for (unsigned b = 0x80; b <= 0xFF; ++b) {
-    std::string out;
-    single[b - 0x80] = Convert(g_from, std::string(1, static_cast<char>(b)), out)
-                           ? OneCharacter(out, b)
-                           : kCp932None;
+  std::ifstream in(argv[1], std::ios::binary);
+  if (!in) {
+    std::cerr << argv[1] << ": cannot open\n";
+    return 1;
   }
 
+  std::array<std::uint16_t, 128> single;
+  single.fill(kCp932None);
   std::vector<std::uint16_t> pairs(kCp932Leads * 256, kCp932None);
-  for (unsigned lead = 0x80; lead <= 0xFF; ++lead) {
-    if (!IsLeadByte(static_cast<std::uint8_t>(lead))) continue;
-    for (unsigned trail = 0; trail <= 0xFF; ++trail) {
-      if (IsControlByte(static_cast<std::uint8_t>(trail))) continue;
-      std::string in{static_cast<char>(lead), static_cast<char>(trail)}, out;
-      if (!Convert(g_from, in, out)) continue;
-      const std::uint16_t cp = OneCharacter(out, lead << 8 | trail);
-      // Only a character that comes back as this very code stands for it.
-      if (CodeOf(cp) == (lead << 8 | trail)) pairs[Cp932_LeadIndex(static_cast<std::uint8_t>(lead)) * 256 + trail] = cp;
+  // The code of every code point; ASCII is itself.
+  std::vector<std::uint16_t> code_of(0x110000, kCp932None);
+  for (std::uint32_t cp = 0; cp < 0x80; ++cp) code_of[cp] = static_cast<std::uint16_t>(cp);
+  std::vector<bool> has_own(0x10000, false);
+
+  std::tuple<std::uint32_t, bool, std::uint32_t> last{0, false, 0};
+  std::string line;
+  int lineno = 0;
+  while (std::getline(in, line)) {
+    ++lineno;
+    auto fail = [&](const std::string& why) {
+      std::cerr << argv[1] << ":" << lineno << ": " << why << "\n";
+      std::exit(1);
+    };
+    if (line.empty() || line[0] == '#') continue;
+    const std::vector<std::string_view> f = Fields(line);
+    if (f.size() < 3 || f.size() > 4) fail("not three or four fields");
+    const bool one_way = f.size() == 4;
+    if (one_way && f[3] != "one-way") fail("a fourth field that is not one-way");
+
+    std::uint32_t code = kNoCode;
+    if (f[0] == "-") {
+      if (!one_way) fail("a character of no code that is not one-way");
+    } else {
+      const std::optional<std::uint32_t> v = Hex(f[0]);
+      if (!v || (f[0].size() != 2 && f[0].size() != 4)) fail("a code that is not two or four hex digits");
+      code = *v;
+      if (f[0].size() == 4 && !IsTwoByteCode(static_cast<std::uint16_t>(code)))
+        fail("a two-byte code that is none (lead byte, then a byte that is no control byte)");
+      if (f[0].size() == 2 && IsLeadByte(static_cast<std::uint8_t>(code)))
+        fail("a one-byte code that is a lead byte");
+      if (!one_way && code < 0x80) fail("an ASCII code: ASCII is itself and not listed");
+      if (one_way && !(code < 0x80 || has_own[code])) fail("a one-way code with no character of its own above it");
     }
+
+    const std::optional<std::uint32_t> cp =
+        f[1].size() >= 6 && f[1].size() <= 8 && f[1].substr(0, 2) == "U+" ? Hex(f[1].substr(2)) : std::nullopt;
+    if (!cp || *cp > 0x10FFFF || (*cp >= 0xD800 && *cp <= 0xDFFF)) fail("no scalar of the form U+XXXX");
+    if (*cp < 0x80) fail("an ASCII character: ASCII is itself and not listed");
+    if (!one_way && (*cp > 0xFFFF || *cp == kCp932None || *cp == kCp932Dropped))
+      fail("a code's own character outside the first plane");
+    if (f[2] != Utf8(*cp)) fail("a character that is not the UTF-8 of its scalar");
+
+    const std::tuple<std::uint32_t, bool, std::uint32_t> key{code, one_way, *cp};
+    if (!(last < key)) fail("a line not after the one above it");
+    last = key;
+    if (code_of[*cp] != kCp932None) fail("a character given twice");
+    if (!one_way && has_own[code]) fail("a code with a second character of its own");
+
+    code_of[*cp] = code == kNoCode ? kCp932Dropped : static_cast<std::uint16_t>(code);
+    if (one_way) continue;
+    has_own[code] = true;
+    if (code <= 0xFF)
+      single[code - 0x80] = static_cast<std::uint16_t>(*cp);
+    else
+      pairs[Cp932_LeadIndex(static_cast<std::uint8_t>(code >> 8)) * 256 + (code & 0xFF)] =
+          static_cast<std::uint16_t>(*cp);
   }
 
   // Code points to codes, by pages of 256; page 0 of the list is empty.
@@ -132,11 +156,10 @@ int main(int argc, char** argv) {
   pages[0].fill(kCp932None);
   std::vector<std::uint16_t> page_of(kCp932Pages, 0);
   for (std::uint32_t base = 0; base < 0x110000; base += 256) {
-    if (base >= 0xD800 && base < 0xE000) continue;  // surrogates are no characters
     std::array<std::uint16_t, 256> page;
     bool any = false;
     for (std::uint32_t k = 0; k < 256; ++k) {
-      page[k] = CodeOf(base + k);
+      page[k] = code_of[base + k];
       any = any || page[k] != kCp932None;
     }
     if (!any) continue;
@@ -145,7 +168,7 @@ int main(int argc, char** argv) {
   }
 
   std::ostringstream o;
-  o << "// Generated by embed_cp932 from this machine's iconv; do not edit.\n"
+  o << "// Generated from host/data/cp932.txt by embed_cp932; edit that file.\n"
     << "#include \"host/cp932.h\"\n\n";
   auto list = [&](const char* decl, auto begin, auto end) {
     o << decl << " = {";
@@ -164,9 +187,7 @@ int main(int argc, char** argv) {
   for (const auto& p : pages) flat.insert(flat.end(), p.begin(), p.end());
   o << "const std::size_t kCp932PageCount = " << pages.size() << ";\n";
   list("const std::uint16_t kCp932ToCode[]", flat.begin(), flat.end());
-  ::iconv_close(g_from);
-  ::iconv_close(g_to);
-  std::ofstream out(argv[1], std::ios::binary);
+  std::ofstream out(argv[2], std::ios::binary);
   out << o.str();
   return out ? 0 : 1;
 }

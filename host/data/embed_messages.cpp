@@ -6,18 +6,18 @@
 // CP932 cannot hold.
 //
 //   embed_messages messages.txt messages.h
-#include <iconv.h>
-
 #include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/data/message_grammar.h"
+#include "host/utf8.h"
 
 namespace {
 
@@ -56,21 +56,6 @@ bool Unescape(const std::string& in, std::string& out, int line) {
       return Fail(line, std::string("unknown escape \\") + e);
   }
   return true;
-}
-
-bool ToCp932(const std::string& utf8, std::string& out) {
-  iconv_t cd = ::iconv_open("CP932", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  out.assign(utf8.size() * 2 + 4, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  std::size_t in_left = utf8.size();
-  char* o = out.data();
-  std::size_t o_left = out.size();
-  bool ok = ::iconv(cd, &in, &in_left, &o, &o_left) != static_cast<std::size_t>(-1) &&
-            ::iconv(cd, nullptr, nullptr, &o, &o_left) != static_cast<std::size_t>(-1);
-  ::iconv_close(cd);
-  out.resize(out.size() - o_left);
-  return ok;
 }
 
 // A C++ string literal of `bytes`: LF and CR as \n and \r, every other
@@ -164,10 +149,13 @@ int main(int argc, char** argv) {
       "// Generated from host/data/messages.txt by embed_messages; edit that file.\n"
       "#pragma once\n\n#include \"host/message.h\"\n\nnamespace msg {\n";
   for (const Message& m : messages) {
-    std::string sjis, why;
-    std::vector<MessagePiece> pieces;
     if (m.text.empty()) ok = Fail(m.line, m.name + " has no text");
-    if (!ToCp932(m.text, sjis)) ok = Fail(m.line, m.name + " holds a character that CP932 cannot");
+    // Shift-JIS as the program converts it, by the tables of host/cp932.h.
+    const std::optional<std::string> converted = Utf8_ToSjis(m.text);
+    if (!converted) ok = Fail(m.line, m.name + " holds a character that CP932 cannot");
+    const std::string sjis = converted.value_or("");
+    std::vector<MessagePiece> pieces;
+    std::string why;
     if (!Message_Parse(sjis, pieces, why)) ok = Fail(m.line, why);
     out += "\nnamespace piece {\ninline constexpr con::Piece " + m.name + "[] = {\n";
     for (const MessagePiece& p : pieces) {

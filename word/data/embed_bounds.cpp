@@ -15,13 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "host/sjis.h"
 #include "word/rom.h"
 
 namespace {
 
-bool ValidByte(unsigned char b) {
-  return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 0xA6 && b <= 0xDF);
-}
+bool ValidByte(unsigned char b) { return ByteIs(b, kByteReading); }
 
 }  // namespace
 

@@ -1,0 +1,178 @@
+// The reporter: every error code the layers answer has its line, said with
+// its subject and number on standard error; what is no failure says nothing;
+// the records of the readers of f and i are said as those commands say them.
+#include "app/report.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/console_capture.h"
+#include "host/fake_file_system.h"
+#include "host/messages.h"
+#include "host/messages_testing.h"
+#include "host/sjis_testing.h"
+#include "wordset/words_testing.h"
+
+namespace {
+
+constexpr Err kLastErr = Err::kNoMemoryImport;
+
+TEST(ReportTest, EveryCodeHasALineOfItsOwn) {
+  std::set<std::string_view> lines;
+  for (int c = 1; c <= static_cast<int>(kLastErr); ++c) {
+    std::string_view line = Status_Line(static_cast<Err>(c));
+    EXPECT_FALSE(line.empty()) << c;
+    EXPECT_TRUE(lines.insert(line).second) << "two codes share a line: " << c;
+  }
+  EXPECT_TRUE(Status_Line(Err::kNone).text().empty());
+}
+
+TEST(ReportTest, AFailureIsSaidWithItsSubjectAndNumber) {
+  struct Case {
+    Status status;
+    std::string subject;
+    std::string out, err;
+    int answer;
+  } cases[] = {
+      {Status::Ok(), "X.DIC", "", "", 1},
+      {Status::Refused(), "X.DIC", "", "", 0},
+      {Status::Failed(Err::kDictReadCannotOpen), "X.DIC", "", Said(msg::kDictReadCannotOpen, {"X.DIC"}), 0},
+      {Status::Failed(Err::kDictLockGaveUp, 30), "X.DIC", "", Said(msg::kDictLockGaveUp, {"30", "X.DIC"}), 0},
+      {Status::Memory(Err::kNoMemorySetItem, 7), "", "", Said(msg::kNoMemorySetItem, {"7"}), 0},
+      {Status::Memory(Err::kNoMemoryDictFilename), "", "", Said(msg::kNoMemoryDictFilename), 0},
+  };
+  for (const Case& c : cases) {
+    ConsoleCapture cap;
+    EXPECT_EQ(Report(c.status, c.subject), c.answer) << c.err;
+    EXPECT_EQ(cap.out, c.out);
+    EXPECT_EQ(cap.err, c.err);
+  }
+}
+
+// Words that do not fit are said with the first index character that does
+// not fit and the bytes against the room, as the write measured them.
+TEST(ReportTest, AFullWordAreaSaysWhereAndByHowMuch) {
+  std::unique_ptr<Dict> dict = Dict_New("MY.DIC");
+  dict->fit.first_over = 1;  // index character 1
+  dict->fit.needed = 16200;
+  dict->fit.room = 16127;
+  ConsoleCapture cap;
+  EXPECT_EQ(Report_Dict(*dict, Status::Failed(Err::kWordAreaFull)), 0);
+  EXPECT_EQ(cap.err, Said(msg::kWordAreaFull, {"MY.DIC", "1", "16200", "16127"}));
+  ConsoleCapture other;
+  EXPECT_EQ(Report_Dict(*dict, Status::Failed(Err::kDictChanged)), 0);
+  EXPECT_EQ(other.err, Said(msg::kDictChanged, {"MY.DIC"}));
+}
+
+// A field as a file has it: Shift-JIS text, and what it does not hold.
+FileField Field(std::string_view utf8, std::vector<Unheld> unheld = {}) { return {Sjis(utf8), std::move(unheld)}; }
+
+// Each note and refusal of an import is one line on standard error, in the
+// records' order, its field in Shift-JIS and each character that Shift-JIS
+// does not hold as itself as U+XXXX (one passed over, as nothing); then
+// the failure, if any.
+TEST(ReportTest, ImportRecordsAndFailure) {
+  Import import;
+  import.filename = "IN.TXT";
+  import.records = {
+      {7, LineReason::kInstruction, Field("抑制単語")},
+      {8, LineReason::kUnknownPos, Field("顔文字")},
+      {9, LineReason::kKanaLong, Field("ながいながいながいながいよみ")},
+      {10, LineReason::kKanaFirst, Field("んが")},
+      {11, LineReason::kNoShiftJis, Field("野", {{0, 0x20BB7, Unheld::kNoForm}})},
+      {12, LineReason::kEmptyField, Field("\t空\t名詞\t")},
+      {13, LineReason::kKanaEmpty, Field("", {{0, 0xE0041, Unheld::kDropped}, {0, 0xE0042, Unheld::kDropped}})},
+      {14, LineReason::kWordLong, Field("漢字漢字漢字漢字漢字漢字漢字漢字漢")},
+      {15, LineReason::kWordEmpty, Field("x")},
+      {16, LineReason::kKanaChar, Field("漢")},
+      // ゔ, held in a reading as ヴ, is shown as the file has it.
+      {17, LineReason::kKanaLong, Field("ヴぁいおりんヴぁいおりん", {{0, 0x3094, Unheld::kAsReading},
+                                                                        {12, 0x3094, Unheld::kAsReading}})},
+      {18, LineReason::kNoShiftJis, Field("かん", {{4, 0xD55C, Unheld::kNoForm}, {4, 0xAD6D, Unheld::kNoForm}})},
+  };
+  auto refused = [](int line, std::string_view why, std::string_view field) {
+    return Said(msg::kImportRefused, {"IN.TXT", std::to_string(line), why, field});
+  };
+  const std::string records =
+      Said(msg::kImportInstruction, {"IN.TXT", "7", Sjis("抑制単語")}) +
+      Said(msg::kImportUnknownPos, {"IN.TXT", "8", Sjis("顔文字")}) +
+      refused(9, msg::kWhyKanaLong, Sjis("ながいながいながいながいよみ")) +
+      refused(10, msg::kWhyKanaFirst, Sjis("んが")) + refused(11, msg::kWhyNoShiftJis, "U+20BB7" + Sjis("野")) +
+      refused(12, msg::kWhyEmptyField, Sjis("\t空\t名詞\t")) + refused(13, msg::kWhyKanaEmpty, "") +
+      refused(14, msg::kWhyWordLong, Sjis("漢字漢字漢字漢字漢字漢字漢字漢字漢")) +
+      refused(15, msg::kWhyWordEmpty, "x") + refused(16, msg::kWhyKanaChar, Sjis("漢")) +
+      refused(17, msg::kWhyKanaLong, "U+3094" + Sjis("ぁいおりん") + "U+3094" + Sjis("ぁいおりん")) +
+      refused(18, msg::kWhyNoShiftJis, Sjis("かん") + "U+D55CU+AD6D");
+  struct {
+    const char* name;
+    Status status;
+    int result;
+    std::string after;
+  } cases[] = {
+      {"Read", Status::Ok(), 1, ""},
+      {"NoText", Status::Failed(Err::kImportNotText, 19), 0, Said(msg::kImportNotText, {"IN.TXT", "19"})},
+      {"TooManyWords", Status::Failed(Err::kTooManyWords), 0, Said(msg::kTooManyWords)},
+  };
+  for (const auto& c : cases) {
+    ConsoleCapture console;
+    EXPECT_EQ(Report_Import(import, c.status), c.result) << c.name;
+    EXPECT_EQ(console.err, records + c.after) << c.name;
+    EXPECT_EQ(console.out, "") << c.name;
+  }
+}
+
+// Command f's refusals go to standard output, one line with each field as
+// the file has it; what stops the reading goes to standard error.
+TEST(ReportTest, WordFileRefusalsAndWhatStopsIt) {
+  RegFile reader;
+  reader.filename = "words.txt";
+  reader.refusals = {{5, LineReason::kKanaFirst, Field("ﾝｱ")},
+                     {6, LineReason::kWordEmpty, Field("")},
+                     {7, LineReason::kKanaLong, Field("ヴぁいおりんヴぁいおりん", {{0, 0x3094, Unheld::kAsReading}})}};
+  const std::string refusals = Said(msg::kCannotRegister, {Sjis("ﾝｱ")}) + Said(msg::kCannotRegister, {""}) +
+                               Said(msg::kCannotRegister, {Sjis("ヴぁいおりんヴぁいおりん")});
+  RegFile duplicate = reader;
+  duplicate.duplicate = RegFile::Duplicate{9, Sjis("あい"), Sjis("愛")};
+  struct {
+    const char* name;
+    const RegFile& reader;
+    Status status;
+    int result;
+    std::string err;
+  } cases[] = {
+      {"Read", reader, Status::Ok(), 1, ""},
+      {"Duplicate", duplicate, Status::Refused(), 0,
+       Said(msg::kRegFileDuplicate, {"words.txt", "9", Sjis("あい"), Sjis("愛")})},
+      {"CannotRead", reader, Status::Failed(Err::kRegFileCannotRead), 0,
+       Said(msg::kRegFileCannotRead, {"words.txt"})},
+      {"NotShiftJis", reader, Status::Failed(Err::kRegFileNotShiftJis, 8), 0,
+       Said(msg::kRegFileNotShiftJis, {"words.txt", "8"})},
+      {"Memory", reader, Status::Memory(Err::kNoMemorySetItem, 12), 0, Said(msg::kNoMemorySetItem, {"12"})},
+  };
+  for (const auto& c : cases) {
+    ConsoleCapture console;
+    EXPECT_EQ(Report_WordFile(c.reader, c.status), c.result) << c.name;
+    EXPECT_EQ(console.out, refusals) << c.name;
+    EXPECT_EQ(console.err, c.err) << c.name;
+  }
+}
+
+TEST(ReportTest, ImportSummaryLine) {
+  FakeFileSystem fs;
+  FileSystemScope files(fs);
+  const std::string bytes = "あい\t愛\t名詞\nいぬ\t犬\t名詞\nx\n";
+  fs.files["IN.TXT"].assign(bytes.begin(), bytes.end());
+  std::unique_ptr<UWS> set = UWS_New();
+  Add(*set, Sjis("ｱｲ"), Sjis("愛"), 0x8002);
+  std::unique_ptr<Import> import;
+  ASSERT_TRUE(Import_New("IN.TXT", import).ok());
+  ASSERT_TRUE(Import_Read(*import, *set).ok());
+  ConsoleCapture console;
+  Report_ImportSummary(*import, msg::kImportDryRun);
+  EXPECT_EQ(console.err, Said(msg::kImportSummary, {"IN.TXT", "1", "1", "0", "1", msg::kImportDryRun}));
+}
+
+}  // namespace
