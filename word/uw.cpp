@@ -111,7 +111,8 @@ void UW_Dump(con::Line& line, const UWView& uw) {
     return;
   }
   char display[kMaxWordBytes];
-  line.Say(msg::kDumpLine, {con::Num(uw.Pos), con::Num(uw.RomPos), kana, con::Text(Word_ToDisplayIn(uw.Word, display))});
+  line.Say(msg::kDumpLine,
+           {con::Num(uw.Pos), con::Num(uw.RomPos), kana, con::Text(Word_ToDisplayIn(uw.Word, display))});
 }
 
 void UW_PrintFileLine(con::Line& out, const UWView& uw) { PrintLine(out, msg::kFileLine, uw); }
