@@ -64,8 +64,6 @@ class Message {
   // The bytes of its literals on the Shift-JIS console.
   constexpr std::size_t dos_size() const { return dos_size_; }
 
-  friend constexpr bool operator==(const Message& a, const Message& b) { return a.text_ == b.text_; }
-
  private:
   std::string_view text_;
   std::span<const Segment> segments_;
