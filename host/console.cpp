@@ -79,6 +79,10 @@ FdSource g_fd_source;
 
 // The most bytes a number is written in.
 constexpr std::size_t kNumberBytes = 63;
+// The longest field a message said at once takes (twice as long with its
+// LFs widened); numbers are shorter.
+constexpr std::size_t kShortField = 32;
+static_assert(2 * kShortField > kNumberBytes);
 
 // Writes the digits of `u` in base `kBase` backwards, so that they end at
 // `end`; answers where they begin. The base is a constant: the compiler
@@ -159,8 +163,43 @@ char* CopyBytes(char* to, std::string_view bytes) {
   return to + bytes.size();
 }
 
-// Copies `bytes` to `to` with each LF as CR LF; answers the end.
+// Whether a byte of `w` is an LF: where w has an LF, w ^ LFs has a zero
+// byte, and the lowest zero byte is the lowest one whose top bit is set in
+// both "minus one in every byte" and the complement.
+template <typename Word>
+bool HasLf(Word w) {
+  constexpr Word kOnes = static_cast<Word>(~Word{0}) / 0xFF;
+  const Word x = w ^ static_cast<Word>(kOnes * '\n');
+  return ((x - kOnes) & ~x & static_cast<Word>(kOnes * 0x80)) != 0;
+}
+
+// Copies the n bytes at `from` (one to two words of them) in two words
+// that overlap, when neither holds an LF; answers whether it did.
+template <typename Word>
+bool CopyWithoutLf(char* to, const char* from, std::size_t n) {
+  Word head, tail;
+  std::memcpy(&head, from, sizeof head);
+  std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+  if (HasLf(head) || HasLf(tail)) return false;
+  std::memcpy(to, &head, sizeof head);
+  std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
+  return true;
+}
+
+// Copies `bytes` to `to` with each LF as CR LF; answers the end. The fields
+// of a listing's line are mostly 2 to 16 bytes long and hold no LF: they
+// are copied in two words.
 char* CopyWidened(char* to, std::string_view bytes) {
+  const char* from = bytes.data();
+  const std::size_t n = bytes.size();
+  bool copied = false;
+  if (n >= 8 && n <= 16)
+    copied = CopyWithoutLf<std::uint64_t>(to, from, n);
+  else if (n >= 4 && n < 8)
+    copied = CopyWithoutLf<std::uint32_t>(to, from, n);
+  else if (n >= 2 && n < 4)
+    copied = CopyWithoutLf<std::uint16_t>(to, from, n);
+  if (copied) return to + n;
   for (char c : bytes) {
     if (c == '\n') *to++ = '\r';
     *to++ = c;
@@ -202,73 +241,74 @@ Line::Line(Stream s) : Line(s, *Host_Get().console, Host_Get().mode) {}
 
 Line::Line(Stream s, Sink& sink, Mode mode) : stream_(s), sink_(&sink), dos_(mode == Mode::kDos) {}
 
-// The one writer of messages, for both consoles: piece by piece, the
+// The one writer of messages, for both consoles: segment by segment, the
 // literal as the console writes it, then the field its directive takes.
 //
 // On the Shift-JIS console a message whose fields come in the order its
-// directives take them and that fits the room (mostly after what the room
-// holds is sent), as a listing's line does, is written in one go: each
-// literal already as the console writes it, a short one copied in one move,
-// each field, the program's text or the user's bytes alike, with its LFs
-// widened to CR LF as it is copied. Any other goes piece by piece.
+// directives take them, none of them longer than kShortField, and that
+// fits the room at its longest (mostly after what the room holds is sent),
+// as a listing's line does, is written in one go: each literal already as
+// the console writes it, a short one copied in one move, each field, the
+// program's text or the user's bytes alike, with its LFs widened to CR LF
+// as it is copied. It is not kept when a field turns out otherwise; that
+// message, and any other, goes segment by segment.
 void Line::Say(const Message& message, std::initializer_list<Field> fields) {
-  if (!dos_ || fields.size() < message.directives()) return SayByPieces(message, fields);
-  const Field* const first = fields.begin();
-  std::size_t need = message.dos_size() + kDosReadAhead;
-  std::uint32_t numbers = 0;
-  for (std::size_t k = 0; k < message.directives(); ++k) {
-    const bool number = first[k].kind == Field::kNumber;
-    numbers |= std::uint32_t{number} << k;
-    need += number ? kNumberBytes : 2 * first[k].bytes.size();
-  }
-  if (numbers != message.numbers() || (need > kRoom - used_ && !SendFor(need))) return SayByPieces(message, fields);
+  const std::size_t longest = message.dos_size() + kDosReadAhead + message.directives() * 2 * kShortField;
+  if (!dos_ || fields.size() < message.directives() || (longest > kRoom - used_ && !SendFor(longest)))
+    return SayBySegments(message, fields);
   char* out = room_ + used_;
-  const Field* field = first;
-  for (const Piece& piece : message.pieces()) {
-    if (piece.dos.size() <= kDosReadAhead)
-      std::memcpy(out, piece.dos.data(), kDosReadAhead);
+  const Field* field = fields.begin();
+  for (const Segment& segment : message.segments()) {
+    if (segment.dos.size() <= kDosReadAhead)
+      std::memcpy(out, segment.dos.data(), kDosReadAhead);
     else
-      std::memcpy(out, piece.dos.data(), piece.dos.size());
-    out += piece.dos.size();
-    if (piece.directive == Directive::kText)
-      out = CopyWidened(out, (field++)->bytes);
-    else if (piece.directive != Directive::kNone)
-      out = PutNumberOrCode(out, piece.number, piece.directive == Directive::kHex, (field++)->number);
+      std::memcpy(out, segment.dos.data(), segment.dos.size());
+    out += segment.dos.size();
+    if (segment.directive == Directive::kNone) continue;
+    const bool number = field->kind == Field::kNumber;
+    if (number != (segment.directive != Directive::kText)) return SayBySegments(message, fields);
+    if (number) {
+      out = PutNumberOrCode(out, segment.number, segment.directive == Directive::kHex, field->number);
+    } else {
+      if (field->bytes.size() > kShortField) return SayBySegments(message, fields);
+      out = CopyWidened(out, field->bytes);
+    }
+    ++field;
   }
   used_ = static_cast<std::size_t>(out - room_);
 }
 
 // Each directive takes the next field of its kind, text or number; the
-// pieces go a roomful at a time.
-void Line::SayByPieces(const Message& message, std::initializer_list<Field> fields) {
+// segments go a roomful at a time.
+void Line::SayBySegments(const Message& message, std::initializer_list<Field> fields) {
   FieldsInTurn taken(fields.begin(), fields.end());
-  for (const Piece& piece : message.pieces()) {
-    const Field* field = piece.directive == Directive::kNone ? nullptr
-                         : piece.directive == Directive::kText ? taken.NextText()
-                                                               : taken.NextNumber();
+  for (const Segment& segment : message.segments()) {
+    const Field* field = segment.directive == Directive::kNone   ? nullptr
+                         : segment.directive == Directive::kText ? taken.NextText()
+                                                                 : taken.NextNumber();
     if (dos_)
-      PutDosInParts(piece, field);
+      PutDosInParts(segment, field);
     else
-      PutUtf8(piece, field);
+      PutUtf8(segment, field);
   }
 }
 
-// A piece on the Shift-JIS console, a roomful at a time.
-void Line::PutDosInParts(const Piece& piece, const Field* field) {
-  Append(piece.dos);
+// A segment on the Shift-JIS console, a roomful at a time.
+void Line::PutDosInParts(const Segment& segment, const Field* field) {
+  Append(segment.dos);
   if (field && field->kind == Field::kNumber)
-    AppendNumber(piece, field->number);
+    AppendNumber(segment, field->number);
   else if (field)
     AppendWidened(field->bytes);
 }
 
 // On the UTF-8 console the program's texts are converted, the user's
 // bytes are not.
-void Line::PutUtf8(const Piece& piece, const Field* field) {
-  AppendConverted(piece.text);
+void Line::PutUtf8(const Segment& segment, const Field* field) {
+  AppendConverted(segment.text);
   if (!field) return;
   if (field->kind == Field::kNumber)
-    AppendNumber(piece, field->number);
+    AppendNumber(segment, field->number);
   else if (field->kind == Field::kText)
     AppendConverted(field->bytes);
   else
@@ -340,10 +380,10 @@ void Line::AppendConverted(std::string_view text) {
   used_ = static_cast<std::size_t>(out - room_);
 }
 
-void Line::AppendNumber(const Piece& piece, long n) {
+void Line::AppendNumber(const Segment& segment, long n) {
   if (kNumberBytes > kRoom - used_) Send();
-  char* out = room_ + used_;
-  used_ = static_cast<std::size_t>(PutNumberAsPrintf(out, piece.number, piece.directive == Directive::kHex, n) - room_);
+  const char* end = PutNumberAsPrintf(room_ + used_, segment.number, segment.directive == Directive::kHex, n);
+  used_ = static_cast<std::size_t>(end - room_);
 }
 
 void Say(Stream s, const Message& message, std::initializer_list<Field> fields) { Line(s).Say(message, fields); }

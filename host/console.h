@@ -89,14 +89,14 @@ class Line {
   friend std::string Format(const Message& message, std::initializer_list<Field> fields);
   static constexpr std::size_t kRoom = 512;
   Line(Stream s, Sink& sink, Mode mode);
-  void SayByPieces(const Message& message, std::initializer_list<Field> fields);
-  void PutDosInParts(const Piece& piece, const Field* field);
-  void PutUtf8(const Piece& piece, const Field* field);
+  void SayBySegments(const Message& message, std::initializer_list<Field> fields);
+  void PutDosInParts(const Segment& segment, const Field* field);
+  void PutUtf8(const Segment& segment, const Field* field);
   bool SendFor(std::size_t n);
   void Append(std::string_view bytes);
   void AppendWidened(std::string_view bytes);
   void AppendConverted(std::string_view text);
-  void AppendNumber(const Piece& piece, long n);
+  void AppendNumber(const Segment& segment, long n);
   void Send();
 
   Stream stream_;

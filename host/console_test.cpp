@@ -185,18 +185,18 @@ std::string Expected(const con::Message& message, std::span<const con::Field> fi
     return at < fields.size() ? &fields[at++] : nullptr;
   };
   std::string out;
-  for (const con::Piece& piece : message.pieces()) {
-    out += own(piece.text);
-    if (piece.directive == con::Directive::kText) {
+  for (const con::Segment& segment : message.segments()) {
+    out += own(segment.text);
+    if (segment.directive == con::Directive::kText) {
       if (const con::Field* f = next(next_text, false))
         out += f->kind == con::Field::kText ? own(f->bytes) : dos ? OnConsole(f->bytes) : std::string(f->bytes);
-    } else if (piece.directive != con::Directive::kNone) {
+    } else if (segment.directive != con::Directive::kNone) {
       if (const con::Field* f = next(next_number, true)) {
-        const con::NumberForm& n = piece.number;
+        const con::NumberForm& n = segment.number;
         std::string format = "%";
         for (auto [on, flag] : {std::pair{n.left, '-'}, {n.zero, '0'}, {n.plus, '+'}, {n.space, ' '}, {n.alt, '#'}})
           if (on) format += flag;
-        format += std::to_string(n.width) + "l" + (piece.directive == con::Directive::kHex ? "x" : "d");
+        format += std::to_string(n.width) + "l" + (segment.directive == con::Directive::kHex ? "x" : "d");
         char buf[64];
         std::snprintf(buf, sizeof buf, format.c_str(), f->number);
         out += buf;
@@ -300,7 +300,7 @@ TEST(ConsoleTest, MessagesInTurnOnOneLine) {
   // The fields a message takes, in the order it takes them.
   auto fields_of = [](const con::Message& message) {
     std::vector<con::Field> fields;
-    for (const con::Piece& p : message.pieces()) {
+    for (const con::Segment& p : message.segments()) {
       if (p.directive == con::Directive::kText) fields.push_back(con::Raw("r\n"));
       if (p.directive == con::Directive::kDecimal || p.directive == con::Directive::kHex)
         fields.push_back(con::Num(0x8008 + static_cast<long>(fields.size())));

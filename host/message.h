@@ -1,8 +1,8 @@
 // A message of the catalogue in its ready form. The catalogue's build
 // (host/data/embed_messages.cpp) reads each text once and cuts it into
-// pieces: a literal, already as each console writes it, and the directive
+// segments: a literal, already as each console writes it, and the directive
 // after it with its number's flags and width read. The console
-// (host/console.h) writes the pieces one after the other; it reads no
+// (host/console.h) writes the segments one after the other; it reads no
 // directive's text.
 #pragma once
 
@@ -13,7 +13,7 @@
 
 namespace con {
 
-// What follows a piece's literal: nothing, a field of text (%s), or a
+// What follows a segment's literal: nothing, a field of text (%s), or a
 // number in decimal (%d) or hexadecimal (%x).
 enum class Directive : std::uint8_t { kNone, kText, kDecimal, kHex };
 
@@ -27,14 +27,11 @@ struct NumberForm {
   constexpr bool FourDigits() const { return *this == NumberForm{.zero = true, .width = 4}; }
 };
 
-// How many bytes can be read from the start of a piece's `dos`, whatever
+// How many bytes can be read from the start of a segment's `dos`, whatever
 // its length: a short literal is copied in one move of this many bytes.
 inline constexpr std::size_t kDosReadAhead = 16;
 
-// The most directives a message has.
-inline constexpr std::size_t kMaxDirectives = 32;
-
-struct Piece {
+struct Segment {
   std::string_view text;  // the literal, Shift-JIS ("%%" already one percent sign)
   std::string_view dos;   // the same as the Shift-JIS console writes it, each LF as
                           // CR LF, with zeros after it up to kDosReadAhead bytes
@@ -44,30 +41,26 @@ struct Piece {
 
 // A named text of the catalogue. Where a text is wanted (a part of speech's
 // name, a field of another message) the message stands for its text; the
-// console writes it by its pieces. Both consoles write the same pieces; a
+// console writes it by its segments. Both consoles write the same segments; a
 // message with a text of its own for the UTF-8 console would hold a second
-// set of pieces, which the console would choose by its mode.
+// set of segments, which the console would choose by its mode.
 class Message {
  public:
   constexpr Message() = default;
-  constexpr Message(std::string_view text, std::span<const Piece> pieces) : text_(text), pieces_(pieces) {
-    for (const Piece& piece : pieces) {
-      dos_size_ += piece.dos.size();
-      if (piece.directive == Directive::kNone) continue;
-      if (piece.directive != Directive::kText) numbers_ |= std::uint32_t{1} << directives_;
-      ++directives_;
+  constexpr Message(std::string_view text, std::span<const Segment> segments) : text_(text), segments_(segments) {
+    for (const Segment& segment : segments) {
+      dos_size_ += segment.dos.size();
+      if (segment.directive != Directive::kNone) ++directives_;
     }
   }
 
   // The text as the catalogue gives it, in Shift-JIS, directives and all.
   constexpr std::string_view text() const { return text_; }
   constexpr operator std::string_view() const { return text_; }
-  constexpr std::span<const Piece> pieces() const { return pieces_; }
+  constexpr std::span<const Segment> segments() const { return segments_; }
 
-  // What its directives take: how many fields, and which of them are
-  // numbers (bit k for the k-th directive).
+  // How many fields its directives take.
   constexpr std::size_t directives() const { return directives_; }
-  constexpr std::uint32_t numbers() const { return numbers_; }
   // The bytes of its literals on the Shift-JIS console.
   constexpr std::size_t dos_size() const { return dos_size_; }
 
@@ -75,10 +68,9 @@ class Message {
 
  private:
   std::string_view text_;
-  std::span<const Piece> pieces_;
+  std::span<const Segment> segments_;
   std::size_t dos_size_ = 0;
-  std::uint32_t numbers_ = 0;
-  std::uint8_t directives_ = 0;
+  std::size_t directives_ = 0;
 };
 
 }  // namespace con

@@ -26,12 +26,12 @@ inline std::string OnConsole(std::string_view text) {
   return out;
 }
 
-// The pieces of a text of the catalogue, read by the catalogue's grammar.
-inline std::vector<MessagePiece> PiecesOf(std::string_view text) {
-  std::vector<MessagePiece> pieces;
+// The segments of a text of the catalogue, read by the catalogue's grammar.
+inline std::vector<MessageSegment> SegmentsOf(std::string_view text) {
+  std::vector<MessageSegment> segments;
   std::string why;
-  if (!Message_Parse(text, pieces, why)) ADD_FAILURE() << why << ": " << text;
-  return pieces;
+  if (!Message_Parse(text, segments, why)) ADD_FAILURE() << why << ": " << text;
+  return segments;
 }
 
 // The fixed texts of a catalogue message around its directives (%s, or %d
@@ -39,9 +39,9 @@ inline std::vector<MessagePiece> PiecesOf(std::string_view text) {
 // a percent sign of the fixed text.
 inline std::vector<std::string> TextParts(std::string_view message) {
   std::vector<std::string> parts(1);
-  for (MessagePiece& piece : PiecesOf(message)) {
-    parts.back() = std::move(piece.text);
-    if (piece.directive != con::Directive::kNone) parts.emplace_back();
+  for (MessageSegment& segment : SegmentsOf(message)) {
+    parts.back() = std::move(segment.text);
+    if (segment.directive != con::Directive::kNone) parts.emplace_back();
   }
   return parts;
 }
@@ -50,14 +50,14 @@ inline std::vector<std::string> TextParts(std::string_view message) {
 // that says a text of its own; it stands for the con::Message it holds.
 class MessageOf {
  public:
-  explicit MessageOf(std::string_view text) : text_(text), parsed_(PiecesOf(text_)) {
+  explicit MessageOf(std::string_view text) : text_(text), parsed_(SegmentsOf(text_)) {
     dos_.reserve(parsed_.size());
-    for (const MessagePiece& p : parsed_) {
+    for (const MessageSegment& p : parsed_) {
       std::size_t size = 0;
       dos_.push_back(Message_DosText(p.text, size));
-      pieces_.push_back({p.text, std::string_view(dos_.back().data(), size), p.directive, p.number});
+      segments_.push_back({p.text, std::string_view(dos_.back().data(), size), p.directive, p.number});
     }
-    message_ = con::Message(text_, pieces_);
+    message_ = con::Message(text_, segments_);
   }
   MessageOf(const MessageOf&) = delete;
   MessageOf& operator=(const MessageOf&) = delete;
@@ -65,9 +65,9 @@ class MessageOf {
 
  private:
   std::string text_;
-  std::vector<MessagePiece> parsed_;
+  std::vector<MessageSegment> parsed_;
   std::vector<std::string> dos_;
-  std::vector<con::Piece> pieces_;
+  std::vector<con::Segment> segments_;
   con::Message message_;
 };
 

@@ -1,6 +1,6 @@
 // Build tool: turns the message catalogue (messages.txt, UTF-8) into a
 // header of named messages in their ready form (host/message.h): each
-// Shift-JIS text with its pieces, cut at its directives here, once. Refuses
+// Shift-JIS text with its segments, cut at its directives here, once. Refuses
 // the whole catalogue, naming the line, when a name is malformed or given
 // twice, a text holds an unknown escape or directive, or a character that
 // CP932 cannot hold.
@@ -83,8 +83,8 @@ std::string Literal(const std::string& bytes) {
   return out;
 }
 
-// The directive of a piece and its number's form, as C++ initialisers.
-std::string Directive(const MessagePiece& p) {
+// The directive of a segment and its number's form, as C++ initialisers.
+std::string Directive(const MessageSegment& p) {
   switch (p.directive) {
     case con::Directive::kNone: return "con::Directive::kNone, {}";
     case con::Directive::kText: return "con::Directive::kText, {}";
@@ -154,17 +154,17 @@ int main(int argc, char** argv) {
     const std::optional<std::string> converted = Utf8_ToSjis(m.text);
     if (!converted) ok = Fail(m.line, m.name + " holds a character that CP932 cannot");
     const std::string sjis = converted.value_or("");
-    std::vector<MessagePiece> pieces;
+    std::vector<MessageSegment> segments;
     std::string why;
-    if (!Message_Parse(sjis, pieces, why)) ok = Fail(m.line, why);
-    out += "\nnamespace piece {\ninline constexpr con::Piece " + m.name + "[] = {\n";
-    for (const MessagePiece& p : pieces) {
+    if (!Message_Parse(sjis, segments, why)) ok = Fail(m.line, why);
+    out += "\nnamespace segment {\ninline constexpr con::Segment " + m.name + "[] = {\n";
+    for (const MessageSegment& p : segments) {
       std::size_t size = 0;
       const std::string dos = Literal(Message_DosText(p.text, size));
       out += "    {" + Literal(p.text) + ", {" + dos + ", " + std::to_string(size) + "}, " + Directive(p) + "},\n";
     }
-    out += "};\n}  // namespace piece\n";
-    out += "inline constexpr con::Message " + m.name + "{" + Literal(sjis) + ", piece::" + m.name + "};\n";
+    out += "};\n}  // namespace segment\n";
+    out += "inline constexpr con::Message " + m.name + "{" + Literal(sjis) + ", segment::" + m.name + "};\n";
   }
   out += "\n}  // namespace msg\n";
   if (!ok) return 1;

@@ -1,5 +1,5 @@
 // The grammar of a text of the message catalogue, for the catalogue's build
-// (embed_messages.cpp), which cuts every text into its ready pieces
+// (embed_messages.cpp), which cuts every text into its ready segments
 // (host/message.h), and for tests that make messages of their own the same
 // way. The program itself never reads a directive.
 //
@@ -14,22 +14,22 @@
 
 #include "host/message.h"
 
-// One piece of a text: its literal and the directive after it.
-struct MessagePiece {
+// One segment of a text: its literal and the directive after it.
+struct MessageSegment {
   std::string text;
   con::Directive directive = con::Directive::kNone;
   con::NumberForm number;
 };
 
-// Cuts `text` into `pieces`: a piece for each directive, then one for the
+// Cuts `text` into `segments`: a segment for each directive, then one for the
 // literal after the last directive when that is not empty. Answers false
 // with the reason in `why` when a directive is malformed.
-inline bool Message_Parse(std::string_view text, std::vector<MessagePiece>& pieces, std::string& why) {
-  pieces.clear();
-  MessagePiece piece;
+inline bool Message_Parse(std::string_view text, std::vector<MessageSegment>& segments, std::string& why) {
+  segments.clear();
+  MessageSegment segment;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '%') {
-      piece.text += text[i];
+      segment.text += text[i];
       continue;
     }
     std::size_t j = i + 1;
@@ -63,33 +63,29 @@ inline bool Message_Parse(std::string_view text, std::vector<MessagePiece>& piec
     const char kind = text[j];
     const bool bare = j == i + 1;
     if (bare && kind == '%') {
-      piece.text += '%';
+      segment.text += '%';
     } else if (bare && kind == 's') {
-      piece.directive = con::Directive::kText;
+      segment.directive = con::Directive::kText;
     } else if (kind == 'd' || kind == 'x') {
-      piece.directive = kind == 'd' ? con::Directive::kDecimal : con::Directive::kHex;
+      segment.directive = kind == 'd' ? con::Directive::kDecimal : con::Directive::kHex;
       form.width = static_cast<std::uint8_t>(width);
-      piece.number = form;
+      segment.number = form;
     } else {
       why = std::string("unknown directive %") + kind;
       return false;
     }
-    if (piece.directive != con::Directive::kNone) {
-      if (pieces.size() == con::kMaxDirectives) {
-        why = "more than " + std::to_string(con::kMaxDirectives) + " directives";
-        return false;
-      }
-      pieces.push_back(std::move(piece));
-      piece = MessagePiece{};
+    if (segment.directive != con::Directive::kNone) {
+      segments.push_back(std::move(segment));
+      segment = MessageSegment{};
     }
     i = j;
   }
-  if (!piece.text.empty()) pieces.push_back(std::move(piece));
+  if (!segment.text.empty()) segments.push_back(std::move(segment));
   return true;
 }
 
 // A literal as the Shift-JIS console writes it, each LF as CR LF, with the
-// zeros after it that a piece's `dos` has (host/message.h); the literal is
+// zeros after it that a segment's `dos` has (host/message.h); the literal is
 // the first `size` bytes.
 inline std::string Message_DosText(std::string_view text, std::size_t& size) {
   std::string out;

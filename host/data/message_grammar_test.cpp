@@ -15,10 +15,10 @@ struct Cut {
   con::NumberForm number;
 };
 
-// How a piece reads, for a failure's message.
-std::string Shown(const std::vector<MessagePiece>& pieces) {
+// How a segment reads, for a failure's message.
+std::string Shown(const std::vector<MessageSegment>& segments) {
   std::string out;
-  for (const MessagePiece& p : pieces) {
+  for (const MessageSegment& p : segments) {
     out += "[" + p.text + "|" + std::to_string(static_cast<int>(p.directive)) + "|" +
            (p.number.left ? "-" : "") + (p.number.zero ? "0" : "") + (p.number.plus ? "+" : "") +
            (p.number.space ? " " : "") + (p.number.alt ? "#" : "") + std::to_string(p.number.width) + "]";
@@ -29,12 +29,12 @@ std::string Shown(const std::vector<MessagePiece>& pieces) {
 }  // namespace
 
 // A text is cut at its directives: the literal before each, the directive
-// with its flags and width; a last piece only for a literal after the last
+// with its flags and width; a last segment only for a literal after the last
 // directive.
 TEST(MessageGrammarTest, CutsATextAtItsDirectives) {
   const struct {
     std::string text;
-    std::vector<Cut> pieces;
+    std::vector<Cut> segments;
   } cases[] = {
       {"", {}},
       {"plain\n", {{"plain\n", Directive::kNone, {}}}},
@@ -51,12 +51,12 @@ TEST(MessageGrammarTest, CutsATextAtItsDirectives) {
       {"%99x|", {{"", Directive::kHex, {.width = 99}}, {"|", Directive::kNone, {}}}},
   };
   for (const auto& c : cases) {
-    std::vector<MessagePiece> pieces;
+    std::vector<MessageSegment> segments;
     std::string why;
-    ASSERT_TRUE(Message_Parse(c.text, pieces, why)) << c.text << ": " << why;
-    std::vector<MessagePiece> want;
-    for (const Cut& cut : c.pieces) want.push_back({cut.text, cut.directive, cut.number});
-    EXPECT_EQ(Shown(pieces), Shown(want)) << c.text;
+    ASSERT_TRUE(Message_Parse(c.text, segments, why)) << c.text << ": " << why;
+    std::vector<MessageSegment> want;
+    for (const Cut& cut : c.segments) want.push_back({cut.text, cut.directive, cut.number});
+    EXPECT_EQ(Shown(segments), Shown(want)) << c.text;
   }
 }
 
@@ -64,9 +64,9 @@ TEST(MessageGrammarTest, CutsATextAtItsDirectives) {
 // write.
 TEST(MessageGrammarTest, RefusesAMalformedDirective) {
   for (std::string text : {"%", "cut %0", "50%", "%%%", "%-s", "%5s", "%#%", "%q", "%ld", "%123d", "%i"}) {
-    std::vector<MessagePiece> pieces;
+    std::vector<MessageSegment> segments;
     std::string why;
-    EXPECT_FALSE(Message_Parse(text, pieces, why)) << text;
+    EXPECT_FALSE(Message_Parse(text, segments, why)) << text;
     EXPECT_FALSE(why.empty()) << text;
   }
 }
