@@ -72,4 +72,4 @@ install: program
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 clean:
-	rm -rf build build-san build-fuzz build-bench
+	rm -rf build build-san build-fuzz build-bench build-gc

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/listing.h"
 #include "app/report.h"
 #include "host/console.h"
 #include "host/host.h"

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/listing.h"
 #include "dict/dict.h"
 #include "host/console.h"
 #include "host/host.h"

@@ -316,6 +316,18 @@ std::string SaidForPath(const std::vector<std::string_view>& messages, const std
   return said;
 }
 
+// Writes `set` with the fault `f` under the file layer: the write fails with
+// its messages, and no handle stays open.
+void WriteFailsWith(const WriteFault& f, Dict& dict, const UWS& set, const std::string& path) {
+  FaultySystem fs(f.op, f.n, f.kind);
+  UseSystem use(&fs);
+  ConsoleCapture console;
+  EXPECT_EQ(Dict_WriteSaid(dict, set), 0);
+  ASSERT_TRUE(fs.Injected());
+  EXPECT_EQ(console.err, SaidForPath(f.messages, path));
+  EXPECT_EQ(fs.OpenHandles(), 0u);
+}
+
 class DictRewriteFault : public DictFault, public ::testing::WithParamInterface<WriteFault> {};
 
 // The read succeeds; the write of one more word, as a and f make it, fails,
@@ -329,15 +341,7 @@ TEST_P(DictRewriteFault, LeavesTheFileAsItWas) {
   std::unique_ptr<UW> more = UW_New();
   ASSERT_TRUE(UW_SetKana(*more, Sjis("ｶﾞｯｺｳ")) && UW_SetWord(*more, Sjis("学校")));
   ASSERT_TRUE(UWS_AddItem(*set, *more));
-  {
-    FaultySystem fs(f.op, f.n, f.kind);
-    UseSystem use(&fs);
-    ConsoleCapture console;
-    EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0);
-    ASSERT_TRUE(fs.Injected());
-    EXPECT_EQ(console.err, SaidForPath(f.messages, path_));
-    EXPECT_EQ(fs.OpenHandles(), 0u);
-  }
+  WriteFailsWith(f, *dict, *set, path_);
   EXPECT_EQ(Bytes(path_), original_);
   EXPECT_FALSE(TempLeft(path_));
   dict.reset();
@@ -420,13 +424,7 @@ TEST_P(DictNewFault, LeavesNoFile) {
   ASSERT_EQ(::unlink(path_.c_str()), 0);
   std::unique_ptr<Dict> dict = Dict_New(path_);
   std::unique_ptr<UWS> set = UWS_New();
-  FaultySystem fs(f.op, f.n, f.kind);
-  UseSystem use(&fs);
-  ConsoleCapture console;
-  EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0);
-  ASSERT_TRUE(fs.Injected());
-  EXPECT_EQ(console.err, SaidForPath(f.messages, path_));
-  EXPECT_EQ(fs.OpenHandles(), 0u);
+  WriteFailsWith(f, *dict, *set, path_);
   EXPECT_FALSE(std::filesystem::exists(path_));
   EXPECT_FALSE(TempLeft(path_));
 }

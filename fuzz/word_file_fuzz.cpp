@@ -15,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/listing.h"
 #include "app/report.h"
 #include "fuzz/fuzz_support.h"
 #include "host/console_capture.h"

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "host/console.h"
 #include "host/memory.h"
-#include "host/messages.h"
 #include "word/pos.h"
 #include "word/rom.h"
 #include "word/text.h"
@@ -33,19 +31,6 @@ Status StoreText(std::optional<std::string>& field, std::string_view text, IsSto
   if (st.memory()) field.reset();
   if (!st.ok()) return st;
   return stored ? Status::Ok() : Status::Refused();
-}
-
-// A listing line of the reading, the written form between its separators
-// and the abbreviation (`with_word`). A word without a written form (a
-// record not yet filled) has no field for it.
-void PrintLine(con::Line& line, const con::Message& with_word, const UWView& uw) {
-  const con::Field name = con::Text(Pos_ToName(uw.Pos));
-  if (uw.Word.empty()) {
-    line.Say(msg::kLineNoWord, {con::Text(Str_Clip(uw.Kana)), name});
-    return;
-  }
-  char display[kMaxWordBytes];
-  line.Say(with_word, {con::Text(Str_Clip(uw.Kana)), con::Text(Word_ToDisplayIn(uw.Word, display)), name});
 }
 
 }  // namespace
@@ -78,11 +63,6 @@ int UW_KanaStartsWith(const UWView& uw, char c) {
   return !uw.Kana.empty() && uw.Kana.front() == c;
 }
 
-int UW_KanaHasPrefix(const UWView& uw, std::optional<std::string_view> prefix) {
-  if (!prefix) return 1;
-  return uw.Kana.starts_with(Kana_Fold(*prefix)) ? 1 : 0;
-}
-
 std::size_t UW_PackedSize(const UWView& uw, std::string_view prev) {
   return uw.Word.size() + 4 + (uw.Kana != prev ? uw.Kana.size() : 0);
 }
@@ -97,34 +77,4 @@ std::string_view UW_Pack(const UWView& uw, std::span<std::uint8_t> dest, std::st
   *out++ = static_cast<std::uint8_t>(uw.RomPos & 0xFF);
   *out++ = static_cast<std::uint8_t>(uw.RomPos >> 8);
   return uw.Kana;
-}
-
-void UW_Dump(const UWView& uw) {
-  con::Line line(con::kOut);
-  UW_Dump(line, uw);
-}
-
-void UW_Dump(con::Line& line, const UWView& uw) {
-  const con::Field kana = con::Text(Str_Clip(uw.Kana));
-  if (uw.Word.empty()) {
-    line.Say(msg::kDumpLineNoWord, {con::Num(uw.Pos), con::Num(uw.RomPos), kana});
-    return;
-  }
-  char display[kMaxWordBytes];
-  line.Say(msg::kDumpLine,
-           {con::Num(uw.Pos), con::Num(uw.RomPos), kana, con::Text(Word_ToDisplayIn(uw.Word, display))});
-}
-
-void UW_PrintFileLine(con::Line& out, const UWView& uw) { PrintLine(out, msg::kFileLine, uw); }
-
-void UW_PrintListLine(con::Line& out, const UWView& uw) { PrintLine(out, msg::kListLine, uw); }
-
-void UW_PrintFileLine(const UWView& uw) {
-  con::Line line(con::kOut);
-  UW_PrintFileLine(line, uw);
-}
-
-void UW_PrintListLine(const UWView& uw) {
-  con::Line line(con::kOut);
-  UW_PrintListLine(line, uw);
 }

@@ -12,10 +12,6 @@
 
 #include "host/status.h"
 
-namespace con {
-class Line;
-}
-
 // A built-in position not worked out yet (no reading has it): a word set
 // works it out from the reading when the word is first asked for, so that
 // what only reads, shows or refuses words never looks for the marker.
@@ -70,8 +66,6 @@ inline int UW_Compare(const UWView& a, const UWView& b) {
 }
 
 int UW_KanaStartsWith(const UWView& uw, char c);
-// 1 when there is no prefix or the reading begins with the folded prefix.
-int UW_KanaHasPrefix(const UWView& uw, std::optional<std::string_view> prefix);
 
 // Bytes of the word's word-area entry after the reading `prev`.
 std::size_t UW_PackedSize(const UWView& uw, std::string_view prev);
@@ -79,14 +73,3 @@ std::size_t UW_PackedSize(const UWView& uw, std::string_view prev);
 // the next `prev`; writes nothing and answers `prev` when `dest` holds fewer
 // than UW_PackedSize bytes.
 std::string_view UW_Pack(const UWView& uw, std::span<std::uint8_t> dest, std::string_view prev);
-
-// Debug, word-file and display lines on standard output. A word without a
-// written form (a record not yet filled) prints no written-form field.
-void UW_Dump(const UWView& uw);
-void UW_PrintFileLine(const UWView& uw);
-void UW_PrintListLine(const UWView& uw);
-// The same added to `out`, which gathers a listing's lines and sends them as
-// its room fills.
-void UW_Dump(con::Line& out, const UWView& uw);
-void UW_PrintFileLine(con::Line& out, const UWView& uw);
-void UW_PrintListLine(con::Line& out, const UWView& uw);

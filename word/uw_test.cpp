@@ -24,14 +24,11 @@ std::unique_ptr<UW> Make(std::string_view kana, std::string_view word, std::uint
   return uw;
 }
 
-TEST(UWTest, NewRecordIsEmptyAndDumpsWithoutLineEnd) {
+TEST(UWTest, NewRecordIsEmpty) {
   auto uw = UW_New();
   ASSERT_TRUE(uw);
   EXPECT_FALSE(uw->Kana);
   EXPECT_FALSE(uw->Word);
-  ConsoleCapture cap;
-  UW_Dump(*uw);
-  EXPECT_EQ(cap.out, "[0000],[0000],");
 }
 
 TEST(UWTest, SettersStoreFoldedFormsAndKeepOldOnRefusal) {
@@ -97,24 +94,9 @@ TEST(UWTest, CompareOrdersReadingThenWordThenCode) {
   EXPECT_EQ(UW_Compare(*a, *b), 0);
 }
 
-TEST(UWTest, ReadingTests) {
+TEST(UWTest, ReadingStartsWith) {
   auto uw = Make(kYamada, kYamadaKanji);
   auto empty = Make("", kYamadaKanji);
-  struct {
-    std::optional<std::string> prefix;
-    int yamada, none;
-  } cases[] = {
-      {std::nullopt, 1, 1},
-      {"", 1, 1},
-      {Sjis("や"), 1, 0},
-      {Sjis("ﾔﾏﾀ"), 1, 0},    // also matches ﾔﾏﾀﾞ byte-wise
-      {Sjis("ﾔﾏﾀﾞﾀ"), 0, 0},  // longer than the reading
-      {Sjis("ヤマダ"), 1, 0},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(UW_KanaHasPrefix(*uw, c.prefix), c.yamada);
-    EXPECT_EQ(UW_KanaHasPrefix(*empty, c.prefix), c.none);
-  }
   EXPECT_EQ(UW_KanaStartsWith(*uw, Sjis("ﾔ")[0]), 1);
   EXPECT_EQ(UW_KanaStartsWith(*uw, Sjis("ﾏ")[0]), 0);
   EXPECT_EQ(UW_KanaStartsWith(*empty, '\0'), 0);
@@ -132,24 +114,6 @@ TEST(UWTest, PackWritesEntryBytes) {
   std::vector<std::uint8_t> shared(8, 0xEE);
   UW_Pack(*uw, shared, kYamada);
   EXPECT_EQ(shared, std::vector<std::uint8_t>(full.begin() + 4, full.end()));
-}
-
-TEST(UWTest, PrintsThreeLineForms) {
-  auto uw = Make(kYamada, kYamadaKanji, 0x8008);
-  auto odd = Make(Sjis("ｱ"), "a,b", 0x0D04);  // code not in the table
-  ConsoleCapture cap;
-  UW_Dump(*uw);
-  UW_PrintFileLine(*uw);
-  UW_PrintListLine(*uw);
-  UW_Dump(*odd);
-  UW_PrintFileLine(*odd);
-  const std::string surname(msg::kPos8008), unlisted(msg::kPos0000);
-  EXPECT_EQ(cap.out,
-            "[8008],[0841]," + kYamada + "," + kYamadaKanji + "\r\n" +
-            kYamada + "," + kYamadaKanji + "," + surname + "\r\n" +
-            kYamada + " '" + kYamadaKanji + "' " + surname + "\r\n" +
-            "[0d04],[0076]," + Sjis("ｱ") + ",a,b\r\n" +
-            Sjis("ｱ") + ",a,b," + unlisted + "\r\n");
 }
 
 }  // namespace

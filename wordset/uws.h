@@ -239,6 +239,3 @@ std::uint16_t UWS_EncodeBucket(const UWS& set, std::span<std::uint8_t> dest, cha
 // holds one count a character: in one walk over the set.
 void UWS_BucketSizes(const UWS& set, std::string_view chars, std::span<std::size_t> sizes);
 
-// Listings on standard output. Style 0: word file, 1: display.
-void UWS_List(const UWS& set, std::optional<std::string_view> filter, int style);
-void UWS_Dump(const UWS& set, std::optional<std::string_view> filter);

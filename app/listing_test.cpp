@@ -8,6 +8,7 @@
 #include "host/sjis_testing.h"
 #include "word/rom.h"
 #include "host/messages_testing.h"
+#include "app/listing.h"
 #include "wordset/uws.h"
 
 namespace {
@@ -92,6 +93,74 @@ TEST(ListingEmptyTest, EmptySet) {
   UWS_List(*set, std::nullopt, 1);
   UWS_Dump(*set, std::nullopt);
   EXPECT_EQ(cap.out, kHeader + Said(msg::kDumpCount, {"0"}));
+}
+
+// A listing keeps the words whose reading begins with the filter as the
+// program folds it (kana of any width, byte for byte), and all without one.
+TEST(ListingFilterTest, KeepsTheReadingsThatBeginWithTheFoldedFilter) {
+  const std::string yamada = Sjis("ﾔﾏﾀﾞ"), kanji = Sjis("山田");
+  auto set = UWS_New();
+  UW with, without;
+  ASSERT_EQ(UW_SetKana(with, yamada), 1);
+  ASSERT_EQ(UW_SetWord(with, kanji), 1);
+  ASSERT_EQ(UW_SetKana(without, ""), 1);
+  ASSERT_EQ(UW_SetWord(without, kanji), 1);
+  ASSERT_EQ(UWS_AddItem(*set, with), 1);
+  ASSERT_EQ(UWS_AddItem(*set, without), 1);
+  const std::string yamada_line = yamada + " '" + kanji + "' " + kNone + "\r\n";
+  const std::string empty_line = " '" + kanji + "' " + kNone + "\r\n";
+  struct {
+    std::optional<std::string> prefix;
+    bool yamada, none;
+  } cases[] = {
+      {std::nullopt, true, true},
+      {"", true, true},
+      {Sjis("や"), true, false},
+      {Sjis("ﾔﾏﾀ"), true, false},    // also matches ﾔﾏﾀﾞ byte-wise
+      {Sjis("ﾔﾏﾀﾞﾀ"), false, false},  // longer than the reading
+      {Sjis("ヤマダ"), true, false},
+  };
+  for (const auto& c : cases) {
+    ConsoleCapture cap;
+    UWS_List(*set, c.prefix, 1);
+    EXPECT_EQ(cap.out, std::string(c.none ? empty_line : "") + (c.yamada ? yamada_line : ""))
+        << c.prefix.value_or("(none)");
+  }
+}
+
+// The three line forms, and a record not yet filled, which has no written
+// form and dumps without a line end.
+TEST(ListingLineTest, PrintsThreeLineForms) {
+  UW uw, odd;
+  ASSERT_EQ(UW_SetKana(uw, Sjis("ﾔﾏﾀﾞ")), 1);
+  ASSERT_EQ(UW_SetWord(uw, Sjis("山田")), 1);
+  UW_SetPos(uw, 0x8008);
+  ASSERT_EQ(UW_SetKana(odd, Sjis("ｱ")), 1);
+  ASSERT_EQ(UW_SetWord(odd, "a,b"), 1);
+  UW_SetPos(odd, 0x0D04);  // code not in the table
+  const std::string kYamada = Sjis("ﾔﾏﾀﾞ"), kYamadaKanji = Sjis("山田");
+  ConsoleCapture cap;
+  {
+    con::Line line(con::kOut);
+    UW_Dump(line, uw);
+    UW_PrintFileLine(line, uw);
+    UW_PrintListLine(line, uw);
+    UW_Dump(line, odd);
+    UW_PrintFileLine(line, odd);
+  }
+  const std::string surname(msg::kPos8008), unlisted(msg::kPos0000);
+  EXPECT_EQ(cap.out,
+            "[8008],[0841]," + kYamada + "," + kYamadaKanji + "\r\n" +
+            kYamada + "," + kYamadaKanji + "," + surname + "\r\n" +
+            kYamada + " '" + kYamadaKanji + "' " + surname + "\r\n" +
+            "[0d04],[0076]," + Sjis("ｱ") + ",a,b\r\n" +
+            Sjis("ｱ") + ",a,b," + unlisted + "\r\n");
+  ConsoleCapture empty;
+  {
+    con::Line line(con::kOut);
+    UW_Dump(line, UW{});
+  }
+  EXPECT_EQ(empty.out, "[0000],[0000],");
 }
 
 }  // namespace

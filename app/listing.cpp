@@ -1,10 +1,24 @@
-// The listings of commands l and DEBUG.
-#include "host/console.h"
+#include "app/listing.h"
+
 #include "host/messages.h"
+#include "word/pos.h"
 #include "word/text.h"
-#include "wordset/uws.h"
 
 namespace {
+
+// A listing line of the reading, the written form between its separators
+// and the abbreviation (`with_word`). A word without a written form (a
+// record not yet filled) has no field for it.
+void PrintLine(con::Line& line, const con::Message& with_word, const UWView& uw) {
+  const con::Field name = con::Text(Pos_ToName(uw.Pos));
+  if (uw.Word.empty()) {
+    line.Say(msg::kLineNoWord, {con::Text(Str_Clip(uw.Kana)), name});
+    return;
+  }
+  char display[kMaxWordBytes];
+  line.Say(with_word, {con::Text(Str_Clip(uw.Kana)), con::Text(Word_ToDisplayIn(uw.Word, display)), name});
+}
+
 
 // Calls `fn` for each enabled item whose reading matches the filter, folded
 // once for the whole listing.
@@ -39,3 +53,17 @@ void UWS_Dump(const UWS& set, std::optional<std::string_view> filter) {
   });
   out.Say(msg::kDumpCount, {con::Num(count)});
 }
+
+void UW_Dump(con::Line& line, const UWView& uw) {
+  const con::Field kana = con::Text(Str_Clip(uw.Kana));
+  if (uw.Word.empty()) {
+    line.Say(msg::kDumpLineNoWord, {con::Num(uw.Pos), con::Num(uw.RomPos), kana});
+    return;
+  }
+  char display[kMaxWordBytes];
+  line.Say(msg::kDumpLine, {con::Num(uw.Pos), con::Num(uw.RomPos), kana, con::Text(Word_ToDisplayIn(uw.Word, display))});
+}
+
+void UW_PrintFileLine(con::Line& out, const UWView& uw) { PrintLine(out, msg::kFileLine, uw); }
+
+void UW_PrintListLine(con::Line& out, const UWView& uw) { PrintLine(out, msg::kListLine, uw); }
