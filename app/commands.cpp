@@ -22,13 +22,11 @@ namespace {
 
 using Conversion = std::optional<std::string> (*)(std::string_view);
 
-// Reads the dictionary into the word set: false after the failure is said.
-bool ReadDict(TApplication& app) {
-  app.dict->waiting = Report_Waiting;
-  return Report_Dict(*app.dict, Dict_Read(*app.dict, *app.uws));
-}
+// Reads the dictionary into the word set, writes it: false after the
+// failure is said.
+bool ReadDict(TApplication& app) { return Dict_ReadSaid(*app.dict, *app.uws); }
 
-bool WriteDict(TApplication& app) { return Report_Dict(*app.dict, Dict_Write(*app.dict, *app.uws)); }
+bool WriteDict(TApplication& app) { return Dict_WriteSaid(*app.dict, *app.uws); }
 
 // A word typed on the command line in the program's own encoding: as it is
 // on the Shift-JIS console, on the host's UTF-8 console converted by
@@ -173,8 +171,7 @@ int TApplication_CmdClear(TApplication& app) {
     if (answer != 'y' && answer != 'Y') return 1;
   }
   // Asked first, locked after: an unanswered question holds up no one.
-  app.dict->waiting = Report_Waiting;
-  if (!Report_Dict(*app.dict, Dict_Claim(*app.dict))) return 0;
+  if (!Dict_ClaimSaid(*app.dict)) return 0;
   return WriteDict(app);
 }
 
@@ -195,10 +192,7 @@ int TApplication_CmdFile(TApplication& app) {
 int TApplication_CmdStatus(TApplication& app) {
   if (!ReadDict(app)) return 0;
   Dict_Release(*app.dict);
-  DictReport report;
-  if (!Report(Dict_Status(*app.dict, *app.uws, report))) return 0;
-  Report_DictStatus(report);
-  return 1;
+  return Dict_StatusSaid(*app.dict, *app.uws);
 }
 
 int TApplication_CmdImport(TApplication& app) {
@@ -213,7 +207,7 @@ int TApplication_CmdImport(TApplication& app) {
   if (!Report_Import(*import, Import_Read(*import, *app.uws))) return 0;
   int result = 1;
   if (import->added > 0)
-    result = Report_Dict(*app.dict, dry_run ? Dict_Check(*app.dict, *app.uws) : Dict_Write(*app.dict, *app.uws));
+    result = dry_run ? Dict_CheckSaid(*app.dict, *app.uws) : WriteDict(app);
   Report_ImportSummary(*import, !result ? msg::kImportNotWritten : dry_run ? msg::kImportDryRun : std::string_view());
   Import_Delete(std::move(import));
   return result;

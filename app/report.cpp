@@ -112,3 +112,24 @@ void Report_ImportSummary(const Import& import, std::string_view tail) {
            {con::Raw(import.filename), con::Num(import.added), con::Num(import.registered),
             con::Num(import.refused), con::Num(import.passed_over), con::Text(tail)});
 }
+
+int Dict_ReadSaid(Dict& dict, UWS& set) {
+  dict.waiting = Report_Waiting;
+  return Report_Dict(dict, Dict_Read(dict, set));
+}
+
+int Dict_ClaimSaid(Dict& dict) {
+  dict.waiting = Report_Waiting;
+  return Report_Dict(dict, Dict_Claim(dict));
+}
+
+int Dict_WriteSaid(Dict& dict, const UWS& set) { return Report_Dict(dict, Dict_Write(dict, set)); }
+
+int Dict_CheckSaid(Dict& dict, const UWS& set) { return Report_Dict(dict, Dict_Check(dict, set)); }
+
+int Dict_StatusSaid(const Dict& dict, const UWS& set) {
+  DictReport report;
+  if (!Report(Dict_Status(dict, set, report))) return 0;
+  Report_DictStatus(report);
+  return 1;
+}

@@ -35,3 +35,13 @@ int Report_Import(const Import& import, const Status& status);
 // The one line on standard error that sums up an import, with `tail` (the
 // program's text) at its end.
 void Report_ImportSummary(const Import& import, std::string_view tail);
+
+// The dictionary's operations as a command runs them: each says what it
+// answers and answers 1 when it is done, 0 after the failure is said. A
+// read or claim says a long wait for the lock too.
+int Dict_ReadSaid(Dict& dict, UWS& set);
+int Dict_ClaimSaid(Dict& dict);
+int Dict_WriteSaid(Dict& dict, const UWS& set);
+int Dict_CheckSaid(Dict& dict, const UWS& set);
+// The status report of command @, gathered and said.
+int Dict_StatusSaid(const Dict& dict, const UWS& set);

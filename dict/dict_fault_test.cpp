@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "dict/dict.h"
-#include "app/report_testing.h"
+#include "app/report.h"
 #include "host/status_testing.h"
 #include "host/fake_file_system.h"
 #include "host/host.h"

@@ -1,7 +1,7 @@
 // The dictionary object over whole files: Dict_New, Dict_Read, Dict_Claim,
 // Dict_Write, Dict_Lock, Dict_Status.
 #include "dict/dict.h"
-#include "app/report_testing.h"
+#include "app/report.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
