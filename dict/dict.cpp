@@ -81,10 +81,7 @@ Status WriteTarget(const std::string& path, std::string& target) {
       return Status::Failed(Err::kDictForeignLink);
     std::string to;
     if (File_ReadLink(target, to) != 0) return Status::Failed(Err::kDictWriteCannotOpen);
-    if (to.starts_with('/') || folder.empty())
-      target = std::move(to);
-    else
-      target = (folder == "/" ? folder : folder + "/") + to;
+    target = File_Join(folder, to);
   }
   return Status::Failed(Err::kDictWriteCannotOpen);
 }
@@ -196,9 +193,7 @@ std::string Dict_TempPath(const std::string& target) {
   std::string name = ".mn";
   for (int shift = 60; shift >= 0; shift -= 4) name += kHex[(hash >> shift) & 0xF];
   name += ".tmp";
-  const std::string folder = File_Folder(target);
-  if (folder.empty()) return name;
-  return (folder == "/" ? folder : folder + "/") + name;
+  return File_Join(File_Folder(target), name);
 }
 
 std::unique_ptr<Dict> Dict_New(std::string_view path, Status* why) {

@@ -208,6 +208,11 @@ std::string File_Folder(const std::string& path) {
 
 std::string File_Name(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
+std::string File_Join(const std::string& folder, const std::string& name) {
+  if (folder.empty() || name.starts_with('/')) return name;
+  return (folder.back() == '/' ? folder : folder + "/") + name;
+}
+
 FileHandle::FileHandle(int handle) : fs_(&Fs()), handle_(handle) {}
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {

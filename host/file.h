@@ -116,6 +116,9 @@ int File_Error();
 // The folder part of `path` ("" for none: the current folder) and its name.
 std::string File_Folder(const std::string& path);
 std::string File_Name(const std::string& path);
+// The path of `name` in `folder` (as File_Folder gives it); `name` itself
+// when it is absolute or the folder is the current one.
+std::string File_Join(const std::string& folder, const std::string& name);
 
 // Owns a handle of the file layer: closes it, on the file system it came
 // from, when it goes out of scope.

@@ -289,7 +289,9 @@ TEST(FileTest, FolderAndNameOfAPath) {
   for (const auto& [path, want] : cases) {
     EXPECT_EQ(File_Folder(path), want.first) << path;
     EXPECT_EQ(File_Name(path), want.second) << path;
+    EXPECT_EQ(File_Join(want.first, want.second), path) << path;
   }
+  EXPECT_EQ(File_Join("/x", "/abs"), "/abs") << "an absolute name stays as it is";
 }
 
 // A handle closes on the file system it came from, even when another one
