@@ -175,12 +175,26 @@ int TApplication_CmdClear(TApplication& app) {
   return WriteDict(app);
 }
 
+// f and i read their file before they lock the dictionary, so that a slow
+// or endless source holds up no other command, into a set of its own that
+// is then merged; what they say comes after what the dictionary's read
+// says, as it would if they had read the file after it.
+
 int TApplication_CmdFile(TApplication& app) {
   if (Args_ParamCount(*app.args) < 2) return TApplication_Usage(app);
-  if (!ReadDict(app)) return 0;
   std::unique_ptr<RegFile> reader;
-  if (!Report(RegFile_New(*Args_GetParam(*app.args, 2), reader))) return 0;
-  if (!Report_WordFile(*reader, RegFile_Read(*reader, *app.uws))) return 0;
+  Status made = RegFile_New(*Args_GetParam(*app.args, 2), reader);
+  std::unique_ptr<UWS> words = made.ok() ? UWS_New() : nullptr;
+  if (made.ok() && !words) made = Status::Memory(Err::kNoMemorySet);
+  Status read = made.ok() ? RegFile_Read(*reader, *words) : made;
+  words.reset();
+  if (!ReadDict(app)) return 0;
+  if (!Report(made)) return 0;
+  // The first word the dictionary holds already stops the file there, as
+  // it would have stopped the reading.
+  if (!read.memory())
+    if (Status merged = RegFile_Merge(*reader, *app.uws); !merged.ok()) read = merged;
+  if (!Report_WordFile(*reader, read)) return 0;
   // The refusals must have reached standard output before anything is
   // written; the program's end says that they did not.
   if (!con::Flush()) return 0;
@@ -200,11 +214,21 @@ int TApplication_CmdImport(TApplication& app) {
   // A dry run only reads: it shares the dictionary and lets go of it at once.
   const bool dry_run = Args_HasOption(*app.args, "n");
   if (dry_run) app.dict->locking = kLockShared;
+  std::unique_ptr<Import> import;
+  Status made = Import_New(*Args_GetParam(*app.args, 2), import);
+  std::unique_ptr<UWS> words = made.ok() ? UWS_New() : nullptr;
+  if (made.ok() && !words) made = Status::Memory(Err::kNoMemorySet);
+  Status read = made;
+  if (made.ok()) {
+    import->most_new = kWordAreaMostWords;
+    read = Import_Read(*import, *words);
+  }
   if (!ReadDict(app)) return 0;
   if (dry_run) Dict_Release(*app.dict);
-  std::unique_ptr<Import> import;
-  if (!Report(Import_New(*Args_GetParam(*app.args, 2), import))) return 0;
-  if (!Report_Import(*import, Import_Read(*import, *app.uws))) return 0;
+  if (!Report(made)) return 0;
+  if (read.ok()) read = Import_Merge(*import, *words, *app.uws);
+  words.reset();
+  if (!Report_Import(*import, read)) return 0;
   int result = 1;
   if (import->added > 0)
     result = dry_run ? Dict_CheckSaid(*app.dict, *app.uws) : WriteDict(app);

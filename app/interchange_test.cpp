@@ -258,7 +258,6 @@ TEST_F(InterchangeTest, CommandLineFaults) {
       {{"e", "MOZC"}, Said(msg::kExportUnknownFormat, {"MOZC", kTsv, kWordList})},
       {{"e", "csv"}, Said(msg::kExportUnknownFormat, {"csv", kTsv, kWordList})},
       {{"i", "missing.txt"}, Said(msg::kImportCannotOpen, {"missing.txt"})},
-      {{"i", Put("bad.txt", "\uFEFF" + Sjis("ｱｲ,愛"))}, Said(msg::kImportNotText, {"bad.txt", "1"})},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;

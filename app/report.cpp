@@ -38,6 +38,10 @@ std::string_view Why(LineReason reason) {
     case LineReason::kWordLong: return msg::kWhyWordLong;
     case LineReason::kWordEmpty: return msg::kWhyWordEmpty;
     case LineReason::kKanaChar: return msg::kWhyKanaChar;
+    case LineReason::kNotUtf8: return msg::kWhyNotUtf8;
+    case LineReason::kNotUtf16: return msg::kWhyNotUtf16;
+    case LineReason::kNotShiftJis: return msg::kWhyNotShiftJis;
+    case LineReason::kLineTooLong: return msg::kWhyLineTooLong;
     case LineReason::kUnknownPos:
     case LineReason::kInstruction: break;  // notes, said by messages of their own
   }
@@ -81,8 +85,13 @@ void Report_DirectoryLine(const FileInfo& info) {
 }
 
 int Report_WordFile(const RegFile& reader, const Status& status) {
-  for (const LineRecord& refusal : reader.refusals)
-    con::Say(con::kOut, msg::kCannotRegister, {con::Text(refusal.field.text)});
+  for (const LineRecord& refusal : reader.refusals) {
+    if (RegFile_RefusesLine(refusal.reason))
+      con::Say(con::kOut, msg::kRegFileRefusedLine,
+               {con::Raw(reader.filename), con::Num(refusal.line), con::Text(Why(refusal.reason))});
+    else
+      con::Say(con::kOut, msg::kCannotRegister, {con::Text(refusal.field.text)});
+  }
   if (status.kind == Status::kRefused && reader.duplicate) {
     const RegFile::Duplicate& d = *reader.duplicate;
     con::Say(con::kErr, msg::kRegFileDuplicate,
@@ -100,6 +109,8 @@ int Report_Import(const Import& import, const Status& status) {
       con::Say(con::kErr, msg::kImportInstruction, {file, con::Num(r.line), con::Text(field)});
     else if (r.reason == LineReason::kUnknownPos)
       con::Say(con::kErr, msg::kImportUnknownPos, {file, con::Num(r.line), con::Text(field)});
+    else if (RegFile_RefusesLine(r.reason))
+      con::Say(con::kErr, msg::kImportRefusedLine, {file, con::Num(r.line), con::Text(Why(r.reason))});
     else
       con::Say(con::kErr, msg::kImportRefused,
                {file, con::Num(r.line), con::Text(Why(r.reason)), con::Text(field)});

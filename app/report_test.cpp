@@ -92,6 +92,11 @@ TEST(ReportTest, ImportRecordsAndFailure) {
       {17, LineReason::kKanaLong, Field("ヴぁいおりんヴぁいおりん", {{0, 0x3094, Unheld::kAsReading},
                                                                         {12, 0x3094, Unheld::kAsReading}})},
       {18, LineReason::kNoShiftJis, Field("かん", {{4, 0xD55C, Unheld::kNoForm}, {4, 0xAD6D, Unheld::kNoForm}})},
+      // A line refused whole is said without a field.
+      {19, LineReason::kNotUtf8, {}},
+      {20, LineReason::kNotUtf16, {}},
+      {21, LineReason::kNotShiftJis, {}},
+      {22, LineReason::kLineTooLong, {}},
   };
   auto refused = [](int line, std::string_view why, std::string_view field) {
     return Said(msg::kImportRefused, {"IN.TXT", std::to_string(line), why, field});
@@ -105,7 +110,11 @@ TEST(ReportTest, ImportRecordsAndFailure) {
       refused(14, msg::kWhyWordLong, Sjis("漢字漢字漢字漢字漢字漢字漢字漢字漢")) +
       refused(15, msg::kWhyWordEmpty, "x") + refused(16, msg::kWhyKanaChar, Sjis("漢")) +
       refused(17, msg::kWhyKanaLong, "U+3094" + Sjis("ぁいおりん") + "U+3094" + Sjis("ぁいおりん")) +
-      refused(18, msg::kWhyNoShiftJis, Sjis("かん") + "U+D55CU+AD6D");
+      refused(18, msg::kWhyNoShiftJis, Sjis("かん") + "U+D55CU+AD6D") +
+      Said(msg::kImportRefusedLine, {"IN.TXT", "19", msg::kWhyNotUtf8}) +
+      Said(msg::kImportRefusedLine, {"IN.TXT", "20", msg::kWhyNotUtf16}) +
+      Said(msg::kImportRefusedLine, {"IN.TXT", "21", msg::kWhyNotShiftJis}) +
+      Said(msg::kImportRefusedLine, {"IN.TXT", "22", msg::kWhyLineTooLong});
   struct {
     const char* name;
     Status status;
@@ -113,7 +122,8 @@ TEST(ReportTest, ImportRecordsAndFailure) {
     std::string after;
   } cases[] = {
       {"Read", Status::Ok(), 1, ""},
-      {"NoText", Status::Failed(Err::kImportNotText, 19), 0, Said(msg::kImportNotText, {"IN.TXT", "19"})},
+      {"TooManyNewWords", Status::Failed(Err::kImportTooManyWords, 2688), 0,
+       Said(msg::kImportTooManyWords, {"IN.TXT", "2688"})},
       {"TooManyWords", Status::Failed(Err::kTooManyWords), 0, Said(msg::kTooManyWords)},
   };
   for (const auto& c : cases) {
@@ -131,9 +141,13 @@ TEST(ReportTest, WordFileRefusalsAndWhatStopsIt) {
   reader.filename = "words.txt";
   reader.refusals = {{5, LineReason::kKanaFirst, Field("ﾝｱ")},
                      {6, LineReason::kWordEmpty, Field("")},
-                     {7, LineReason::kKanaLong, Field("ヴぁいおりんヴぁいおりん", {{0, 0x3094, Unheld::kAsReading}})}};
+                     {7, LineReason::kKanaLong, Field("ヴぁいおりんヴぁいおりん", {{0, 0x3094, Unheld::kAsReading}})},
+                     {8, LineReason::kNotUtf8, {}},
+                     {9, LineReason::kNotShiftJis, {}}};
   const std::string refusals = Said(msg::kCannotRegister, {Sjis("ﾝｱ")}) + Said(msg::kCannotRegister, {""}) +
-                               Said(msg::kCannotRegister, {Sjis("ヴぁいおりんヴぁいおりん")});
+                               Said(msg::kCannotRegister, {Sjis("ヴぁいおりんヴぁいおりん")}) +
+                               Said(msg::kRegFileRefusedLine, {"words.txt", "8", msg::kWhyNotUtf8}) +
+                               Said(msg::kRegFileRefusedLine, {"words.txt", "9", msg::kWhyNotShiftJis});
   RegFile duplicate = reader;
   duplicate.duplicate = RegFile::Duplicate{9, Sjis("あい"), Sjis("愛")};
   struct {

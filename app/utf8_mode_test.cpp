@@ -187,31 +187,38 @@ TEST_F(Utf8ModeTest, TextShiftJisCannotHoldIsRefusedAndNothingIsWritten) {
 TEST_F(Utf8ModeTest, WordFileWithBadTextNamesFileAndLine) {
   ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
   const std::string before = ReadBytes(dic_);
-  // A file with a byte-order mark is read in its encoding on either console;
-  // one without is UTF-8 only on the UTF-8 console.
+  // A file is read in the same encoding on either console. A character
+  // that Shift-JIS cannot hold stops the command; bytes that are no text of
+  // the file's encoding refuse their line, and the others are registered.
   struct {
     std::string text;
     int line;
-    bool marked;
+    bool stops;
+    std::string_view why;
   } cases[] = {
-      {"あい,愛\nかな,仮名\nはん,한\n", 3, false},  // Hangul: no Shift-JIS form
-      {"あ,ゔ\n", 1, false},                          // nor has ゔ in a written form
-      {kByteOrderMark + Sjis("あ,x\n"), 1, true},  // Shift-JIS bytes behind a byte-order mark
-      {kByteOrderMark + "あい,愛\n\nえ," + ByteString({0xE6, 0xB1}), 3, true},  // cut short
-      {ByteString({0xFF, 0xFE}) + Utf16("あ,亜\r\nい,", true) + ByteString({0x00, 0xDC}), 2, true},
-      {ByteString({0xFE, 0xFF}) + Utf16("あ,亜\r\nい,胃\r\nは,한\r\n", false), 3, true},
+      {"あい,愛\nかな,仮名\nはん,한\n", 3, true, {}},  // Hangul: no Shift-JIS form
+      {"あ,ゔ\n", 1, true, {}},                          // nor has ゔ in a written form
+      {ByteString({0xFE, 0xFF}) + Utf16("あ,亜\r\nい,胃\r\nは,한\r\n", false), 3, true, {}},
+      {kByteOrderMark + Sjis("あ,x\n"), 1, false, msg::kWhyNotUtf8},  // Shift-JIS behind a UTF-8 mark
+      {kByteOrderMark + "あい,愛\n\nえ," + ByteString({0xE6, 0xB1}), 3, false, msg::kWhyNotUtf8},  // cut short
+      {ByteString({0xFF, 0xFE}) + Utf16("あ,亜\r\nい,い", true) + ByteString({0x00, 0xDC}), 2, false,
+       msg::kWhyNotUtf16},
+      // A UTF-8 file without a mark that is mostly UTF-8.
+      {"あいうえお,愛\nかきくけこ,柿\nさしすせそ," + ByteString({0xFF}) + "\n", 3, false, msg::kWhyNotUtf8},
   };
   const std::string words = dir_ + "/悪い.txt";
   for (const auto& c : cases) {
     for (const char* mode : {"-u", "-s"}) {
       const bool utf8 = std::string_view(mode) == "-u";
-      if (!utf8 && !c.marked) continue;  // the Shift-JIS console reads its bytes as they are
+      ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
       WriteBytes(words, c.text);
       Outcome r = Run({"f", "-x", mode, O(), words});
-      EXPECT_EQ(r.status, 1) << mode << " " << c.line;
-      const std::string said = Filled(msg::kRegFileNotShiftJis, {words, std::to_string(c.line)});
-      EXPECT_EQ(r.err, utf8 ? said : OnConsole(said)) << mode << " " << c.line;
-      EXPECT_EQ(ReadBytes(dic_), before);
+      EXPECT_EQ(r.status, c.stops ? 1 : 0) << mode << " " << c.line;
+      const std::string said = c.stops ? Filled(msg::kRegFileNotShiftJis, {words, std::to_string(c.line)})
+                                       : Filled(msg::kRegFileRefusedLine, {words, std::to_string(c.line), c.why});
+      EXPECT_EQ(c.stops ? r.err : r.out, utf8 ? said : OnConsole(said)) << mode << " " << c.line;
+      if (c.stops) EXPECT_EQ(ReadBytes(dic_), before);
+      if (!c.stops) EXPECT_NE(ReadBytes(dic_), before) << mode << " " << c.line;
     }
   }
   // A refused field of a UTF-8 word file is shown as the file has it.

@@ -21,6 +21,11 @@ inline constexpr std::size_t kWordAreaSize = 16128;
 inline constexpr std::size_t kLearningOffset = 0x4000;
 inline constexpr std::size_t kLearningSize = 16384;
 inline constexpr std::size_t kDictFileSize = 32768;
+// An entry of the word area takes six bytes at least (a two-byte written
+// form, the code and the position, its reading left out), so no word area
+// holds more words than this.
+inline constexpr std::size_t kLeastEntryBytes = 6;
+inline constexpr int kWordAreaMostWords = static_cast<int>(kWordAreaSize / kLeastEntryBytes);
 
 // The 80 index characters: digits, capitals and half-width ｱ to ﾜ.
 inline constexpr std::array<char, 80> kIndexCharArray = [] {

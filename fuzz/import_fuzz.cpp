@@ -53,7 +53,7 @@ ImportFormat Format() {
   FileHandle file(File_Open("in.txt", kFileRead));
   TextReader text(file.get(), Import_LineRule(ImportFormat::kTsv));
   ImportFormat format = ImportFormat::kTsv;
-  FUZZ_CHECK(text.Start(con::Mode::kUtf8) && Import_Detect(text, format) == TextReader::kLine);
+  FUZZ_CHECK(text.Start() && Import_Detect(text, format) == TextReader::kLine);
   return format;
 }
 

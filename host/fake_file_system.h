@@ -47,6 +47,8 @@ class FakeFileSystem : public FileSystem {
   int short_read_at = -1;  // that read call moves one byte less than it could
   int fail_write_at = -1;
   int short_write_at = -1;
+  bool pipe = false;       // every seek fails as on a pipe (ESPIPE)
+  bool fail_seek = false;  // every seek fails as on a broken disk (EIO)
   bool fail_open = false;
   bool fail_create = false;
   bool fail_sync = false;
@@ -122,6 +124,8 @@ class FakeFileSystem : public FileSystem {
     if (Called("seek " + std::to_string(method) + " " + std::to_string(distance))) return -1;
     auto it = open_.find(handle);
     if (it == open_.end()) return Fail(EBADF);
+    if (pipe) return Fail(ESPIPE);
+    if (fail_seek) return Fail(EIO);
     Handle& h = it->second;
     long base = method == kSeekSet   ? 0
                 : method == kSeekCur ? static_cast<long>(h.pos)

@@ -14,6 +14,7 @@ enum ByteClass : std::uint8_t {
   kByteReading = 1 << 3,   // what a stored reading holds: capitals, digits, half-width kana
   kByteNoFirst = 1 << 4,   // no reading begins so: ｦ, the small kana, ｰ, ﾝ, ﾞ, ﾟ and above
   kByteTextEnd = 1 << 5,   // where a run of plain text of a word file ends: LF, CR, Ctrl-Z
+  kByteNoText = 1 << 6,    // begins no Shift-JIS character: 80, A0, FD-FF
 };
 
 inline constexpr char kCtrlZ = 0x1A;  // the end of a text file in the DOS text mode
@@ -28,6 +29,7 @@ inline constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
     if ((b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || (b >= 0xA6 && b <= 0xDF)) c |= kByteReading;
     if ((b >= 0xA6 && b <= 0xB0) || b >= 0xDD) c |= kByteNoFirst;
     if (b == '\n' || b == '\r' || b == kCtrlZ) c |= kByteTextEnd;
+    if (b == 0x80 || b == 0xA0 || b >= 0xFD) c |= kByteNoText;
     t[static_cast<std::size_t>(b)] = c;
   }
   return t;

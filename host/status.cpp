@@ -31,7 +31,7 @@ con::Message Status_Line(Err code) {
     case Err::kRegFileNotShiftJis: return msg::kRegFileNotShiftJis;
     case Err::kImportCannotOpen: return msg::kImportCannotOpen;
     case Err::kImportCannotRead: return msg::kImportCannotRead;
-    case Err::kImportNotText: return msg::kImportNotText;
+    case Err::kImportTooManyWords: return msg::kImportTooManyWords;
     case Err::kTooManyWords: return msg::kTooManyWords;
     case Err::kNoMemoryWork: return msg::kNoMemoryWork;
     case Err::kNoMemoryDict: return msg::kNoMemoryDict;

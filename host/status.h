@@ -39,7 +39,7 @@ enum class Err : std::uint8_t {
   kRegFileNotShiftJis,  // number: the line
   kImportCannotOpen,
   kImportCannotRead,
-  kImportNotText,  // number: the line
+  kImportTooManyWords,  // number: the most new words a dictionary may take
   // The word set's bound, and memory: the operation that ran out and what
   // for.
   kTooManyWords,

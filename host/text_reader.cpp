@@ -1,17 +1,67 @@
 #include "host/text_reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 #include "host/file.h"
 #include "host/sjis.h"
 
 namespace {
 
+// What the encoding of a file without a mark is judged by: its first KiB.
+constexpr std::size_t kJudgedBytes = 1024;
 
 const char* FindByte(std::string_view bytes, char c) {
   return static_cast<const char*>(std::memchr(bytes.data(), c, bytes.size()));
+}
+
+// Characters of Japanese text, and white space.
+bool IsJapaneseOrSpace(std::uint32_t cp) {
+  return cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r' || (cp >= 0x3000 && cp <= 0x30FF) ||
+         (cp >= 0x31F0 && cp <= 0x31FF) || (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) ||
+         (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF01 && cp <= 0xFF9F);
+}
+
+// The rule of Mozc's importer for a text without a mark: UTF-8 when at
+// least 90 % of its first bytes are valid UTF-8, and at least half of them
+// Japanese script or white space. A character cut by the end of what is
+// judged counts as valid.
+bool MostlyUtf8(std::string_view start) {
+  std::size_t valid = 0, script = 0;
+  for (std::size_t at = 0; at < start.size();) {
+    std::uint32_t cp;
+    const int n = Utf8_CharAt(start.substr(at), cp);
+    if (n < 0) {
+      if (start.size() == kJudgedBytes) valid += start.size() - at;
+      break;
+    }
+    if (n == 0) {
+      ++at;
+      continue;
+    }
+    const auto len = static_cast<std::size_t>(n);
+    valid += len;
+    if (IsJapaneseOrSpace(cp)) script += len;
+    at += len;
+  }
+  return valid * 10 >= start.size() * 9 && script * 2 >= start.size();
+}
+
+// The byte order of UTF-16 text without a mark, by the line ends of its
+// first bytes: a line feed or carriage return beside a NUL byte, in the
+// order of the one or the other; none when there are none.
+std::optional<TextEncoding> Utf16ByItsLineEnds(std::string_view start) {
+  int le = 0, be = 0;
+  for (std::size_t i = 0; i + 1 < start.size(); i += 2) {
+    const char a = start[i], b = start[i + 1];
+    if ((a == '\n' || a == '\r') && b == '\0') ++le;
+    if (a == '\0' && (b == '\n' || b == '\r')) ++be;
+  }
+  if (le == 0 && be == 0) return std::nullopt;
+  return le >= be ? TextEncoding::kUtf16Le : TextEncoding::kUtf16Be;
 }
 
 }  // namespace
@@ -38,6 +88,7 @@ bool TextReader::Fill() {
     at_ = len_ = 0;
   }
   if (state_ != kMore) return false;
+  if (keeping_ && kept_.size() >= kMaxKeptBytes) return false;
   const long n = File_Read(handle_, std::span(block_));
   data_ = block_;
   at_ = 0;
@@ -52,8 +103,11 @@ std::string_view TextReader::Pending() {
   return std::string_view(reinterpret_cast<const char*>(data_) + at_, len_ - at_);
 }
 
-bool TextReader::Start(con::Mode mode, bool rewindable) {
-  const long start = File_Seek(handle_, kSeekCur, 0);  // -1: the file cannot be read twice
+bool TextReader::Start(std::optional<TextEncoding> forced, bool rewindable) {
+  // A file that cannot seek (a pipe) is judged by its first block; any
+  // other failure of the seek is one of the file.
+  const long start = File_Seek(handle_, kSeekCur, 0);
+  if (start < 0 && File_Error() != ESPIPE) return false;
   if (!Fill() && state_ == kReadError) return false;
   auto begins = [&](std::initializer_list<std::uint8_t> mark) {
     return len_ >= mark.size() && std::equal(mark.begin(), mark.end(), block_);
@@ -62,39 +116,46 @@ bool TextReader::Start(con::Mode mode, bool rewindable) {
     std::initializer_list<std::uint8_t> bytes;
     TextEncoding encoding;
   };
-  encoding_ = TextEncoding::kShiftJis;
-  bool marked = false;
+  std::optional<TextEncoding> marked;
   for (const Mark& m : {Mark{{0xEF, 0xBB, 0xBF}, TextEncoding::kUtf8},
                         Mark{{0xFF, 0xFE}, TextEncoding::kUtf16Le},
                         Mark{{0xFE, 0xFF}, TextEncoding::kUtf16Be}}) {
-    if (!marked && begins(m.bytes)) {
-      encoding_ = m.encoding;
+    if (!marked && begins(m.bytes) && (!forced || *forced == m.encoding)) {
+      marked = m.encoding;
       at_ = m.bytes.size();
-      marked = true;
     }
   }
-  if (!marked && mode == con::Mode::kUtf8 && len_ > 0) {
-    bool valid = true;
-    if (start < 0) {
-      // Only the first block can be judged; a character cut at its end is
-      // judged with the bytes that are there.
-      const std::string_view block(reinterpret_cast<const char*>(block_), len_);
-      const std::size_t whole = Utf8_ValidPrefix(block);
-      std::uint32_t cp;
-      valid = whole == len_ || Utf8_CharAt(block.substr(whole), cp) < 0;
-    } else {
-      if (!ScanUtf8(valid)) return false;
-      if (File_Seek(handle_, kSeekSet, start) != start) return false;
-      state_ = kMore;
-      at_ = len_ = 0;
-      checked_ = valid;
-    }
-    if (valid) encoding_ = TextEncoding::kUtf8;
-  }
+  encoding_ = forced ? *forced : marked ? *marked : TextEncoding::kShiftJis;
+  if (!forced && !marked && len_ > 0 && !Detect(start)) return false;
   if (rewindable) {
     keeping_ = true;
     kept_.assign(block_ + at_, block_ + len_);
   }
+  return true;
+}
+
+bool TextReader::Detect(long start) {
+  const std::string_view block(reinterpret_cast<const char*>(block_), len_);
+  const std::string_view judged = block.substr(0, kJudgedBytes);
+  if (const std::optional<TextEncoding> utf16 = Utf16ByItsLineEnds(judged)) {
+    encoding_ = *utf16;
+    return true;
+  }
+  const bool mostly = MostlyUtf8(judged);  // before a scan reads over the block
+  bool valid = true;
+  if (start < 0) {
+    // Only the first block can be judged; a character cut at its end is
+    // judged with the bytes that are there.
+    const std::size_t whole = Utf8_ValidPrefix(block);
+    std::uint32_t cp;
+    valid = whole == len_ || Utf8_CharAt(block.substr(whole), cp) < 0;
+  } else {
+    if (!ScanUtf8(valid)) return false;
+    if (File_Seek(handle_, kSeekSet, start) != start) return false;
+    state_ = kMore;
+    at_ = len_ = 0;
+  }
+  if (valid || mostly) encoding_ = TextEncoding::kUtf8;
   return true;
 }
 
@@ -150,21 +211,45 @@ void TextReader::Rewind(LineRule rule) {
   line_ = 1;
   done_ = false;
   carried_size_ = carried_at_ = 0;
+  lf_ends_ = sjis_lead_ = false;
+  unit_ = -1;
 }
 
 int TextReader::Next(TextLine& line) {
   if (done_) return kEnd;
   text_ = utf8_ = {};
   ended_ = false;
+  fault_ = LineFault::kNone;
   unheld_.clear();
   const int r = rule_.cut == LineRule::kWholeLines             ? WholeLine()
                 : encoding_ == TextEncoding::kShiftJis ? PieceOfBytes()
                                                        : PieceOfChars();
   if (r == kEnd) done_ = true;
   if (r != kLine) return r;
-  line = TextLine{text_, unheld_, line_, ended_, utf8_};
+  line = TextLine{text_, unheld_, line_, ended_, utf8_, fault_};
   if (ended_) ++line_;  // the next line begins after the line feed
   return kLine;
+}
+
+bool TextReader::SjisText(std::string_view bytes, bool ends) {
+  bool text = true;
+  std::size_t i = 0;
+  if (sjis_lead_ && !bytes.empty()) i = 1;  // the second byte of the last piece's lead byte
+  if (!bytes.empty()) sjis_lead_ = false;
+  for (; i < bytes.size(); ++i) {
+    const auto b = static_cast<std::uint8_t>(bytes[i]);
+    if (IsLeadByte(b)) {
+      if (i + 1 == bytes.size()) sjis_lead_ = true;
+      ++i;
+    } else if (ByteIs(b, kByteNoText)) {
+      text = false;
+    }
+  }
+  if (sjis_lead_ && ends) {
+    sjis_lead_ = false;
+    return false;
+  }
+  return text;
 }
 
 int TextReader::PieceOfBytes() {
@@ -179,6 +264,7 @@ int TextReader::PieceOfBytes() {
       text_ = bytes.substr(0, text);
       ended_ = true;
       at_ += k + 1;
+      if (!SjisText(text_, true)) fault_ = LineFault::kNotText;
       return kLine;
     }
   }
@@ -217,6 +303,7 @@ int TextReader::PieceOfBytes() {
   }
   if (len == 0) return kEnd;
   text_ = std::string_view(piece_, ended_ ? len - 1 : len);
+  if (!SjisText(text_, ended_ || done_)) fault_ = LineFault::kNotText;
   return kLine;
 }
 
@@ -242,6 +329,10 @@ int TextReader::PieceOfChars() {
       done_ = true;
       break;
     }
+    if (r == kBadText) {
+      fault_ = LineFault::kNotText;
+      continue;
+    }
     if (r != kLine) return r;
     if (ch[0] == '\r') continue;
     const std::size_t first = unheld_.size();
@@ -249,7 +340,7 @@ int TextReader::PieceOfChars() {
     carried_at_ = 0;
     for (std::size_t k = first; k < unheld_.size(); ++k) unheld_[k].at += len;
   }
-  if (len == 0 && unheld_.empty()) return kEnd;
+  if (len == 0 && unheld_.empty() && fault_ == LineFault::kNone) return kEnd;
   text_ = std::string_view(piece_, ended_ ? len - 1 : len);
   return kLine;
 }
@@ -257,60 +348,104 @@ int TextReader::PieceOfChars() {
 int TextReader::WholeLine() {
   std::string_view raw;
   if (const int r = RawLine(raw); r != kLine) return r;
-  if (raw.ends_with('\r')) raw.remove_suffix(1);
   if (encoding_ == TextEncoding::kShiftJis) {
     text_ = raw;
+    if (!SjisText(raw, true) && fault_ == LineFault::kNone) fault_ = LineFault::kNotText;
     return kLine;
   }
-  if (encoding_ == TextEncoding::kUtf8 && !checked_ && Utf8_ValidPrefix(raw) != raw.size()) return kBadText;
-  // The room grows to the longest line and stays.
-  if (line_room_.size() < raw.size()) line_room_.resize(raw.size());
-  const std::size_t reading = std::min(raw.find(rule_.separator), raw.size());
-  const std::size_t n = Utf8_ToSjisForm(raw, reading, line_room_, unheld_);
-  text_ = std::string_view(line_room_.data(), n);
+  text_ = Convert(raw, std::min(raw.find(rule_.separator), raw.size()));
   utf8_ = raw;
   return kLine;
 }
 
+std::string_view TextReader::Convert(std::string_view raw, std::size_t reading) {
+  // The room grows to the longest line and stays.
+  if (line_room_.size() < raw.size()) line_room_.resize(raw.size());
+  std::size_t out = 0;
+  for (std::size_t at = 0; at < raw.size();) {
+    const std::size_t whole = Utf8_ValidPrefix(raw.substr(at));
+    const std::size_t first = unheld_.size(), base = out;
+    out += Utf8_ToSjisForm(raw.substr(at, whole), reading > at ? std::min(reading - at, whole) : 0,
+                           std::span(line_room_).subspan(base), unheld_);
+    for (std::size_t k = first; k < unheld_.size(); ++k) unheld_[k].at += base;
+    at += whole;
+    if (at < raw.size()) {
+      ++at;  // a byte of no character
+      if (fault_ == LineFault::kNone) fault_ = LineFault::kNotText;
+    }
+  }
+  return std::string_view(line_room_.data(), out);
+}
+
+void TextReader::Keep(std::string_view bytes) {
+  if (raw_room_.size() + bytes.size() <= kMaxLineBytes) {
+    raw_room_.append(bytes);
+    return;
+  }
+  raw_room_.append(bytes.substr(0, kMaxLineBytes - raw_room_.size()));
+  fault_ = LineFault::kTooLong;
+}
+
 int TextReader::RawLine(std::string_view& raw) {
   raw_room_.clear();
+  auto at_end = [&] { return raw_room_.empty() && fault_ == LineFault::kNone; };
   if (encoding_ == TextEncoding::kUtf16Le || encoding_ == TextEncoding::kUtf16Be) {
     for (std::string_view ch;;) {
       const int r = NextChar(ch);
-      if (r == kEnd && !raw_room_.empty()) break;
+      if (r == kEnd && !at_end()) break;
+      if (r == kBadText) {
+        if (fault_ == LineFault::kNone) fault_ = LineFault::kNotText;
+        lf_ends_ = false;
+        continue;
+      }
       if (r != kLine) return r;
-      if (ch == "\n") {
+      const bool lf_after_cr = lf_ends_ && ch == "\n";
+      lf_ends_ = false;
+      if (lf_after_cr) continue;
+      if (ch == "\n" || ch == "\r") {
         ended_ = true;
+        lf_ends_ = ch == "\r";
         break;
       }
-      raw_room_ += ch;
+      Keep(ch);
     }
     raw = raw_room_;
     return kLine;
   }
+  if (lf_ends_) {
+    lf_ends_ = false;
+    if (Peek() == '\n') ++at_;
+  }
   // Mostly the line lies whole in the block: handed out where it lies.
   std::string_view bytes = Pending();
-  if (const char* lf = FindByte(bytes, '\n')) {
-    const auto k = static_cast<std::size_t>(lf - bytes.data());
-    raw = bytes.substr(0, k);
+  const std::size_t end = std::min(bytes.find_first_of("\r\n"), kMaxLineBytes + 1);
+  if (end < bytes.size() && end <= kMaxLineBytes) {
+    raw = bytes.substr(0, end);
     ended_ = true;
-    at_ += k + 1;
+    at_ += end + 1;
+    if (bytes[end] == '\r') {
+      if (end + 1 < bytes.size())
+        at_ += bytes[end + 1] == '\n' ? 1 : 0;
+      else
+        lf_ends_ = true;
+    }
     return kLine;
   }
   for (;; bytes = Pending()) {
     if (bytes.empty()) {
       if (state_ == kReadError) return kReadError;
-      if (raw_room_.empty()) return kEnd;
+      if (at_end()) return kEnd;
       break;
     }
-    if (const char* lf = FindByte(bytes, '\n')) {
-      const auto k = static_cast<std::size_t>(lf - bytes.data());
-      raw_room_.append(bytes.substr(0, k));
+    const std::size_t k = bytes.find_first_of("\r\n");
+    if (k != std::string_view::npos) {
+      Keep(bytes.substr(0, k));
       ended_ = true;
       at_ += k + 1;
+      lf_ends_ = bytes[k] == '\r';
       break;
     }
-    raw_room_.append(bytes);
+    Keep(bytes);
     at_ += bytes.size();
   }
   raw = raw_room_;
@@ -327,11 +462,13 @@ int TextReader::NextUtf8(std::string_view& ch) {
   ch_[0] = static_cast<char>(b);
   const int len = Utf8_SequenceLength(static_cast<std::uint8_t>(b));
   if (len == 0) return kBadText;
+  // Only bytes that may go on a character are taken with it: any other,
+  // a line feed above all, begins what comes next.
   for (int k = 1; k < len; ++k) {
-    const int c = Byte();
+    const int c = Peek();
     if (c == kReadError) return c;
-    if (c == kNoByte) return kBadText;  // cut short at the end
-    ch_[static_cast<std::size_t>(k)] = static_cast<char>(c);
+    if (c == kNoByte || (c & 0xC0) != 0x80) return kBadText;
+    ch_[static_cast<std::size_t>(k)] = static_cast<char>(Byte());
   }
   std::uint32_t cp;
   ch = std::string_view(ch_.data(), static_cast<std::size_t>(len));
@@ -339,6 +476,7 @@ int TextReader::NextUtf8(std::string_view& ch) {
 }
 
 int TextReader::Unit() {
+  if (unit_ >= 0) return std::exchange(unit_, -1);
   const int a = Byte();
   if (a < 0) return a;
   const int b = Byte();
@@ -355,7 +493,10 @@ int TextReader::NextUtf16(std::string_view& ch) {
   if (u >= 0xD800 && u <= 0xDBFF) {
     const int low = Unit();
     if (low == kReadError) return low;
-    if (low < 0xDC00 || low > 0xDFFF) return kBadText;  // kNoByte and kBadText too
+    if (low < 0xDC00 || low > 0xDFFF) {
+      if (low >= 0) unit_ = low;  // no surrogate: a character of its own
+      return kBadText;
+    }
     cp = 0x10000 + ((cp - 0xD800) << 10 | static_cast<std::uint32_t>(low - 0xDC00));
   }
   ch = std::string_view(ch_.data(), Utf8_Encode(cp, ch_));

@@ -1,34 +1,43 @@
 // A text file that another program wrote, in whatever encoding it came:
 // the handheld's Shift-JIS, UTF-8, UTF-16LE or UTF-16BE, read line by line
-// in the program's Shift-JIS.
+// in the program's Shift-JIS, the same on either console.
 //
 // A byte-order mark names the encoding and is no part of the text. Without
-// one, on the host's UTF-8 console a file that is valid UTF-8 from end to
-// end is UTF-8 and any other is Shift-JIS, so that a file written on the
-// handheld reads as it is; on the Shift-JIS console every such file is
-// Shift-JIS. (A file that cannot be read twice, such as a pipe, is judged
-// by its first block; a later byte that is no UTF-8 is then bad text.)
+// one: a file whose first KiB holds the line ends of UTF-16 (a line feed or
+// carriage return beside a NUL byte) is UTF-16 of that byte order; a file
+// that is valid UTF-8 (judged whole where it can be read twice, by its first
+// block where it cannot, as a pipe) is UTF-8; so is one that is mostly
+// UTF-8 (MostlyUtf8); any other is Shift-JIS. A caller that knows the
+// encoding sets it instead.
 //
 // A Shift-JIS file's bytes pass as they are; any other text is converted
 // as it is read (host/utf8.h), a line's characters before its first
 // separator as a reading, and each character that Shift-JIS does not hold
-// as itself is handed on beside the line. The file is read in blocks
-// through the file layer, so memory does not grow with it, only with a
-// line read whole.
+// as itself is handed on beside the line. Bytes that are no text of the
+// encoding mark their line, and are left out of it; a line longer than any
+// line of words is marked and handed out cut short. The file is read in
+// blocks through the file layer, so memory does not grow with it.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "host/console.h"
 #include "host/utf8.h"
 
 enum class TextEncoding : std::uint8_t { kShiftJis, kUtf8, kUtf16Le, kUtf16Be };
+
+// What is wrong with a line that the reader hands out all the same.
+enum class LineFault : std::uint8_t {
+  kNone,
+  kNotText,  // bytes that are no text of the file's encoding (left out of its text)
+  kTooLong,  // longer than kMaxLineBytes: its text is its start
+};
 
 // How a text is cut into lines, and where a line's reading ends.
 struct LineRule {
@@ -38,7 +47,7 @@ struct LineRule {
     // they stand, Ctrl-Z the end of the file, and lines taken in pieces of
     // at most kDosPieceBytes bytes, line feed counted.
     kDosText,
-    // Lines of any length, each ended by LF or CR LF.
+    // Lines each ended by LF, CR LF or a carriage return alone.
     kWholeLines,
   };
   Cut cut;
@@ -48,6 +57,13 @@ struct LineRule {
 };
 
 inline constexpr std::size_t kDosPieceBytes = 79;
+// The longest whole line kept, in the bytes of the file's text (UTF-16 as
+// UTF-8): far more than a reading, a written form, a part of speech and a
+// comment take, so that a longer line is no line of words.
+inline constexpr std::size_t kMaxLineBytes = 4096;
+// What a reader started rewindable keeps at most for the rewind; reading
+// stops there (as at the end) until it comes.
+inline constexpr std::size_t kMaxKeptBytes = 64 * 1024;
 
 // A part of a line, such as a field: its text and the characters in it that
 // the text does not hold as themselves, placed in the line.
@@ -75,6 +91,7 @@ struct TextLine {
   // A whole line of a file in UTF-8 or UTF-16 as the file has it, in
   // UTF-8 and without its line end; empty for any other.
   std::string_view utf8;
+  LineFault fault = LineFault::kNone;
 
   bool empty() const { return text.empty() && unheld.empty(); }
   bool HasNoForm() const { return !unheld.empty() && TextPart::AnyNoForm(unheld); }
@@ -92,7 +109,7 @@ struct TextLine {
 
 class TextReader {
  public:
-  static constexpr int kLine = 1, kEnd = 0, kReadError = -1, kBadText = -2;
+  static constexpr int kLine = 1, kEnd = 0, kReadError = -1;
 
   // `handle` is a file-layer handle open for reading at the start of the
   // file; it stays the caller's to close.
@@ -100,20 +117,20 @@ class TextReader {
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
-  // Decides the encoding as the console in `mode` takes files; false when
-  // the file cannot be read. A reader started `rewindable` keeps what it
-  // reads until Rewind, which reads it again.
-  bool Start(con::Mode mode, bool rewindable = false);
+  // Takes the encoding `forced`, or else decides it from the file; false
+  // when the file cannot be read (a read or a seek fails). A reader started
+  // `rewindable` keeps what it reads, up to kMaxKeptBytes, until Rewind,
+  // which reads it again.
+  bool Start(std::optional<TextEncoding> forced = std::nullopt, bool rewindable = false);
   TextEncoding Encoding() const { return encoding_; }
-  // Whether no byte still to come can be bad text: a Shift-JIS file, or a
-  // UTF-8 one that Start found valid from end to end.
-  bool Checked() const { return encoding_ == TextEncoding::kShiftJis || checked_; }
 
-  // The next line into `line`: kLine, kEnd (and kEnd again after it),
-  // kReadError, or kBadText where the bytes are not text of the file's
-  // encoding (broken UTF-8, a lone UTF-16 surrogate, an odd last byte).
+  // The next line into `line`: kLine, kEnd (and kEnd again after it) or
+  // kReadError. A line with bytes that are not text of the file's encoding
+  // (broken UTF-8, a lone UTF-16 surrogate, an odd last byte, a byte that
+  // begins no Shift-JIS character or a lead byte that the line end cuts)
+  // is handed out with the fault kNotText.
   int Next(TextLine& line);
-  // The line that is being read: that of the bad text or the read error.
+  // The line that is being read: that of a read error.
   int Line() const { return line_; }
 
   // Back to the start of the text of a reader started rewindable, to be
@@ -124,34 +141,51 @@ class TextReader {
   // The bytes of the block not yet taken; the next block when none are
   // left; empty at the end of the file or after a read error.
   std::string_view Pending();
-  // The next byte of the file, or kNoByte at its end, or kReadError.
+  // The next byte of the file, or kNoByte at its end, or kReadError; Peek
+  // leaves it to come.
   int Byte() {
-    if (at_ == len_ && !Fill()) return state_;
+    if (at_ == len_ && !Fill()) return state_ == kReadError ? kReadError : kNoByte;
     return data_[at_++];
   }
-  // Refills the block; false at the end of the file or on an error.
+  int Peek() {
+    if (at_ == len_ && !Fill()) return state_ == kReadError ? kReadError : kNoByte;
+    return data_[at_];
+  }
+  // Refills the block; false at the end of the file, on an error, or where
+  // a rewindable reader has kept all it may.
   bool Fill();
+  // Decides the encoding of a file without a mark, from the block read.
+  bool Detect(long start);
   // Reads on to the end of the file; `valid` tells whether all of it was
   // UTF-8. False on a read error.
   bool ScanUtf8(bool& valid);
 
   // The ways to a line, by rule and encoding. Each sets text_, ended_,
-  // unheld_ (and WholeLine utf8_), and answers kLine, kEnd, kReadError or
-  // kBadText.
+  // unheld_, fault_ (and WholeLine utf8_), and answers kLine, kEnd or
+  // kReadError.
   int PieceOfBytes();
   int PieceOfChars();
   int WholeLine();
-  // The bytes up to the next line feed, that taken too, into `raw`
-  // (valid until the next call); a UTF-16 file's characters in UTF-8.
+  // The bytes up to the next line end, that taken too, into `raw` (valid
+  // until the next call), at most kMaxLineBytes of them; a UTF-16 file's
+  // characters in UTF-8.
   int RawLine(std::string_view& raw);
+  // Keeps `bytes` of a line that does not lie whole in the block.
+  void Keep(std::string_view bytes);
+  // `raw`, UTF-8, in Shift-JIS into line_room_, its first `reading` bytes
+  // as a reading; bytes that are no UTF-8 are left out (and fault the line).
+  std::string_view Convert(std::string_view raw, std::size_t reading);
+  // Whether `bytes`, a line or a piece of one, are Shift-JIS text; a lead
+  // byte at the end waits for the next piece unless the line `ends`.
+  bool SjisText(std::string_view bytes, bool ends);
   // The next character of a file that is not Shift-JIS, as checked UTF-8,
   // into `ch` (valid until the next call): kLine, kEnd, kReadError or
-  // kBadText.
+  // kBadText, after which the bytes of no character are passed.
   int NextChar(std::string_view& ch);
   int NextUtf8(std::string_view& ch);
   int NextUtf16(std::string_view& ch);
   int Unit();  // the next UTF-16 code unit, or kNoByte, kReadError, kBadText
-  static constexpr int kMore = 1, kNoByte = -3;  // of state_ and Byte()
+  static constexpr int kMore = 1, kBadText = -2, kNoByte = -3;  // of state_, Byte() and NextChar()
 
   int handle_;
   LineRule rule_;
@@ -160,7 +194,6 @@ class TextReader {
   const std::uint8_t* data_ = block_;  // the block, or the bytes kept for a rewind
   std::size_t at_ = 0, len_ = 0;       // at_ <= len_, the bytes at data_
   int state_ = kMore;                  // kNoByte or kReadError once the file has given out
-  bool checked_ = false;
   // The bytes read since Start, while a rewind may come; once it came, those
   // not yet read again.
   std::vector<std::uint8_t> kept_;
@@ -171,6 +204,7 @@ class TextReader {
   // The line being handed out.
   std::string_view text_, utf8_;
   bool ended_ = false;
+  LineFault fault_ = LineFault::kNone;
   std::vector<Unheld> unheld_;
   std::string raw_room_;   // a line that does not lie whole in the block, or of UTF-16
   std::string line_room_;  // a converted line
@@ -179,4 +213,7 @@ class TextReader {
   std::array<char, 4> carried_{};
   std::size_t carried_size_ = 0, carried_at_ = 0;
   std::array<char, 4> ch_{};
+  bool lf_ends_ = false;     // a carriage return ended the last whole line: a line feed after it too
+  bool sjis_lead_ = false;   // the last piece ended in a lead byte, whose second byte comes first
+  int unit_ = -1;            // a UTF-16 unit read and not yet taken, or -1
 };

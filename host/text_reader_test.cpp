@@ -14,19 +14,20 @@ namespace {
 const std::string kBomUtf8 = ByteString({0xEF, 0xBB, 0xBF});
 const std::string kBomLe = ByteString({0xFF, 0xFE});
 const std::string kBomBe = ByteString({0xFE, 0xFF});
-constexpr con::Mode kSjis = con::Mode::kDos, kUtf8 = con::Mode::kUtf8;
 constexpr LineRule kWhole{LineRule::kWholeLines, '\t'}, kDos{LineRule::kDosText, ','};
+using Forced = std::optional<TextEncoding>;
 
 // A disk whose files cannot be read twice, as a pipe.
 class PipeFileSystem : public FakeFileSystem {
  public:
-  long Seek(int, int, long) override { return -1; }
+  PipeFileSystem() { pipe = true; }
 };
 
 // A line as the tests spell it: its text with each character that the text
 // does not hold as itself marked where it stands, {CP} for one Shift-JIS
 // has no form for, {-CP} for one passed over, {=CP} before the ヴ that
-// stands for ゔ; then "\n" when a line feed ended it.
+// stands for ゔ; then {!} for a line with bytes that are no text, {+} for
+// one cut short; then "\n" when a line feed ended it.
 std::string Shown(const TextLine& line) {
   std::string out;
   std::size_t from = 0;
@@ -39,6 +40,8 @@ std::string Shown(const TextLine& line) {
     out += mark;
   }
   out.append(line.text.substr(from));
+  if (line.fault == LineFault::kNotText) out += "{!}";
+  if (line.fault == LineFault::kTooLong) out += "{+}";
   return line.ended ? out + "\n" : out;
 }
 
@@ -51,14 +54,14 @@ struct Read {
   int line = 0;                  // Line() then
 };
 
-Read ReadAll(FakeFileSystem& fs, const std::string& bytes, con::Mode mode, LineRule rule = kWhole) {
+Read ReadAll(FakeFileSystem& fs, const std::string& bytes, LineRule rule = kWhole, Forced forced = {}) {
   fs.files["T"] = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
   FileSystemScope scope(fs);
   FileHandle file(File_Open("T", kFileRead));
   EXPECT_TRUE(file.is_open());
   TextReader reader(file.get(), rule);
   Read r;
-  r.started = reader.Start(mode);
+  r.started = reader.Start(forced);
   r.encoding = reader.Encoding();
   if (r.started) {
     TextLine line;
@@ -74,9 +77,9 @@ Read ReadAll(FakeFileSystem& fs, const std::string& bytes, con::Mode mode, LineR
   return r;
 }
 
-Read ReadAll(const std::string& bytes, con::Mode mode, LineRule rule = kWhole) {
+Read ReadAll(const std::string& bytes, LineRule rule = kWhole, Forced forced = {}) {
   FakeFileSystem fs;
-  return ReadAll(fs, bytes, mode, rule);
+  return ReadAll(fs, bytes, rule, forced);
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -85,7 +88,9 @@ std::string Joined(const std::vector<std::string>& lines) {
   return all;
 }
 
-TEST(TextReaderTest, EncodingByMarkOrByWholeFile) {
+// The encoding is the same on either console: a mark names it; without
+// one, the line ends of UTF-16, valid UTF-8, mostly UTF-8, else Shift-JIS.
+TEST(TextReaderTest, EncodingByMarkOrByContent) {
   const std::string long_utf8 = [] {
     std::string s;
     while (s.size() < 20000) s += "あい,愛\n";
@@ -95,32 +100,37 @@ TEST(TextReaderTest, EncodingByMarkOrByWholeFile) {
   struct Case {
     const char* name;
     std::string bytes;
-    con::Mode mode;
     TextEncoding encoding;
     std::string text;  // in Shift-JIS, CR LF as LF
     int lines;
   } cases[] = {
-      {"Empty", "", kUtf8, TextEncoding::kShiftJis, "", 0},
-      {"AsciiOnTheShiftJisConsole", "a,b\r\n", kSjis, TextEncoding::kShiftJis, "a,b\n", 1},
-      {"AsciiOnTheUtf8Console", "a,b\r\n", kUtf8, TextEncoding::kUtf8, "a,b\n", 1},
-      {"Utf8OnTheUtf8Console", "山田\n", kUtf8, TextEncoding::kUtf8, Sjis("山田\n"), 1},
-      {"Utf8OnTheShiftJisConsole", "山田\n", kSjis, TextEncoding::kShiftJis, "山田\n", 1},
-      {"ShiftJisOnTheUtf8Console", Sjis("山田\n"), kUtf8, TextEncoding::kShiftJis, Sjis("山田\n"), 1},
-      {"NoUtf8AfterTheFirstBlock", long_utf8 + Sjis("あ"), kUtf8, TextEncoding::kShiftJis,
-       long_utf8 + Sjis("あ"), long_lines + 1},
-      {"Utf8CutShortAtTheEnd", "あ" + ByteString({0xE3, 0x81}), kUtf8, TextEncoding::kShiftJis,
-       "あ" + ByteString({0xE3, 0x81}), 1},
-      {"LongUtf8", long_utf8, kUtf8, TextEncoding::kUtf8, Sjis(long_utf8), long_lines},
-      {"Utf8Mark", kBomUtf8 + "山\r\n", kSjis, TextEncoding::kUtf8, Sjis("山\n"), 1},
-      {"Utf8MarkOnly", kBomUtf8, kUtf8, TextEncoding::kUtf8, "", 0},
-      {"Utf16LeMark", kBomLe + Utf16("山田\r\nｱ", true), kSjis, TextEncoding::kUtf16Le, Sjis("山田\nｱ"), 2},
-      {"Utf16BeMark", kBomBe + Utf16("山田\r\nｱ", false), kUtf8, TextEncoding::kUtf16Be, Sjis("山田\nｱ"), 2},
-      {"Utf16SurrogatePair", kBomLe + Utf16("😀,", true), kUtf8, TextEncoding::kUtf16Le, "{1F600},", 1},
-      {"Utf16Nul", kBomBe + Utf16(std::string("a\0b", 3), false), kUtf8, TextEncoding::kUtf16Be,
+      {"Empty", "", TextEncoding::kShiftJis, "", 0},
+      {"Ascii", "a,b\r\n", TextEncoding::kUtf8, "a,b\n", 1},
+      {"Utf8", "山田\n", TextEncoding::kUtf8, Sjis("山田\n"), 1},
+      {"ShiftJis", Sjis("山田\n"), TextEncoding::kShiftJis, Sjis("山田\n"), 1},
+      {"ShiftJisKanaOnly", Sjis("ｱｲ,愛,基名詞\r\n"), TextEncoding::kShiftJis, Sjis("ｱｲ,愛,基名詞\n"), 1},
+      // Mostly UTF-8: the line that is not is marked and loses what is no text.
+      {"NoUtf8AfterTheFirstBlock", long_utf8 + Sjis("あ"), TextEncoding::kUtf8, Sjis(long_utf8) + "{!}",
+       long_lines + 1},
+      {"Utf8CutShortAtTheEnd", "あ" + ByteString({0xE3, 0x81}), TextEncoding::kShiftJis,
+       "あ" + ByteString({0xE3, 0x81}) + "{!}", 1},  // as Shift-JIS, its last lead byte cut
+      {"LongUtf8", long_utf8, TextEncoding::kUtf8, Sjis(long_utf8), long_lines},
+      {"Utf8Mark", kBomUtf8 + "山\r\n", TextEncoding::kUtf8, Sjis("山\n"), 1},
+      {"Utf8MarkOnly", kBomUtf8, TextEncoding::kUtf8, "", 0},
+      {"Utf16LeMark", kBomLe + Utf16("山田\r\nｱ", true), TextEncoding::kUtf16Le, Sjis("山田\nｱ"), 2},
+      {"Utf16BeMark", kBomBe + Utf16("山田\r\nｱ", false), TextEncoding::kUtf16Be, Sjis("山田\nｱ"), 2},
+      {"Utf16SurrogatePair", kBomLe + Utf16("😀,", true), TextEncoding::kUtf16Le, "{1F600},", 1},
+      {"Utf16Nul", kBomBe + Utf16(std::string("a\0b", 3), false), TextEncoding::kUtf16Be,
        std::string("a\0b", 3), 1},
+      // Without a mark UTF-16 shows in its line ends, whatever its characters.
+      {"Utf16LeByItsLineEnds", Utf16("山田\t名詞\r\nｱ", true), TextEncoding::kUtf16Le, Sjis("山田\t名詞\nｱ"), 2},
+      {"Utf16BeByItsLineEnds", Utf16("山田\t名詞\nｱ\n", false), TextEncoding::kUtf16Be, Sjis("山田\t名詞\nｱ\n"),
+       2},
+      {"Utf16BeUpIsNoLineEnd", Utf16("上上\n", false), TextEncoding::kUtf16Be, Sjis("上上\n"), 1},
+      {"NulBytesAreNoUtf16", std::string("a\0b\n", 4), TextEncoding::kUtf8, std::string("a\0b\n", 4), 1},
   };
   for (const Case& c : cases) {
-    Read r = ReadAll(c.bytes, c.mode);
+    Read r = ReadAll(c.bytes);
     EXPECT_TRUE(r.started) << c.name;
     EXPECT_EQ(r.encoding, c.encoding) << c.name;
     EXPECT_EQ(Joined(r.lines), c.text) << c.name;
@@ -129,34 +139,93 @@ TEST(TextReaderTest, EncodingByMarkOrByWholeFile) {
   }
 }
 
-TEST(TextReaderTest, BadTextNamesItsLine) {
+// A file that is mostly UTF-8, as Mozc's importer judges it by its first
+// KiB (at least 90 % valid, at least half Japanese script or white space),
+// is UTF-8 with its bad lines marked; less Japanese, or less valid, is
+// Shift-JIS.
+TEST(TextReaderTest, MostlyUtf8) {
+  std::string file;
+  for (int i = 0; i < 801; ++i) file += i == 40 ? "あい\t" + ByteString({0xFF}) + "\t名詞\t\n" : "やまだ\t山田\t姓\t\n";
+  Read r = ReadAll(file);
+  EXPECT_EQ(r.encoding, TextEncoding::kUtf8);
+  ASSERT_EQ(r.lines.size(), 801u);
+  for (std::size_t i = 0; i < r.lines.size(); ++i)
+    EXPECT_EQ(r.lines[i].find("{!}") != std::string::npos, i == 40) << i;
+  EXPECT_EQ(r.lines[40], Sjis("あい\t\t名詞\t") + "{!}\n");
+
+  std::string latin;  // valid enough, but not Japanese
+  for (int i = 0; i < 100; ++i) latin += "yamada\tYamada\tname\t\n";
+  EXPECT_EQ(ReadAll(latin + ByteString({0xFF}) + "\n").encoding, TextEncoding::kShiftJis);
+  std::string less_valid;  // Japanese, but one byte in six or seven no UTF-8
+  while (less_valid.size() < 2000) less_valid += "あいうえお\n" + ByteString({0xFF, 0xFF, 0xFF});
+  EXPECT_EQ(ReadAll(less_valid).encoding, TextEncoding::kShiftJis);
+  EXPECT_EQ(ReadAll(Sjis("ｱｲ,愛\nｲﾇ,犬\n")).encoding, TextEncoding::kShiftJis);
+}
+
+// A caller that knows the encoding sets it: no judging, and a mark of that
+// encoding is still no part of the text.
+TEST(TextReaderTest, ForcedEncoding) {
   struct Case {
     const char* name;
     std::string bytes;
-    std::string text_before;
-    int line;
+    TextEncoding forced;
+    std::string text;
   } cases[] = {
-      {"BrokenUtf8AfterItsMark", kBomUtf8 + "a\nb\n" + ByteString({0xFF}) + "c\n", "a\nb\n", 3},
-      {"Utf8CutShortAfterItsMark", kBomUtf8 + "a\n" + ByteString({0xE3, 0x81}), "a\n", 2},
-      {"LoneLowSurrogate", kBomLe + Utf16("a\n", true) + ByteString({0x00, 0xDC}), "a\n", 2},
-      {"HighSurrogateAlone", kBomBe + ByteString({0xD8, 0x00, 0x00, 0x41}), "", 1},
-      {"OddLastByte", kBomLe + Utf16("a\nb\n", true) + "x", "a\nb\n", 3},
+      {"Utf8AsShiftJis", "あ\n", TextEncoding::kShiftJis, "あ{!}\n"},  // E3 81, then a lead byte cut
+      {"ShiftJisAsUtf8", Sjis("ｱ,山\n"), TextEncoding::kUtf8, ",R{!}\n"},
+      {"ItsMarkPassedOver", kBomUtf8 + "山\n", TextEncoding::kUtf8, Sjis("山\n")},
+      {"AnotherMarkIsText", kBomLe + "a\n", TextEncoding::kShiftJis, ByteString({0xFF, 0xFE}) + "a{!}\n"},
   };
   for (const Case& c : cases) {
-    for (con::Mode mode : {kSjis, kUtf8}) {
-      for (LineRule rule : {kWhole, kDos}) {
-        Read r = ReadAll(c.bytes, mode, rule);
-        EXPECT_EQ(Joined(r.lines), c.text_before) << c.name;
-        EXPECT_EQ(r.last, TextReader::kBadText) << c.name;
-        EXPECT_EQ(r.line, c.line) << c.name;
-      }
+    Read r = ReadAll(c.bytes, kWhole, c.forced);
+    EXPECT_EQ(r.encoding, c.forced) << c.name;
+    EXPECT_EQ(Joined(r.lines), c.text) << c.name;
+  }
+}
+
+// Bytes that are no text of the file's encoding mark the line they are on
+// and are left out of its text; the lines after it read as ever.
+TEST(TextReaderTest, BadTextMarksItsLine) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+    std::vector<std::string> pieces;  // by the DOS rules, where they differ
+  } cases[] = {
+      {"BrokenUtf8AfterItsMark", kBomUtf8 + "a\nb\n" + ByteString({0xFF}) + "c\nd", {"a\n", "b\n", "c{!}\n", "d"}, {}},
+      {"Utf8CutByTheLineEnd", kBomUtf8 + "a" + ByteString({0xE3, 0x81}) + "\nb\n", {"a{!}\n", "b\n"}, {}},
+      {"Utf8CutShortAfterItsMark", kBomUtf8 + "a\n" + ByteString({0xE3, 0x81}), {"a\n", "{!}"}, {}},
+      {"LoneLowSurrogate", kBomLe + Utf16("a\n", true) + ByteString({0x00, 0xDC}), {"a\n", "{!}"}, {}},
+      {"HighSurrogateAlone", kBomBe + ByteString({0xD8, 0x00, 0x00, 0x41, 0x00, 0x0A, 0x00, 0x62}),
+       {"A{!}\n", "b"}, {}},
+      {"OddLastByte", kBomLe + Utf16("a\nb\n", true) + "x", {"a\n", "b\n", "{!}"}, {}},
+      // Shift-JIS: a byte that begins no character, or a lead byte that the
+      // line end cuts; a second byte may be any.
+      {"ShiftJis80", Sjis("ｱｲ,愛") + ByteString({0x80}) + "\nb\n", {Sjis("ｱｲ,愛") + "\x80{!}\n", "b\n"}, {}},
+      {"ShiftJisA0AndFD", Sjis("ｱ,") + ByteString({0xA0, 0xFD}) + "\n", {Sjis("ｱ,") + "\xA0\xFD{!}\n"}, {}},
+      {"ShiftJisLeadCut", Sjis("ｱ,亜") + ByteString({0x88}) + "\r\nb", {Sjis("ｱ,亜") + "\x88{!}\n", "b"}, {}},
+      {"ShiftJisLeadAtTheEnd", Sjis("ｱ,") + ByteString({0x88}), {Sjis("ｱ,") + "\x88{!}"}, {}},
+      {"ShiftJisSecondBytes", Sjis("ｱ,") + ByteString({0x88, 0x80, 0x88, 0xFC}) + "\n",
+       {Sjis("ｱ,") + ByteString({0x88, 0x80, 0x88, 0xFC}) + "\n"}, {}},
+      // A code that the 79 bytes of a piece cut is no fault.
+      {"ShiftJisCodeAcrossPieces", Sjis("ｱ,") + std::string(76, 'x') + Sjis("亜") + "\n",
+       {Sjis("ｱ,") + std::string(76, 'x') + Sjis("亜") + "\n"},
+       {Sjis("ｱ,") + std::string(76, 'x') + "\x88", "\x9F\n"}},
+  };
+  for (const Case& c : cases) {
+    for (LineRule rule : {kWhole, kDos}) {
+      const bool shift_jis = std::string(c.name).starts_with("ShiftJis");
+      Read r = ReadAll(c.bytes, rule, shift_jis ? Forced(TextEncoding::kShiftJis) : Forced());
+      const auto& want = rule.cut == LineRule::kDosText && !c.pieces.empty() ? c.pieces : c.lines;
+      EXPECT_EQ(r.lines, want) << c.name << (rule.cut == LineRule::kDosText ? " pieces" : "");
+      EXPECT_EQ(r.last, TextReader::kEnd) << c.name;
     }
   }
 }
 
 TEST(TextReaderTest, LineOfEachLine) {
   for (LineRule rule : {kWhole, kDos}) {
-    Read r = ReadAll(std::string("a\n\nb\r\nc"), kSjis, rule);
+    Read r = ReadAll(std::string("a\n\nb\r\nc"), rule);
     EXPECT_EQ(r.lines, (std::vector<std::string>{"a\n", "\n", "b\n", "c"}));
     EXPECT_EQ(r.numbers, (std::vector<int>{1, 2, 3, 4}));
   }
@@ -165,69 +234,99 @@ TEST(TextReaderTest, LineOfEachLine) {
 TEST(TextReaderTest, AFileThatCannotBeReadTwiceIsJudgedByItsFirstBlock) {
   const std::string block(8192, 'a');
   PipeFileSystem pipe;
-  Read r = ReadAll(pipe, "山\n" + block + ByteString({0xFF}), kUtf8);
+  Read r = ReadAll(pipe, "山\n" + block + ByteString({0xFF}) + "\nb\n");
   EXPECT_EQ(r.encoding, TextEncoding::kUtf8);
-  EXPECT_EQ(r.last, TextReader::kBadText);
-  EXPECT_EQ(r.line, 2);
-  r = ReadAll(pipe, Sjis("山\n") + block, kUtf8);
+  ASSERT_EQ(r.lines.size(), 3u);
+  EXPECT_EQ(r.lines[1], std::string(kMaxLineBytes, 'a') + "{+}\n");  // cut short, before the bad byte
+  EXPECT_EQ(r.last, TextReader::kEnd);
+  std::string japanese;
+  while (japanese.size() < 9000) japanese += "あいうえお\n";
+  r = ReadAll(pipe, japanese + ByteString({0xFF}) + "\n");
+  EXPECT_EQ(r.encoding, TextEncoding::kUtf8);
+  EXPECT_EQ(r.lines.back(), "{!}\n");
+  FakeFileSystem file;  // a file that can be read twice is judged whole
+  EXPECT_EQ(ReadAll(file, japanese + ByteString({0xFF}) + "\n").encoding, TextEncoding::kUtf8);
+  EXPECT_EQ(ReadAll(file, japanese).encoding, TextEncoding::kUtf8);
+  r = ReadAll(pipe, Sjis("山\n") + block);
   EXPECT_EQ(r.encoding, TextEncoding::kShiftJis);
-  EXPECT_EQ(Joined(r.lines), Sjis("山\n") + block);
   // A character cut by the end of the block is no reason to doubt it.
-  const std::string cut = std::string(8191, 'a') + "山";
-  r = ReadAll(pipe, cut, kUtf8);
+  const std::string cut = std::string(2000, 'a') + "\n" + std::string(6190, 'a') + "山";
+  r = ReadAll(pipe, cut);
   EXPECT_EQ(r.encoding, TextEncoding::kUtf8);
-  EXPECT_EQ(Joined(r.lines), std::string(8191, 'a') + Sjis("山"));
+  EXPECT_EQ(Joined(r.lines), std::string(2000, 'a') + "\n" + std::string(kMaxLineBytes, 'a') + "{+}");
   EXPECT_EQ(r.last, TextReader::kEnd);
 }
 
-TEST(TextReaderTest, ReadErrors) {
-  const std::string big(20000, 'a');
+// A read or a seek that fails is a failure of the file, not its end.
+TEST(TextReaderTest, ReadAndSeekErrors) {
+  const std::string big = [] {
+    std::string s;
+    while (s.size() < 20000) s += "abc,def\n";
+    return s;
+  }();
   struct Case {
     const char* name;
     std::string bytes;
-    con::Mode mode;
     int fail_read_at;
+    bool fail_seek;
     bool started;
     int last;
   } cases[] = {
-      {"AtTheStart", "a\n", kSjis, 0, false, TextReader::kLine},
-      {"WhileJudgingTheWholeFile", big, kUtf8, 1, false, TextReader::kLine},
-      {"WhileReadingShiftJis", big, kSjis, 2, true, TextReader::kReadError},
-      {"WhileReadingUtf8", big, kUtf8, 4, true, TextReader::kReadError},
+      {"AtTheStart", "a\n", 0, false, false, TextReader::kLine},
+      {"WhileJudgingTheWholeFile", big, 1, false, false, TextReader::kLine},
+      {"WhileReadingShiftJis", Sjis("山") + big, 2, false, true, TextReader::kReadError},
+      {"WhileReadingUtf8", big, 4, false, true, TextReader::kReadError},
+      {"SeekOfAFile", "a,b\n", -1, true, false, TextReader::kLine},
   };
   for (const Case& c : cases) {
     for (LineRule rule : {kWhole, kDos}) {
       FakeFileSystem fs;
       fs.fail_read_at = c.fail_read_at;
-      Read r = ReadAll(fs, c.bytes, c.mode, rule);
+      fs.fail_seek = c.fail_seek;
+      Read r = ReadAll(fs, c.bytes, rule);
       EXPECT_EQ(r.started, c.started) << c.name;
       EXPECT_EQ(r.last, c.last) << c.name;
     }
   }
 }
 
-// Whole lines: LF or CR LF ends one, any other carriage return and Ctrl-Z
-// are characters like the others, and a line may be of any length.
+// Whole lines: LF, CR LF or a carriage return alone ends one, Ctrl-Z is a
+// character like the others, and a line longer than kMaxLineBytes is handed
+// out as its start, marked, without being kept whole.
 TEST(TextReaderTest, WholeLines) {
   using V = std::vector<std::string>;
-  const std::string x100(100, 'x'), y20000(20000, 'y');
+  const std::string x100(100, 'x'), y20000(20000, 'y'), y_start(kMaxLineBytes, 'y');
+  // A carriage return at the end of the first block, its line feed in the next.
+  std::string across;
+  V across_lines;
+  while (across.size() + 10 < 8191) {
+    across += "abcdefghi\n";
+    across_lines.push_back("abcdefghi\n");
+  }
+  const std::string last(8191 - across.size(), 'z');
+  across += last + "\r\nend";
+  across_lines.push_back(last + "\n");
+  across_lines.push_back("end");
   struct Case {
     std::string bytes;
     V lines;
   } cases[] = {
       {"", {}},
       {"a\r\nb\nc", {"a\n", "b\n", "c"}},
-      {"a\rb\r\n\r\r\n", {"a\rb\n", "\r\n"}},
-      {"a\n\r", {"a\n", ""}},  // a last line of a carriage return alone
+      {"a\rb\rc", {"a\n", "b\n", "c"}},  // an old Mac's line ends
+      {"a\rb\r\n\r\r\n", {"a\n", "b\n", "\n", "\n"}},
+      {"a\n\r", {"a\n", "\n"}},
+      {"a\r\r\n\n", {"a\n", "\n", "\n"}},
       {"a\x1A" "b\n", {"a\x1A" "b\n"}},
       {std::string("a\0b\n", 4), {std::string("a\0b\n", 4)}},
-      {x100 + "\r\n" + y20000 + "\r\nz", {x100 + "\n", y20000 + "\n", "z"}},
+      {x100 + "\r\n" + y20000 + "\r\nz", {x100 + "\n", y_start + "{+}\n", "z"}},
+      {y20000, {y_start + "{+}"}},
+      {across, across_lines},
   };
   for (const Case& c : cases) {
-    for (con::Mode mode : {kSjis, kUtf8}) {
-      EXPECT_EQ(ReadAll(c.bytes, mode).lines, c.lines) << c.bytes.substr(0, 20);
-    }
-    EXPECT_EQ(ReadAll(kBomLe + Utf16(c.bytes, true), kSjis).lines, c.lines) << c.bytes.substr(0, 20);
+    EXPECT_EQ(ReadAll(c.bytes).lines, c.lines) << c.bytes.substr(0, 20);
+    EXPECT_EQ(ReadAll(kBomLe + Utf16(c.bytes, true)).lines, c.lines) << c.bytes.substr(0, 20);
+    EXPECT_EQ(ReadAll(c.bytes, kWhole, TextEncoding::kShiftJis).lines, c.lines) << c.bytes.substr(0, 20);
   }
 }
 
@@ -261,7 +360,7 @@ TEST(TextReaderTest, ConvertedLinesMarkWhatShiftJisDoesNotHold) {
   };
   for (const Case& c : cases) {
     for (const std::string& bytes : {kBomUtf8 + c.utf8, kBomBe + Utf16(c.utf8, false)}) {
-      Read r = ReadAll(bytes, kSjis, c.rule);
+      Read r = ReadAll(bytes, c.rule);
       EXPECT_EQ(r.lines, c.lines) << c.name;
       EXPECT_EQ(r.last, TextReader::kEnd) << c.name;
     }
@@ -306,10 +405,9 @@ TEST(TextReaderTest, PartsOwnWhatStandsInThem) {
 // ---------------------------------------------------------------------------
 // The DOS text mode
 
-std::vector<std::string> Pieces(const std::string& bytes, int* last = nullptr, con::Mode mode = kSjis,
-                                FakeFileSystem* fs = nullptr) {
+std::vector<std::string> Pieces(const std::string& bytes, int* last = nullptr, FakeFileSystem* fs = nullptr) {
   FakeFileSystem disk;
-  Read r = ReadAll(fs ? *fs : disk, bytes, mode, kDos);
+  Read r = ReadAll(fs ? *fs : disk, bytes, kDos);
   if (last) *last = r.last;
   return r.lines;
 }
@@ -377,7 +475,7 @@ TEST(TextReaderTest, ReadErrorInAPieceIsReported) {
   FakeFileSystem fs;
   fs.fail_read_at = 1;  // the block after the first, inside the piece
   int last = 99;
-  EXPECT_EQ(Pieces("a,b", &last, kSjis, &fs), std::vector<std::string>{});
+  EXPECT_EQ(Pieces(Sjis("山,b"), &last, &fs), std::vector<std::string>{});
   EXPECT_EQ(last, TextReader::kReadError);
 }
 
@@ -386,24 +484,22 @@ TEST(TextReaderTest, ReadErrorInAPieceIsReported) {
 TEST(TextReaderTest, EveryEncodingGivesTheSamePieces) {
   const std::string text = "やまだ,山田,固苗字\r\nｱｲ,愛\n#\x1A,x\n";
   const std::vector<std::string> pieces = {Sjis("やまだ,山田,固苗字\n"), Sjis("ｱｲ,愛\n"), "#"};
-  const std::vector<con::Mode> both = {kSjis, kUtf8};
   struct Case {
     const char* name;
     std::string bytes;
-    std::vector<con::Mode> modes;
   } cases[] = {
-      {"ShiftJis", Sjis(text), both},
-      {"Utf8", text, {kUtf8}},
-      {"Utf8WithMark", kBomUtf8 + text, both},
-      {"Utf16LeWithMark", kBomLe + Utf16(text, true), both},
-      {"Utf16BeWithMark", kBomBe + Utf16(text, false), both},
+      {"ShiftJis", Sjis(text)},
+      {"Utf8", text},
+      {"Utf8WithMark", kBomUtf8 + text},
+      {"Utf16LeWithMark", kBomLe + Utf16(text, true)},
+      {"Utf16BeWithMark", kBomBe + Utf16(text, false)},
+      {"Utf16Le", Utf16(text, true)},
+      {"Utf16Be", Utf16(text, false)},
   };
   for (const Case& c : cases) {
-    for (con::Mode mode : c.modes) {
-      int last = 99;
-      EXPECT_EQ(Pieces(c.bytes, &last, mode), pieces) << c.name;
-      EXPECT_EQ(last, TextReader::kEnd) << c.name;
-    }
+    int last = 99;
+    EXPECT_EQ(Pieces(c.bytes, &last), pieces) << c.name;
+    EXPECT_EQ(last, TextReader::kEnd) << c.name;
   }
 }
 
@@ -423,12 +519,11 @@ TEST(TextReaderTest, RewindReadsTheTextAgainByAnotherRule) {
   struct Case {
     const char* name;
     std::string bytes;
-    con::Mode mode;
   } cases[] = {
-      {"ShiftJis", Sjis(katakana), kSjis},
-      {"Utf8", utf8, kUtf8},
-      {"Utf8WithMark", kBomUtf8 + utf8, kSjis},
-      {"Utf16", kBomLe + Utf16(utf8, true), kSjis},
+      {"ShiftJis", Sjis(katakana)},
+      {"Utf8", utf8},
+      {"Utf8WithMark", kBomUtf8 + utf8},
+      {"Utf16", kBomLe + Utf16(utf8, true)},
   };
   for (const Case& c : cases) {
     for (bool pipe : {false, true}) {
@@ -437,13 +532,13 @@ TEST(TextReaderTest, RewindReadsTheTextAgainByAnotherRule) {
       FakeFileSystem& fs = pipe ? pipe_fs : file_fs;
       for (LineRule first : {kWhole, kDos}) {
         const LineRule then = first.cut == LineRule::kDosText ? kWhole : kDos;
-        const std::vector<std::string> want = ReadAll(fs, c.bytes, c.mode, then).lines;
+        const std::vector<std::string> want = ReadAll(fs, c.bytes, then).lines;
         ASSERT_GE(want.size(), 1500u) << c.name;
         for (std::size_t before : {std::size_t{0}, std::size_t{1}, std::size_t{700}, std::size_t{5000}}) {
           FileSystemScope scope(fs);
           FileHandle file(File_Open("T", kFileRead));
           TextReader reader(file.get(), first);
-          ASSERT_TRUE(reader.Start(c.mode, true)) << c.name;
+          ASSERT_TRUE(reader.Start(std::nullopt, true)) << c.name;
           TextLine line;
           for (std::size_t n = 0; n < before && reader.Next(line) == TextReader::kLine; ++n) {
           }

@@ -22,15 +22,21 @@ void Utf8Of(std::string_view sjis, std::string& out) {
 
 class Reader {
  public:
-  Reader(Import& import, UWS& set, ImportFormat format) : import_(import), set_(set), format_(format) {}
+  Reader(Import& import, UWS& set, ImportFormat format, TextEncoding encoding)
+      : import_(import), set_(set), format_(format), encoding_(encoding) {}
 
   // Ok when the line was dealt with (taken, refused or passed over); the
   // failure when the reading must stop.
   Status Line(const TextLine& line) {
-    switch (Import_SplitLine(format_, line, fields_)) {
-      case ImportLine::kNoWord: return Status::Ok();
-      case ImportLine::kTooFewFields: ++import_.passed_over; return Status::Ok();
-      case ImportLine::kWord: break;
+    const ImportLine kind = Import_SplitLine(format_, line, fields_);
+    // A line with bytes that are no text is refused, unless it is a comment
+    // or a header: a line that is nothing else is no empty line.
+    if (line.fault != LineFault::kNone && (kind != ImportLine::kNoWord || line.empty()))
+      return Refuse(line, RegFile_FaultReason(line.fault, encoding_), {});
+    if (kind == ImportLine::kNoWord) return Status::Ok();
+    if (kind == ImportLine::kTooFewFields) {
+      ++import_.passed_over;
+      return Status::Ok();
     }
     const TextPart kana = line.Part(fields_.kana), word = line.Part(fields_.word), pos = line.Part(fields_.pos);
     std::uint16_t code = 0;
@@ -61,7 +67,7 @@ class Reader {
       return Status::Ok();
     }
     if (!st.ok()) return st;
-    ++import_.added;
+    if (++import_.added > import_.most_new) return Status::Failed(Err::kImportTooManyWords, import_.most_new);
     return Status::Ok();
   }
 
@@ -86,17 +92,12 @@ class Reader {
   Import& import_;
   UWS& set_;
   ImportFormat format_;
+  TextEncoding encoding_;
   ImportFields fields_;
   UW uw_;
   char kana_room_[kMaxKanaBytes];
   std::string pos_utf8_, comment_utf8_;  // a Shift-JIS file's names, in rooms kept from line to line
 };
-
-// The failure of a reading that `text` answered.
-Status TextFailure(int r, const TextReader& text) {
-  if (r == TextReader::kBadText) return Status::Failed(Err::kImportNotText, text.Line());
-  return Status::Failed(Err::kImportCannotRead);
-}
 
 }  // namespace
 
@@ -112,25 +113,33 @@ void Import_Delete(std::unique_ptr<Import> import) { import.reset(); }
 Status Import_Read(Import& import, UWS& set) {
   FileHandle file(File_Open(import.filename, kFileRead));
   if (!file.is_open()) return Status::Failed(Err::kImportCannotOpen);
-  // Without a byte-order mark a file that is valid UTF-8 is UTF-8 on either
-  // console, as the desktop formats are; any other is Shift-JIS.
   TextReader text(file.get(), Import_LineRule(ImportFormat::kTsv));
-  if (!text.Start(con::Mode::kUtf8, true)) return Status::Failed(Err::kImportCannotRead);
+  if (!text.Start(std::nullopt, true)) return Status::Failed(Err::kImportCannotRead);
   ImportFormat format;
-  int r = Import_Detect(text, format);
-  // Bytes that are no text stop the import before any word is taken: a text
-  // that may hold them is read to its end first.
-  for (TextLine line; r == TextReader::kLine && !text.Checked();) r = text.Next(line);
-  if (r != TextReader::kLine && r != TextReader::kEnd) return TextFailure(r, text);
+  if (Import_Detect(text, format) != TextReader::kLine) return Status::Failed(Err::kImportCannotRead);
   text.Rewind(Import_LineRule(format));
-  Reader reader(import, set, format);
+  Reader reader(import, set, format, text.Encoding());
   for (TextLine line;;) {
-    r = text.Next(line);
+    const int r = text.Next(line);
     if (r == TextReader::kEnd) return Status::Ok();
-    if (r != TextReader::kLine) {
-      import.records.clear();  // a file that cannot be read to its end is said alone
-      return TextFailure(r, text);
-    }
-    if (Status st = reader.Line(line); !st.ok()) return st;
+    Status st = r == TextReader::kLine ? reader.Line(line) : Status::Failed(Err::kImportCannotRead);
+    if (st.ok()) continue;
+    // A file that cannot be read to its end, or that no dictionary could
+    // hold, is said alone.
+    if (st.code == Err::kImportCannotRead || st.code == Err::kImportTooManyWords) import.records.clear();
+    return st;
   }
+}
+
+Status Import_Merge(Import& import, const UWS& from, UWS& into) {
+  for (const UWSItem& item : from.items) {
+    const Status st = UWS_AddItem(into, item.texts());
+    if (st.kind == Status::kRefused) {
+      --import.added;
+      ++import.registered;
+    } else if (!st.ok()) {
+      return st;
+    }
+  }
+  return Status::Ok();
 }

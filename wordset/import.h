@@ -4,6 +4,7 @@
 // over and counted; a line that cannot be stored is refused with its
 // number and why, and the reading goes on; a line of too few fields, or an
 // entry that is an instruction to a converter, is passed over and counted.
+// The file is read as a stream: what stays is its words and the records.
 // It says nothing: its notes and refusals are records for the command.
 #pragma once
 
@@ -22,6 +23,9 @@ struct Import {
   int registered = 0;  // already there, or given twice
   int refused = 0;
   int passed_over = 0;
+  // The most new words the import may take: a file with more fails at once
+  // (kImportTooManyWords), as no dictionary could hold them.
+  int most_new = kMaxWords;
   // The refused lines and the notes on lines, in the file's order.
   std::vector<LineRecord> records;
 };
@@ -31,8 +35,13 @@ Status Import_New(std::string_view path, std::unique_ptr<Import>& import);
 void Import_Delete(std::unique_ptr<Import> import);
 
 // Reads the whole file into `set`: Ok when it was read to its end; else
-// the failure of its catalogue line (Import_Read's, the line in its number
-// where it has one, or one of memory or of the set's bound). Bytes that are
-// no text of the file's encoding are found before any of its words is
-// taken; a file that cannot be read, or is no text, leaves no record.
+// the failure of its catalogue line (Import_Read's, or one of memory or of
+// the set's bound). A line with bytes that are no text of the file's
+// encoding, or longer than any line of words, is refused (unless it is a
+// comment or header). A file that cannot be read to its end, or holds more
+// new words than `most_new`, leaves no record.
 Status Import_Read(Import& import, UWS& set);
+// Adds the words that Import_Read took into `from`, a set of their own, to
+// `into`, the dictionary's set: those it holds already count as already
+// registered. Ok, or the failure of memory or of the set's bound.
+Status Import_Merge(Import& import, const UWS& from, UWS& into);

@@ -201,13 +201,12 @@ TEST_F(ImportTest, FileThatCannotBeRead) {
       {"Missing", false, -1, "", Said(msg::kImportCannotOpen, {"IN.TXT"})},
       {"ReadFails", true, 0, "a\tb\tc\n", Said(msg::kImportCannotRead, {"IN.TXT"})},
       {"SecondReadFails", true, 1, "a\tb\tc\n", Said(msg::kImportCannotRead, {"IN.TXT"})},
-      {"BrokenUtf8AfterAMark", true, -1, "\uFEFFa\tb\tc\n" + Sjis("ｱｲ,愛"),
-       Said(msg::kImportNotText, {"IN.TXT", "2"})},
-      {"OddUtf16", true, -1, Utf16Bytes(u"\uFEFFa\tb\tc\n") + "x", Said(msg::kImportNotText, {"IN.TXT", "2"})},
+      {"SeekFails", true, -1, "a\tb\tc\n", Said(msg::kImportCannotRead, {"IN.TXT"})},
   };
   for (const auto& c : cases) {
     fs_ = FakeFileSystem();
     fs_.fail_read_at = c.fail_read_at;
+    fs_.fail_seek = std::string_view(c.name) == "SeekFails";
     if (c.present) fs_.files["IN.TXT"].assign(c.bytes.begin(), c.bytes.end());
     EXPECT_EQ(Read(), 0) << c.name;
     EXPECT_EQ(Failure(), c.said) << c.name;
@@ -215,6 +214,76 @@ TEST_F(ImportTest, FileThatCannotBeRead) {
     EXPECT_EQ(fs_.OpenHandles(), 0u) << c.name;
     EXPECT_EQ(UWS_GetCount(*set_), 1) << c.name;
   }
+}
+
+// Each line with bytes that are no text of the file's encoding, or longer
+// than any line of words, is refused with its number; the rest is
+// imported. Comments and headers stay passed over.
+TEST_F(ImportTest, LinesThatAreNoTextAreRefusedTheRestImported) {
+  std::string mostly;  // mostly UTF-8: one line holds a byte that is not
+  for (int i = 1; i <= 30; ++i) {
+    mostly += i == 7 ? "いぬ\t" + ByteString({0xFF}) + "犬\t名詞\t\n"
+                     : "よみ" + std::to_string(i) + "\t語\t名詞\t\n";
+  }
+  const std::string long_line = "いぬ\t犬\t名詞\t" + std::string(10000, 'c') + "\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<Record> records;
+    int added, passed_over;
+  } cases[] = {
+      {"MostlyUtf8", mostly, {{7, LineReason::kNotUtf8, ""}}, 29, 0},
+      {"Utf8WithMark", "\uFEFFあい\t藍\t名詞\n" + Sjis("ｲﾇ\t犬\t名詞") + "\n# " + ByteString({0xFF}) + "\n",
+       {{2, LineReason::kNotUtf8, ""}}, 1, 0},
+      {"OddUtf16", Utf16Bytes(u"\uFEFFあい\t藍\t名詞\n") + "x", {{2, LineReason::kNotUtf16, ""}}, 1, 0},
+      {"LoneSurrogate", Utf16Bytes(u"\uFEFFあい\t藍\t名詞\n") + ByteString({0x00, 0xD8}) + Utf16Bytes(u"x\n"),
+       {{2, LineReason::kNotUtf16, ""}}, 1, 0},
+      // Bytes that are no Shift-JIS: never registered as something else.
+      {"ShiftJis80", Sjis("ｱｵ,青\r\nｲﾇ,犬") + "\x80\r\n" + Sjis("ｴ,絵,\r\n"), {{2, LineReason::kNotShiftJis, ""}}, 2, 0},
+      {"ShiftJisFF", Sjis("ｱｵ\t青") + "\xFF" + Sjis("\t名詞\r\n"), {{1, LineReason::kNotShiftJis, ""}}, 0, 0},
+      {"ShiftJisLeadCut", Sjis("ｱｵ\t青\t名詞\t") + "\x88\r\n" + Sjis("ｲﾇ\t犬\t名詞\r\n"),
+       {{1, LineReason::kNotShiftJis, ""}}, 1, 0},
+      {"TooLong", "あい\t藍\t名詞\n" + long_line + "# " + std::string(10000, 'c') + "\nいか\t烏賊\t名詞\n",
+       {{2, LineReason::kLineTooLong, ""}}, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    ASSERT_EQ(Read(c.bytes), 1) << c.name;
+    EXPECT_EQ(Records(), c.records) << c.name;
+    ExpectCounts(c.added, 0, static_cast<int>(c.records.size()), c.passed_over);
+  }
+}
+
+// The desktop formats end a line at CR LF, LF or a carriage return alone,
+// in any encoding; UTF-16 without a mark is known by its line ends.
+TEST_F(ImportTest, LineEndsAndUtf16WithoutAMark) {
+  const std::u16string tsv = u"あい\t藍\t名詞\tコメント\rいぬ\t犬\t名詞\t\r\nいか\t烏賊\t名詞\n";
+  const std::string utf8 = "あい\t藍\t名詞\tコメント\rいぬ\t犬\t名詞\t\r\nいか\t烏賊\t名詞\n";
+  std::string be;
+  for (char16_t u : tsv) be += ByteString({static_cast<std::uint8_t>(u >> 8), static_cast<std::uint8_t>(u & 0xFF)});
+  const std::string le = Utf16Bytes(tsv);
+  for (const std::string& bytes : {utf8, Sjis(utf8), le, be}) {
+    SetUp();
+    ASSERT_EQ(Read(bytes), 1);
+    EXPECT_EQ(Records(), std::vector<Record>{});
+    ExpectCounts(3, 0, 0, 0);
+    EXPECT_EQ(Words(*set_), (std::vector<Word>{W("ｱｲ", "愛", 0x8002), W("ｱｲ", "藍", 0x8002),
+                                               W("ｲｶ", "烏賊", 0x8002), W("ｲﾇ", "犬", 0x8002)}));
+  }
+}
+
+// A file that brings more new words than any word area holds fails at once,
+// without a record.
+TEST_F(ImportTest, MoreWordsThanADictionaryHoldsFailAtOnce) {
+  std::string bytes;
+  for (int i = 0; i < 40; ++i) bytes += "A" + std::to_string(i) + "\t語\t顔文字\n";
+  fs_.files["IN.TXT"].assign(bytes.begin(), bytes.end());
+  ASSERT_TRUE(Import_New("IN.TXT", import_).ok());
+  import_->most_new = 25;
+  status_ = Import_Read(*import_, *set_);
+  EXPECT_EQ(Failure(), Said(msg::kImportTooManyWords, {"IN.TXT", "25"}));
+  EXPECT_EQ(Records(), std::vector<Record>{});
+  EXPECT_EQ(import_->added, 26);
 }
 
 // Written forms keep every two-byte code: a Shift-JIS file's codes come

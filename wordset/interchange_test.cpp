@@ -52,7 +52,7 @@ TEST(ImportDetectTest, FormatFromTheText) {
     FileSystemScope scope(fs);
     FileHandle file(File_Open("T", kFileRead));
     TextReader text(file.get(), Import_LineRule(F::kTsv));
-    ASSERT_TRUE(text.Start(con::Mode::kUtf8));
+    ASSERT_TRUE(text.Start());
     F format = F::kWordList;
     EXPECT_EQ(Import_Detect(text, format), TextReader::kLine) << c.name;
     EXPECT_EQ(format, c.format) << c.name;

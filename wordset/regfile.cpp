@@ -1,8 +1,8 @@
 #include "wordset/regfile.h"
 
+#include <algorithm>
 
 #include "host/file.h"
-#include "host/host.h"
 #include "host/memory.h"
 #include "word/pos.h"
 
@@ -13,6 +13,22 @@ FileField FileField_Of(const TextPart& part) {
     field.unheld.push_back(u);
   }
   return field;
+}
+
+LineReason RegFile_FaultReason(LineFault fault, TextEncoding encoding) {
+  if (fault == LineFault::kTooLong) return LineReason::kLineTooLong;
+  switch (encoding) {
+    case TextEncoding::kShiftJis: return LineReason::kNotShiftJis;
+    case TextEncoding::kUtf8: return LineReason::kNotUtf8;
+    case TextEncoding::kUtf16Le:
+    case TextEncoding::kUtf16Be: break;
+  }
+  return LineReason::kNotUtf16;
+}
+
+bool RegFile_RefusesLine(LineReason reason) {
+  return reason == LineReason::kNotUtf8 || reason == LineReason::kNotUtf16 ||
+         reason == LineReason::kNotShiftJis || reason == LineReason::kLineTooLong;
 }
 
 Status RegFile_New(std::string_view path, std::unique_ptr<RegFile>& reader) {
@@ -87,22 +103,27 @@ Status RegFile_StoredWord(UW& uw, const TextPart& word, std::string_view& stored
 Status RegFile_Read(RegFile& reader, UWS& set) {
   reader.refusals.clear();
   reader.duplicate.reset();
+  reader.words.clear();
   FileHandle file(File_Open(reader.filename, kFileRead));
   if (!file.is_open()) return Status::Failed(Err::kRegFileCannotOpen);
   TextReader text(file.get(), kWordFileLines);
-  if (!text.Start(Host_Get().mode)) return Status::Failed(Err::kRegFileCannotRead);
+  if (!text.Start()) return Status::Failed(Err::kRegFileCannotRead);
   UW uw;
   char kana_room[kMaxKanaBytes];
   for (TextLine piece;;) {
     const int r = text.Next(piece);
     if (r == TextReader::kEnd) return Status::Ok();
     if (r == TextReader::kReadError) return Status::Failed(Err::kRegFileCannotRead);
-    // Text that is not of its encoding, or that Shift-JIS cannot hold, stops
-    // the reading where it stands.
-    if (r == TextReader::kBadText) return Status::Failed(Err::kRegFileNotShiftJis, text.Line());
+    // A character that Shift-JIS cannot hold stops the reading where it
+    // stands.
     if (piece.HasNoForm()) return Status::Failed(Err::kRegFileNotShiftJis, piece.number);
     std::string_view kana, word, pos;
     if (!RegFile_SplitLine(piece.text, kana, word, pos)) continue;
+    // Bytes that are no text of the file's encoding refuse their line.
+    if (piece.fault != LineFault::kNone) {
+      reader.refusals.push_back({piece.number, RegFile_FaultReason(piece.fault, text.Encoding()), {}});
+      continue;
+    }
     // A want of memory is no refusal: going on would lose the word, so the
     // reading stops and command f writes nothing.
     std::string_view stored_kana, stored_word;
@@ -118,9 +139,23 @@ Status RegFile_Read(RegFile& reader, UWS& set) {
     }
     // The built-in position is the set's to work out when it is asked for.
     const UWView entry(stored_kana, stored_word, Pos_FromName(pos), kRomPosPending);
+    reader.words.push_back({piece.number, std::string(kana), std::string(word), std::string(stored_kana),
+                            std::string(stored_word), entry.Pos});
     const Status st = UWS_AddItem(set, entry);
     if (st.kind == Status::kRefused)
       reader.duplicate = RegFile::Duplicate{piece.number, std::string(kana), std::string(word)};
     if (!st.ok()) return st;
   }
+}
+
+Status RegFile_Merge(RegFile& reader, UWS& into) {
+  for (const RegFileWord& w : reader.words) {
+    const Status st = UWS_AddItem(into, UWView(w.stored_kana, w.stored_word, w.pos, kRomPosPending));
+    if (st.kind == Status::kRefused) {
+      reader.duplicate = RegFile::Duplicate{w.line, w.kana, w.word};
+      std::erase_if(reader.refusals, [&](const LineRecord& r) { return r.line > w.line; });
+    }
+    if (!st.ok()) return st;
+  }
+  return Status::Ok();
 }

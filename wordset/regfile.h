@@ -47,7 +47,18 @@ enum class LineReason : std::uint8_t {
   kWordEmpty,    // a written form without a character
   kUnknownPos,   // noted: a part of speech taken as unspecified (the word is taken)
   kInstruction,  // noted: an entry that is an instruction to a converter, passed over
+  // The whole line is refused (the field is empty):
+  kNotUtf8,       // bytes that are no UTF-8, in a file taken as UTF-8
+  kNotUtf16,      // a lone surrogate or an odd last byte, in a UTF-16 file
+  kNotShiftJis,   // a byte that begins no Shift-JIS character, or a lead byte the line end cuts
+  kLineTooLong,   // longer than any line of words (kMaxLineBytes)
 };
+
+// The reason to refuse a line that the reader handed out with `fault`
+// (not kNone), in a file of `encoding`.
+LineReason RegFile_FaultReason(LineFault fault, TextEncoding encoding);
+// Whether `reason` refuses the whole line rather than one of its fields.
+bool RegFile_RefusesLine(LineReason reason);
 
 struct LineRecord {
   int line;  // of the file, from 1
@@ -55,11 +66,21 @@ struct LineRecord {
   FileField field;
 };
 
+// A word of a word file as RegFile_Read took it.
+struct RegFileWord {
+  int line;
+  std::string kana, word;  // as the file has them
+  std::string stored_kana, stored_word;
+  std::uint16_t pos;
+};
+
 struct RegFile {
   std::string filename;
-  // Each line whose reading or written form was refused, in the file's
-  // order, with that field.
+  // Each line whose reading or written form (or the whole of it) was
+  // refused, in the file's order, with that field.
   std::vector<LineRecord> refusals;
+  // The words read, in the file's order, the duplicate too.
+  std::vector<RegFileWord> words;
   // The word that was registered already, when the reading stopped at it:
   // its line, reading and written form as the file has them.
   struct Duplicate {
@@ -73,12 +94,18 @@ struct RegFile {
 Status RegFile_New(std::string_view path, std::unique_ptr<RegFile>& reader);
 void RegFile_Delete(std::unique_ptr<RegFile> reader);
 
-// Reads the whole file into `set`, each refused line recorded: Ok; Refused,
-// with `duplicate`, when a word is in the set already (from the dictionary
-// or from an earlier line), and the reading stops there; or the failure of
-// its catalogue line (RegFile_Read's, or one of memory or of the set's
-// bound), the line in its number where it has one.
+// Reads the whole file into `set` and `words`, each refused line recorded:
+// Ok; Refused, with `duplicate`, when a word is in the set already (from
+// the dictionary or from an earlier line), and the reading stops there; or
+// the failure of its catalogue line (RegFile_Read's, or one of memory or of
+// the set's bound), the line in its number where it has one.
 Status RegFile_Read(RegFile& reader, UWS& set);
+// Adds the words read, in the file's order, to `into`, the dictionary's
+// set, for a file read before the dictionary: Ok; Refused, with
+// `duplicate`, at the first word that `into` holds already (the refusals
+// of the lines after it dropped, as a reading that stopped there has none);
+// or the failure of memory or of the set's bound.
+Status RegFile_Merge(RegFile& reader, UWS& into);
 
 // Splits one piece. 1 for a word line, with its three fields (views into
 // `line`); 0 for a line that is passed over.
