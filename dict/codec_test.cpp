@@ -29,8 +29,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-void Disable(UWS& set, const std::string& kana, const std::string& word, std::uint16_t pos) {
-  UWS_DisableItem(set, *MakeWord(kana, word, pos));
+void Disable(UWS& set, const std::string& kana, const std::string& word, std::uint16_t code) {
+  UWS_DisableItem(set, *MakeWord(kana, word, code));
 }
 
 // The words of a set as (reading, written form, code), enabled ones only.
@@ -38,7 +38,7 @@ using Entry = std::tuple<std::string, std::string, std::uint16_t>;
 std::vector<Entry> Enabled(const UWS& set) {
   std::vector<Entry> out;
   for (const UWSItem& it : set.items)
-    if (it.enable) out.emplace_back(it.uw().Kana, it.uw().Word, it.uw().Pos);
+    if (it.enable) out.emplace_back(it.uw().Kana, it.uw().Word, it.uw().Code);
   return out;
 }
 
@@ -180,7 +180,7 @@ TEST(CodecTest, ReadingIsLeftOutAfterAnEqualReadingOfAnEnabledWord) {
 TEST(CodecTest, RoundTripsKeepEveryWordAndEveryByte) {
   struct Word {
     std::string kana, word;
-    std::uint16_t pos;
+    std::uint16_t code;
     bool disabled;
   };
   struct Case {
@@ -214,9 +214,9 @@ TEST(CodecTest, RoundTripsKeepEveryWordAndEveryByte) {
 
   for (const Case& c : cases) {
     auto set = UWS_New();
-    for (const Word& w : c.words) Add(*set, w.kana, w.word, w.pos);
+    for (const Word& w : c.words) Add(*set, w.kana, w.word, w.code);
     for (const Word& w : c.words)
-      if (w.disabled) Disable(*set, w.kana, w.word, w.pos);
+      if (w.disabled) Disable(*set, w.kana, w.word, w.code);
     Encoded e(*set);
     EXPECT_EQ(e.err, "") << c.name;
     EXPECT_TRUE(e.RestIsZero()) << c.name;

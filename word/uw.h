@@ -20,7 +20,7 @@ inline constexpr std::uint16_t kRomPosPending = 0xFFFF;
 struct UW {
   std::optional<std::string> Kana;  // stored reading, 0 to 16 bytes
   std::optional<std::string> Word;  // stored written form, 2 to 32 bytes
-  std::uint16_t Pos = 0;
+  std::uint16_t Code = 0;
   std::uint16_t RomPos = 0;  // follows every successful UW_SetKana
 };
 
@@ -29,17 +29,17 @@ struct UW {
 struct UWView {
   std::string_view Kana;
   std::string_view Word;
-  std::uint16_t Pos = 0;
+  std::uint16_t Code = 0;
   std::uint16_t RomPos = 0;
 
   UWView() = default;
-  UWView(std::string_view kana, std::string_view word, std::uint16_t pos, std::uint16_t rom_pos)
-      : Kana(kana), Word(word), Pos(pos), RomPos(rom_pos) {}
+  UWView(std::string_view kana, std::string_view word, std::uint16_t code, std::uint16_t rom_pos)
+      : Kana(kana), Word(word), Code(code), RomPos(rom_pos) {}
   // A UW is read through its view wherever a view is asked for.
   UWView(const UW& uw)  // NOLINT(google-explicit-constructor)
       : Kana(uw.Kana ? std::string_view(*uw.Kana) : std::string_view()),
         Word(uw.Word ? std::string_view(*uw.Word) : std::string_view()),
-        Pos(uw.Pos),
+        Code(uw.Code),
         RomPos(uw.RomPos) {}
 };
 
@@ -62,7 +62,7 @@ void UW_SetPos(UW& uw, std::uint16_t code);
 inline int UW_Compare(const UWView& a, const UWView& b) {
   if (int c = a.Kana.compare(b.Kana)) return c;
   if (int c = a.Word.compare(b.Word)) return c;
-  return a.Pos < b.Pos ? -1 : (a.Pos > b.Pos ? 1 : 0);
+  return a.Code < b.Code ? -1 : (a.Code > b.Code ? 1 : 0);
 }
 
 int UW_KanaStartsWith(const UWView& uw, char c);

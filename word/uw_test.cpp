@@ -16,11 +16,11 @@ namespace {
 const std::string kYamada = Sjis("ﾔﾏﾀﾞ");
 const std::string kYamadaKanji = Sjis("山田");
 
-std::unique_ptr<UW> Make(std::string_view kana, std::string_view word, std::uint16_t pos = 0) {
+std::unique_ptr<UW> Make(std::string_view kana, std::string_view word, std::uint16_t code = 0) {
   auto uw = UW_New();
   EXPECT_EQ(UW_SetKana(*uw, kana), 1) << kana;
   EXPECT_EQ(UW_SetWord(*uw, word), 1) << word;
-  UW_SetPos(*uw, pos);
+  UW_SetPos(*uw, code);
   return uw;
 }
 

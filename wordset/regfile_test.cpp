@@ -108,7 +108,7 @@ class RegFileReadTest : public ::testing::Test {
     std::vector<std::string> out;
     for (const UWSItem& item : set_->items) {
       char code[8];
-      std::snprintf(code, sizeof code, "%04x", item.uw().Pos);
+      std::snprintf(code, sizeof code, "%04x", item.uw().Code);
       out.push_back(std::string(item.uw().Kana) + "," + std::string(item.uw().Word) + "," + code);
     }
     return out;
