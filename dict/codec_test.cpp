@@ -390,7 +390,7 @@ TEST(CodecTest, StoredPositionsAreIgnoredAndRewritten) {
   const Bytes stored = {0xB1, 0xB2, 0x88, 0xA4, 0x02, 0x80, 0xFF, 0x7F, 0x97, 0x95, 0x08, 0x80, 0x00, 0x00};
   auto set = UWS_New();
   ASSERT_EQ(Dict_DecodeBucket(stored, *set), kWordsRead);
-  for (const UWSItem& it : set->items) EXPECT_EQ(it.uw().RomPos, Rom_Position(kAi));
+  for (const UWSItem& it : set->items) EXPECT_EQ(it.uw().Position, Rom_Position(kAi));
   Encoded e(*set);
   EXPECT_EQ(e.Used(), (Bytes{0xB1, 0xB2, 0x88, 0xA4, 0x02, 0x80, 0x4D, 0x00, 0x97, 0x95, 0x08, 0x80,
                              0x4D, 0x00}));

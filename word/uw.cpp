@@ -39,7 +39,7 @@ std::unique_ptr<UW> UW_New() { return Mem_New<UW>(); }
 
 Status UW_SetKana(UW& uw, std::string_view text) {
   Status st = StoreText(uw.Kana, text, Kana_IsStored, Kana_ToStored, Err::kNoMemoryKana);
-  if (st.ok()) uw.RomPos = Rom_Position(*uw.Kana);
+  if (st.ok()) uw.Position = Rom_Position(*uw.Kana);
   return st;
 }
 
@@ -74,7 +74,7 @@ std::string_view UW_Pack(const UWView& uw, std::span<std::uint8_t> dest, std::st
   out = std::copy(uw.Word.begin(), uw.Word.end(), out);
   *out++ = static_cast<std::uint8_t>(uw.Code & 0xFF);
   *out++ = static_cast<std::uint8_t>(uw.Code >> 8);
-  *out++ = static_cast<std::uint8_t>(uw.RomPos & 0xFF);
-  *out++ = static_cast<std::uint8_t>(uw.RomPos >> 8);
+  *out++ = static_cast<std::uint8_t>(uw.Position & 0xFF);
+  *out++ = static_cast<std::uint8_t>(uw.Position >> 8);
   return uw.Kana;
 }

@@ -242,7 +242,7 @@ Status UWS_AddItem(UWS& set, const UWView& w) {
   if (w.Kana.size() > kMaxKanaBytes || w.Word.size() > kMaxWordBytes) return Status::Refused();
   UWSItems& items = set.items;
   UWSItem item{{}, nullptr, static_cast<std::uint8_t>(w.Kana.size()), static_cast<std::uint8_t>(w.Word.size()),
-               w.Code, w.RomPos};
+               w.Code, w.Position};
   CopyText(item.kana, w.Kana);
   // The key from the reading as the item holds it, zeros after it: the
   // same as UWS_KeyOf(w), in fewer steps.
@@ -287,9 +287,9 @@ void UWS_PlaceAll(const UWS& set) {
   const RomTable* table = nullptr;  // the marker is looked for only when a word needs it
   std::size_t cursor = 0;
   for (const UWSItem& item : set.items) {
-    if (item.rom_pos != kRomPosPending) continue;
+    if (item.position != kPositionPending) continue;
     if (!table) table = &Rom_Table();
-    item.rom_pos = Rom_PositionFrom(*table, {item.kana, item.kana_size}, cursor);
+    item.position = Rom_PositionFrom(*table, {item.kana, item.kana_size}, cursor);
   }
 }
 

@@ -36,16 +36,16 @@ struct UWSItem {
   std::uint8_t kana_size;
   std::uint8_t word_size;
   std::uint16_t code;
-  mutable std::uint16_t rom_pos;    // or kRomPosPending (word/uw.h), worked out by uw()
+  mutable std::uint16_t position;    // or kPositionPending (word/uw.h), worked out by uw()
   std::uint8_t enable = 1;  // the order never depends on it (UWS_DisableItem)
 
   // The word, with its built-in position.
   UWView uw() const {
-    if (rom_pos == kRomPosPending) rom_pos = Rom_Position({kana, kana_size});
+    if (position == kPositionPending) position = Rom_Position({kana, kana_size});
     return texts();
   }
-  // Its texts and code; the built-in position may still be kRomPosPending.
-  UWView texts() const { return {{kana, kana_size}, {word, word_size}, code, rom_pos}; }
+  // Its texts and code; the built-in position may still be kPositionPending.
+  UWView texts() const { return {{kana, kana_size}, {word, word_size}, code, position}; }
 };
 
 // The key of a word whose reading is at most 16 bytes.

@@ -64,7 +64,7 @@ TEST(UWSTest, KeepsCopiesOfItsOwn) {
   EXPECT_EQ(kept.Kana, Sjis("ﾔﾏﾀﾞ"));
   EXPECT_EQ(kept.Word, Sjis("山田"));
   EXPECT_EQ(kept.Code, 0x8008);
-  EXPECT_EQ(kept.RomPos, 841);  // the position of its reading, as the word had it
+  EXPECT_EQ(kept.Position, 841);  // the position of its reading, as the word had it
 }
 
 // Words in every order the set meets them: in order (a word area), at
@@ -188,12 +188,12 @@ TEST(UWSTest, PlaceAllGivesPendingWordsTheirPositions) {
   auto set = UWS_New();
   const std::string readings[] = {Sjis("ﾔﾏﾀﾞ"), Sjis("ｱ"), Sjis("ｱｲ"), Sjis("ｶﾞｯｺｳ"), "A", "AB1", Sjis("ﾜ")};
   for (const std::string& r : readings)
-    ASSERT_TRUE(UWS_AddItem(*set, UWView(r, Sjis("愛"), 0, kRomPosPending)).ok()) << r;
+    ASSERT_TRUE(UWS_AddItem(*set, UWView(r, Sjis("愛"), 0, kPositionPending)).ok()) << r;
   ASSERT_TRUE(UWS_AddItem(*set, UWView(Sjis("ｱｲ"), Sjis("藍"), 0, 1234)).ok());
   UWS_PlaceAll(*set);
   for (const UWSItem& item : set->items) {
     const UWView w = item.texts();
-    EXPECT_EQ(w.RomPos, w.Word == Sjis("藍") ? 1234 : Rom_Position(w.Kana)) << w.Kana;
+    EXPECT_EQ(w.Position, w.Word == Sjis("藍") ? 1234 : Rom_Position(w.Kana)) << w.Kana;
   }
 }
 
