@@ -138,9 +138,9 @@ Status RegFile_Read(RegFile& reader, UWS& set) {
       continue;
     }
     // The built-in position is the set's to work out when it is asked for.
-    const UWView entry(stored_kana, stored_word, Pos_FromName(pos), kRomPosPending);
+    const UWView entry(stored_kana, stored_word, Pos_FromName(pos), kPositionPending);
     reader.words.push_back({piece.number, std::string(kana), std::string(word), std::string(stored_kana),
-                            std::string(stored_word), entry.Pos});
+                            std::string(stored_word), entry.Code});
     const Status st = UWS_AddItem(set, entry);
     if (st.kind == Status::kRefused)
       reader.duplicate = RegFile::Duplicate{piece.number, std::string(kana), std::string(word)};
@@ -150,7 +150,7 @@ Status RegFile_Read(RegFile& reader, UWS& set) {
 
 Status RegFile_Merge(RegFile& reader, UWS& into) {
   for (const RegFileWord& w : reader.words) {
-    const Status st = UWS_AddItem(into, UWView(w.stored_kana, w.stored_word, w.pos, kRomPosPending));
+    const Status st = UWS_AddItem(into, UWView(w.stored_kana, w.stored_word, w.code, kPositionPending));
     if (st.kind == Status::kRefused) {
       reader.duplicate = RegFile::Duplicate{w.line, w.kana, w.word};
       std::erase_if(reader.refusals, [&](const LineRecord& r) { return r.line > w.line; });

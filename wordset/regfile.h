@@ -71,7 +71,7 @@ struct RegFileWord {
   int line;
   std::string kana, word;  // as the file has them
   std::string stored_kana, stored_word;
-  std::uint16_t pos;
+  std::uint16_t code;
 };
 
 struct RegFile {
