@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -227,6 +229,30 @@ TEST_F(Utf8ModeTest, WordFileWithBadTextNamesFileAndLine) {
   Outcome r = Run({"f", "-x", O(), words});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "登録不可: ん\n");
+}
+
+// A word file in UTF-8 without a mark reads the same on the handheld's
+// console (the C locale) as on the UTF-8 one: every word, in the
+// dictionary's Shift-JIS; and a handheld's own Shift-JIS file as before.
+TEST_F(Utf8ModeTest, WordFileInUtf8OnTheCLocaleConsole) {
+  const std::string utf8 =
+      "やまだ,山田,固苗字\nいぬ,犬\nねこ,猫\nとり,鳥\nうし,牛\nうま,馬\nひつじ,羊\nさる,猿\nきじ,雉\n";
+  const std::string words = dir_ + "/u8.txt";
+  std::string listing;
+  for (const std::map<std::string, std::string>& env :
+       {std::map<std::string, std::string>{{"LANG", "C"}}, {{"LC_ALL", "C.UTF-8"}}}) {
+    for (const std::string& bytes : {utf8, Sjis(utf8)}) {
+      ASSERT_EQ(Run({"c", "-x", "-xc", O()}, "", env).status, 0);
+      WriteBytes(words, bytes);
+      Outcome r = Run({"f", "-x", O(), words}, "", env);
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.out, "");
+      Outcome l = Run({"l", "-x", "-s", O()});
+      EXPECT_EQ(std::count(l.out.begin(), l.out.end(), '\n'), 10);  // the header and nine words
+      if (listing.empty()) listing = l.out;
+      EXPECT_EQ(l.out, listing);
+    }
+  }
 }
 
 // The same commands on the Shift-JIS console (the C and POSIX locales, or

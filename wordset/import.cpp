@@ -30,7 +30,7 @@ class Reader {
   Status Line(const TextLine& line) {
     const ImportLine kind = Import_SplitLine(format_, line, fields_);
     // A line with bytes that are no text is refused, unless it is a comment
-    // or a header: a line that is nothing else is no empty line.
+    // or a header; one of such bytes alone looks empty, but is not.
     if (line.fault != LineFault::kNone && (kind != ImportLine::kNoWord || line.empty()))
       return Refuse(line, RegFile_FaultReason(line.fault, encoding_), {});
     if (kind == ImportLine::kNoWord) return Status::Ok();
