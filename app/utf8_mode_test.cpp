@@ -221,7 +221,9 @@ TEST_F(Utf8ModeTest, WordFileWithBadTextNamesFileAndLine) {
       const std::string said = c.stops ? Filled(msg::kRegFileNotShiftJis, {words, std::to_string(c.line)})
                                        : Filled(msg::kRegFileRefusedLine, {words, std::to_string(c.line), c.why});
       EXPECT_EQ(c.stops ? r.err : r.out, utf8 ? said : OnConsole(said)) << mode << " " << c.line;
-      if (c.stops) EXPECT_TRUE(ReadBytes(dic_) == before) << mode << " " << c.line;
+      if (c.stops) {
+        EXPECT_TRUE(ReadBytes(dic_) == before) << mode << " " << c.line;
+      }
     }
   }
   // A refused field of a UTF-8 word file is shown as the file has it.

@@ -221,9 +221,9 @@ int TextReader::Next(TextLine& line) {
   ended_ = false;
   fault_ = LineFault::kNone;
   unheld_.clear();
-  const int r = rule_.cut == LineRule::kWholeLines             ? WholeLine()
-                : encoding_ == TextEncoding::kShiftJis ? PieceOfBytes()
-                                                       : PieceOfChars();
+  const int r = rule_.cut == LineRule::kWholeLines ? WholeLine()
+                : encoding_ == TextEncoding::kShiftJis || AsciiPiece() ? PieceOfBytes()
+                                                                       : PieceOfChars();
   if (r == kEnd) done_ = true;
   if (r != kLine) return r;
   line = TextLine{text_, unheld_, line_, ended_, utf8_, fault_};
@@ -250,6 +250,19 @@ bool TextReader::SjisText(std::string_view bytes, bool ends) {
     return false;
   }
   return text;
+}
+
+bool TextReader::AsciiPiece() {
+  if (encoding_ != TextEncoding::kUtf8 || carried_at_ < carried_size_) return false;
+  const std::string_view bytes = Pending();
+  const std::size_t n = std::min(bytes.size(), kDosPieceBytes);
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = bytes[i];
+    if (c == '\n') return true;
+    if ((c & 0x80) != 0 || c == kCtrlZ || (c == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
+      return false;
+  }
+  return n == kDosPieceBytes;
 }
 
 int TextReader::PieceOfBytes() {

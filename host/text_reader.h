@@ -165,6 +165,10 @@ class TextReader {
   // kReadError.
   int PieceOfBytes();
   int PieceOfChars();
+  // Whether the next piece of a UTF-8 file lies in the block as ASCII
+  // alone, with no carriage return but that of a CR LF: then its bytes are
+  // its text, as a Shift-JIS file's are.
+  bool AsciiPiece();
   int WholeLine();
   // The bytes up to the next line end, that taken too, into `raw` (valid
   // until the next call), at most kMaxLineBytes of them; a UTF-16 file's
