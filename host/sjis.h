@@ -1,5 +1,5 @@
 // The one table of byte classes (as Lua's lctype.c): what each byte is to
-// Shift-JIS, to a stored reading and to the DOS text mode. The host's
+// Shift-JIS and to a stored reading. The host's
 // conversions, the word model's stored forms, the word-area codec, the
 // reader of word files and the build's table checks all ask it.
 #pragma once
@@ -13,8 +13,7 @@ enum ByteClass : std::uint8_t {
   kByteHalfKana = 1 << 2,  // half-width katakana, ｦ to ﾟ: A6-DF
   kByteReading = 1 << 3,   // what a stored reading holds: capitals, digits, half-width kana
   kByteNoFirst = 1 << 4,   // no reading begins so: ｦ, the small kana, ｰ, ﾝ, ﾞ, ﾟ and above
-  kByteTextEnd = 1 << 5,   // where a run of plain text of a word file ends: LF, CR, Ctrl-Z
-  kByteNoText = 1 << 6,    // begins no Shift-JIS character: 80, A0, FD-FF
+  kByteNoText = 1 << 5,    // begins no Shift-JIS character: 80, A0, FD-FF
 };
 
 inline constexpr char kCtrlZ = 0x1A;  // the end of a text file in the DOS text mode
@@ -28,7 +27,6 @@ inline constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
     if (b >= 0xA6 && b <= 0xDF) c |= kByteHalfKana;
     if ((b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || (b >= 0xA6 && b <= 0xDF)) c |= kByteReading;
     if ((b >= 0xA6 && b <= 0xB0) || b >= 0xDD) c |= kByteNoFirst;
-    if (b == '\n' || b == '\r' || b == kCtrlZ) c |= kByteTextEnd;
     if (b == 0x80 || b == 0xA0 || b >= 0xFD) c |= kByteNoText;
     t[static_cast<std::size_t>(b)] = c;
   }

@@ -18,6 +18,23 @@ const char* FindByte(std::string_view bytes, char c) {
   return static_cast<const char*>(std::memchr(bytes.data(), c, bytes.size()));
 }
 
+// Where `c` first stands in `bytes`, or their size.
+std::size_t Offset(std::string_view bytes, char c) {
+  const char* at = FindByte(bytes, c);
+  return at ? static_cast<std::size_t>(at - bytes.data()) : bytes.size();
+}
+
+// How many bytes at the start of `bytes` are ASCII, counted in words of
+// eight (a few may be left).
+std::size_t AsciiBytes(std::span<const std::uint8_t> bytes) {
+  std::size_t n = 0;
+  for (std::uint64_t word; n + 8 <= bytes.size(); n += 8) {
+    std::memcpy(&word, bytes.data() + n, 8);
+    if ((word & 0x8080808080808080u) != 0) break;
+  }
+  return n;
+}
+
 // Characters of Japanese text, and white space.
 bool IsJapaneseOrSpace(std::uint32_t cp) {
   return cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r' || (cp >= 0x3000 && cp <= 0x30FF) ||
@@ -165,7 +182,9 @@ bool TextReader::ScanUtf8(bool& valid) {
   int have = 0, need = 0;
   for (;;) {
     if (have == 0 && at_ < len_) {
-      // Whole characters judged where they lie in the block.
+      // Whole characters judged where they lie in the block, ASCII eight
+      // bytes at a time.
+      at_ += AsciiBytes(std::span(data_ + at_, len_ - at_));
       const std::string_view rest(reinterpret_cast<const char*>(data_) + at_, len_ - at_);
       const std::size_t whole = Utf8_ValidPrefix(rest);
       std::uint32_t cp;
@@ -236,12 +255,16 @@ bool TextReader::SjisText(std::string_view bytes, bool ends) {
   std::size_t i = 0;
   if (sjis_lead_ && !bytes.empty()) i = 1;  // the second byte of the last piece's lead byte
   if (!bytes.empty()) sjis_lead_ = false;
-  for (; i < bytes.size(); ++i) {
-    const auto b = static_cast<std::uint8_t>(bytes[i]);
-    if (IsLeadByte(b)) {
-      if (i + 1 == bytes.size()) sjis_lead_ = true;
+  const auto* b = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const std::uint8_t* classes = kByteClasses.data();
+  for (const std::size_t n = bytes.size(); i < n; ++i) {
+    i += AsciiBytes(std::span(b + i, n - i));
+    if (i == n) break;
+    const std::uint8_t c = classes[b[i]];
+    if ((c & kByteLead) != 0) {
+      if (i + 1 == n) sjis_lead_ = true;
       ++i;
-    } else if (ByteIs(b, kByteNoText)) {
+    } else if ((c & kByteNoText) != 0) {
       text = false;
     }
   }
@@ -254,15 +277,15 @@ bool TextReader::SjisText(std::string_view bytes, bool ends) {
 
 bool TextReader::AsciiPiece() {
   if (encoding_ != TextEncoding::kUtf8 || carried_at_ < carried_size_) return false;
-  const std::string_view bytes = Pending();
-  const std::size_t n = std::min(bytes.size(), kDosPieceBytes);
-  for (std::size_t i = 0; i < n; ++i) {
-    const char c = bytes[i];
-    if (c == '\n') return true;
-    if ((c & 0x80) != 0 || c == kCtrlZ || (c == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
-      return false;
-  }
-  return n == kDosPieceBytes;
+  const std::string_view window = Pending().substr(0, kDosPieceBytes);
+  const char* lf = FindByte(window, '\n');
+  if (!lf && window.size() < kDosPieceBytes) return false;  // the piece goes on in the next block
+  std::string_view text = window.substr(0, lf ? static_cast<std::size_t>(lf - window.data()) : window.size());
+  if (lf && text.ends_with('\r')) text.remove_suffix(1);
+  const auto* b = reinterpret_cast<const std::uint8_t*>(text.data());
+  for (std::size_t i = AsciiBytes(std::span(b, text.size())); i < text.size(); ++i)
+    if ((b[i] & 0x80) != 0) return false;
+  return !FindByte(text, '\r') && !FindByte(text, kCtrlZ);
 }
 
 int TextReader::PieceOfBytes() {
@@ -277,7 +300,7 @@ int TextReader::PieceOfBytes() {
       text_ = bytes.substr(0, text);
       ended_ = true;
       at_ += k + 1;
-      if (!SjisText(text_, true)) fault_ = LineFault::kNotText;
+      if (encoding_ == TextEncoding::kShiftJis && !SjisText(text_, true)) fault_ = LineFault::kNotText;
       return kLine;
     }
   }
@@ -295,8 +318,8 @@ int TextReader::PieceOfBytes() {
     std::size_t i = 0;
     while (i < bytes.size() && len < kDosPieceBytes) {
       const std::size_t limit = i + std::min(bytes.size() - i, kDosPieceBytes - len);
-      std::size_t j = i;
-      while (j < limit && !ByteIs(static_cast<std::uint8_t>(bytes[j]), kByteTextEnd)) ++j;
+      const std::string_view run = bytes.substr(i, limit - i);
+      const std::size_t j = i + std::min({Offset(run, '\n'), Offset(run, '\r'), Offset(run, kCtrlZ)});
       std::copy(bytes.begin() + static_cast<long>(i), bytes.begin() + static_cast<long>(j), piece_ + len);
       len += j - i;
       i = j;
@@ -316,7 +339,7 @@ int TextReader::PieceOfBytes() {
   }
   if (len == 0) return kEnd;
   text_ = std::string_view(piece_, ended_ ? len - 1 : len);
-  if (!SjisText(text_, ended_ || done_)) fault_ = LineFault::kNotText;
+  if (encoding_ == TextEncoding::kShiftJis && !SjisText(text_, ended_ || done_)) fault_ = LineFault::kNotText;
   return kLine;
 }
 
