@@ -39,9 +39,22 @@ std::string_view Why(LineReason reason) {
     case LineReason::kWordEmpty: return msg::kWhyWordEmpty;
     case LineReason::kKanaChar: return msg::kWhyKanaChar;
     case LineReason::kUnknownPos:
-    case LineReason::kInstruction: break;  // notes, said by messages of their own
+    case LineReason::kInstruction:
+    case LineReason::kNoClassPos:
+    case LineReason::kDiscardedPos: break;  // notes, said by messages of their own
   }
   return {};
+}
+
+// The message of a note on a line, or an empty one for a refusal.
+con::Message Note(LineReason reason) {
+  switch (reason) {
+    case LineReason::kUnknownPos: return msg::kImportUnknownPos;
+    case LineReason::kInstruction: return msg::kImportInstruction;
+    case LineReason::kNoClassPos: return msg::kImportPosNoClass;
+    case LineReason::kDiscardedPos: return msg::kImportPosDiscarded;
+    default: return {};
+  }
 }
 
 }  // namespace
@@ -96,10 +109,8 @@ int Report_Import(const Import& import, const Status& status) {
   const con::Field file = con::Raw(import.filename);
   for (const LineRecord& r : import.records) {
     const std::string field = Shown(r.field);
-    if (r.reason == LineReason::kInstruction)
-      con::Say(con::kErr, msg::kImportInstruction, {file, con::Num(r.line), con::Text(field)});
-    else if (r.reason == LineReason::kUnknownPos)
-      con::Say(con::kErr, msg::kImportUnknownPos, {file, con::Num(r.line), con::Text(field)});
+    if (const con::Message note = Note(r.reason); !note.text().empty())
+      con::Say(con::kErr, note, {file, con::Num(r.line), con::Text(field)});
     else
       con::Say(con::kErr, msg::kImportRefused,
                {file, con::Num(r.line), con::Text(Why(r.reason)), con::Text(field)});
