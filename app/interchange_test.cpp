@@ -19,6 +19,7 @@
 #include "host/sjis_testing.h"
 #include "host/utf16_testing.h"
 #include "host/utf8.h"
+#include "word/pos_map_testing.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ TEST_F(InterchangeTest, TsvImportedExactly) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string number = std::to_string(i + 2);
     if (lines[i].pos == "数" || lines[i].pos == "動詞ハ行四段")
-      notes += Said(msg::kImportUnknownPos, {"user.tsv", number, Sjis(lines[i].pos)});
+      notes += Said(msg::kImportPosNoClass, {"user.tsv", number, Sjis(lines[i].pos)});
     if (lines[i].listed.empty())
       notes += Said(msg::kImportInstruction, {"user.tsv", number, Sjis(lines[i].pos)});
   }
@@ -353,6 +354,65 @@ TEST_F(InterchangeTest, WordFileImportedAsCommandFRegistersIt) {
     EXPECT_TRUE(ReadBytes(by_i) == ReadBytes(by_f)) << c.name;
     Outcome l = Run({"l", "-x", "-o:" + by_i});
     EXPECT_EQ(l.out, header + c.listed) << c.name;
+  }
+}
+
+// Every name of the part-of-speech map, in a TSV file and in a word list
+// (half-width where MS-IME writes it so), comes to the class it is nearest
+// to, with a note where the handheld has no such class or the entry is
+// passed over; what it registered, e then i into an empty dictionary give
+// back byte for byte.
+TEST_F(InterchangeTest, EveryNameOfTheMapThroughImportAndExport) {
+  std::vector<PosNameCase> cases = PosNameCases();
+  std::vector<std::string> ids;  // ATOK's, each as the name it stands for
+  for (std::size_t i = 0; i < std::size(kAtokIdNames); ++i) ids.push_back(std::to_string(i + 1));
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    for (const PosNameCase& c : PosNameCases())
+      if (c.name == kAtokIdNames[i]) cases.push_back({ids[i], c.kind, c.abbreviation});
+  cases.push_back({"謎の品詞", PosImport::kUnknown, "無指定"});
+  const std::pair<const char*, const char*> half_width[] = {
+      {"形容詞ｶﾞﾙ", "基形容"}, {"形容詞ｭｳ", "基形容"}, {"形容動詞ﾀﾙ", "基形動"}, {"副詞ﾄさ変", "基副詞"},
+      {"丁寧１接頭語", "無指定"}, {"後置助数詞＋", "無指定"}, {"ｻｼﾞｪｽﾄのみ", ""}};
+
+  for (const std::string& format : {kTsv, kWordList}) {
+    Make({});
+    std::vector<Line> lines;
+    std::string notes;
+    const std::string file = format == kTsv ? "all.tsv" : "all.txt";
+    const int first = format == kTsv ? 2 : 8;  // the number of the first word's line
+    auto add = [&](std::string_view name, PosImport::Kind kind, std::string_view abbreviation) {
+      const int n = static_cast<int>(lines.size());
+      const std::string letters{static_cast<char>('A' + n / 26), static_cast<char>('A' + n % 26)};
+      lines.push_back({"か" + letters, "語", std::string(name), "",
+                       abbreviation.empty() ? "" : FileLine("ｶ" + letters, "語", abbreviation)});
+      const std::string number = std::to_string(first + n);
+      const std::map<PosImport::Kind, con::Message> note = {{PosImport::kUnknown, msg::kImportUnknownPos},
+                                                            {PosImport::kNoClass, msg::kImportPosNoClass},
+                                                            {PosImport::kDiscarded, msg::kImportPosDiscarded},
+                                                            {PosImport::kInstruction, msg::kImportInstruction}};
+      if (note.count(kind)) notes += Said(note.at(kind), {file, number, Sjis(name)});
+    };
+    for (const PosNameCase& c : cases) add(c.name, c.kind, c.abbreviation);
+    for (const auto& [name, abbreviation] : half_width)
+      add(name, *abbreviation ? (std::string_view(abbreviation) == "無指定" ? PosImport::kNoClass : PosImport::kMapped)
+                              : PosImport::kInstruction,
+          abbreviation);
+    const int taken = static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const Line& l) { return !l.listed.empty(); }));
+    Outcome r = Run({"i", "-x", O(), Put(file, format == kTsv ? TsvText(lines) : WordListBytes(lines))});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, notes + Summary(file, taken, 0, 0, static_cast<int>(lines.size()) - taken)) << format;
+    EXPECT_EQ(SplitLines(Listed()), ListedLines(lines)) << format;
+
+    const std::string imported = ReadBytes(dic_);
+    for (const std::string& back : {kTsv, kWordList}) {
+      Outcome e = Run({"e", "-x", O(), back});
+      ASSERT_EQ(e.status, 0) << e.err;
+      const std::string copy = dir_ + "/COPY.DIC";
+      ASSERT_EQ(Run({"c", "-x", "-xc", "-o:" + copy}).status, 0);
+      Outcome i = Run({"i", "-x", "-o:" + copy, Put("export." + back, e.out)});
+      EXPECT_EQ(i.err, Summary("export." + back, taken, 0, 0, 0)) << format << " " << back;
+      EXPECT_TRUE(ReadBytes(copy) == imported) << format << " " << back;
+    }
   }
 }
 
