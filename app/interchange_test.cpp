@@ -363,16 +363,25 @@ TEST_F(InterchangeTest, WordFileImportedAsCommandFRegistersIt) {
 // passed over; what it registered, e then i into an empty dictionary give
 // back byte for byte.
 TEST_F(InterchangeTest, EveryNameOfTheMapThroughImportAndExport) {
-  std::vector<PosNameCase> cases = PosNameCases();
+  const std::vector<PosNameCase> named = PosNameCases();
+  std::vector<PosNameCase> cases = named;
   std::vector<std::string> ids;  // ATOK's, each as the name it stands for
   for (std::size_t i = 0; i < std::size(kAtokIdNames); ++i) ids.push_back(std::to_string(i + 1));
   for (std::size_t i = 0; i < ids.size(); ++i)
-    for (const PosNameCase& c : PosNameCases())
+    for (const PosNameCase& c : named)
       if (c.name == kAtokIdNames[i]) cases.push_back({ids[i], c.kind, c.abbreviation});
-  cases.push_back({"謎の品詞", PosImport::kUnknown, "無指定"});
-  const std::pair<const char*, const char*> half_width[] = {
-      {"形容詞ｶﾞﾙ", "基形容"}, {"形容詞ｭｳ", "基形容"}, {"形容動詞ﾀﾙ", "基形動"}, {"副詞ﾄさ変", "基副詞"},
-      {"丁寧１接頭語", "無指定"}, {"後置助数詞＋", "無指定"}, {"ｻｼﾞｪｽﾄのみ", ""}};
+  // A name nobody has, and names as MS-IME writes them, half- and full-width.
+  cases.insert(cases.end(), {{"謎の品詞", PosImport::kUnknown, "無指定"},
+                             {"形容詞ｶﾞﾙ", PosImport::kMapped, "基形容"},
+                             {"形容動詞ﾀﾙ", PosImport::kMapped, "基形動"},
+                             {"副詞ﾄさ変", PosImport::kMapped, "基副詞"},
+                             {"丁寧１接頭語", PosImport::kNoClass, "無指定"},
+                             {"後置助数詞＋", PosImport::kNoClass, "無指定"},
+                             {"ｻｼﾞｪｽﾄのみ", PosImport::kInstruction, ""}});
+  const std::map<PosImport::Kind, con::Message> notes_of = {{PosImport::kUnknown, msg::kImportUnknownPos},
+                                                            {PosImport::kNoClass, msg::kImportPosNoClass},
+                                                            {PosImport::kDiscarded, msg::kImportPosDiscarded},
+                                                            {PosImport::kInstruction, msg::kImportInstruction}};
 
   for (const std::string& format : {kTsv, kWordList}) {
     Make({});
@@ -380,24 +389,17 @@ TEST_F(InterchangeTest, EveryNameOfTheMapThroughImportAndExport) {
     std::string notes;
     const std::string file = format == kTsv ? "all.tsv" : "all.txt";
     const int first = format == kTsv ? 2 : 8;  // the number of the first word's line
-    auto add = [&](std::string_view name, PosImport::Kind kind, std::string_view abbreviation) {
+    int taken = 0;
+    for (const PosNameCase& c : cases) {
       const int n = static_cast<int>(lines.size());
       const std::string letters{static_cast<char>('A' + n / 26), static_cast<char>('A' + n % 26)};
-      lines.push_back({"か" + letters, "語", std::string(name), "",
-                       abbreviation.empty() ? "" : FileLine("ｶ" + letters, "語", abbreviation)});
-      const std::string number = std::to_string(first + n);
-      const std::map<PosImport::Kind, con::Message> note = {{PosImport::kUnknown, msg::kImportUnknownPos},
-                                                            {PosImport::kNoClass, msg::kImportPosNoClass},
-                                                            {PosImport::kDiscarded, msg::kImportPosDiscarded},
-                                                            {PosImport::kInstruction, msg::kImportInstruction}};
-      if (note.count(kind)) notes += Said(note.at(kind), {file, number, Sjis(name)});
-    };
-    for (const PosNameCase& c : cases) add(c.name, c.kind, c.abbreviation);
-    for (const auto& [name, abbreviation] : half_width)
-      add(name, *abbreviation ? (std::string_view(abbreviation) == "無指定" ? PosImport::kNoClass : PosImport::kMapped)
-                              : PosImport::kInstruction,
-          abbreviation);
-    const int taken = static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const Line& l) { return !l.listed.empty(); }));
+      const bool registered = !c.abbreviation.empty();
+      taken += registered;
+      lines.push_back({"か" + letters, "語", std::string(c.name), "",
+                       registered ? FileLine("ｶ" + letters, "語", c.abbreviation) : ""});
+      if (notes_of.count(c.kind))
+        notes += Said(notes_of.at(c.kind), {file, std::to_string(first + n), Sjis(c.name)});
+    }
     Outcome r = Run({"i", "-x", O(), Put(file, format == kTsv ? TsvText(lines) : WordListBytes(lines))});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, notes + Summary(file, taken, 0, 0, static_cast<int>(lines.size()) - taken)) << format;

@@ -86,6 +86,7 @@ std::optional<std::string_view> PosMap_Normalized(std::string_view name, std::sp
       if (marked) name.remove_prefix(3);
       cp = marked ? marked : kHalfKanaWide[cp - kHalfFirst];
     }
+    if (cp == ':') break;  // the locale suffix, dropped whatever its length
     if (!put(cp)) return std::nullopt;
   }
   return Bare(std::string_view(room.data(), size));

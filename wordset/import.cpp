@@ -41,7 +41,8 @@ class Reader {
     } else {
       const PosImport named = Named(line);
       if (named.kind == PosImport::kInstruction || named.kind == PosImport::kDiscarded) {
-        Record(line, named.kind == PosImport::kInstruction ? LineReason::kInstruction : LineReason::kDiscardedPos, pos);
+        const bool instruction = named.kind == PosImport::kInstruction;
+        Record(line, instruction ? LineReason::kInstruction : LineReason::kDiscardedPos, pos);
         ++import_.passed_over;
         return Status::Ok();
       }

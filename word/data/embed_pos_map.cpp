@@ -191,9 +191,9 @@ int main(int argc, char** argv) {
     out << "    {" << Literal(name) << ", " << hex << "},\n";
   }
   auto views = [&](const char* array, const std::vector<std::pair<std::string, std::string>>& list) {
-    out << "constexpr std::string_view " << array << "[] = {\n";
+    out << "constexpr std::array<std::string_view, " << list.size() << "> " << array << " = {{\n";
     for (const auto& [s, found] : list) out << "    " << Literal(s) << ",\n";
-    out << "};\n";
+    out << "}};\n";
   };
   out << "};\n";
   views("kSkips", skips);
