@@ -117,7 +117,8 @@ TEST_F(Utf8ModeTest, StatusNamesTheFileAsGiven) {
   for (const char* mode : {"-u", "-s"}) {
     Outcome m = Run({"l", "-x", mode, O(missing)});
     EXPECT_EQ(m.status, 1);
-    EXPECT_EQ(m.err, std::string(mode) == "-u" ? HostSaid(msg::kDictReadCannotOpen, {missing, std::strerror(ENOENT)})
+    EXPECT_EQ(m.err, std::string(mode) == "-u" ? HostSaid(msg::kDictReadCannotOpen, {missing, std::strerror(ENOENT)}) +
+                                                     HostSaid(msg::kDictMissingHint, {missing})
                                                : Said(msg::kDictReadCannotOpen, {missing}));
   }
 }
@@ -211,8 +212,10 @@ TEST_F(Utf8ModeTest, WordFileWithBadTextNamesFileAndLine) {
       WriteBytes(words, c.text);
       Outcome r = Run({"f", "-x", mode, O(), words});
       EXPECT_EQ(r.status, 1) << mode << " " << c.line;
-      const std::string said = Filled(msg::kRegFileNotShiftJis, {words, std::to_string(c.line)});
-      EXPECT_EQ(r.err, utf8 ? said : OnConsole(said)) << mode << " " << c.line;
+      const std::string line = std::to_string(c.line);
+      EXPECT_EQ(r.err, utf8 ? HostSaid(msg::kRegFileNotShiftJis, {words, line})
+                            : Said(msg::kRegFileNotShiftJis, {words, line}))
+          << mode << " " << c.line;
       EXPECT_EQ(ReadBytes(dic_), before);
     }
   }
