@@ -140,7 +140,7 @@ int Dict_CheckSaid(Dict& dict, const UWS& set) { return Report_Dict(dict, Dict_C
 
 int Dict_StatusSaid(const Dict& dict, const UWS& set) {
   DictReport report;
-  if (!Report(Dict_Status(dict, set, report))) return 0;
+  if (!Report(Dict_Status(dict, set, report), dict.filename)) return 0;
   Report_DictStatus(report);
   return 1;
 }

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -484,6 +485,61 @@ TEST_F(DictFault, NewDictionaryNeverReplacesAFile) {
   EXPECT_EQ(console.err, Said(msg::kDictWriteCannotOpen, {path_}));
   EXPECT_EQ(Bytes(path_), original_);
   EXPECT_FALSE(TempLeft(path_));
+}
+
+// Where no call failed but the program found why it cannot write, the
+// host's console gives that reason in the system's words.
+TEST(DictReason, WriteThatFindsItsOwnReason) {
+  struct {
+    const char* path;
+    std::function<void(FakeFileSystem&)> setup;
+    const char* reason;
+  } cases[] = {
+      {"D/", nullptr, "Is a directory"},
+      {"A.DIC",
+       [](FakeFileSystem& disk) {
+         disk.symlinks["A.DIC"] = "B.DIC";
+         disk.symlinks["B.DIC"] = "A.DIC";
+       },
+       "Too many levels of symbolic links"},
+      // Another program makes the new dictionary while this one writes it.
+      {"N.DIC", [](FakeFileSystem& disk) { disk.after_sync = [](FakeFileSystem& d) { d.files["N.DIC"]; }; },
+       "File exists"},
+  };
+  for (const auto& c : cases) {
+    FakeFileSystem disk;
+    if (c.setup) c.setup(disk);
+    FileSystemScope scope(disk);
+    ConsoleCapture console;
+    Host_Get().mode = con::Mode::kUtf8;
+    std::unique_ptr<Dict> dict = Dict_New(c.path);
+    std::unique_ptr<UWS> set = UWS_New();
+    EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0) << c.path;
+    EXPECT_EQ(console.err, HostSaid(msg::kDictWriteCannotOpen, {c.path, c.reason})) << c.path;
+  }
+}
+
+// @ of a dictionary whose status cannot be read once it is read fails with
+// the reason, and prints no directory line of zeros.
+TEST(DictReason, StatusThatCannotBeReadFails) {
+  for (con::Mode mode : kModes) {
+    SCOPED_TRACE(ModeName(mode));
+    FakeFileSystem disk;
+    FileSystemScope scope(disk);
+    std::unique_ptr<Dict> dict = Dict_New("MY.DIC");
+    std::unique_ptr<UWS> set = UWS_New();
+    ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1);
+    ASSERT_EQ(Dict_ReadSaid(*dict, *set), 1);
+    Dict_Release(*dict);
+    disk.files.erase("MY.DIC");  // removed meanwhile
+    ConsoleCapture console;
+    Host_Get().mode = mode;
+    EXPECT_EQ(Dict_StatusSaid(*dict, *set), 0);
+    EXPECT_EQ(console.out, "");
+    EXPECT_EQ(console.err, mode == con::Mode::kDos
+                               ? Said(msg::kFileInfoCannotRead, {"MY.DIC"})
+                               : HostSaid(msg::kFileInfoCannotRead, {"MY.DIC", std::strerror(ENOENT)}));
+  }
 }
 
 // A write stopped at each call in turn, on a disk that keeps what a power
