@@ -96,7 +96,7 @@ Status RemoveLeftover(const std::string& temp) {
   const int r = File_Lock(left.get(), kLockExclusive);
   if (r == 1) return Status::Failed(Err::kDictWriteBusy);
   if (r != 0 || File_Stat(temp, named, false) != 0) return File_Failed(Err::kDictWriteCannotOpen);
-  // Another file has come under the name: it is not removed, and it takes the name.
+  // A file other than the one locked is under the name now: it is left, and the name stays taken.
   if (named.kind != FileKind::kRegular || !File_Same(named, held))
     return File_FailedWith(Err::kDictWriteCannotOpen, EEXIST);
   if (File_Remove(temp) != 0) return File_Failed(Err::kDictWriteCannotOpen);
