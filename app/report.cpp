@@ -1,10 +1,12 @@
 #include "app/report.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "host/console.h"
 #include "host/file.h"
+#include "host/host.h"
 #include "host/messages.h"
 
 namespace {
@@ -69,11 +71,18 @@ int Report(const Status& status, std::string_view subject) {
 }
 
 int Report_Dict(const Dict& dict, const Status& status) {
-  if (status.code != Err::kWordAreaFull) return Report(status, dict.filename);
+  if (status.code != Err::kWordAreaFull) {
+    const int done = Report(status, dict.filename);
+    // A dictionary that is not there is most often one not made yet.
+    if (status.code == Err::kDictReadCannotOpen && status.error == ENOENT && Host_Get().mode == con::Mode::kUtf8)
+      con::Say(con::kErr, msg::kDictMissingHint, {con::Shown(con::Raw(dict.filename))});
+    return done;
+  }
   const std::string_view index = IndexChars.substr(static_cast<std::size_t>(dict.fit.first_over), 1);
+  const auto needed = static_cast<long>(dict.fit.needed), room = static_cast<long>(dict.fit.room);
   con::Say(con::kErr, msg::kWordAreaFull,
-           {con::Raw(dict.filename), con::Text(index), con::Num(static_cast<long>(dict.fit.needed)),
-            con::Num(static_cast<long>(dict.fit.room))});
+           {con::Shown(con::Raw(dict.filename)), con::Text(index), con::Num(needed), con::Num(room),
+            con::Num(needed - room)});
   return 0;
 }
 
@@ -142,7 +151,7 @@ int Dict_CheckSaid(Dict& dict, const UWS& set) { return Report_Dict(dict, Dict_C
 
 int Dict_StatusSaid(const Dict& dict, const UWS& set) {
   DictReport report;
-  if (!Report(Dict_Status(dict, set, report))) return 0;
+  if (!Report(Dict_Status(dict, set, report), dict.filename)) return 0;
   Report_DictStatus(report);
   return 1;
 }

@@ -98,7 +98,7 @@ class Reader {
 // The failure of a reading that `text` answered.
 Status TextFailure(int r, const TextReader& text) {
   if (r == TextReader::kBadText) return Status::Failed(Err::kImportNotText, text.Line());
-  return Status::Failed(Err::kImportCannotRead);
+  return File_Failed(Err::kImportCannotRead);
 }
 
 }  // namespace
@@ -114,11 +114,11 @@ void Import_Delete(std::unique_ptr<Import> import) { import.reset(); }
 
 Status Import_Read(Import& import, UWS& set) {
   FileHandle file(File_Open(import.filename, kFileRead));
-  if (!file.is_open()) return Status::Failed(Err::kImportCannotOpen);
+  if (!file.is_open()) return File_Failed(Err::kImportCannotOpen);
   // Without a byte-order mark a file that is valid UTF-8 is UTF-8 on either
   // console, as the desktop formats are; any other is Shift-JIS.
   TextReader text(file.get(), Import_LineRule(ImportFormat::kTsv));
-  if (!text.Start(con::Mode::kUtf8, true)) return Status::Failed(Err::kImportCannotRead);
+  if (!text.Start(con::Mode::kUtf8, true)) return File_Failed(Err::kImportCannotRead);
   ImportFormat format;
   int r = Import_Detect(text, format);
   // Bytes that are no text stop the import before any word is taken: a text

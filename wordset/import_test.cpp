@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <tuple>
@@ -69,9 +70,10 @@ class ImportTest : public ::testing::Test {
     }
     return out;
   }
-  // The failure as its catalogue line says it.
-  std::string Failure() const {
+  // The failure as its catalogue line says it on the console of `mode`.
+  std::string Failure(con::Mode mode = con::Mode::kDos) const {
     ConsoleCapture cap;
+    Host_Get().mode = mode;
     Report(status_, "IN.TXT");
     return cap.err;
   }
@@ -215,26 +217,38 @@ TEST_F(ImportTest, WordFileInEitherEncoding) {
 }
 
 TEST_F(ImportTest, FileThatCannotBeRead) {
+  // The host's console says a failed call's reason, and a line as FILE:LINE.
   struct {
     const char* name;
     bool present;
     int fail_read_at;
     std::string bytes;
     std::string said;
+    int error;
+    std::string host;
   } cases[] = {
-      {"Missing", false, -1, "", Said(msg::kImportCannotOpen, {"IN.TXT"})},
-      {"ReadFails", true, 0, "a\tb\tc\n", Said(msg::kImportCannotRead, {"IN.TXT"})},
-      {"SecondReadFails", true, 1, "a\tb\tc\n", Said(msg::kImportCannotRead, {"IN.TXT"})},
+      {"Missing", false, -1, "", Said(msg::kImportCannotOpen, {"IN.TXT"}), ENOENT,
+       "marunote: IN.TXT: cannot open: No such file or directory\n"},
+      {"ReadFails", true, 0, "a\tb\tc\n", Said(msg::kImportCannotRead, {"IN.TXT"}), EIO,
+       "marunote: IN.TXT: cannot read: Input/output error\n"},
+      {"SecondReadFails", true, 1, "a\tb\tc\n", Said(msg::kImportCannotRead, {"IN.TXT"}), EIO,
+       "marunote: IN.TXT: cannot read: Input/output error\n"},
+      {"Folder", true, -1, "", Said(msg::kImportCannotRead, {"IN.TXT"}), EISDIR,
+       "marunote: IN.TXT: cannot read: Is a directory\n"},
       {"BrokenUtf8AfterAMark", true, -1, "\uFEFFa\tb\tc\n" + Sjis("ｱｲ,愛"),
-       Said(msg::kImportNotText, {"IN.TXT", "2"})},
-      {"OddUtf16", true, -1, Utf16Bytes(u"\uFEFFa\tb\tc\n") + "x", Said(msg::kImportNotText, {"IN.TXT", "2"})},
+       Said(msg::kImportNotText, {"IN.TXT", "2"}), 0, "marunote: IN.TXT:2: not text of its encoding (UTF-8 or UTF-16)\n"},
+      {"OddUtf16", true, -1, Utf16Bytes(u"\uFEFFa\tb\tc\n") + "x", Said(msg::kImportNotText, {"IN.TXT", "2"}), 0,
+       "marunote: IN.TXT:2: not text of its encoding (UTF-8 or UTF-16)\n"},
   };
   for (const auto& c : cases) {
     fs_ = FakeFileSystem();
     fs_.fail_read_at = c.fail_read_at;
     if (c.present) fs_.files["IN.TXT"].assign(c.bytes.begin(), c.bytes.end());
+    if (std::string_view(c.name) == "Folder") fs_.kinds["IN.TXT"] = FileKind::kDirectory;
     EXPECT_EQ(Read(), 0) << c.name;
     EXPECT_EQ(Failure(), c.said) << c.name;
+    EXPECT_EQ(status_.error, c.error) << c.name;
+    EXPECT_EQ(Failure(con::Mode::kUtf8), c.host) << c.name;
     EXPECT_EQ(Records(), std::vector<Record>{}) << c.name;
     EXPECT_EQ(fs_.OpenHandles(), 0u) << c.name;
     EXPECT_EQ(UWS_GetCount(*set_), 1) << c.name;
