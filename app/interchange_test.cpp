@@ -120,10 +120,13 @@ class InterchangeTest : public ProgramTest {
     WriteBytes(dir_ + "/" + name, bytes);
     return name;
   }
+  // The summary of an import, with `tail` (its parts as said) before the
+  // line end.
   std::string Summary(const std::string& file, int added, int registered, int refused,
-                      int passed_over, std::string_view tail = "") {
+                      int passed_over, const std::string& tail = "") {
     return Said(msg::kImportSummary, {file, std::to_string(added), std::to_string(registered),
-                                      std::to_string(refused), std::to_string(passed_over), tail});
+                                      std::to_string(refused), std::to_string(passed_over)}) +
+           tail + Said(msg::kImportSummaryEnd);
   }
 
 };
@@ -185,7 +188,7 @@ TEST_F(InterchangeTest, MergeIntoADictionaryThatHoldsSomeWords) {
       "あい\t𠮷\t名詞\t\n"
       "いぬ\t犬\t名詞\t\n";
   Outcome r = Run({"i", "-x", O(), Put("more.tsv", tsv)});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 2);  // written, with lines refused
   EXPECT_EQ(r.err, Said(msg::kImportRefused, {"more.tsv", "4", msg::kWhyKanaFirst, Sjis("んー")}) +
                        Said(msg::kImportRefused, {"more.tsv", "6", msg::kWhyNoShiftJis, "U+20BB7"}) +
                        Summary("more.tsv", 2, 2, 2, 1));
@@ -200,9 +203,10 @@ TEST_F(InterchangeTest, DryRunWritesNothing) {
   const std::string before = ReadBytes(dic_);
   const std::string file = Put("w.tsv", "いぬ\t犬\t名詞\t\nあい\t愛\t名詞\t\nん\t無\t名詞\t\n");
   Outcome r = Run({"i", "-x", "-n", O(), file});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 2);  // it would write, with a line refused
   EXPECT_EQ(r.err, Said(msg::kImportRefused, {"w.tsv", "3", msg::kWhyKanaFirst, Sjis("ん")}) +
-                       Summary("w.tsv", 1, 1, 1, 0, msg::kImportDryRun));
+                       Summary("w.tsv", 1, 1, 1, 0,
+                               Said(msg::kImportDryRun) + Said(msg::kImportFound, {msg::kFormatTsv, msg::kEncodingUtf8})));
   EXPECT_EQ(ReadBytes(dic_), before);
   r = Run({"i", "-x", "-n", O(), "none.tsv"});
   EXPECT_EQ(r.status, 1);
@@ -210,7 +214,7 @@ TEST_F(InterchangeTest, DryRunWritesNothing) {
   EXPECT_EQ(ReadBytes(dic_), before);
   // Without -n the same file is written.
   r = Run({"i", "-x", O(), file});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 2);
   EXPECT_EQ(Listed(), FileLine("ｱｲ", "愛", "基名詞") + FileLine("ｲﾇ", "犬", "基名詞"));
 }
 
@@ -232,8 +236,9 @@ TEST_F(InterchangeTest, ImportThatOverflowsWritesNothing) {
   const std::string full = Said(msg::kWordAreaFull, {dic_, "B", "20008", "16128"});
   struct {
     std::vector<std::string> options;
-    std::string_view tail;
-  } cases[] = {{{}, msg::kImportNotWritten}, {{"-n"}, msg::kImportNotWritten}};
+    std::string tail;
+  } cases[] = {{{}, Said(msg::kImportNotWritten)},
+               {{"-n"}, Said(msg::kImportNotWritten) + Said(msg::kImportFound, {msg::kFormatTsv, msg::kEncodingUtf8})}};
   for (const auto& c : cases) {
     std::vector<std::string> args{"i", "-x", O(), file};
     args.insert(args.end(), c.options.begin(), c.options.end());
@@ -324,6 +329,7 @@ TEST_F(InterchangeTest, WordFileImportedAsCommandFRegistersIt) {
     const char* name;
     std::string file;
     std::string listed;  // by l afterwards
+    int i_status = 0;    // 2 where i refuses a line, of which f says only the line
   } cases[] = {
       {"LineOf79BytesThenAWord", std::string(79, 'Z') + Sjis("ｱｲ,藍\r\n"), FileLine("ｱｲ", "藍", "無指定")},
       {"CarriageReturnInTheReading", Sjis("ｱ\rｲ,藍\r\n"), FileLine("ｱｲ", "藍", "無指定")},
@@ -336,7 +342,7 @@ TEST_F(InterchangeTest, WordFileImportedAsCommandFRegistersIt) {
       {"NulEndsAPiece", Sjis("ｱｲ") + std::string(1, '\0') + Sjis(",愛\nｶﾞｯｺｳ,学校\n"),
        FileLine("ｶﾞｯｺｳ", "学校", "無指定")},
       {"ListingWithRefusedAndPassedOverLines", header + Sjis("ﾝｱ,愛\r\nno comma\r\nあい,愛,基名詞\r\n"),
-       FileLine("ｱｲ", "愛", "基名詞")},
+       FileLine("ｱｲ", "愛", "基名詞"), 2},
       {"Utf8WithAMark", "\uFEFFゔぁいおりん,ヴァイオリン\r\nあ\rい,愛\r\n" + std::string(80, 'y') + "\n",
        FileLine("ｱｲ", "愛", "無指定") + FileLine("ｳﾞｧｲｵﾘﾝ", "ヴァイオリン", "無指定")},
       {"Utf16", Utf8_ToUtf16Le("やまだ,山田,固苗字\r\n" + std::string(79, 'z') + "い\rぬ,犬\r\n"),
@@ -349,7 +355,7 @@ TEST_F(InterchangeTest, WordFileImportedAsCommandFRegistersIt) {
     Outcome f = Run({"f", "-x", "-o:" + by_f, file});
     Outcome i = Run({"i", "-x", "-o:" + by_i, file});
     EXPECT_EQ(f.status, 0) << c.name << f.err;
-    EXPECT_EQ(i.status, 0) << c.name << i.err;
+    EXPECT_EQ(i.status, c.i_status) << c.name << i.err;
     EXPECT_TRUE(ReadBytes(by_i) == ReadBytes(by_f)) << c.name;
     Outcome l = Run({"l", "-x", "-o:" + by_i});
     EXPECT_EQ(l.out, header + c.listed) << c.name;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "host/console.h"
+#include "host/eucjp.h"
 #include "host/messages.h"
 
 namespace {
@@ -20,7 +21,12 @@ std::string Shown(const FileField& field) {
     from = at;
     if (u.kind == Unheld::kDropped) continue;
     char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(u.code_point));
+    // A JIS X 0212 character of an EUC-JP file has no code point here: its
+    // three bytes stand for it.
+    if (u.code_point >= kEucJis0212Base)
+      std::snprintf(code, sizeof code, "0x%06X", static_cast<unsigned>(u.code_point));
+    else
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(u.code_point));
     out += code;
     if (u.kind == Unheld::kAsReading) from = std::min(at + 2, field.text.size());
   }
@@ -39,7 +45,33 @@ std::string_view Why(LineReason reason) {
     case LineReason::kWordEmpty: return msg::kWhyWordEmpty;
     case LineReason::kKanaChar: return msg::kWhyKanaChar;
     case LineReason::kUnknownPos:
-    case LineReason::kInstruction: break;  // notes, said by messages of their own
+    case LineReason::kInstruction:
+    case LineReason::kOkuriAri:
+    case LineReason::kLispCandidate: break;  // notes, said by messages of their own
+  }
+  return {};
+}
+
+std::string_view FormatName(ImportFormat format) {
+  switch (format) {
+    case ImportFormat::kWordFile: return msg::kFormatWordFile;
+    case ImportFormat::kTsv: return msg::kFormatTsv;
+    case ImportFormat::kWordList: return msg::kFormatWordList;
+    case ImportFormat::kAtok: return msg::kFormatAtok;
+    case ImportFormat::kKotoeri: return msg::kFormatKotoeri;
+    case ImportFormat::kGboard: return msg::kFormatGboard;
+    case ImportFormat::kSkk: return msg::kFormatSkk;
+  }
+  return {};
+}
+
+std::string_view EncodingName(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::kShiftJis: return msg::kEncodingShiftJis;
+    case TextEncoding::kUtf8: return msg::kEncodingUtf8;
+    case TextEncoding::kUtf16Le: return msg::kEncodingUtf16Le;
+    case TextEncoding::kUtf16Be: return msg::kEncodingUtf16Be;
+    case TextEncoding::kEucJp: return msg::kEncodingEucJp;
   }
   return {};
 }
@@ -100,6 +132,10 @@ int Report_Import(const Import& import, const Status& status) {
       con::Say(con::kErr, msg::kImportInstruction, {file, con::Num(r.line), con::Text(field)});
     else if (r.reason == LineReason::kUnknownPos)
       con::Say(con::kErr, msg::kImportUnknownPos, {file, con::Num(r.line), con::Text(field)});
+    else if (r.reason == LineReason::kOkuriAri)
+      con::Say(con::kErr, msg::kImportOkuriAri, {file, con::Num(r.line), con::Text(field)});
+    else if (r.reason == LineReason::kLispCandidate)
+      con::Say(con::kErr, msg::kImportLispCandidate, {file, con::Num(r.line), con::Text(field)});
     else
       con::Say(con::kErr, msg::kImportRefused,
                {file, con::Num(r.line), con::Text(Why(r.reason)), con::Text(field)});
@@ -107,10 +143,14 @@ int Report_Import(const Import& import, const Status& status) {
   return Report(status, import.filename);
 }
 
-void Report_ImportSummary(const Import& import, std::string_view tail) {
-  con::Say(con::kErr, msg::kImportSummary,
-           {con::Raw(import.filename), con::Num(import.added), con::Num(import.registered),
-            con::Num(import.refused), con::Num(import.passed_over), con::Text(tail)});
+void Report_ImportSummary(const Import& import, const con::Message* tail, bool name_kind) {
+  con::Line line(con::kErr);
+  line.Say(msg::kImportSummary, {con::Raw(import.filename), con::Num(import.added), con::Num(import.registered),
+                                 con::Num(import.refused), con::Num(import.passed_over)});
+  if (import.comments_lost > 0) line.Say(msg::kImportCommentsLost, {con::Num(import.comments_lost)});
+  if (tail) line.Say(*tail);
+  if (name_kind) line.Say(msg::kImportFound, {con::Text(FormatName(import.format)), con::Text(EncodingName(import.encoding))});
+  line.Say(msg::kImportSummaryEnd);
 }
 
 int Dict_ReadSaid(Dict& dict, UWS& set) {

@@ -47,6 +47,8 @@ enum class LineReason : std::uint8_t {
   kWordEmpty,    // a written form without a character
   kUnknownPos,   // noted: a part of speech taken as unspecified (the word is taken)
   kInstruction,  // noted: an entry that is an instruction to a converter, passed over
+  kOkuriAri,     // noted: an SKK entry of a reading with okurigana, passed over (the field: the reading)
+  kLispCandidate,  // noted: an SKK candidate that is a program, passed over
 };
 
 struct LineRecord {
