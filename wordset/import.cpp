@@ -85,8 +85,10 @@ class Reader {
     const TextPart kana = line.Part(fields_.kana);
     std::string_view rest = fields_.candidates, word, annotation;
     for (SkkCandidate c; (c = Import_NextCandidate(rest, word, annotation)) != SkkCandidate::kEnd;) {
-      Status st = c == SkkCandidate::kLisp ? PassOver(line, LineReason::kLispCandidate, line.Part(word))
-                                           : Take(line, kana, line.Part(word), 0, nullptr, !annotation.empty());
+      const TextPart part = line.Part(word);
+      if (part.empty()) continue;  // no candidate, even of characters without a form
+      Status st = c == SkkCandidate::kLisp ? PassOver(line, LineReason::kLispCandidate, part)
+                                           : Take(line, kana, part, 0, nullptr, !annotation.empty());
       if (!st.ok()) return st;
     }
     return Status::Ok();

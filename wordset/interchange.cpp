@@ -250,25 +250,23 @@ ImportLine Import_SplitLine(ImportFormat format, const TextLine& line, ImportFie
 
 SkkCandidate Import_NextCandidate(std::string_view& candidates, std::string_view& word,
                                   std::string_view& annotation) {
-  for (;;) {
-    while (candidates.starts_with('/')) candidates.remove_prefix(1);
-    if (candidates.empty()) return SkkCandidate::kEnd;
-    const std::size_t slash = std::min(candidates.find('/'), candidates.size());
-    const std::string_view candidate = candidates.substr(0, slash);
-    candidates.remove_prefix(slash);
-    // A program such as (concat "...") or (skk-current-date): an opening
-    // parenthesis and a function's name.
-    if (candidate.size() > 2 && candidate.front() == '(' && candidate.back() == ')' &&
-        StartsWithLetter(candidate.substr(1))) {
-      word = candidate;
-      annotation = {};
-      return SkkCandidate::kLisp;
-    }
-    const std::size_t semicolon = std::min(candidate.find(';'), candidate.size());
-    word = candidate.substr(0, semicolon);
-    annotation = candidate.substr(std::min(semicolon + 1, candidate.size()));
-    if (!word.empty()) return SkkCandidate::kWord;
+  if (candidates.starts_with('/')) candidates.remove_prefix(1);
+  if (candidates.empty()) return SkkCandidate::kEnd;
+  const std::size_t slash = std::min(candidates.find('/'), candidates.size());
+  const std::string_view candidate = candidates.substr(0, slash);
+  candidates.remove_prefix(slash);
+  // A program such as (concat "...") or (skk-current-date): an opening
+  // parenthesis and a function's name.
+  if (candidate.size() > 2 && candidate.front() == '(' && candidate.back() == ')' &&
+      StartsWithLetter(candidate.substr(1))) {
+    word = candidate;
+    annotation = {};
+    return SkkCandidate::kLisp;
   }
+  const std::size_t semicolon = std::min(candidate.find(';'), candidate.size());
+  word = candidate.substr(0, semicolon);
+  annotation = candidate.substr(std::min(semicolon + 1, candidate.size()));
+  return SkkCandidate::kWord;
 }
 
 std::string Export_Text(PosFormat format, const UWS& set, std::string_view dict_path,

@@ -89,7 +89,7 @@ enum class SkkCandidate {
   kEnd,   // no candidate left
 };
 // Takes the next candidate off the front of `candidates` (of
-// ImportFields), passing over empty ones. Views into the same text.
+// ImportFields), an empty one too. Views into the same text.
 SkkCandidate Import_NextCandidate(std::string_view& candidates, std::string_view& word,
                                   std::string_view& annotation);
 

@@ -210,8 +210,8 @@ TEST(ImportNextCandidateTest, CandidatesOfAnSkkEntry) {
   } cases[] = {
       {"/a/b/", {{C::kWord, "a", ""}, {C::kWord, "b", ""}}},
       {"/a;note/b;/", {{C::kWord, "a", "note"}, {C::kWord, "b", ""}}},
-      {"//a///", {{C::kWord, "a", ""}}},
-      {"/;only a note/", {}},
+      {"//a//", {{C::kWord, "", ""}, {C::kWord, "a", ""}, {C::kWord, "", ""}}},
+      {"/;only a note/", {{C::kWord, "", "only a note"}}},
       {"/a", {{C::kWord, "a", ""}}},
       {"/(concat \"a\\057b\")/(skk-current-date)/", {{C::kLisp, "(concat \"a\\057b\")", ""},
                                                       {C::kLisp, "(skk-current-date)", ""}}},
