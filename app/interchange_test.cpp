@@ -14,6 +14,7 @@
 
 #include "app/program_runner.h"
 #include "app/program_testing.h"
+#include "host/eucjp_testing.h"
 #include "host/messages.h"
 #include "host/messages_testing.h"
 #include "host/sjis_testing.h"
@@ -392,6 +393,116 @@ TEST_F(InterchangeTest, ExportThenImportGivesTheSameFile) {
     EXPECT_EQ(i.status, 0) << i.err;
     EXPECT_EQ(i.err, Summary(file, static_cast<int>(words.size()), 0, 0, 0));
     EXPECT_TRUE(ReadBytes(copy) == original) << format;
+  }
+}
+
+// Each format in the encodings its converters write: i -n names the format
+// and encoding it found and writes nothing, i then registers the words, on
+// either console.
+TEST_F(InterchangeTest, EveryFormatInItsEncodings) {
+  const std::string yamada = FileLine("ﾔﾏﾀﾞ", "山田", "固苗字"), taro = FileLine("ﾀﾛｳ", "太郎", "固名前");
+  const std::string inu = FileLine("ｲﾇ", "犬", "無指定"), inu_noun = FileLine("ｲﾇ", "犬", "基名詞");
+  struct {
+    const char* name;
+    std::string bytes;
+    std::string_view format, encoding;
+    int added;
+    std::string listed;  // in the order of l
+  } cases[] = {
+      {"WordListUtf16Le", Utf8_ToUtf16Le("\uFEFF!Microsoft IME Dictionary Tool\r\nやまだ\t山田\t姓\r\n"),
+       msg::kFormatWordList, msg::kEncodingUtf16Le, 1, yamada},
+      {"WordListShiftJis", Sjis("!Microsoft IME Dictionary Tool\r\nやまだ\t山田\t姓\r\n"), msg::kFormatWordList,
+       msg::kEncodingShiftJis, 1, yamada},
+      {"AtokUtf16Le", Utf8_ToUtf16Le("\uFEFF!!ATOK_TANGO_TEXT_HEADER_1\r\nやまだ\t山田\t姓*\r\nいぬ\t犬\t名詞$\r\n"),
+       msg::kFormatAtok, msg::kEncodingUtf16Le, 2, inu_noun + yamada},
+      {"AtokShiftJis", Sjis("!!DICUT11\r\n!コメント\r\nやまだ\t山田\t姓\r\n"), msg::kFormatAtok,
+       msg::kEncodingShiftJis, 1, yamada},
+      {"KotoeriUtf8", "\"たろう\",\"太郎\",\"人名\"\n// c\n\"やまだ\",\"山田\",\"姓\"\n", msg::kFormatKotoeri,
+       msg::kEncodingUtf8, 2, taro + yamada},
+      {"GboardUtf8", "# Gboard Dictionary version:1\nいぬ\t犬\tja-JP\n", msg::kFormatGboard, msg::kEncodingUtf8, 1,
+       inu},
+      {"MozcTsvUtf8", "# x\nやまだ\t山田\t姓\t\n", msg::kFormatTsv, msg::kEncodingUtf8, 1, yamada},
+      {"MozcTsvUtf16Be", Utf16("\uFEFFやまだ\t山田\t姓\t\n", false), msg::kFormatTsv, msg::kEncodingUtf16Be, 1,
+       yamada},
+      {"SkkEucJp", EucJp(";; -*- coding: euc-jp -*-\nいぬ /犬/\n"), msg::kFormatSkk, msg::kEncodingEucJp, 1, inu},
+      {"SkkEucJpWithoutCookie", EucJp(";; okuri-nasi entries.\nいぬ /犬/\n"), msg::kFormatSkk, msg::kEncodingEucJp,
+       1, inu},
+      {"SkkUtf8", ";; -*- coding: utf-8 -*-\nいぬ /犬/\n", msg::kFormatSkk, msg::kEncodingUtf8, 1, inu},
+      {"WordFileShiftJis", Sjis("ﾔﾏﾀﾞ,山田,固苗字\r\n"), msg::kFormatWordFile, msg::kEncodingShiftJis, 1, yamada},
+  };
+  for (const auto& c : cases) {
+    Make({});
+    const std::string before = ReadBytes(dic_);
+    const std::string file = Put("words.txt", c.bytes);
+    Outcome n = Run({"i", "-x", "-n", O(), file});
+    EXPECT_EQ(n.status, 0) << c.name << n.err;
+    EXPECT_EQ(n.err, Summary(file, c.added, 0, 0, 0,
+                             Said(msg::kImportDryRun) + Said(msg::kImportFound, {c.format, c.encoding})))
+        << c.name;
+    EXPECT_TRUE(ReadBytes(dic_) == before) << c.name;
+    for (const char* console : {"-s", "-u"}) {
+      Make({});
+      Outcome r = Run({"i", "-x", console, O(), file});
+      EXPECT_EQ(r.status, 0) << c.name << console << r.err;
+      EXPECT_EQ(Listed(), c.listed) << c.name << console;
+    }
+  }
+}
+
+// An SKK dictionary's notes, and the comments that the summary counts: an
+// annotation of a new word, and a comment that is no abbreviation.
+TEST_F(InterchangeTest, SkkNotesAndCommentsNotKept) {
+  Make({});
+  const std::string skk = EucJp(
+      ";; -*- coding: euc-jp -*-\n"
+      "あるk /歩/\n"
+      "きょう /今日;today/(skk-current-date)/\n");
+  Outcome r = Run({"i", "-x", O(), Put("SKK-JISYO", skk)});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, Said(msg::kImportOkuriAri, {"SKK-JISYO", "2", Sjis("あるk")}) +
+                       Said(msg::kImportLispCandidate, {"SKK-JISYO", "3", "(skk-current-date)"}) +
+                       Summary("SKK-JISYO", 1, 0, 0, 2, Said(msg::kImportCommentsLost, {"1"})));
+  EXPECT_EQ(Listed(), FileLine("ｷｮｳ", "今日", "無指定"));
+  r = Run({"i", "-x", O(), Put("c.tsv", "あい\t愛\t名詞\tメモ\nいぬ\t犬\t名詞\t基名詞\n")});
+  EXPECT_EQ(r.err, Summary("c.tsv", 2, 0, 0, 0, Said(msg::kImportCommentsLost, {"1"})));
+}
+
+// The exit status of i, and of i -n for what i would do: 0 when every line
+// was taken, was there already or was passed over by rule; 2 when lines were
+// refused (the rest written); 1 when nothing was written for a failure.
+TEST_F(InterchangeTest, ExitStatusTable) {
+  const std::string good = "いぬ\t犬\t名詞\t\n", refused = "ん\t無\t名詞\t\n";
+  struct {
+    const char* name;
+    std::string file;  // absent: no such file
+    bool dry_run;
+    int status;
+    bool written;
+  } cases[] = {
+      {"EveryLineTaken", good, false, 0, true},
+      {"AlreadyRegistered", "あい\t愛\t名詞\t\n", false, 0, false},
+      {"PassedOverByRule", "だめ\t駄目\t抑制単語\t\nいぬ\t犬\nねこ\t猫\t数\t\n", false, 0, true},
+      {"SkkPassedOverByRule", EucJp(";; coding: euc-jp\nあるk /歩/\nきょう /(skk-today)/\n"), false, 0, false},
+      {"SomeRefused", good + refused, false, 2, true},
+      {"AllRefused", refused, false, 2, false},
+      {"NotText", "\uFEFF" + Sjis("いぬ\t犬\t名詞\n"), false, 1, false},
+      {"NoFile", "", false, 1, false},
+      {"DryRunEveryLineTaken", good, true, 0, false},
+      {"DryRunAlreadyRegistered", "あい\t愛\t名詞\t\n", true, 0, false},
+      {"DryRunSomeRefused", good + refused, true, 2, false},
+      {"DryRunAllRefused", refused, true, 2, false},
+      {"DryRunNoFile", "", true, 1, false},
+  };
+  for (const auto& c : cases) {
+    Make({{Sjis("ｱｲ"), Sjis("愛"), Sjis("基名詞")}});
+    const std::string before = ReadBytes(dic_);
+    std::filesystem::remove(dir_ + "/in.txt");
+    if (!std::string_view(c.name).ends_with("NoFile")) Put("in.txt", c.file);
+    std::vector<std::string> args{"i", "-x", O(), "in.txt"};
+    if (c.dry_run) args.push_back("-n");
+    Outcome r = Run(args);
+    EXPECT_EQ(r.status, c.status) << c.name << r.err;
+    EXPECT_EQ(ReadBytes(dic_) != before, c.written) << c.name;
   }
 }
 
