@@ -156,12 +156,14 @@ TEST(ImportSplitLineTest, FieldsOfEachFormat) {
     const std::string line = Sjis(c.line);
     ImportFields got{"old", "old", "old", "old"};
     ASSERT_EQ(Import_SplitLine(c.format, TextLine{line, {}, 1, true, {}}, got), c.kind) << c.line;
+    if (c.kind == L::kOkuriAri) {
+      EXPECT_EQ(got.kana, Sjis(c.fields.kana)) << c.line;
+    }
     if (c.kind != L::kWord) continue;
     EXPECT_EQ(got.kana, Sjis(c.fields.kana)) << c.line;
     EXPECT_EQ(got.word, Sjis(c.fields.word)) << c.line;
     EXPECT_EQ(got.pos, Sjis(c.fields.pos)) << c.line;
     EXPECT_EQ(got.comment, Sjis(c.fields.comment)) << c.line;
-    if (c.kind == L::kOkuriAri) EXPECT_EQ(got.kana, Sjis(c.fields.kana)) << c.line;
   }
   // A line of characters that Shift-JIS passes over is no empty line.
   const std::string empty;
