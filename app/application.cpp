@@ -84,7 +84,7 @@ int TApplication_Main(int argc, const char* const* argv) {
     con::Say(con::kErr, msg::kStdoutFailed);
     result = 0;
   }
-  return result ? 0 : 1;
+  return result == kCmdRefusedLines ? 2 : result ? 0 : 1;
 }
 
 std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv) {

@@ -208,7 +208,9 @@ int TApplication_CmdImport(TApplication& app) {
   int result = 1;
   if (import->added > 0)
     result = dry_run ? Dict_CheckSaid(*app.dict, *app.uws) : WriteDict(app);
-  Report_ImportSummary(*import, !result ? msg::kImportNotWritten : dry_run ? msg::kImportDryRun : std::string_view());
+  const con::Message* tail = !result ? &msg::kImportNotWritten : dry_run ? &msg::kImportDryRun : nullptr;
+  Report_ImportSummary(*import, tail, dry_run);
+  if (result && import->refused > 0) result = kCmdRefusedLines;
   Import_Delete(std::move(import));
   return result;
 }

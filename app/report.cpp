@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "host/console.h"
+#include "host/eucjp.h"
 #include "host/file.h"
 #include "host/host.h"
 #include "host/messages.h"
@@ -23,7 +24,12 @@ std::string Shown(const FileField& field) {
     from = at;
     if (u.kind == Unheld::kDropped) continue;
     char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(u.code_point));
+    // A JIS X 0212 character of an EUC-JP file has no code point here: its
+    // three bytes stand for it.
+    if (u.code_point >= kEucJis0212Base)
+      std::snprintf(code, sizeof code, "0x%06X", static_cast<unsigned>(u.code_point));
+    else
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(u.code_point));
     out += code;
     if (u.kind == Unheld::kAsReading) from = std::min(at + 2, field.text.size());
   }
@@ -44,7 +50,33 @@ std::string_view Why(LineReason reason) {
     case LineReason::kUnknownPos:
     case LineReason::kInstruction:
     case LineReason::kNoClassPos:
-    case LineReason::kDiscardedPos: break;  // notes, said by messages of their own
+    case LineReason::kDiscardedPos:
+    case LineReason::kOkuriAri:
+    case LineReason::kLispCandidate: break;  // notes, said by messages of their own
+  }
+  return {};
+}
+
+std::string_view FormatName(ImportFormat format) {
+  switch (format) {
+    case ImportFormat::kWordFile: return msg::kFormatWordFile;
+    case ImportFormat::kTsv: return msg::kFormatTsv;
+    case ImportFormat::kWordList: return msg::kFormatWordList;
+    case ImportFormat::kAtok: return msg::kFormatAtok;
+    case ImportFormat::kKotoeri: return msg::kFormatKotoeri;
+    case ImportFormat::kGboard: return msg::kFormatGboard;
+    case ImportFormat::kSkk: return msg::kFormatSkk;
+  }
+  return {};
+}
+
+std::string_view EncodingName(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::kShiftJis: return msg::kEncodingShiftJis;
+    case TextEncoding::kUtf8: return msg::kEncodingUtf8;
+    case TextEncoding::kUtf16Le: return msg::kEncodingUtf16Le;
+    case TextEncoding::kUtf16Be: return msg::kEncodingUtf16Be;
+    case TextEncoding::kEucJp: return msg::kEncodingEucJp;
   }
   return {};
 }
@@ -56,6 +88,8 @@ con::Message Note(LineReason reason) {
     case LineReason::kInstruction: return msg::kImportInstruction;
     case LineReason::kNoClassPos: return msg::kImportPosNoClass;
     case LineReason::kDiscardedPos: return msg::kImportPosDiscarded;
+    case LineReason::kOkuriAri: return msg::kImportOkuriAri;
+    case LineReason::kLispCandidate: return msg::kImportLispCandidate;
     default: return {};
   }
 }
@@ -129,10 +163,14 @@ int Report_Import(const Import& import, const Status& status) {
   return Report(status, import.filename);
 }
 
-void Report_ImportSummary(const Import& import, std::string_view tail) {
-  con::Say(con::kErr, msg::kImportSummary,
-           {con::Raw(import.filename), con::Num(import.added), con::Num(import.registered),
-            con::Num(import.refused), con::Num(import.passed_over), con::Text(tail)});
+void Report_ImportSummary(const Import& import, const con::Message* tail, bool name_kind) {
+  con::Line line(con::kErr);
+  line.Say(msg::kImportSummary, {con::Raw(import.filename), con::Num(import.added), con::Num(import.registered),
+                                 con::Num(import.refused), con::Num(import.passed_over)});
+  if (import.comments_lost > 0) line.Say(msg::kImportCommentsLost, {con::Num(import.comments_lost)});
+  if (tail) line.Say(*tail);
+  if (name_kind) line.Say(msg::kImportFound, {con::Text(FormatName(import.format)), con::Text(EncodingName(import.encoding))});
+  line.Say(msg::kImportSummaryEnd);
 }
 
 int Dict_ReadSaid(Dict& dict, UWS& set) {

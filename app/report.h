@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "dict/dict.h"
+#include "host/message.h"
 #include "host/status.h"
 #include "wordset/import.h"
 #include "wordset/regfile.h"
@@ -32,9 +33,10 @@ int Report_WordFile(const RegFile& reader, const Status& status);
 // Command i's reading: each note and refusal on standard error, in the
 // file's order, then the failure. 1 when `status` is Ok.
 int Report_Import(const Import& import, const Status& status);
-// The one line on standard error that sums up an import, with `tail` (the
-// program's text) at its end.
-void Report_ImportSummary(const Import& import, std::string_view tail);
+// The one line on standard error that sums up an import: the counts, the
+// comments that no word could keep, `tail` (whether anything was written)
+// where there is one, and, with `name_kind`, the format and encoding found.
+void Report_ImportSummary(const Import& import, const con::Message* tail, bool name_kind);
 
 // The dictionary's operations as a command runs them: each says what it
 // answers and answers 1 when it is done, 0 after the failure is said. A

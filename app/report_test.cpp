@@ -219,8 +219,16 @@ TEST(ReportTest, ImportSummaryLine) {
   ASSERT_TRUE(Import_New("IN.TXT", import).ok());
   ASSERT_TRUE(Import_Read(*import, *set).ok());
   ConsoleCapture console;
-  Report_ImportSummary(*import, msg::kImportDryRun);
-  EXPECT_EQ(console.err, Said(msg::kImportSummary, {"IN.TXT", "1", "1", "0", "1", msg::kImportDryRun}));
+  Report_ImportSummary(*import, &msg::kImportDryRun, false);
+  const std::string counts = Said(msg::kImportSummary, {"IN.TXT", "1", "1", "0", "1"});
+  EXPECT_EQ(console.err, counts + Said(msg::kImportDryRun) + Said(msg::kImportSummaryEnd));
+  // With the comments that no word keeps, and the format and encoding found.
+  console.err.clear();
+  import->comments_lost = 3;
+  Report_ImportSummary(*import, nullptr, true);
+  EXPECT_EQ(console.err, counts + Said(msg::kImportCommentsLost, {"3"}) +
+                             Said(msg::kImportFound, {msg::kFormatTsv, msg::kEncodingUtf8}) +
+                             Said(msg::kImportSummaryEnd));
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ con::Message Status_Line(Err code) {
     case Err::kImportCannotOpen: return msg::kImportCannotOpen;
     case Err::kImportCannotRead: return msg::kImportCannotRead;
     case Err::kImportNotText: return msg::kImportNotText;
+    case Err::kImportNotEucJp: return msg::kImportNotEucJp;
     case Err::kTooManyWords: return msg::kTooManyWords;
     case Err::kNoMemoryWork: return msg::kNoMemoryWork;
     case Err::kNoMemoryDict: return msg::kNoMemoryDict;

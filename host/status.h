@@ -41,6 +41,7 @@ enum class Err : std::uint8_t {
   kImportCannotOpen,
   kImportCannotRead,
   kImportNotText,  // number: the line
+  kImportNotEucJp,  // number: the line
   // The word set's bound, and memory: the operation that ran out and what
   // for.
   kTooManyWords,

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "host/eucjp.h"
 #include "host/file.h"
 #include "host/sjis.h"
 
@@ -91,6 +92,7 @@ bool TextReader::Start(con::Mode mode, bool rewindable) {
     }
     if (valid) encoding_ = TextEncoding::kUtf8;
   }
+  marked_ = marked;
   if (rewindable) {
     keeping_ = true;
     kept_.assign(block_ + at_, block_ + len_);
@@ -157,7 +159,7 @@ int TextReader::Next(TextLine& line) {
   text_ = utf8_ = {};
   ended_ = false;
   unheld_.clear();
-  const int r = rule_.cut == LineRule::kWholeLines             ? WholeLine()
+  const int r = rule_.cut == LineRule::kWholeLines || encoding_ == TextEncoding::kEucJp ? WholeLine()
                 : encoding_ == TextEncoding::kShiftJis ? PieceOfBytes()
                                                        : PieceOfChars();
   if (r == kEnd) done_ = true;
@@ -262,9 +264,15 @@ int TextReader::WholeLine() {
     text_ = raw;
     return kLine;
   }
-  if (encoding_ == TextEncoding::kUtf8 && !checked_ && Utf8_ValidPrefix(raw) != raw.size()) return kBadText;
   // The room grows to the longest line and stays.
   if (line_room_.size() < raw.size()) line_room_.resize(raw.size());
+  if (encoding_ == TextEncoding::kEucJp) {
+    const std::optional<std::size_t> n = EucJp_ToSjisForm(raw, line_room_, unheld_);
+    if (!n) return kBadText;
+    text_ = std::string_view(line_room_.data(), *n);
+    return kLine;
+  }
+  if (encoding_ == TextEncoding::kUtf8 && !checked_ && Utf8_ValidPrefix(raw) != raw.size()) return kBadText;
   const std::size_t reading = std::min(raw.find(rule_.separator), raw.size());
   const std::size_t n = Utf8_ToSjisForm(raw, reading, line_room_, unheld_);
   text_ = std::string_view(line_room_.data(), n);

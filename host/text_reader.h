@@ -1,6 +1,6 @@
 // A text file that another program wrote, in whatever encoding it came:
 // the handheld's Shift-JIS, UTF-8, UTF-16LE or UTF-16BE, read line by line
-// in the program's Shift-JIS.
+// in the program's Shift-JIS; or EUC-JP, when the caller knows it is.
 //
 // A byte-order mark names the encoding and is no part of the text. Without
 // one, on the host's UTF-8 console a file that is valid UTF-8 from end to
@@ -28,7 +28,8 @@
 #include "host/console.h"
 #include "host/utf8.h"
 
-enum class TextEncoding : std::uint8_t { kShiftJis, kUtf8, kUtf16Le, kUtf16Be };
+// kEucJp is never found, only set (SetEncoding), and read in whole lines.
+enum class TextEncoding : std::uint8_t { kShiftJis, kUtf8, kUtf16Le, kUtf16Be, kEucJp };
 
 // How a text is cut into lines, and where a line's reading ends.
 struct LineRule {
@@ -105,13 +106,22 @@ class TextReader {
   // reads until Rewind, which reads it again.
   bool Start(con::Mode mode, bool rewindable = false);
   TextEncoding Encoding() const { return encoding_; }
+  // Whether a byte-order mark named the encoding.
+  bool Marked() const { return marked_; }
+  // Reads the text as `encoding` from the Rewind on, whatever Start found:
+  // for a format that names its own. A byte-order mark stays no part of it.
+  void SetEncoding(TextEncoding encoding) {
+    encoding_ = encoding;
+    checked_ = false;
+  }
   // Whether no byte still to come can be bad text: a Shift-JIS file, or a
   // UTF-8 one that Start found valid from end to end.
   bool Checked() const { return encoding_ == TextEncoding::kShiftJis || checked_; }
 
   // The next line into `line`: kLine, kEnd (and kEnd again after it),
   // kReadError, or kBadText where the bytes are not text of the file's
-  // encoding (broken UTF-8, a lone UTF-16 surrogate, an odd last byte).
+  // encoding (broken UTF-8 or EUC-JP, a lone UTF-16 surrogate, an odd last
+  // byte).
   int Next(TextLine& line);
   // The line that is being read: that of the bad text or the read error.
   int Line() const { return line_; }
@@ -161,6 +171,7 @@ class TextReader {
   std::size_t at_ = 0, len_ = 0;       // at_ <= len_, the bytes at data_
   int state_ = kMore;                  // kNoByte or kReadError once the file has given out
   bool checked_ = false;
+  bool marked_ = false;
   // The bytes read since Start, while a rewind may come; once it came, those
   // not yet read again.
   std::vector<std::uint8_t> kept_;

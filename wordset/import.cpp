@@ -21,6 +21,27 @@ void Utf8Of(std::string_view sjis, std::string& out) {
     sjis.remove_prefix(Sjis_CharToUtf8(sjis, ch, len));
 }
 
+// A Kotoeri field with each doubled quote as one, into `text` and `unheld`
+// (the characters of `part` that it does not hold as themselves, placed in
+// the new text).
+TextPart Unquoted(const TextPart& part, std::string& text, std::vector<Unheld>& unheld) {
+  text.clear();
+  unheld.clear();
+  const std::string_view from = part.text;
+  std::size_t u = 0;
+  for (std::size_t i = 0; i <= from.size(); ++i) {
+    for (; u < part.unheld.size() && part.unheld[u].at - part.begin <= i; ++u) {
+      Unheld moved = part.unheld[u];
+      moved.at = text.size();
+      unheld.push_back(moved);
+    }
+    if (i == from.size()) break;
+    text += from[i];
+    if (from[i] == '"' && i + 1 < from.size() && from[i + 1] == '"') ++i;
+  }
+  return {text, unheld, 0};
+}
+
 class Reader {
  public:
   Reader(Import& import, UWS& set, ImportFormat format) : import_(import), set_(set), format_(format) {}
@@ -31,32 +52,62 @@ class Reader {
     switch (Import_SplitLine(format_, line, fields_)) {
       case ImportLine::kNoWord: return Status::Ok();
       case ImportLine::kTooFewFields: ++import_.passed_over; return Status::Ok();
+      case ImportLine::kOkuriAri: return PassOver(line, LineReason::kOkuriAri, line.Part(fields_.kana));
       case ImportLine::kWord: break;
     }
-    const TextPart kana = line.Part(fields_.kana), word = line.Part(fields_.word), pos = line.Part(fields_.pos);
+    if (format_ == ImportFormat::kSkk) return Candidates(line);
+    TextPart kana = line.Part(fields_.kana), word = line.Part(fields_.word);
+    const TextPart pos = line.Part(fields_.pos);
     std::uint16_t code = 0;
     std::optional<LineReason> note;  // of the part of speech, once the word is taken
     if (format_ == ImportFormat::kWordFile) {
       if (!pos.HasNoForm()) code = Pos_FromName(pos.text);
-    } else {
+    } else if (format_ != ImportFormat::kGboard) {  // Gboard's words have no part of speech
       const PosImport named = Named(line);
-      if (named.kind == PosImport::kInstruction || named.kind == PosImport::kDiscarded) {
-        const bool instruction = named.kind == PosImport::kInstruction;
-        Record(line, instruction ? LineReason::kInstruction : LineReason::kDiscardedPos, pos);
-        ++import_.passed_over;
-        return Status::Ok();
-      }
+      if (named.kind == PosImport::kInstruction) return PassOver(line, LineReason::kInstruction, pos);
+      if (named.kind == PosImport::kDiscarded) return PassOver(line, LineReason::kDiscardedPos, pos);
       code = named.code;
       if (named.kind == PosImport::kUnknown) note = LineReason::kUnknownPos;
       if (named.kind == PosImport::kNoClass) note = LineReason::kNoClassPos;
     }
+    if (fields_.doubled_quotes) {
+      kana = Unquoted(kana, kana_quoted_, kana_unheld_);
+      word = Unquoted(word, word_quoted_, word_unheld_);
+    }
+    // A comment that is an abbreviation gave the part of speech; any other
+    // has no place in the dictionary.
+    const std::string_view comment = fields_.comment;
+    const bool comment_lost = !comment.empty() && Pos_ToName(Pos_FromName(comment)) != comment;
+    return Take(line, kana, word, code, note ? &pos : nullptr, note.value_or(LineReason::kUnknownPos), comment_lost);
+  }
+
+ private:
+  // Each candidate of an SKK entry is a word of the entry's reading, of no
+  // part of speech; a program among them is passed over.
+  Status Candidates(const TextLine& line) {
+    const TextPart kana = line.Part(fields_.kana);
+    std::string_view rest = fields_.candidates, word, annotation;
+    for (SkkCandidate c; (c = Import_NextCandidate(rest, word, annotation)) != SkkCandidate::kEnd;) {
+      const TextPart part = line.Part(word);
+      if (part.empty()) continue;  // no candidate, even of characters without a form
+      Status st = c == SkkCandidate::kLisp ? PassOver(line, LineReason::kLispCandidate, part)
+                                           : Take(line, kana, part, 0, nullptr, {}, !annotation.empty());
+      if (!st.ok()) return st;
+    }
+    return Status::Ok();
+  }
+
+  // Takes one word into the set, or refuses it; `pos` is the part of
+  // speech to note for `pos_note` once the word is taken, or none.
+  Status Take(const TextLine& line, const TextPart& kana, const TextPart& word, std::uint16_t code,
+              const TextPart* pos, LineReason pos_note, bool comment_lost) {
     if (kana.empty() || word.empty()) return Refuse(line, LineReason::kEmptyField, line.Part(line.text));
     std::string_view stored_kana, stored_word;
     LineReason why;
     if (!RegFile_StoredKana(kana, kana_room_, stored_kana, why)) return Refuse(line, why, kana);
     if (Status st = RegFile_StoredWord(uw_, word, stored_word, why); !st.ok())
       return st.memory() ? st : Refuse(line, why, word);
-    if (note) Record(line, *note, pos);
+    if (pos) Record(line, pos_note, *pos);
     // The built-in position is the set's to work out when it is asked for.
     Status st = UWS_AddItem(set_, UWView(stored_kana, stored_word, code, kPositionPending));
     if (st.kind == Status::kRefused) {
@@ -65,10 +116,10 @@ class Reader {
     }
     if (!st.ok()) return st;
     ++import_.added;
+    if (comment_lost) ++import_.comments_lost;
     return Status::Ok();
   }
 
- private:
   // What the part of speech and comment of a desktop format's line give:
   // their names are UTF-8, as the file has them where it is in UTF-8.
   PosImport Named(const TextLine& line) {
@@ -76,6 +127,11 @@ class Reader {
     Utf8Of(fields_.pos, pos_utf8_);
     Utf8Of(fields_.comment, comment_utf8_);
     return PosMap_Import(pos_utf8_, comment_utf8_);
+  }
+  Status PassOver(const TextLine& line, LineReason why, const TextPart& field) {
+    ++import_.passed_over;
+    Record(line, why, field);
+    return Status::Ok();
   }
   Status Refuse(const TextLine& line, LineReason why, const TextPart& field) {
     ++import_.refused;
@@ -93,11 +149,15 @@ class Reader {
   UW uw_;
   char kana_room_[kMaxKanaBytes];
   std::string pos_utf8_, comment_utf8_;  // a Shift-JIS file's names, in rooms kept from line to line
+  std::string kana_quoted_, word_quoted_;
+  std::vector<Unheld> kana_unheld_, word_unheld_;
 };
 
 // The failure of a reading that `text` answered.
 Status TextFailure(int r, const TextReader& text) {
-  if (r == TextReader::kBadText) return Status::Failed(Err::kImportNotText, text.Line());
+  if (r == TextReader::kBadText)
+    return Status::Failed(text.Encoding() == TextEncoding::kEucJp ? Err::kImportNotEucJp : Err::kImportNotText,
+                          text.Line());
   return File_Failed(Err::kImportCannotRead);
 }
 
@@ -119,14 +179,17 @@ Status Import_Read(Import& import, UWS& set) {
   // console, as the desktop formats are; any other is Shift-JIS.
   TextReader text(file.get(), Import_LineRule(ImportFormat::kTsv));
   if (!text.Start(con::Mode::kUtf8, true)) return File_Failed(Err::kImportCannotRead);
-  ImportFormat format;
-  int r = Import_Detect(text, format);
+  ImportKind kind;
+  int r = Import_Detect(text, kind);
+  import.format = kind.format;
+  import.encoding = kind.encoding;
+  if (kind.encoding != text.Encoding()) text.SetEncoding(kind.encoding);
   // Bytes that are no text stop the import before any word is taken: a text
   // that may hold them is read to its end first.
   for (TextLine line; r == TextReader::kLine && !text.Checked();) r = text.Next(line);
   if (r != TextReader::kLine && r != TextReader::kEnd) return TextFailure(r, text);
-  text.Rewind(Import_LineRule(format));
-  Reader reader(import, set, format);
+  text.Rewind(Import_LineRule(kind.format));
+  Reader reader(import, set, kind.format);
   for (TextLine line;;) {
     r = text.Next(line);
     if (r == TextReader::kEnd) return Status::Ok();

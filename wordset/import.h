@@ -2,8 +2,9 @@
 // wordset/interchange.h, or the program's own word file, read as command f
 // reads it) merged into a word set. A word already in the set is passed
 // over and counted; a line that cannot be stored is refused with its
-// number and why, and the reading goes on; a line of too few fields, or an
-// entry that is an instruction to a converter, is passed over and counted.
+// number and why, and the reading goes on; a line of too few fields, an
+// entry that is an instruction to a converter, an SKK entry with okurigana
+// and an SKK candidate that is a program are passed over and counted.
 // It says nothing: its notes and refusals are records for the command.
 #pragma once
 
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "host/status.h"
+#include "host/text_reader.h"
+#include "wordset/interchange.h"
 #include "wordset/regfile.h"
 #include "wordset/uws.h"
 
@@ -22,6 +25,10 @@ struct Import {
   int registered = 0;  // already there, or given twice
   int refused = 0;
   int passed_over = 0;
+  int comments_lost = 0;  // of new words: the handheld has no room for a comment
+  // What the file was found to be.
+  ImportFormat format = ImportFormat::kWordFile;
+  TextEncoding encoding = TextEncoding::kShiftJis;
   // The refused lines and the notes on lines, in the file's order.
   std::vector<LineRecord> records;
 };

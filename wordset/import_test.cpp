@@ -10,6 +10,7 @@
 
 #include "app/report.h"
 #include "host/console_capture.h"
+#include "host/eucjp_testing.h"
 #include "host/fake_file_system.h"
 #include "host/messages.h"
 #include "host/messages_testing.h"
@@ -269,6 +270,111 @@ TEST_F(ImportTest, TwoByteCodesThatUtf8CannotTellApart) {
                                              {Sjis("ﾆｱﾘ"), Sjis("≒"), 0x8002}}));
   EXPECT_EQ(Sjis("≒"), ByteString({0x81, 0xE0}));  // the code CP932 gives the character
   EXPECT_EQ(import_->registered, 2);
+}
+
+// ATOK's export: ! lines are comments, a part of speech's closing $ or * is
+// ATOK's mark; a comment that no abbreviation is has no room on the
+// handheld, and is counted for new words only.
+TEST_F(ImportTest, AtokInShiftJis) {
+  const std::string file = Sjis(
+      "!!ATOK_TANGO_TEXT_HEADER_1\r\n"
+      "!! a comment\r\n"
+      "やまだ\t山田\t姓*\tメモ\r\n"
+      "たろう\t太郎\t人名$\r\n"
+      "とうきょう\t東京\t地名＄\t固地名\r\n"
+      "あい\t愛\t名詞\t古い\r\n"
+      "ん\t無\t名詞\tメモ\r\n");
+  ASSERT_EQ(Read(file), 1);
+  EXPECT_EQ(import_->format, ImportFormat::kAtok);
+  EXPECT_EQ(import_->encoding, TextEncoding::kShiftJis);
+  EXPECT_EQ(Records(), (std::vector<Record>{{7, LineReason::kKanaFirst, Sjis("ん")}}));
+  ExpectCounts(3, 1, 1, 0);
+  EXPECT_EQ(import_->comments_lost, 1);
+  EXPECT_EQ(Words(*set_), (std::vector<Word>{W("ｱｲ", "愛", 0x8002), W("ﾀﾛｳ", "太郎", 0x4008),
+                                             W("ﾄｳｷｮｳ", "東京", 0x2008), W("ﾔﾏﾀﾞ", "山田", 0x8008)}));
+}
+
+// Kotoeri's CSV: quoted fields, a doubled quote standing for one, //
+// lines comments. A refused field with a doubled quote is shown as the
+// word would have been, its characters without a Shift-JIS form in place.
+TEST_F(ImportTest, KotoeriInUtf8) {
+  const std::string file =
+      "\"たろう\",\"太郎\",\"人名\"\n"
+      "// \"あい\",\"藍\",\"人名\"\n"
+      "\"かっこ\",\"\"\"愛\"\"\",\"名詞\"\n"
+      "\"よし\",\"\"\"𠮷\"\"野\",\"名詞\"\n"
+      "\"いぬ\",\"犬\"\n";
+  ASSERT_EQ(Read(file), 1);
+  EXPECT_EQ(import_->format, ImportFormat::kKotoeri);
+  EXPECT_EQ(import_->encoding, TextEncoding::kUtf8);
+  EXPECT_EQ(Records(), (std::vector<Record>{{4, LineReason::kNoShiftJis, "\"{20BB7}\"" + Sjis("野")}}));
+  ExpectCounts(2, 0, 1, 1);
+  EXPECT_EQ(Words(*set_), (std::vector<Word>{W("ｱｲ", "愛", 0x8002), W("ｶｯｺ", "\"愛\"", 0x8002),
+                                             W("ﾀﾛｳ", "太郎", 0x4008)}));
+}
+
+// Gboard's words have a locale and no part of speech.
+TEST_F(ImportTest, GboardInUtf8) {
+  ASSERT_EQ(Read("# Gboard Dictionary version:1\nやまだ\t山田\tja-JP\nいぬ\t犬\nねこ\n"), 1);
+  EXPECT_EQ(import_->format, ImportFormat::kGboard);
+  EXPECT_EQ(Records(), std::vector<Record>{});
+  ExpectCounts(2, 0, 0, 1);
+  EXPECT_EQ(Words(*set_), (std::vector<Word>{W("ｱｲ", "愛", 0x8002), W("ｲﾇ", "犬", 0), W("ﾔﾏﾀﾞ", "山田", 0)}));
+}
+
+// An SKK dictionary: each candidate of an entry is a word of no part of
+// speech, its annotation a comment that cannot be kept; entries with
+// okurigana and programs are passed over with a note; a JIS X 0212
+// character has no Shift-JIS form.
+TEST_F(ImportTest, SkkInEucJpAndUtf8) {
+  const std::string lines =
+      ";; -*- mode: fundamental; coding: %s -*-\n"  // 1
+      ";; okuri-ari entries.\n"                     // 2
+      "あるk /歩/\n"                                // 3
+      ";; okuri-nasi entries.\n"                    // 4
+      "あい /愛/藍;植物/哀//\n"                     // 5
+      "きょう /今日/(skk-current-date)/\n"          // 6
+      "かな /ｶﾅ/ｶﾅ/\n"                              // 7: given twice
+      "んー /x/\n"                                  // 8
+      "noslash\n";                                  // 9
+  auto with = [&](const char* coding) {
+    std::string text(lines);
+    text.replace(text.find("%s"), 2, coding);
+    return text;
+  };
+  struct {
+    const char* name;
+    std::string bytes;
+    TextEncoding encoding;
+  } cases[] = {
+      {"EucJp", EucJp(with("euc-jp")), TextEncoding::kEucJp},
+      {"Utf8", with("utf-8"), TextEncoding::kUtf8},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    ASSERT_EQ(Read(c.bytes), 1) << c.name << Failure();
+    EXPECT_EQ(import_->format, ImportFormat::kSkk) << c.name;
+    EXPECT_EQ(import_->encoding, c.encoding) << c.name;
+    EXPECT_EQ(Records(), (std::vector<Record>{{3, LineReason::kOkuriAri, Sjis("あるk")},
+                                              {6, LineReason::kLispCandidate, "(skk-current-date)"},
+                                              {8, LineReason::kKanaFirst, Sjis("んー")}}))
+        << c.name;
+    ExpectCounts(5, 1, 1, 3);
+    EXPECT_EQ(import_->comments_lost, 1) << c.name;
+    EXPECT_EQ(Words(*set_), (std::vector<Word>{W("ｱｲ", "哀", 0), W("ｱｲ", "愛", 0), W("ｱｲ", "愛", 0x8002), W("ｱｲ", "藍", 0),
+                                               W("ｶﾅ", "ｶﾅ", 0), W("ｷｮｳ", "今日", 0)}))
+        << c.name;
+  }
+  // JIS X 0212 (here 丂, 0x8FB0A1) refuses its word; bytes that are no
+  // EUC-JP stop the import before any word is taken.
+  SetUp();
+  ASSERT_EQ(Read(";; coding: euc-jp\n" + EucJp("あい /") + ByteString({0x8F, 0xB0, 0xA1}) + EucJp("/藍/\n")), 1);
+  EXPECT_EQ(Records(), (std::vector<Record>{{2, LineReason::kNoShiftJis, "{8FB0A1}"}}));
+  ExpectCounts(1, 0, 1, 0);
+  SetUp();
+  EXPECT_EQ(Read(";; coding: euc-jp\n" + EucJp("あい /藍/\n") + "\xA4\n"), 0);
+  EXPECT_EQ(Failure(), Said(msg::kImportNotEucJp, {"IN.TXT", "3"}));
+  EXPECT_EQ(UWS_GetCount(*set_), 1);
 }
 
 }  // namespace

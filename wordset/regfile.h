@@ -49,6 +49,8 @@ enum class LineReason : std::uint8_t {
   kInstruction,  // noted: an entry that is an instruction to a converter, passed over
   kNoClassPos,   // noted: a part of speech the handheld has no class for, taken as unspecified
   kDiscardedPos, // noted: a part of speech whose words are not taken, passed over
+  kOkuriAri,     // noted: an SKK entry of a reading with okurigana, passed over (the field: the reading)
+  kLispCandidate,  // noted: an SKK candidate that is a program, passed over
 };
 
 struct LineRecord {
