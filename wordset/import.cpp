@@ -1,6 +1,7 @@
 #include "wordset/import.h"
 
 #include <array>
+#include <optional>
 
 #include "host/file.h"
 #include "host/memory.h"
@@ -34,9 +35,10 @@ class Reader {
     }
     const TextPart kana = line.Part(fields_.kana), word = line.Part(fields_.word), pos = line.Part(fields_.pos);
     std::uint16_t code = 0;
-    bool unknown = false;
+    std::optional<LineReason> unknown;  // the note on a part of speech taken as unspecified
     if (format_ == ImportFormat::kWordFile) {
       if (!pos.HasNoForm()) code = Pos_FromName(pos.text);
+      if (!pos.empty() && (pos.HasNoForm() || !Pos_IsName(pos.text))) unknown = LineReason::kNotPosName;
     } else {
       const PosImport named = Named(line);
       if (named.kind == PosImport::kInstruction) {
@@ -45,7 +47,7 @@ class Reader {
         return Status::Ok();
       }
       code = named.code;
-      unknown = named.kind == PosImport::kUnknown;
+      if (named.kind == PosImport::kUnknown) unknown = LineReason::kUnknownPos;
     }
     if (kana.empty() || word.empty()) return Refuse(line, LineReason::kEmptyField, line.Part(line.text));
     std::string_view stored_kana, stored_word;
@@ -53,7 +55,7 @@ class Reader {
     if (!RegFile_StoredKana(kana, kana_room_, stored_kana, why)) return Refuse(line, why, kana);
     if (Status st = RegFile_StoredWord(uw_, word, stored_word, why); !st.ok())
       return st.memory() ? st : Refuse(line, why, word);
-    if (unknown) Record(line, LineReason::kUnknownPos, pos);
+    if (unknown) Record(line, *unknown, pos);
     // The built-in position is the set's to work out when it is asked for.
     Status st = UWS_AddItem(set_, UWView(stored_kana, stored_word, code, kRomPosPending));
     if (st.kind == Status::kRefused) {
@@ -80,7 +82,7 @@ class Reader {
     return Status::Ok();
   }
   void Record(const TextLine& line, LineReason why, const TextPart& field) {
-    import_.records.push_back({line.number, why, FileField_Of(field)});
+    import_.records.push_back(LineRecord_Of(line.number, why, field));
   }
 
   Import& import_;
