@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,6 @@ TEST_F(Utf8ModeTest, EveryCommandSpeaksUtf8) {
     int status;
     std::string out, err;
   };
-  const std::string cannot_add = "登録不可: ";
   const Step steps[] = {
       {{"c", "-u"}, "y\n", 0, "", "Marunote v0.60\nユーザ登録単語をすべてクリアします(y/n): "},
       {{"a", "-u", "-x", "やまだ", "山田", "固苗字"}, "", 0, "", ""},
@@ -73,14 +73,14 @@ TEST_F(Utf8ModeTest, EveryCommandSpeaksUtf8) {
       {{"a", "-u", "-x", "ａｂｃ", "A~ｶﾞ", ""}, "", 0, "", ""},
       {{"a", "-u", "-x", "やまだ", "山田", "固苗字"}, "", 1, "",
        Filled(msg::kAlreadyRegistered, {"やまだ 山田 固苗字"})},
-      {{"a", "-u", "-x", "ん", "山田"}, "", 1, "", cannot_add + "ん\n"},
+      {{"a", "-u", "-x", "ん", "山田"}, "", 1, "", "marunote: cannot register: no reading begins with ん: ん\n"},
       {{"l", "-u", "-x"}, "", 0,
        kHeader + "ABC,A~ｶﾞ,無指定\nｶﾞｯｺｳ,学校,基名詞\nﾔﾏﾀﾞ,山田,固苗字\n", ""},
       {{"l", "-u", "-x", "-xl", "か"}, "", 0, "ｶﾞｯｺｳ '学校' 基名詞\n", ""},
       {{"DEBUG", "-u", "-x", "ヤ"}, "", 0,
        "[8008],[0841],ﾔﾏﾀﾞ,山田\n" + Filled(msg::kDumpCount, {"1"}), ""},
       {{"d", "-u", "-x", "ガッコウ", "学校", "基名詞"}, "", 0, "", ""},
-      {{"d", "-u", "-x", "ﾔﾏﾀﾞ", "山田", "😀"}, "", 1, "", "削除不可: 😀\n"},
+      {{"d", "-u", "-x", "ﾔﾏﾀﾞ", "山田", "😀"}, "", 1, "", "marunote: cannot delete: no Shift-JIS form for U+1F600: 😀\n"},
       {{"l", "-u", "-x", "-xl"}, "", 0, "ABC 'A~ｶﾞ' 無指定\nﾔﾏﾀﾞ '山田' 固苗字\n", ""},
       {{"x", "-u", "-x"}, "", 1, "",
        "usage: marunote {adlfc@} [-o:ユーザ辞書][-x] [...]\n" + std::string(69, '-') + "\n"
@@ -165,12 +165,14 @@ TEST_F(Utf8ModeTest, TextShiftJisCannotHoldIsRefusedAndNothingIsWritten) {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
-      {{"a", "한국", "韓国"}, "登録不可: 한국\n"},
-      {{"a", "かん", "한"}, "登録不可: 한\n"},
-      {{"a", ByteString({0xFF}), "亜"}, "登録不可: " + ByteString({0xFF}) + "\n"},
-      {{"a", Sjis("あ"), "亜"}, "登録不可: " + Sjis("あ") + "\n"},  // Shift-JIS is no UTF-8
-      {{"d", "あ", ByteString({0xC3})}, "削除不可: " + ByteString({0xC3}) + "\n"},  // a lone lead byte
-      {{"a", "い", "胃", ByteString({0xE2, 0x82})}, "登録不可: " + ByteString({0xE2, 0x82}) + "\n"},
+      {{"a", "한국", "韓国"}, "marunote: cannot register: no Shift-JIS form for U+D55C: 한국\n"},
+      {{"a", "かん", "한"}, "marunote: cannot register: no Shift-JIS form for U+D55C: 한\n"},
+      {{"a", ByteString({0xFF}), "亜"}, "marunote: cannot register: not UTF-8 text: \\xFF\n"},
+      // Shift-JIS is no UTF-8
+      {{"a", Sjis("あ"), "亜"}, "marunote: cannot register: not UTF-8 text: \\x82\\xA0\n"},
+      // a lone lead byte
+      {{"d", "あ", ByteString({0xC3})}, "marunote: cannot delete: not UTF-8 text: \\xC3\n"},
+      {{"a", "い", "胃", ByteString({0xE2, 0x82})}, "marunote: cannot register: not UTF-8 text: \\xE2\\x82\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
@@ -182,7 +184,8 @@ TEST_F(Utf8ModeTest, TextShiftJisCannotHoldIsRefusedAndNothingIsWritten) {
   }
   Outcome l = Run({"l", "-x", "-u", O(), ByteString({0xFE})});
   EXPECT_EQ(l.status, 1);
-  EXPECT_EQ(l.err, Filled(msg::kNotShiftJisOperand, {"TApplication_CmdList", ByteString({0xFE})}));
+  // The operand echoed, escaped.
+  EXPECT_EQ(l.err, Filled(msg::kNotShiftJisOperand, {"TApplication_CmdList", "\\xFE"}));
   EXPECT_EQ(l.out, "");
 }
 
@@ -216,11 +219,14 @@ TEST_F(Utf8ModeTest, WordFileWithBadTextNamesFileAndLine) {
       EXPECT_EQ(ReadBytes(dic_), before);
     }
   }
-  // A refused field of a UTF-8 word file is shown as the file has it.
+  // A refused field of a UTF-8 word file is shown as the file has it, on
+  // standard error with its line and why, and the reading is summed up.
   WriteBytes(words, "ん,x\nあい,愛\n");
   Outcome r = Run({"f", "-x", O(), words});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "登録不可: ん\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "marunote: " + words + ":1: no reading begins with ん: ん\n"
+                   "marunote: " + words + ": 1 registered, 1 refused\n");
 }
 
 // The same commands on the Shift-JIS console (the C and POSIX locales, or
@@ -248,17 +254,21 @@ TEST_F(Utf8ModeTest, LocaleChoosesTheConsole) {
       {"FirstOfSAndU", {{"LC_ALL", "C.UTF-8"}}, {"-s", "-u"}, false},
       {"FirstOfUAndS", {{"LC_ALL", "C"}}, {"-u", "-s"}, true},
   };
-  // Typed words, word file and expected texts, written in UTF-8.
+  // Typed words, word file and expected texts, written in UTF-8; where the
+  // host's console says other texts, those too.
   struct Step {
     std::vector<std::string> args;  // UTF-8 operands, given in the console's encoding
     std::string in;
     int status;
     std::string out, err;
+    std::optional<std::string> host_out = std::nullopt, host_err = std::nullopt;
   } steps[] = {
       {{"c"}, "y\n", 0, "", "Marunote v0.60\nユーザ登録単語をすべてクリアします(y/n): "},
       {{"a", "-x", "やまだ", "山田", "固苗字"}, "", 0, "", ""},
-      {{"a", "-x", "ん", "山田"}, "", 1, "", "登録不可: ん\n"},
-      {{"f", "-x", "words.txt"}, "", 0, "登録不可: ﾝ\n", ""},
+      {{"a", "-x", "ん", "山田"}, "", 1, "", "登録不可: ん\n", "",
+       "marunote: cannot register: no reading begins with ん: ん\n"},
+      {{"f", "-x", "words.txt"}, "", 0, "登録不可: ﾝ\n", "", "",
+       "marunote: words.txt:2: no reading begins with ﾝ: ﾝ\nmarunote: words.txt: 1 registered, 1 refused\n"},
       {{"l", "-x"}, "", 0, "辞書保守ユーティリティ単語ファイル\nｶﾞｯｺｳ,学校,基名詞\nﾔﾏﾀﾞ,山田,固苗字\n", ""},
       {{"l", "-x", "-xl", "が"}, "", 0, "ｶﾞｯｺｳ '学校' 基名詞\n", ""},
       {{"DEBUG", "-x", "や"}, "", 0, "[8008],[0841],ﾔﾏﾀﾞ,山田\nCount = 1\n", ""},
@@ -277,8 +287,8 @@ TEST_F(Utf8ModeTest, LocaleChoosesTheConsole) {
       Outcome r = Run(args, step.in, console.env);
       const std::string what = std::string(console.name) + " " + step.args[0];
       EXPECT_EQ(r.status, step.status) << what << r.err;
-      EXPECT_EQ(r.out, shown(step.out)) << what;
-      EXPECT_EQ(r.err, shown(step.err)) << what;
+      EXPECT_EQ(r.out, console.utf8 && step.host_out ? *step.host_out : shown(step.out)) << what;
+      EXPECT_EQ(r.err, console.utf8 && step.host_err ? *step.host_err : shown(step.err)) << what;
     }
     if (first_dictionary.empty()) first_dictionary = ReadBytes(dic_);
     EXPECT_TRUE(ReadBytes(dic_) == first_dictionary) << console.name;
@@ -309,7 +319,10 @@ TEST_F(Utf8ModeTest, WordFilesInEveryEncoding) {
       ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
       Outcome r = Run({"f", "-x", O(), "w.txt"}, "", {{"LC_ALL", locale}});
       EXPECT_EQ(r.status, 0) << f.name << " " << locale << r.err;
-      EXPECT_EQ(r.out + r.err, "") << f.name << " " << locale;
+      // The host's console sums the reading up.
+      EXPECT_EQ(r.out, "") << f.name << " " << locale;
+      EXPECT_EQ(r.err, std::string_view(locale) == "C" ? "" : "marunote: w.txt: 3 registered, 0 refused\n")
+          << f.name << " " << locale;
       if (first.empty()) first = ReadBytes(dic_);
       EXPECT_TRUE(ReadBytes(dic_) == first) << f.name << " " << locale;
     }
@@ -395,7 +408,7 @@ TEST_F(Utf8ModeTest, SharedCharactersAndTheNotation) {
   // A code point of plane 15 that names no two-byte code is no text.
   Outcome r = Run({"a", "-x", O(), "え", "\U000F0041"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "登録不可: \U000F0041\n");
+  EXPECT_EQ(r.err, "marunote: cannot register: no Shift-JIS form for U+F0041: \U000F0041\n");
 }
 
 // A reading typed with hiragana ゔ, which Shift-JIS lacks, is taken as ヴ, on
@@ -408,7 +421,7 @@ TEST_F(Utf8ModeTest, HiraganaVuInAReading) {
   EXPECT_EQ(Run({"l", "-x", "-xl", O(), "ゔ"}).out, "ｳﾞｧｲｵﾘﾝ '提琴' 無指定\nｳﾞｨ 'ヴィ' 無指定\n");
   Outcome r = Run({"a", "-x", O(), "ゔ", "ゔ"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "登録不可: ゔ\n");
+  EXPECT_EQ(r.err, "marunote: cannot register: no Shift-JIS form for U+3094: ゔ\n");
   EXPECT_EQ(Run({"d", "-x", O(), "ヴぁいおりん", "提琴"}).status, 0);
   EXPECT_EQ(Run({"l", "-x", "-xl", O()}).out, "ｳﾞｨ 'ヴィ' 無指定\n");
 }
