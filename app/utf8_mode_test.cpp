@@ -296,6 +296,80 @@ TEST_F(Utf8ModeTest, LocaleChoosesTheConsole) {
   EXPECT_EQ(first_dictionary.size(), 32768u);
 }
 
+// f of a file with words registered already: the handheld's console stops
+// at the first, as the handheld's program did; the host's names every one,
+// and every refusal and unknown abbreviation on the way, with its line, on
+// standard error. Either way nothing is registered.
+TEST_F(Utf8ModeTest, WordFileToldWholeOnTheHostsConsole) {
+  ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
+  ASSERT_EQ(Run({"a", "-x", O(), "やまだ", "山田", "固苗字"}).status, 0);
+  const std::string before = ReadBytes(dic_);
+  WriteBytes(dir_ + "/w.txt", Sjis("ｱｲ,愛\r\nﾔﾏﾀﾞ,山田,固苗字\r\nﾝｱ,x\r\nｶｸ,書く,動カ5\r\nｱｲ,愛\r\n"));
+  Outcome handheld = Run({"f", "-x", "-s", O(), "w.txt"});
+  EXPECT_EQ(handheld.status, 1);
+  EXPECT_EQ(handheld.out, "");
+  EXPECT_EQ(handheld.err, Said(msg::kRegFileDuplicate, {"w.txt", "2", Sjis("ﾔﾏﾀﾞ"), Sjis("山田")}));
+  Outcome host = Run({"f", "-x", "-u", O(), "w.txt"});
+  EXPECT_EQ(host.status, 1);
+  EXPECT_EQ(host.out, "");
+  EXPECT_EQ(host.err,
+            "marunote: w.txt:2: ﾔﾏﾀﾞ,山田: already registered, or given earlier in the file\n"
+            "marunote: w.txt:3: no reading begins with ﾝ: ﾝｱ\n"
+            "marunote: w.txt:4: warning: unknown part of speech 動カ5, stored as 無指定 (did you mean 動カ５?)\n"
+            "marunote: w.txt:5: ｱｲ,愛: already registered, or given earlier in the file\n"
+            "marunote: w.txt: 2 already registered, 1 refused; nothing registered\n");
+  EXPECT_TRUE(ReadBytes(dic_) == before);
+  // i reads the same file on: the abbreviation is warned of on the host's
+  // console only; the word is stored as 無指定 on both.
+  for (const char* mode : {"-s", "-u"}) {
+    Outcome i = Run({"i", "-x", "-n", mode, O(), "w.txt"});
+    EXPECT_EQ(i.status, 0) << mode;
+    const bool utf8 = std::string_view(mode) == "-u";
+    const std::string summary = Filled(msg::kImportSummary, {"w.txt", "2", "2", "1", "0", "; -n: nothing written"});
+    EXPECT_EQ(i.err, utf8 ? "marunote: w.txt:3: no reading begins with ﾝ: ﾝｱ\n"
+                            "marunote: w.txt:4: warning: unknown part of speech 動カ5, stored as 無指定 (did you mean "
+                            "動カ５?)\n" + summary
+                          : OnConsole(Filled(msg::kImportRefused, {"w.txt", "3", msg::kWhyKanaFirst, Sjis("ﾝｱ")}) +
+                                      summary))
+        << mode;
+  }
+}
+
+// a and d take a part of speech that is none of the 28 as 無指定, and leave
+// operands after it alone, as the handheld's program did; the host's
+// console warns of both.
+TEST_F(Utf8ModeTest, UnknownPartOfSpeechAndExtraOperandsAreWarnedOf) {
+  ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
+  struct {
+    std::vector<std::string> args;
+    std::string err;  // on the host's console
+  } steps[] = {
+      {{"a", "やまだ", "山田", "固名字"},
+       "marunote: warning: unknown part of speech 固名字, stored as 無指定 (did you mean 固苗字?)\n"},
+      {{"a", "すずき", "鈴木", "姓", "x", "\x1B[31m"},
+       "marunote: warning: unknown part of speech 姓, stored as 無指定\n"
+       "marunote: warning: ignored after the part of speech: x \\x1B[31m\n"},
+      {{"a", "かく", "書く", "動カ５"}, ""},
+      {{"d", "やまだ", "山田", "苗字"},
+       "marunote: warning: unknown part of speech 苗字, taken as 無指定 (did you mean 固苗字?)\n"},
+  };
+  std::string host_dictionary;
+  for (const char* mode : {"-u", "-s"}) {
+    const bool utf8 = std::string_view(mode) == "-u";
+    ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
+    for (const auto& step : steps) {
+      std::vector<std::string> args = {step.args[0], "-x", mode, O()};
+      for (std::size_t i = 1; i < step.args.size(); ++i) args.push_back(utf8 ? step.args[i] : Sjis(step.args[i]));
+      Outcome r = Run(args);
+      EXPECT_EQ(r.status, 0) << mode << " " << step.args[1];
+      EXPECT_EQ(r.err, utf8 ? step.err : "") << mode << " " << step.args[1];
+    }
+    if (utf8) host_dictionary = ReadBytes(dic_);
+  }
+  EXPECT_TRUE(ReadBytes(dic_) == host_dictionary);
+  EXPECT_EQ(Run({"l", "-x", "-xl", O()}).out, "ｶｸ '書く' 動カ５\nｽｽﾞｷ '鈴木' 無指定\n");
+}
+
 // The same words read from a word file in each encoding, on either console,
 // make the same dictionary.
 TEST_F(Utf8ModeTest, WordFilesInEveryEncoding) {
