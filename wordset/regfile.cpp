@@ -188,7 +188,7 @@ Status RegFile_Read(RegFile& reader, UWS& set) {
     if (!pos.empty() && !Pos_IsName(pos))
       reader.records.push_back(LineRecord_Of(piece.number, LineReason::kNotPosName, piece.Part(pos)));
     // The built-in position is the set's to work out when it is asked for.
-    const UWView entry(stored_kana, stored_word, Pos_FromName(pos), kRomPosPending);
+    const UWView entry(stored_kana, stored_word, Pos_FromName(pos), kPositionPending);
     const Status st = UWS_AddItem(set, entry);
     if (st.kind == Status::kRefused) {
       reader.duplicates.push_back({piece.number, std::string(kana), std::string(word)});
