@@ -32,54 +32,39 @@ std::string Shown(const FileField& field) {
   return out;
 }
 
-std::string_view Why(LineReason reason) {
+// The catalogue's reason of a refusal; none for a note.
+const con::Message* Why(LineReason reason) {
   switch (reason) {
-    case LineReason::kEmptyField: return msg::kWhyEmptyField;
-    case LineReason::kNoShiftJis: return msg::kWhyNoShiftJis;
-    case LineReason::kKanaLong: return msg::kWhyKanaLong;
-    case LineReason::kKanaFirst: return msg::kWhyKanaFirst;
-    case LineReason::kKanaEmpty: return msg::kWhyKanaEmpty;
-    case LineReason::kWordLong: return msg::kWhyWordLong;
-    case LineReason::kWordEmpty: return msg::kWhyWordEmpty;
-    case LineReason::kKanaChar: return msg::kWhyKanaChar;
-    case LineReason::kNotUtf8: return msg::kWhyNotUtf8;
+    case LineReason::kEmptyField: return &msg::kWhyEmptyField;
+    case LineReason::kNoShiftJis: return &msg::kWhyNoShiftJis;
+    case LineReason::kKanaLong: return &msg::kWhyKanaLong;
+    case LineReason::kKanaFirst: return &msg::kWhyKanaFirst;
+    case LineReason::kKanaEmpty: return &msg::kWhyKanaEmpty;
+    case LineReason::kWordLong: return &msg::kWhyWordLong;
+    case LineReason::kWordEmpty: return &msg::kWhyWordEmpty;
+    case LineReason::kKanaChar: return &msg::kWhyKanaChar;
+    case LineReason::kNotUtf8: return &msg::kWhyNotUtf8;
     case LineReason::kUnknownPos:
     case LineReason::kNotPosName:
     case LineReason::kInstruction: break;  // notes, said by messages of their own
   }
-  return {};
+  return nullptr;
 }
-
-bool IsRefusal(LineReason reason) { return !Why(reason).empty(); }
 
 // The host's console speaks as a Linux command-line program does; the
 // handheld's keeps the handheld's texts.
 bool OnHost() { return Host_Get().mode == con::Mode::kUtf8; }
 
 // The rest of a refusal's line on the host's console, after its opening:
-// why, with what the reason names, and the refused field, `shown`, where it
-// holds anything.
+// why, with what the reason names (the host's text of the reason takes it),
+// and the refused field, `shown`, where it holds anything.
 void SayWhy(con::Line& line, const LineRecord& r, const con::Field& shown) {
-  const std::string_view ch = std::string_view(r.field.text).substr(std::min(r.at, r.field.text.size()), r.size);
-  switch (r.reason) {
-    case LineReason::kEmptyField: line.Say(msg::kWhyEmptyField); break;
-    case LineReason::kNoShiftJis: {
-      char code[16];
-      std::snprintf(code, sizeof code, "U+%04lX", static_cast<unsigned long>(r.number));
-      line.Say(msg::kWhyNoShiftJis, {con::Text(code)});
-      break;
-    }
-    case LineReason::kKanaLong: line.Say(msg::kWhyKanaLong, {con::Num(r.number)}); break;
-    case LineReason::kKanaFirst: line.Say(msg::kWhyKanaFirst, {con::Shown(con::Text(ch))}); break;
-    case LineReason::kKanaChar: line.Say(msg::kWhyKanaChar, {con::Shown(con::Text(ch))}); break;
-    case LineReason::kKanaEmpty: line.Say(msg::kWhyKanaEmpty); break;
-    case LineReason::kWordLong: line.Say(msg::kWhyWordLong); break;
-    case LineReason::kWordEmpty: line.Say(msg::kWhyWordEmpty); break;
-    case LineReason::kNotUtf8: line.Say(msg::kWhyNotUtf8); break;
-    case LineReason::kUnknownPos:
-    case LineReason::kNotPosName:
-    case LineReason::kInstruction: break;
-  }
+  const std::string_view text = r.field.text;
+  const con::Field ch = con::Shown(con::Text(text.substr(std::min(r.at, text.size()), r.size)));
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04lX", static_cast<unsigned long>(r.number));
+  if (const con::Message* why = Why(r.reason))
+    line.Say(*why, {r.reason == LineReason::kNoShiftJis ? con::Text(code) : ch, con::Num(r.number)});
   if (shown.bytes.empty())
     line.Say(msg::kLineEnd);
   else
@@ -89,7 +74,8 @@ void SayWhy(con::Line& line, const LineRecord& r, const con::Field& shown) {
 // The warning on a part of speech, `shown`, that is none of the 28 and was
 // typed as `sjis`, after the line's opening: what it is taken as, and the
 // abbreviation it was most likely meant as.
-void SayNotPosName(con::Line& line, const con::Message& taken_as, const con::Field& shown, std::string_view sjis) {
+void SayNotPosName(con::Line& line, const con::Message& taken_as, const con::Field& shown,
+                   std::string_view sjis) {
   line.Say(taken_as, {shown});
   if (const std::optional<std::uint16_t> nearest = Pos_Nearest(sjis))
     line.Say(msg::kPosNearest, {con::Text(Pos_ToName(*nearest))});
@@ -159,7 +145,7 @@ int Report_WordFile(const RegFile& reader, const Status& status) {
     // The handheld's program printed each refused field on standard output
     // and stopped at the first word registered already.
     for (const LineRecord& r : reader.records)
-      if (IsRefusal(r.reason)) con::Say(con::kOut, msg::kCannotRegister, {con::Shown(con::Text(r.field.text))});
+      if (Why(r.reason)) con::Say(con::kOut, msg::kCannotRegister, {con::Shown(con::Text(r.field.text))});
     if (refused) {
       duplicate(reader.duplicates.front());
       return 0;
@@ -170,7 +156,8 @@ int Report_WordFile(const RegFile& reader, const Status& status) {
   // already, then what the reading came to.
   auto record = reader.records.begin();
   for (const RegFile::Duplicate& d : reader.duplicates) {
-    for (; record != reader.records.end() && record->line <= d.line; ++record) SayHostRecord(reader.filename, *record);
+    for (; record != reader.records.end() && record->line <= d.line; ++record)
+      SayHostRecord(reader.filename, *record);
     duplicate(d);
   }
   for (; record != reader.records.end(); ++record) SayHostRecord(reader.filename, *record);
@@ -205,7 +192,8 @@ void Report_TypedPos(std::string_view typed, std::string_view sjis, bool deletin
   if (!OnHost()) return;
   con::Line line(con::kErr);
   line.Say(msg::kWarning);
-  SayNotPosName(line, deleting ? msg::kPosNotNameDelete : msg::kPosNotName, con::Shown(con::Raw(typed)), sjis);
+  const con::Message& taken_as = deleting ? msg::kPosNotNameDelete : msg::kPosNotName;
+  SayNotPosName(line, taken_as, con::Shown(con::Raw(typed)), sjis);
 }
 
 void Report_ExtraOperands(std::span<const std::string_view> operands) {
@@ -229,7 +217,7 @@ int Report_Import(const Import& import, const Status& status) {
       SayHostRecord(import.filename, r);
     else if (r.reason != LineReason::kNotPosName)  // a note the handheld's console never said
       con::Say(con::kErr, msg::kImportRefused,
-               {file, con::Num(r.line), con::Text(Why(r.reason)), con::Shown(con::Text(field))});
+               {file, con::Num(r.line), con::Text(*Why(r.reason)), con::Shown(con::Text(field))});
   }
   return Report(status, import.filename);
 }

@@ -64,8 +64,8 @@ std::optional<LineRecord> RegFile_TypedRefusal(std::string_view utf8, TypedField
   std::vector<Unheld> unheld;
   room.resize(Utf8_ToSjisForm(utf8, what == TypedField::kReading ? utf8.size() : 0, room, unheld));
   const TextPart part{room, unheld, 0};
-  LineReason why;
   if (part.HasNoForm()) return LineRecord_Of(0, LineReason::kNoShiftJis, part);
+  LineReason why;
   if (what == TypedField::kReading) {
     char kana_room[kMaxKanaBytes];
     std::string_view stored;
