@@ -46,7 +46,9 @@ const con::Message* Why(LineReason reason) {
     case LineReason::kNotUtf8: return &msg::kWhyNotUtf8;
     case LineReason::kUnknownPos:
     case LineReason::kNotPosName:
-    case LineReason::kInstruction: break;  // notes, said by messages of their own
+    case LineReason::kInstruction:
+    case LineReason::kNoClassPos:
+    case LineReason::kDiscardedPos: break;  // notes, said by messages of their own
   }
   return nullptr;
 }
@@ -95,6 +97,17 @@ void SayHostRecord(std::string_view filename, const LineRecord& r) {
   }
   line.Say(msg::kRefusalAt, {file, con::Num(r.line)});
   SayWhy(line, r, con::Shown(con::Text(field)));
+}
+
+// The message of a note on a line, or an empty one for a refusal.
+con::Message Note(LineReason reason) {
+  switch (reason) {
+    case LineReason::kUnknownPos: return msg::kImportUnknownPos;
+    case LineReason::kInstruction: return msg::kImportInstruction;
+    case LineReason::kNoClassPos: return msg::kImportPosNoClass;
+    case LineReason::kDiscardedPos: return msg::kImportPosDiscarded;
+    default: return {};
+  }
 }
 
 }  // namespace
@@ -209,10 +222,8 @@ int Report_Import(const Import& import, const Status& status) {
   const con::Field file = con::Shown(con::Raw(import.filename));
   for (const LineRecord& r : import.records) {
     const std::string field = Shown(r.field);
-    if (r.reason == LineReason::kInstruction)
-      con::Say(con::kErr, msg::kImportInstruction, {file, con::Num(r.line), con::Shown(con::Text(field))});
-    else if (r.reason == LineReason::kUnknownPos)
-      con::Say(con::kErr, msg::kImportUnknownPos, {file, con::Num(r.line), con::Shown(con::Text(field))});
+    if (const con::Message note = Note(r.reason); !note.text().empty())
+      con::Say(con::kErr, note, {file, con::Num(r.line), con::Shown(con::Text(field))});
     else if (OnHost())
       SayHostRecord(import.filename, r);
     else if (r.reason != LineReason::kNotPosName)  // a note the handheld's console never said

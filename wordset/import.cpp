@@ -35,19 +35,21 @@ class Reader {
     }
     const TextPart kana = line.Part(fields_.kana), word = line.Part(fields_.word), pos = line.Part(fields_.pos);
     std::uint16_t code = 0;
-    std::optional<LineReason> unknown;  // the note on a part of speech taken as unspecified
+    std::optional<LineReason> note;  // of the part of speech, once the word is taken
     if (format_ == ImportFormat::kWordFile) {
       if (!pos.HasNoForm()) code = Pos_FromName(pos.text);
-      if (!pos.empty() && (pos.HasNoForm() || !Pos_IsName(pos.text))) unknown = LineReason::kNotPosName;
+      if (!pos.empty() && (pos.HasNoForm() || !Pos_IsName(pos.text))) note = LineReason::kNotPosName;
     } else {
       const PosImport named = Named(line);
-      if (named.kind == PosImport::kInstruction) {
-        Record(line, LineReason::kInstruction, pos);
+      if (named.kind == PosImport::kInstruction || named.kind == PosImport::kDiscarded) {
+        const bool instruction = named.kind == PosImport::kInstruction;
+        Record(line, instruction ? LineReason::kInstruction : LineReason::kDiscardedPos, pos);
         ++import_.passed_over;
         return Status::Ok();
       }
       code = named.code;
-      if (named.kind == PosImport::kUnknown) unknown = LineReason::kUnknownPos;
+      if (named.kind == PosImport::kUnknown) note = LineReason::kUnknownPos;
+      if (named.kind == PosImport::kNoClass) note = LineReason::kNoClassPos;
     }
     if (kana.empty() || word.empty()) return Refuse(line, LineReason::kEmptyField, line.Part(line.text));
     std::string_view stored_kana, stored_word;
@@ -55,7 +57,7 @@ class Reader {
     if (!RegFile_StoredKana(kana, kana_room_, stored_kana, why)) return Refuse(line, why, kana);
     if (Status st = RegFile_StoredWord(uw_, word, stored_word, why); !st.ok())
       return st.memory() ? st : Refuse(line, why, word);
-    if (unknown) Record(line, *unknown, pos);
+    if (note) Record(line, *note, pos);
     // The built-in position is the set's to work out when it is asked for.
     Status st = UWS_AddItem(set_, UWView(stored_kana, stored_word, code, kPositionPending));
     if (st.kind == Status::kRefused) {

@@ -110,7 +110,7 @@ TEST_F(ImportTest, TsvMergedLineByLine) {
       "さんぷる\t見本\t名詞\t動サ変\n"                 // 5: the comment wins
       "あい\t愛\t名詞:ja\t\n"                          // 6: already registered
       "だめ\t駄目\t抑制単語\t\n"                       // 7: an instruction
-      "かおもじ\t(^^)\t顔文字\t\n"                     // 8: unknown: unspecified
+      "かおもじ\t(^^)\t顔文字\t\n"                     // 8: no such class: unspecified
       "ながいながいながいながいよみ\t長\t名詞\t\n"           // 9
       "んが\tx\t名詞\t\n"                              // 10
       "よし\t𠮷野\t名詞\t\n"                           // 11
@@ -124,7 +124,7 @@ TEST_F(ImportTest, TsvMergedLineByLine) {
   EXPECT_EQ(console_.out + console_.err, "");  // the reader says nothing
   EXPECT_EQ(Records(), (std::vector<Record>{
                            {7, LineReason::kInstruction, Sjis("抑制単語")},
-                           {8, LineReason::kUnknownPos, Sjis("顔文字")},
+                           {8, LineReason::kNoClassPos, Sjis("顔文字")},
                            {9, LineReason::kKanaLong, Sjis("ながいながいながいながいよみ")},
                            {10, LineReason::kKanaFirst, Sjis("んが")},
                            {11, LineReason::kNoShiftJis, "{20BB7}" + Sjis("野")},
@@ -142,6 +142,30 @@ TEST_F(ImportTest, TsvMergedLineByLine) {
                               W("ﾀﾛｳ", "太郎", 0x4008),
                               W("ﾔﾏﾀﾞ", "山田", 0x8008),
                           }));
+}
+
+// What the part of speech gives is noted after the word is checked: a
+// class the handheld lacks and a name nobody knows take the word as
+// unspecified, a conjugation no map takes and an instruction pass it over,
+// and an exact "no part of speech" says nothing.
+TEST_F(ImportTest, PartOfSpeechNotes) {
+  ASSERT_EQ(Read("かず\t一\t数\t\n"              // 1
+                 "おちる\t落ちる\tｶ行上二段\t\n"  // 2
+                 "なぞ\t謎\t謎の品詞\t\n"        // 3
+                 "だめ\t駄目\tサジェストのみ\t\n"  // 4
+                 "なし\t無\t品詞なし\t\n"        // 5
+                 "んが\tx\t数\t\n"),             // 6: refused, so nothing is noted of its class
+            1);
+  EXPECT_EQ(Records(), (std::vector<Record>{
+                           {1, LineReason::kNoClassPos, Sjis("数")},
+                           {2, LineReason::kDiscardedPos, Sjis("ｶ行上二段")},
+                           {3, LineReason::kUnknownPos, Sjis("謎の品詞")},
+                           {4, LineReason::kInstruction, Sjis("サジェストのみ")},
+                           {6, LineReason::kKanaFirst, Sjis("んが")},
+                       }));
+  ExpectCounts(3, 0, 1, 2);
+  EXPECT_EQ(Words(*set_), (std::vector<Word>{W("ｱｲ", "愛", 0x8002), W("ｶｽﾞ", "一", 0x0000),
+                                             W("ﾅｼ", "無", 0x0000), W("ﾅｿﾞ", "謎", 0x0000)}));
 }
 
 TEST_F(ImportTest, WordListInUtf16WithHeader) {
