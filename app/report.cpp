@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include "host/console.h"
 #include "host/eucjp.h"
 #include "host/file.h"
 #include "host/host.h"
 #include "host/messages.h"
+#include "word/pos.h"
 
 namespace {
 
@@ -37,17 +39,20 @@ std::string Shown(const FileField& field) {
   return out;
 }
 
-std::string_view Why(LineReason reason) {
+// The catalogue's reason of a refusal; none for a note.
+const con::Message* Why(LineReason reason) {
   switch (reason) {
-    case LineReason::kEmptyField: return msg::kWhyEmptyField;
-    case LineReason::kNoShiftJis: return msg::kWhyNoShiftJis;
-    case LineReason::kKanaLong: return msg::kWhyKanaLong;
-    case LineReason::kKanaFirst: return msg::kWhyKanaFirst;
-    case LineReason::kKanaEmpty: return msg::kWhyKanaEmpty;
-    case LineReason::kWordLong: return msg::kWhyWordLong;
-    case LineReason::kWordEmpty: return msg::kWhyWordEmpty;
-    case LineReason::kKanaChar: return msg::kWhyKanaChar;
+    case LineReason::kEmptyField: return &msg::kWhyEmptyField;
+    case LineReason::kNoShiftJis: return &msg::kWhyNoShiftJis;
+    case LineReason::kKanaLong: return &msg::kWhyKanaLong;
+    case LineReason::kKanaFirst: return &msg::kWhyKanaFirst;
+    case LineReason::kKanaEmpty: return &msg::kWhyKanaEmpty;
+    case LineReason::kWordLong: return &msg::kWhyWordLong;
+    case LineReason::kWordEmpty: return &msg::kWhyWordEmpty;
+    case LineReason::kKanaChar: return &msg::kWhyKanaChar;
+    case LineReason::kNotUtf8: return &msg::kWhyNotUtf8;
     case LineReason::kUnknownPos:
+    case LineReason::kNotPosName:
     case LineReason::kInstruction:
     case LineReason::kNoClassPos:
     case LineReason::kDiscardedPos:
@@ -78,7 +83,53 @@ std::string_view EncodingName(TextEncoding encoding) {
     case TextEncoding::kUtf16Be: return msg::kEncodingUtf16Be;
     case TextEncoding::kEucJp: return msg::kEncodingEucJp;
   }
-  return {};
+  return nullptr;
+}
+
+// The host's console speaks as a Linux command-line program does; the
+// handheld's keeps the handheld's texts.
+bool OnHost() { return Host_Get().mode == con::Mode::kUtf8; }
+
+// The rest of a refusal's line on the host's console, after its opening:
+// why, with what the reason names (the host's text of the reason takes it),
+// and the refused field, `shown`, where it holds anything.
+void SayWhy(con::Line& line, const LineRecord& r, const con::Field& shown) {
+  const std::string_view text = r.field.text;
+  const con::Field ch = con::Shown(con::Text(text.substr(std::min(r.at, text.size()), r.size)));
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04lX", static_cast<unsigned long>(r.number));
+  if (const con::Message* why = Why(r.reason))
+    line.Say(*why, {r.reason == LineReason::kNoShiftJis ? con::Text(code) : ch, con::Num(r.number)});
+  if (shown.bytes.empty())
+    line.Say(msg::kLineEnd);
+  else
+    line.Say(msg::kRefusalField, {shown});
+}
+
+// The warning on a part of speech, `shown`, that is none of the 28 and was
+// typed as `sjis`, after the line's opening: what it is taken as, and the
+// abbreviation it was most likely meant as.
+void SayNotPosName(con::Line& line, const con::Message& taken_as, const con::Field& shown,
+                   std::string_view sjis) {
+  line.Say(taken_as, {shown});
+  if (const std::optional<std::uint16_t> nearest = Pos_Nearest(sjis))
+    line.Say(msg::kPosNearest, {con::Text(Pos_ToName(*nearest))});
+  line.Say(msg::kLineEnd);
+}
+
+// One record of a reader of f or i on the host's console, on standard
+// error: a refusal or the warning on an abbreviation, with the file's line.
+void SayHostRecord(std::string_view filename, const LineRecord& r) {
+  const std::string field = Shown(r.field);
+  const con::Field file = con::Shown(con::Raw(filename));
+  con::Line line(con::kErr);
+  if (r.reason == LineReason::kNotPosName) {
+    line.Say(msg::kWarningAt, {file, con::Num(r.line)});
+    SayNotPosName(line, msg::kPosNotName, con::Shown(con::Text(field)), r.field.text);
+    return;
+  }
+  line.Say(msg::kRefusalAt, {file, con::Num(r.line)});
+  SayWhy(line, r, con::Shown(con::Text(field)));
 }
 
 // The message of a note on a line, or an empty one for a refusal.
@@ -139,33 +190,94 @@ void Report_DirectoryLine(const FileInfo& info) {
 }
 
 int Report_WordFile(const RegFile& reader, const Status& status) {
-  for (const LineRecord& refusal : reader.refusals)
-    con::Say(con::kOut, msg::kCannotRegister, {con::Text(refusal.field.text)});
-  if (status.kind == Status::kRefused && reader.duplicate) {
-    const RegFile::Duplicate& d = *reader.duplicate;
+  const bool refused = status.kind == Status::kRefused && !reader.duplicates.empty();
+  const con::Field file = con::Shown(con::Raw(reader.filename));
+  auto duplicate = [&](const RegFile::Duplicate& d) {
     con::Say(con::kErr, msg::kRegFileDuplicate,
-             {con::Raw(reader.filename), con::Num(d.line), con::Text(d.kana), con::Text(d.word)});
+             {file, con::Num(d.line), con::Shown(con::Text(d.kana)), con::Shown(con::Text(d.word))});
+  };
+  if (!OnHost()) {
+    // The handheld's program printed each refused field on standard output
+    // and stopped at the first word registered already.
+    for (const LineRecord& r : reader.records)
+      if (Why(r.reason)) con::Say(con::kOut, msg::kCannotRegister, {con::Shown(con::Text(r.field.text))});
+    if (refused) {
+      duplicate(reader.duplicates.front());
+      return 0;
+    }
+    return Report(status, reader.filename);
+  }
+  // Everything in the file's order: the records and the words registered
+  // already, then what the reading came to.
+  auto record = reader.records.begin();
+  for (const RegFile::Duplicate& d : reader.duplicates) {
+    for (; record != reader.records.end() && record->line <= d.line; ++record)
+      SayHostRecord(reader.filename, *record);
+    duplicate(d);
+  }
+  for (; record != reader.records.end(); ++record) SayHostRecord(reader.filename, *record);
+  if (refused) {
+    con::Say(con::kErr, msg::kRegFileNotRegistered,
+             {file, con::Num(static_cast<long>(reader.duplicates.size())), con::Num(reader.refused)});
     return 0;
   }
   return Report(status, reader.filename);
 }
 
+void Report_WordFileSummary(const RegFile& reader) {
+  if (OnHost())
+    con::Say(con::kErr, msg::kRegFileSummary,
+             {con::Shown(con::Raw(reader.filename)), con::Num(reader.added), con::Num(reader.refused)});
+}
+
+void Report_TypedRefusal(bool deleting, std::string_view typed, TypedField what) {
+  if (!OnHost()) {
+    con::Say(con::kErr, deleting ? msg::kCannotDelete : msg::kCannotRegister, {con::Raw(typed)});
+    return;
+  }
+  // A word refused for want of memory has had its line.
+  const std::optional<LineRecord> why = RegFile_TypedRefusal(typed, what);
+  if (!why) return;
+  con::Line line(con::kErr);
+  line.Say(deleting ? msg::kRefusalDelete : msg::kRefusalRegister);
+  SayWhy(line, *why, con::Shown(con::Raw(typed)));
+}
+
+void Report_TypedPos(std::string_view typed, std::string_view sjis, bool deleting) {
+  if (!OnHost()) return;
+  con::Line line(con::kErr);
+  line.Say(msg::kWarning);
+  const con::Message& taken_as = deleting ? msg::kPosNotNameDelete : msg::kPosNotName;
+  SayNotPosName(line, taken_as, con::Shown(con::Raw(typed)), sjis);
+}
+
+void Report_ExtraOperands(std::span<const std::string_view> operands) {
+  if (!OnHost() || operands.empty()) return;
+  con::Line line(con::kErr);
+  line.Say(msg::kWarning);
+  line.Say(msg::kExtraOperands);
+  for (std::string_view operand : operands) line.Say(msg::kExtraOperand, {con::Shown(con::Raw(operand))});
+  line.Say(msg::kLineEnd);
+}
+
 int Report_Import(const Import& import, const Status& status) {
-  const con::Field file = con::Raw(import.filename);
+  const con::Field file = con::Shown(con::Raw(import.filename));
   for (const LineRecord& r : import.records) {
     const std::string field = Shown(r.field);
     if (const con::Message note = Note(r.reason); !note.text().empty())
-      con::Say(con::kErr, note, {file, con::Num(r.line), con::Text(field)});
-    else
+      con::Say(con::kErr, note, {file, con::Num(r.line), con::Shown(con::Text(field))});
+    else if (OnHost())
+      SayHostRecord(import.filename, r);
+    else if (r.reason != LineReason::kNotPosName)  // a note the handheld's console never said
       con::Say(con::kErr, msg::kImportRefused,
-               {file, con::Num(r.line), con::Text(Why(r.reason)), con::Text(field)});
+               {file, con::Num(r.line), con::Text(*Why(r.reason)), con::Shown(con::Text(field))});
   }
   return Report(status, import.filename);
 }
 
 void Report_ImportSummary(const Import& import, const con::Message* tail, bool name_kind) {
   con::Line line(con::kErr);
-  line.Say(msg::kImportSummary, {con::Raw(import.filename), con::Num(import.added), con::Num(import.registered),
+  line.Say(msg::kImportSummary, {con::Shown(con::Raw(import.filename)), con::Num(import.added), con::Num(import.registered),
                                  con::Num(import.refused), con::Num(import.passed_over)});
   if (import.comments_lost > 0) line.Say(msg::kImportCommentsLost, {con::Num(import.comments_lost)});
   if (tail) line.Say(*tail);

@@ -7,12 +7,14 @@
 
 #include <cerrno>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "host/console_capture.h"
 #include "host/fake_file_system.h"
 #include "host/file.h"
+#include "host/host.h"
 #include "host/messages.h"
 #include "host/messages_testing.h"
 #include "host/sjis_testing.h"
@@ -172,18 +174,21 @@ TEST(ReportTest, ImportRecordsAndFailure) {
   }
 }
 
-// Command f's refusals go to standard output, one line with each field as
-// the file has it; what stops the reading goes to standard error.
+// On the handheld's console command f's refusals go to standard output,
+// one line with each field as the file has it; what stops the reading (the
+// first word registered already) goes to standard error; a note on an
+// abbreviation is not said.
 TEST(ReportTest, WordFileRefusalsAndWhatStopsIt) {
   RegFile reader;
   reader.filename = "words.txt";
-  reader.refusals = {{5, LineReason::kKanaFirst, Field("ﾝｱ")},
-                     {6, LineReason::kWordEmpty, Field("")},
-                     {7, LineReason::kKanaLong, Field("ヴぁいおりんヴぁいおりん", {{0, 0x3094, Unheld::kAsReading}})}};
+  reader.records = {{5, LineReason::kKanaFirst, Field("ﾝｱ")},
+                    {6, LineReason::kWordEmpty, Field("")},
+                    {7, LineReason::kNotPosName, Field("固名字")},
+                    {8, LineReason::kKanaLong, Field("ヴぁいおりんヴぁいおりん", {{0, 0x3094, Unheld::kAsReading}})}};
   const std::string refusals = Said(msg::kCannotRegister, {Sjis("ﾝｱ")}) + Said(msg::kCannotRegister, {""}) +
                                Said(msg::kCannotRegister, {Sjis("ヴぁいおりんヴぁいおりん")});
   RegFile duplicate = reader;
-  duplicate.duplicate = RegFile::Duplicate{9, Sjis("あい"), Sjis("愛")};
+  duplicate.duplicates = {{9, Sjis("あい"), Sjis("愛")}};
   struct {
     const char* name;
     const RegFile& reader;
@@ -202,8 +207,125 @@ TEST(ReportTest, WordFileRefusalsAndWhatStopsIt) {
   };
   for (const auto& c : cases) {
     ConsoleCapture console;
+    Host_Get().mode = con::Mode::kDos;
     EXPECT_EQ(Report_WordFile(c.reader, c.status), c.result) << c.name;
     EXPECT_EQ(console.out, refusals) << c.name;
+    EXPECT_EQ(console.err, c.err) << c.name;
+    Report_WordFileSummary(c.reader);
+    EXPECT_EQ(console.err, c.err) << c.name << ": no summary on the handheld's console";
+  }
+}
+
+// On the host's console every refusal names the file and line and says why,
+// with what the reason names; a note on an abbreviation is a warning with
+// the one it was likely meant as; the words registered already come in the
+// file's order among them, and the last line refuses the file. All of it on
+// standard error, each field cut and escaped.
+TEST(ReportTest, WordFileOnTheHostsConsole) {
+  RegFile reader;
+  reader.filename = "w\x1B.txt";
+  const std::string long_field(60, 'A');
+  reader.records = {
+      {2, LineReason::kKanaFirst, Field("んが"), 0, 0, 2},
+      {3, LineReason::kNotPosName, Field("固名字")},
+      {3, LineReason::kNotPosName, Field("姓")},
+      {5, LineReason::kKanaLong, Field("ながいながいながいながいながいよみ"), 17},
+      {6, LineReason::kNoShiftJis, Field("すし", {{4, 0x1F363, Unheld::kNoForm}}), 0x1F363},
+      {7, LineReason::kKanaChar, Field("あ漢"), 0, 2, 2},
+      {8, LineReason::kWordEmpty, Field("")},
+      {9, LineReason::kWordLong, Field(long_field)},
+      {10, LineReason::kEmptyField, Field("\t空\t")},
+  };
+  reader.duplicates = {{1, Sjis("あい"), Sjis("愛")}, {4, Sjis("あい"), Sjis("愛\n")}};
+  reader.refused = 6;
+  const std::string file = "w\\x1B.txt";
+  const std::string records =
+      "marunote: " + file + ":1: あい,愛: already registered, or given earlier in the file\n"
+      "marunote: " + file + ":2: no reading begins with ん: んが\n"
+      "marunote: " + file + ":3: warning: unknown part of speech 固名字, stored as 無指定 (did you mean 固苗字?)\n"
+      "marunote: " + file + ":3: warning: unknown part of speech 姓, stored as 無指定\n"
+      "marunote: " + file + ":4: あい,愛\\n: already registered, or given earlier in the file\n"
+      "marunote: " + file + ":5: reading of 17 bytes, longer than 16: ながいながいながいながいながいよみ\n"
+      "marunote: " + file + ":6: no Shift-JIS form for U+1F363: すしU+1F363\n"
+      "marunote: " + file + ":7: no reading holds 漢: あ漢\n"
+      "marunote: " + file + ":8: written form without a character\n"
+      "marunote: " + file + ":9: written form longer than 16 characters: " + std::string(48, 'A') + "…\n"
+      "marunote: " + file + ":10: empty field: \\t空\\t\n";
+  struct {
+    const char* name;
+    Status status;
+    int result;
+    std::string after;
+  } cases[] = {
+      {"Refused", Status::Refused(), 0,
+       "marunote: " + file + ": 2 already registered, 6 refused; nothing registered\n"},
+      {"Memory", Status::Memory(Err::kNoMemorySetItem, 12), 0, HostSaid(msg::kNoMemorySetItem, {"12"})},
+  };
+  for (const auto& c : cases) {
+    ConsoleCapture console;
+    Host_Get().mode = con::Mode::kUtf8;
+    EXPECT_EQ(Report_WordFile(reader, c.status), c.result) << c.name;
+    EXPECT_EQ(console.out, "") << c.name;
+    EXPECT_EQ(console.err, records + c.after) << c.name;
+  }
+  ConsoleCapture console;
+  Host_Get().mode = con::Mode::kUtf8;
+  reader.added = 12;
+  Report_WordFileSummary(reader);
+  EXPECT_EQ(console.err, "marunote: " + file + ": 12 registered, 6 refused\n");
+}
+
+// A word typed for a or d: refused with the command's line on the handheld's
+// console, with why on the host's; a part of speech that is none of the 28
+// and operands after it are warned of on the host's console only.
+TEST(ReportTest, TypedWordRefusalsAndWarnings) {
+  const std::string_view extra[] = {"x", "y\x1B"};
+  struct {
+    const char* name;
+    con::Mode mode;
+    void (*say)(std::span<const std::string_view>);
+    std::string err;
+  } cases[] = {
+      {"RegisterOnHandheld", con::Mode::kDos,
+       [](std::span<const std::string_view>) { Report_TypedRefusal(false, Sjis("ん"), TypedField::kReading); },
+       Said(msg::kCannotRegister, {Sjis("ん")})},
+      {"DeleteOnHandheld", con::Mode::kDos,
+       [](std::span<const std::string_view>) { Report_TypedRefusal(true, "x", TypedField::kWrittenForm); },
+       Said(msg::kCannotDelete, {"x"})},
+      {"WarningsOnHandheld", con::Mode::kDos,
+       [](std::span<const std::string_view> ops) {
+         Report_TypedPos(Sjis("固名字"), Sjis("固名字"), false);
+         Report_ExtraOperands(ops);
+       },
+       ""},
+      {"RegisterOnHost", con::Mode::kUtf8,
+       [](std::span<const std::string_view>) { Report_TypedRefusal(false, "んが", TypedField::kReading); },
+       "marunote: cannot register: no reading begins with ん: んが\n"},
+      {"DeleteOnHost", con::Mode::kUtf8,
+       [](std::span<const std::string_view>) { Report_TypedRefusal(true, "寿司🍣", TypedField::kWrittenForm); },
+       "marunote: cannot delete: no Shift-JIS form for U+1F363: 寿司🍣\n"},
+      {"EmptyOnHost", con::Mode::kUtf8,
+       [](std::span<const std::string_view>) { Report_TypedRefusal(false, "", TypedField::kReading); },
+       "marunote: cannot register: reading without a character\n"},
+      {"NoUtf8OnHost", con::Mode::kUtf8,
+       [](std::span<const std::string_view>) { Report_TypedRefusal(false, "\xFF", TypedField::kAbbreviation); },
+       "marunote: cannot register: not UTF-8 text: \\xFF\n"},
+      {"WarningsOnHost", con::Mode::kUtf8,
+       [](std::span<const std::string_view> ops) {
+         Report_TypedPos("動カ5", Sjis("動カ5"), false);
+         Report_TypedPos("苗字", Sjis("苗字"), true);
+         Report_ExtraOperands(ops);
+         Report_ExtraOperands({});
+       },
+       "marunote: warning: unknown part of speech 動カ5, stored as 無指定 (did you mean 動カ５?)\n"
+       "marunote: warning: unknown part of speech 苗字, taken as 無指定 (did you mean 固苗字?)\n"
+       "marunote: warning: ignored after the part of speech: x y\\x1B\n"},
+  };
+  for (const auto& c : cases) {
+    ConsoleCapture console;
+    Host_Get().mode = c.mode;
+    c.say(std::span<const std::string_view>(extra));
+    EXPECT_EQ(console.out, "") << c.name;
     EXPECT_EQ(console.err, c.err) << c.name;
   }
 }

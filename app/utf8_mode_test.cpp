@@ -67,7 +67,6 @@ TEST_F(Utf8ModeTest, EveryCommandSpeaksUtf8) {
     int status;
     std::string out, err;
   };
-  const std::string cannot_add = "登録不可: ";
   const Step steps[] = {
       {{"c", "-u"}, "y\n", 0, "", "Marunote v0.60\nユーザ登録単語をすべてクリアします(y/n): "},
       {{"a", "-u", "-x", "やまだ", "山田", "固苗字"}, "", 0, "", ""},
@@ -75,14 +74,14 @@ TEST_F(Utf8ModeTest, EveryCommandSpeaksUtf8) {
       {{"a", "-u", "-x", "ａｂｃ", "A~ｶﾞ", ""}, "", 0, "", ""},
       {{"a", "-u", "-x", "やまだ", "山田", "固苗字"}, "", 1, "",
        Filled(msg::kAlreadyRegistered, {"やまだ 山田 固苗字"})},
-      {{"a", "-u", "-x", "ん", "山田"}, "", 1, "", cannot_add + "ん\n"},
+      {{"a", "-u", "-x", "ん", "山田"}, "", 1, "", "marunote: cannot register: no reading begins with ん: ん\n"},
       {{"l", "-u", "-x"}, "", 0,
        kHeader + "ABC,A~ｶﾞ,無指定\nｶﾞｯｺｳ,学校,基名詞\nﾔﾏﾀﾞ,山田,固苗字\n", ""},
       {{"l", "-u", "-x", "-xl", "か"}, "", 0, "ｶﾞｯｺｳ '学校' 基名詞\n", ""},
       {{"DEBUG", "-u", "-x", "ヤ"}, "", 0,
        "[8008],[0841],ﾔﾏﾀﾞ,山田\n" + Filled(msg::kDumpCount, {"1"}), ""},
       {{"d", "-u", "-x", "ガッコウ", "学校", "基名詞"}, "", 0, "", ""},
-      {{"d", "-u", "-x", "ﾔﾏﾀﾞ", "山田", "😀"}, "", 1, "", "削除不可: 😀\n"},
+      {{"d", "-u", "-x", "ﾔﾏﾀﾞ", "山田", "😀"}, "", 1, "", "marunote: cannot delete: no Shift-JIS form for U+1F600: 😀\n"},
       {{"l", "-u", "-x", "-xl"}, "", 0, "ABC 'A~ｶﾞ' 無指定\nﾔﾏﾀﾞ '山田' 固苗字\n", ""},
       {{"x", "-u", "-x"}, "", 1, "",
        "usage: marunote {adlfc@} [-o:ユーザ辞書][-x] [...]\n" + std::string(69, '-') + "\n"
@@ -168,12 +167,14 @@ TEST_F(Utf8ModeTest, TextShiftJisCannotHoldIsRefusedAndNothingIsWritten) {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
-      {{"a", "한국", "韓国"}, "登録不可: 한국\n"},
-      {{"a", "かん", "한"}, "登録不可: 한\n"},
-      {{"a", ByteString({0xFF}), "亜"}, "登録不可: " + ByteString({0xFF}) + "\n"},
-      {{"a", Sjis("あ"), "亜"}, "登録不可: " + Sjis("あ") + "\n"},  // Shift-JIS is no UTF-8
-      {{"d", "あ", ByteString({0xC3})}, "削除不可: " + ByteString({0xC3}) + "\n"},  // a lone lead byte
-      {{"a", "い", "胃", ByteString({0xE2, 0x82})}, "登録不可: " + ByteString({0xE2, 0x82}) + "\n"},
+      {{"a", "한국", "韓国"}, "marunote: cannot register: no Shift-JIS form for U+D55C: 한국\n"},
+      {{"a", "かん", "한"}, "marunote: cannot register: no Shift-JIS form for U+D55C: 한\n"},
+      {{"a", ByteString({0xFF}), "亜"}, "marunote: cannot register: not UTF-8 text: \\xFF\n"},
+      // Shift-JIS is no UTF-8
+      {{"a", Sjis("あ"), "亜"}, "marunote: cannot register: not UTF-8 text: \\x82\\xA0\n"},
+      // a lone lead byte
+      {{"d", "あ", ByteString({0xC3})}, "marunote: cannot delete: not UTF-8 text: \\xC3\n"},
+      {{"a", "い", "胃", ByteString({0xE2, 0x82})}, "marunote: cannot register: not UTF-8 text: \\xE2\\x82\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
@@ -185,7 +186,8 @@ TEST_F(Utf8ModeTest, TextShiftJisCannotHoldIsRefusedAndNothingIsWritten) {
   }
   Outcome l = Run({"l", "-x", "-u", O(), ByteString({0xFE})});
   EXPECT_EQ(l.status, 1);
-  EXPECT_EQ(l.err, Filled(msg::kNotShiftJisOperand, {"TApplication_CmdList", ByteString({0xFE})}));
+  // The operand echoed, escaped.
+  EXPECT_EQ(l.err, Filled(msg::kNotShiftJisOperand, {"TApplication_CmdList", "\\xFE"}));
   EXPECT_EQ(l.out, "");
 }
 
@@ -221,11 +223,14 @@ TEST_F(Utf8ModeTest, WordFileWithBadTextNamesFileAndLine) {
       EXPECT_EQ(ReadBytes(dic_), before);
     }
   }
-  // A refused field of a UTF-8 word file is shown as the file has it.
+  // A refused field of a UTF-8 word file is shown as the file has it, on
+  // standard error with its line and why, and the reading is summed up.
   WriteBytes(words, "ん,x\nあい,愛\n");
   Outcome r = Run({"f", "-x", O(), words});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "登録不可: ん\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "marunote: " + words + ":1: no reading begins with ん: ん\n"
+                   "marunote: " + words + ": 1 registered, 1 refused\n");
 }
 
 // A failure names the file and, where a call failed, the system's reason,
@@ -315,17 +320,21 @@ TEST_F(Utf8ModeTest, LocaleChoosesTheConsole) {
       {"FirstOfSAndU", {{"LC_ALL", "C.UTF-8"}}, {"-s", "-u"}, false},
       {"FirstOfUAndS", {{"LC_ALL", "C"}}, {"-u", "-s"}, true},
   };
-  // Typed words, word file and expected texts, written in UTF-8.
+  // Typed words, word file and expected texts, written in UTF-8; where the
+  // host's console says other texts, those too.
   struct Step {
     std::vector<std::string> args;  // UTF-8 operands, given in the console's encoding
     std::string in;
     int status;
     std::string out, err;
+    std::optional<std::string> host_out = std::nullopt, host_err = std::nullopt;
   } steps[] = {
       {{"c"}, "y\n", 0, "", "Marunote v0.60\nユーザ登録単語をすべてクリアします(y/n): "},
       {{"a", "-x", "やまだ", "山田", "固苗字"}, "", 0, "", ""},
-      {{"a", "-x", "ん", "山田"}, "", 1, "", "登録不可: ん\n"},
-      {{"f", "-x", "words.txt"}, "", 0, "登録不可: ﾝ\n", ""},
+      {{"a", "-x", "ん", "山田"}, "", 1, "", "登録不可: ん\n", "",
+       "marunote: cannot register: no reading begins with ん: ん\n"},
+      {{"f", "-x", "words.txt"}, "", 0, "登録不可: ﾝ\n", "", "",
+       "marunote: words.txt:2: no reading begins with ﾝ: ﾝ\nmarunote: words.txt: 1 registered, 1 refused\n"},
       {{"l", "-x"}, "", 0, "辞書保守ユーティリティ単語ファイル\nｶﾞｯｺｳ,学校,基名詞\nﾔﾏﾀﾞ,山田,固苗字\n", ""},
       {{"l", "-x", "-xl", "が"}, "", 0, "ｶﾞｯｺｳ '学校' 基名詞\n", ""},
       {{"DEBUG", "-x", "や"}, "", 0, "[8008],[0841],ﾔﾏﾀﾞ,山田\nCount = 1\n", ""},
@@ -344,13 +353,90 @@ TEST_F(Utf8ModeTest, LocaleChoosesTheConsole) {
       Outcome r = Run(args, step.in, console.env);
       const std::string what = std::string(console.name) + " " + step.args[0];
       EXPECT_EQ(r.status, step.status) << what << r.err;
-      EXPECT_EQ(r.out, shown(step.out)) << what;
-      EXPECT_EQ(r.err, shown(step.err)) << what;
+      EXPECT_EQ(r.out, console.utf8 && step.host_out ? *step.host_out : shown(step.out)) << what;
+      EXPECT_EQ(r.err, console.utf8 && step.host_err ? *step.host_err : shown(step.err)) << what;
     }
     if (first_dictionary.empty()) first_dictionary = ReadBytes(dic_);
     EXPECT_TRUE(ReadBytes(dic_) == first_dictionary) << console.name;
   }
   EXPECT_EQ(first_dictionary.size(), 32768u);
+}
+
+// f of a file with words registered already: the handheld's console stops
+// at the first, as the handheld's program did; the host's names every one,
+// and every refusal and unknown abbreviation on the way, with its line, on
+// standard error. Either way nothing is registered.
+TEST_F(Utf8ModeTest, WordFileToldWholeOnTheHostsConsole) {
+  ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
+  ASSERT_EQ(Run({"a", "-x", O(), "やまだ", "山田", "固苗字"}).status, 0);
+  const std::string before = ReadBytes(dic_);
+  WriteBytes(dir_ + "/w.txt", Sjis("ｱｲ,愛\r\nﾔﾏﾀﾞ,山田,固苗字\r\nﾝｱ,x\r\nｶｸ,書く,動カ5\r\nｱｲ,愛\r\n"));
+  Outcome handheld = Run({"f", "-x", "-s", O(), "w.txt"});
+  EXPECT_EQ(handheld.status, 1);
+  EXPECT_EQ(handheld.out, "");
+  EXPECT_EQ(handheld.err, Said(msg::kRegFileDuplicate, {"w.txt", "2", Sjis("ﾔﾏﾀﾞ"), Sjis("山田")}));
+  Outcome host = Run({"f", "-x", "-u", O(), "w.txt"});
+  EXPECT_EQ(host.status, 1);
+  EXPECT_EQ(host.out, "");
+  EXPECT_EQ(host.err,
+            "marunote: w.txt:2: ﾔﾏﾀﾞ,山田: already registered, or given earlier in the file\n"
+            "marunote: w.txt:3: no reading begins with ﾝ: ﾝｱ\n"
+            "marunote: w.txt:4: warning: unknown part of speech 動カ5, stored as 無指定 (did you mean 動カ５?)\n"
+            "marunote: w.txt:5: ｱｲ,愛: already registered, or given earlier in the file\n"
+            "marunote: w.txt: 2 already registered, 1 refused; nothing registered\n");
+  EXPECT_TRUE(ReadBytes(dic_) == before);
+  // i reads the same file on: the abbreviation is warned of on the host's
+  // console only; the word is stored as 無指定 on both.
+  for (const char* mode : {"-s", "-u"}) {
+    Outcome i = Run({"i", "-x", "-n", mode, O(), "w.txt"});
+    EXPECT_EQ(i.status, 2) << mode;  // a line refused
+    const bool utf8 = std::string_view(mode) == "-u";
+    const std::string summary = Filled(msg::kImportSummary, {"w.txt", "2", "2", "1", "0"}) +
+                                Filled(msg::kImportDryRun) +
+                                Filled(msg::kImportFound, {msg::kFormatWordFile, msg::kEncodingShiftJis}) +
+                                Filled(msg::kImportSummaryEnd);
+    EXPECT_EQ(i.err, utf8 ? "marunote: w.txt:3: no reading begins with ﾝ: ﾝｱ\n"
+                            "marunote: w.txt:4: warning: unknown part of speech 動カ5, stored as 無指定 (did you mean "
+                            "動カ５?)\n" + summary
+                          : OnConsole(Filled(msg::kImportRefused, {"w.txt", "3", msg::kWhyKanaFirst, Sjis("ﾝｱ")}) +
+                                      summary))
+        << mode;
+  }
+}
+
+// a and d take a part of speech that is none of the 28 as 無指定, and leave
+// operands after it alone, as the handheld's program did; the host's
+// console warns of both.
+TEST_F(Utf8ModeTest, UnknownPartOfSpeechAndExtraOperandsAreWarnedOf) {
+  ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
+  struct {
+    std::vector<std::string> args;
+    std::string err;  // on the host's console
+  } steps[] = {
+      {{"a", "やまだ", "山田", "固名字"},
+       "marunote: warning: unknown part of speech 固名字, stored as 無指定 (did you mean 固苗字?)\n"},
+      {{"a", "すずき", "鈴木", "姓", "x", "\x1B[31m"},
+       "marunote: warning: unknown part of speech 姓, stored as 無指定\n"
+       "marunote: warning: ignored after the part of speech: x \\x1B[31m\n"},
+      {{"a", "かく", "書く", "動カ５"}, ""},
+      {{"d", "やまだ", "山田", "苗字"},
+       "marunote: warning: unknown part of speech 苗字, taken as 無指定 (did you mean 固苗字?)\n"},
+  };
+  std::string host_dictionary;
+  for (const char* mode : {"-u", "-s"}) {
+    const bool utf8 = std::string_view(mode) == "-u";
+    ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
+    for (const auto& step : steps) {
+      std::vector<std::string> args = {step.args[0], "-x", mode, O()};
+      for (std::size_t i = 1; i < step.args.size(); ++i) args.push_back(utf8 ? step.args[i] : Sjis(step.args[i]));
+      Outcome r = Run(args);
+      EXPECT_EQ(r.status, 0) << mode << " " << step.args[1];
+      EXPECT_EQ(r.err, utf8 ? step.err : "") << mode << " " << step.args[1];
+    }
+    if (utf8) host_dictionary = ReadBytes(dic_);
+  }
+  EXPECT_TRUE(ReadBytes(dic_) == host_dictionary);
+  EXPECT_EQ(Run({"l", "-x", "-xl", O()}).out, "ｶｸ '書く' 動カ５\nｽｽﾞｷ '鈴木' 無指定\n");
 }
 
 // The same words read from a word file in each encoding, on either console,
@@ -376,7 +462,10 @@ TEST_F(Utf8ModeTest, WordFilesInEveryEncoding) {
       ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
       Outcome r = Run({"f", "-x", O(), "w.txt"}, "", {{"LC_ALL", locale}});
       EXPECT_EQ(r.status, 0) << f.name << " " << locale << r.err;
-      EXPECT_EQ(r.out + r.err, "") << f.name << " " << locale;
+      // The host's console sums the reading up.
+      EXPECT_EQ(r.out, "") << f.name << " " << locale;
+      EXPECT_EQ(r.err, std::string_view(locale) == "C" ? "" : "marunote: w.txt: 3 registered, 0 refused\n")
+          << f.name << " " << locale;
       if (first.empty()) first = ReadBytes(dic_);
       EXPECT_TRUE(ReadBytes(dic_) == first) << f.name << " " << locale;
     }
@@ -462,7 +551,7 @@ TEST_F(Utf8ModeTest, SharedCharactersAndTheNotation) {
   // A code point of plane 15 that names no two-byte code is no text.
   Outcome r = Run({"a", "-x", O(), "え", "\U000F0041"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "登録不可: \U000F0041\n");
+  EXPECT_EQ(r.err, "marunote: cannot register: no Shift-JIS form for U+F0041: \U000F0041\n");
 }
 
 // A reading typed with hiragana ゔ, which Shift-JIS lacks, is taken as ヴ, on
@@ -475,7 +564,7 @@ TEST_F(Utf8ModeTest, HiraganaVuInAReading) {
   EXPECT_EQ(Run({"l", "-x", "-xl", O(), "ゔ"}).out, "ｳﾞｧｲｵﾘﾝ '提琴' 無指定\nｳﾞｨ 'ヴィ' 無指定\n");
   Outcome r = Run({"a", "-x", O(), "ゔ", "ゔ"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "登録不可: ゔ\n");
+  EXPECT_EQ(r.err, "marunote: cannot register: no Shift-JIS form for U+3094: ゔ\n");
   EXPECT_EQ(Run({"d", "-x", O(), "ヴぁいおりん", "提琴"}).status, 0);
   EXPECT_EQ(Run({"l", "-x", "-xl", O()}).out, "ｳﾞｨ 'ヴィ' 無指定\n");
 }

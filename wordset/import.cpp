@@ -62,6 +62,7 @@ class Reader {
     std::optional<LineReason> note;  // of the part of speech, once the word is taken
     if (format_ == ImportFormat::kWordFile) {
       if (!pos.HasNoForm()) code = Pos_FromName(pos.text);
+      if (!pos.empty() && (pos.HasNoForm() || !Pos_IsName(pos.text))) note = LineReason::kNotPosName;
     } else if (format_ != ImportFormat::kGboard) {  // Gboard's words have no part of speech
       const PosImport named = Named(line);
       if (named.kind == PosImport::kInstruction) return PassOver(line, LineReason::kInstruction, pos);
@@ -139,7 +140,7 @@ class Reader {
     return Status::Ok();
   }
   void Record(const TextLine& line, LineReason why, const TextPart& field) {
-    import_.records.push_back({line.number, why, FileField_Of(field)});
+    import_.records.push_back(LineRecord_Of(line.number, why, field));
   }
 
   Import& import_;

@@ -198,7 +198,8 @@ TEST_F(ImportTest, WordListInUtf16WithHeader) {
 
 // The program's own word file, as f reads it: in Shift-JIS or in UTF-8,
 // its header line and comments passed over, Ctrl-Z its end; an
-// abbreviation it does not know is unspecified without a note.
+// abbreviation it does not know is unspecified, with a note (which only the
+// host's console says).
 TEST_F(ImportTest, WordFileInEitherEncoding) {
   const std::string lines =
       "辞書保守ユーティリティ単語ファイル\r\n"
@@ -210,7 +211,7 @@ TEST_F(ImportTest, WordFileInEitherEncoding) {
   for (const std::string& bytes : {Sjis(lines) + "\x1A" + Sjis("ﾈｺ,猫\r\n"), lines + "\x1A"}) {
     SetUp();
     ASSERT_EQ(Read(bytes), 1);
-    EXPECT_EQ(Records(), std::vector<Record>{});
+    EXPECT_EQ(Records(), (std::vector<Record>{{4, LineReason::kNotPosName, Sjis("名詞")}}));
     ExpectCounts(2, 1, 0, 1);
     EXPECT_EQ(Words(*set_), (std::vector<Word>{W("ｱｲ", "愛", 0x8002), W("ｶﾞｯｺｳ", "学校", 0),
                                                W("ﾔﾏﾀﾞ", "山田", 0x8008)}));

@@ -1,9 +1,11 @@
 #include "wordset/regfile.h"
 
+#include <algorithm>
 
 #include "host/file.h"
 #include "host/host.h"
 #include "host/memory.h"
+#include "host/utf8.h"
 #include "word/pos.h"
 
 FileField FileField_Of(const TextPart& part) {
@@ -13,6 +15,68 @@ FileField FileField_Of(const TextPart& part) {
     field.unheld.push_back(u);
   }
   return field;
+}
+
+namespace {
+
+// The bytes of the character of Shift-JIS `text` that begins at `at`.
+std::size_t CharSize(std::string_view text, std::size_t at) {
+  return IsLeadByte(static_cast<std::uint8_t>(text[at])) && at + 1 < text.size() ? 2 : 1;
+}
+
+}  // namespace
+
+LineRecord LineRecord_Of(int line, LineReason reason, const TextPart& field) {
+  LineRecord record{line, reason, FileField_Of(field)};
+  const std::string_view text = field.text;
+  switch (reason) {
+    case LineReason::kKanaLong: record.number = static_cast<long>(Kana_Fold(text).size()); break;
+    case LineReason::kNoShiftJis: {
+      auto lacked = std::find_if(field.unheld.begin(), field.unheld.end(),
+                                 [](const Unheld& u) { return u.kind == Unheld::kNoForm; });
+      if (lacked != field.unheld.end()) record.number = static_cast<long>(lacked->code_point);
+      break;
+    }
+    case LineReason::kKanaFirst:
+      if (!text.empty()) record.size = CharSize(text, 0);
+      break;
+    case LineReason::kKanaChar:
+      // Folding goes a character at a time: the first that folds to no
+      // reading's character is the one.
+      for (std::size_t at = 0; at < text.size(); at += CharSize(text, at)) {
+        const std::string_view ch = text.substr(at, CharSize(text, at));
+        if (Kana_Fault(ch) == KanaFault::kBadChar) {
+          record.at = at;
+          record.size = ch.size();
+          break;
+        }
+      }
+      break;
+    default: break;
+  }
+  return record;
+}
+
+std::optional<LineRecord> RegFile_TypedRefusal(std::string_view utf8, TypedField what) {
+  const TextPart typed{utf8, {}, 0};
+  if (!Utf8_IsValid(utf8)) return LineRecord_Of(0, LineReason::kNotUtf8, typed);
+  std::string room(utf8.size(), '\0');
+  std::vector<Unheld> unheld;
+  room.resize(Utf8_ToSjisForm(utf8, what == TypedField::kReading ? utf8.size() : 0, room, unheld));
+  const TextPart part{room, unheld, 0};
+  if (part.HasNoForm()) return LineRecord_Of(0, LineReason::kNoShiftJis, part);
+  LineReason why;
+  if (what == TypedField::kReading) {
+    char kana_room[kMaxKanaBytes];
+    std::string_view stored;
+    if (!RegFile_StoredKana(part, kana_room, stored, why)) return LineRecord_Of(0, why, part);
+  } else if (what == TypedField::kWrittenForm) {
+    UW uw;
+    std::string_view stored;
+    if (Status st = RegFile_StoredWord(uw, part, stored, why); st.kind == Status::kRefused)
+      return LineRecord_Of(0, why, part);
+  }
+  return std::nullopt;
 }
 
 Status RegFile_New(std::string_view path, std::unique_ptr<RegFile>& reader) {
@@ -85,17 +149,22 @@ Status RegFile_StoredWord(UW& uw, const TextPart& word, std::string_view& stored
 }
 
 Status RegFile_Read(RegFile& reader, UWS& set) {
-  reader.refusals.clear();
-  reader.duplicate.reset();
+  reader.records.clear();
+  reader.duplicates.clear();
+  reader.added = reader.refused = 0;
   FileHandle file(File_Open(reader.filename, kFileRead));
   if (!file.is_open()) return File_Failed(Err::kRegFileCannotOpen);
   TextReader text(file.get(), kWordFileLines);
   if (!text.Start(Host_Get().mode)) return File_Failed(Err::kRegFileCannotRead);
   UW uw;
   char kana_room[kMaxKanaBytes];
+  auto refuse = [&](const TextLine& piece, LineReason why, std::string_view field) {
+    reader.records.push_back(LineRecord_Of(piece.number, why, piece.Part(field)));
+    ++reader.refused;
+  };
   for (TextLine piece;;) {
     const int r = text.Next(piece);
-    if (r == TextReader::kEnd) return Status::Ok();
+    if (r == TextReader::kEnd) return reader.duplicates.empty() ? Status::Ok() : Status::Refused();
     if (r == TextReader::kReadError) return File_Failed(Err::kRegFileCannotRead);
     // Text that is not of its encoding, or that Shift-JIS cannot hold, stops
     // the reading where it stands.
@@ -108,19 +177,24 @@ Status RegFile_Read(RegFile& reader, UWS& set) {
     std::string_view stored_kana, stored_word;
     LineReason why;
     if (!RegFile_StoredKana(piece.Part(kana), kana_room, stored_kana, why)) {
-      reader.refusals.push_back({piece.number, why, FileField_Of(piece.Part(kana))});
+      refuse(piece, why, kana);
       continue;
     }
     if (Status st = RegFile_StoredWord(uw, piece.Part(word), stored_word, why); !st.ok()) {
       if (st.memory()) return st;
-      reader.refusals.push_back({piece.number, why, FileField_Of(piece.Part(word))});
+      refuse(piece, why, word);
       continue;
     }
+    if (!pos.empty() && !Pos_IsName(pos))
+      reader.records.push_back(LineRecord_Of(piece.number, LineReason::kNotPosName, piece.Part(pos)));
     // The built-in position is the set's to work out when it is asked for.
     const UWView entry(stored_kana, stored_word, Pos_FromName(pos), kPositionPending);
     const Status st = UWS_AddItem(set, entry);
-    if (st.kind == Status::kRefused)
-      reader.duplicate = RegFile::Duplicate{piece.number, std::string(kana), std::string(word)};
+    if (st.kind == Status::kRefused) {
+      reader.duplicates.push_back({piece.number, std::string(kana), std::string(word)});
+      if (reader.every_duplicate) continue;
+    }
     if (!st.ok()) return st;
+    ++reader.added;
   }
 }

@@ -45,7 +45,10 @@ enum class LineReason : std::uint8_t {
   kKanaEmpty,    // a reading left without a character
   kWordLong,     // a written form longer than 16 characters
   kWordEmpty,    // a written form without a character
+  kNotUtf8,      // a word typed on the host's console that is no UTF-8
   kUnknownPos,   // noted: a part of speech no converter knows, taken as unspecified (the word is taken)
+  kNotPosName,   // noted: a word file's abbreviation that is none of the 28, taken
+                 // as unspecified (the word is taken)
   kInstruction,  // noted: an entry that is an instruction to a converter, passed over
   kNoClassPos,   // noted: a part of speech the handheld has no class for, taken as unspecified
   kDiscardedPos, // noted: a part of speech whose words are not taken, passed over
@@ -57,31 +60,56 @@ struct LineRecord {
   int line;  // of the file, from 1
   LineReason reason;
   FileField field;
+  // What the reason names: the reading's length in bytes once folded
+  // (kKanaLong), the code point that Shift-JIS lacks (kNoShiftJis); the
+  // character that no reading holds or begins with (kKanaChar, kKanaFirst)
+  // as where it stands in field.text and its bytes there.
+  long number = 0;
+  std::size_t at = 0, size = 0;
 };
+
+// The record of `field`, on `line`, refused or noted for `reason`, with what
+// the reason names.
+LineRecord LineRecord_Of(int line, LineReason reason, const TextPart& field);
+
+// Why a word typed for command a or d on the host's console, `utf8`, has no
+// stored form as `what`: the record of its refusal (line 0), its field the
+// word's Shift-JIS form and what that lacks; none when it has one. A
+// reading without a character is refused, as command a refuses it; an
+// abbreviation needs only a Shift-JIS form.
+enum class TypedField { kReading, kWrittenForm, kAbbreviation };
+std::optional<LineRecord> RegFile_TypedRefusal(std::string_view utf8, TypedField what);
 
 struct RegFile {
   std::string filename;
-  // Each line whose reading or written form was refused, in the file's
-  // order, with that field.
-  std::vector<LineRecord> refusals;
-  // The word that was registered already, when the reading stopped at it:
-  // its line, reading and written form as the file has them.
+  // Read on past a word that was registered already, to find every one
+  // (else the reading stops at the first, as the handheld's program did).
+  bool every_duplicate = false;
+  // Each line whose reading or written form was refused, with that field,
+  // and each line whose abbreviation is none of the 28 (kNotPosName), with
+  // that field: in the file's order.
+  std::vector<LineRecord> records;
+  // The words that were registered already: each one's line, reading and
+  // written form as the file has them, in the file's order.
   struct Duplicate {
     int line;
     std::string kana, word;
   };
-  std::optional<Duplicate> duplicate;
+  std::vector<Duplicate> duplicates;
+  int added = 0;    // words new to the set
+  int refused = 0;  // lines refused
 };
 
 // A new reader into `reader`; a memory status when there is no room for it.
 Status RegFile_New(std::string_view path, std::unique_ptr<RegFile>& reader);
 void RegFile_Delete(std::unique_ptr<RegFile> reader);
 
-// Reads the whole file into `set`, each refused line recorded: Ok; Refused,
-// with `duplicate`, when a word is in the set already (from the dictionary
-// or from an earlier line), and the reading stops there; or the failure of
-// its catalogue line (RegFile_Read's, or one of memory or of the set's
-// bound), the line in its number where it has one.
+// Reads the whole file into `set`, each refused or noted line recorded: Ok;
+// Refused, with `duplicates`, when a word is in the set already (from the
+// dictionary or from an earlier line), the reading stopping at the first
+// unless `every_duplicate`; or the failure of its catalogue line
+// (RegFile_Read's, or one of memory or of the set's bound), the line in its
+// number where it has one.
 Status RegFile_Read(RegFile& reader, UWS& set);
 
 // Splits one piece. 1 for a word line, with its three fields (views into
