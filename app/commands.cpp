@@ -174,15 +174,26 @@ int TApplication_CmdDelete(TApplication& app) {
   return 1;
 }
 
+// On the host's console c says what it did after an answer; the handheld's
+// leaves its question without one, and -xc asks nothing.
 int TApplication_CmdClear(TApplication& app) {
-  if (!Args_HasOption(*app.args, "xc")) {
+  const bool asked = !Args_HasOption(*app.args, "xc");
+  const bool say = asked && Host_Get().mode == con::Mode::kUtf8;
+  const con::Field path = con::Shown(con::Raw(app.dict->filename));
+  if (asked) {
     con::Say(con::kErr, msg::kClearQuestion);
     int answer = con::ReadAnswer();
-    if (answer != 'y' && answer != 'Y') return 1;
+    if (answer != 'y' && answer != 'Y') {
+      if (say) con::Say(con::kErr, msg::kNotCleared, {path});
+      return 1;
+    }
   }
   // Asked first, locked after: an unanswered question holds up no one.
   if (!Dict_ClaimSaid(*app.dict)) return 0;
-  return WriteDict(app);
+  const bool found = app.dict->found;
+  if (!WriteDict(app)) return 0;
+  if (say) con::Say(con::kErr, found ? msg::kCleared : msg::kMadeNew, {path});
+  return 1;
 }
 
 int TApplication_CmdFile(TApplication& app) {
@@ -212,7 +223,7 @@ int TApplication_CmdStatus(TApplication& app) {
 int TApplication_CmdImport(TApplication& app) {
   if (Args_ParamCount(*app.args) < 2) return TApplication_Usage(app);
   // A dry run only reads: it shares the dictionary and lets go of it at once.
-  const bool dry_run = Args_HasOption(*app.args, "n");
+  const bool dry_run = Args_HasOption(*app.args, "n") || Args_HasOption(*app.args, "-dry-run");
   if (dry_run) app.dict->locking = kLockShared;
   if (!ReadDict(app)) return 0;
   if (dry_run) Dict_Release(*app.dict);
@@ -230,7 +241,11 @@ int TApplication_CmdImport(TApplication& app) {
 }
 
 int TApplication_CmdExport(TApplication& app) {
-  if (Args_ParamCount(*app.args) < 2) return TApplication_Usage(app);
+  const bool host = Host_Get().mode == con::Mode::kUtf8;
+  if (Args_ParamCount(*app.args) < 2) {
+    if (host) con::Say(con::kErr, msg::kExportNoFormat, {con::Text(PosFormats[0].word), con::Text(PosFormats[1].word)});
+    return TApplication_Usage(app);
+  }
   std::string_view word = *Args_GetParam(*app.args, 2);
   const PosFormatName* format = nullptr;
   for (const PosFormatName& f : PosFormats)
@@ -243,5 +258,8 @@ int TApplication_CmdExport(TApplication& app) {
   if (!ReadDict(app)) return 0;
   Dict_Release(*app.dict);
   con::PutBytes(con::kOut, Export_Text(format->format, *app.uws, app.dict->filename, Host_Get().clock->Now()));
+  // Said after the bytes, below what the terminal made of them.
+  if (host && format->format == PosFormat::kWordList && con::IsTerminal(con::kOut))
+    con::Say(con::kErr, msg::kExportUtf16Terminal, {con::Text(format->word)});
   return 1;
 }

@@ -84,13 +84,18 @@ TEST_F(Utf8ModeTest, EveryCommandSpeaksUtf8) {
       {{"d", "-u", "-x", "ﾔﾏﾀﾞ", "山田", "😀"}, "", 1, "", "marunote: cannot delete: no Shift-JIS form for U+1F600: 😀\n"},
       {{"l", "-u", "-x", "-xl"}, "", 0, "ABC 'A~ｶﾞ' 無指定\nﾔﾏﾀﾞ '山田' 固苗字\n", ""},
       {{"x", "-u", "-x"}, "", 1, "",
-       "usage: marunote {adlfc@} [-o:ユーザ辞書][-x] [...]\n" + std::string(69, '-') + "\n"
-       "  登録       : marunote a [-o:ユーザ辞書][-x]      ﾖﾐ 単語 [品詞略称]\n"
-       "  削除       : marunote d [-o:ユーザ辞書][-x]      ﾖﾐ 単語 [品詞略称]\n"
-       "  表示       : marunote l [-o:ユーザ辞書][-x][-xl][ﾖﾐ]\n"
-       "  一括登録   : marunote f [-o:ユーザ辞書][-x]      登録単語ファイル\n"
-       "  クリア     : marunote c [-o:ユーザ辞書][-x][-xc]\n"
-       "  ステータス : marunote @ [-o:ユーザ辞書][-x]\n"},
+       "marunote: unknown command x\n"
+       "usage: marunote COMMAND [OPERAND]... [-o DICT] [-x] [-u|-s]\n"
+       "  marunote a READING WRITTEN [POS]  register a word\n"
+       "  marunote d READING WRITTEN [POS]  delete a word\n"
+       "  marunote l [-xl] [READING]        list the words (-xl: as a readable list)\n"
+       "  marunote f WORDFILE               register every word of a word file\n"
+       "  marunote c [-xc]                  clear the dictionary, or make a new one\n"
+       "  marunote @                        show the file, its words and how full it is\n"
+       "  marunote DEBUG [READING]          dump the words with their codes\n"
+       "  marunote i [-n] FILE              import a desktop user dictionary or word file\n"
+       "  marunote e mozc|msime             export the words on standard output\n"
+       "Try 'marunote --help' for more information.\n"},
   };
   // -u gives the same console in the C locale.
   for (const char* locale : {"C.UTF-8", "C"}) {
@@ -98,10 +103,14 @@ TEST_F(Utf8ModeTest, EveryCommandSpeaksUtf8) {
       std::vector<std::string> args = s.args;
       if (std::string_view(locale) != "C") args.erase(args.begin() + 1);  // the -u
       args.push_back(O());
+      // After its answer c says what it did.
+      const std::string said = args[0] != "c" ? ""
+                               : std::filesystem::exists(dic_) ? "marunote: " + dic_ + ": cleared\n"
+                                                               : "marunote: " + dic_ + ": new empty dictionary made\n";
       Outcome r = Run(args, s.in, {{"LC_ALL", locale}});
       EXPECT_EQ(r.status, s.status) << locale << " " << args[0] << " " << args.size();
       EXPECT_EQ(r.out, s.out) << locale << " " << args[0];
-      EXPECT_EQ(r.err, s.err) << locale << " " << args[0];
+      EXPECT_EQ(r.err, s.err + said) << locale << " " << args[0];
     }
   }
 }
@@ -350,11 +359,14 @@ TEST_F(Utf8ModeTest, LocaleChoosesTheConsole) {
       std::vector<std::string> args = {step.args[0], O()};
       args.insert(args.end(), console.options.begin(), console.options.end());
       for (std::size_t i = 1; i < step.args.size(); ++i) args.push_back(typed(step.args[i]));
+      // After its answer c says what it did, on the UTF-8 console.
+      const std::string said = step.args[0] != "c" || !console.utf8 ? ""
+                               : HostSaid(std::filesystem::exists(dic_) ? msg::kCleared : msg::kMadeNew, {dic_});
       Outcome r = Run(args, step.in, console.env);
       const std::string what = std::string(console.name) + " " + step.args[0];
       EXPECT_EQ(r.status, step.status) << what << r.err;
       EXPECT_EQ(r.out, console.utf8 && step.host_out ? *step.host_out : shown(step.out)) << what;
-      EXPECT_EQ(r.err, console.utf8 && step.host_err ? *step.host_err : shown(step.err)) << what;
+      EXPECT_EQ(r.err, (console.utf8 && step.host_err ? *step.host_err : shown(step.err)) + said) << what;
     }
     if (first_dictionary.empty()) first_dictionary = ReadBytes(dic_);
     EXPECT_TRUE(ReadBytes(dic_) == first_dictionary) << console.name;

@@ -57,6 +57,7 @@ class FdSink : public Sink {
     used_ = 0;
     return out_failed_ ? 0 : 1;
   }
+  bool IsTerminal(Stream s) const override { return ::isatty(s == kOut ? 1 : 2) == 1; }
 
  private:
   char buf_[8192];
@@ -454,6 +455,8 @@ std::string Format(const Message& message, std::initializer_list<Field> fields) 
 void PutBytes(Stream s, std::string_view bytes) { Host_Get().console->Write(s, bytes); }
 
 int Flush() { return Host_Get().console->Flush(); }
+
+bool IsTerminal(Stream s) { return Host_Get().console->IsTerminal(s); }
 
 int ReadAnswer() {
   Flush();

@@ -36,6 +36,8 @@ class Sink {
   // output so far has gone out, 0 once any could not be. A sink that holds
   // nothing back and cannot fail has nothing to do.
   virtual int Flush() { return 1; }
+  // Whether stream `s` goes to a terminal (a person reads it as it comes).
+  virtual bool IsTerminal(Stream) const { return false; }
 };
 
 // File descriptors 1 and 2; standard output buffered. A write to standard
@@ -136,6 +138,9 @@ void PutBytes(Stream s, std::string_view bytes);
 
 // Sends what standard output holds: the sink's Flush.
 int Flush();
+
+// Whether stream `s` goes to a terminal: the sink's IsTerminal.
+bool IsTerminal(Stream s);
 
 // Reads one line of standard input, up to and including its line feed and
 // no further (byte by byte, so that what follows stays for the next reader);

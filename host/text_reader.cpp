@@ -39,7 +39,7 @@ bool TextReader::Fill() {
     at_ = len_ = 0;
   }
   if (state_ != kMore) return false;
-  const long n = File_Read(handle_, std::span(block_));
+  const long n = ReadBlock();
   data_ = block_;
   at_ = 0;
   len_ = n > 0 ? static_cast<std::size_t>(n) : 0;
@@ -48,13 +48,27 @@ bool TextReader::Fill() {
   return n > 0;
 }
 
+long TextReader::ReadBlock() {
+  if (!input_) return File_Read(handle_, std::span(block_));
+  // Standard input gives what one read has (a pipe, a line of a terminal):
+  // read on until the block is full, so a pipe is judged by a whole block.
+  std::size_t got = 0;
+  while (got < sizeof block_) {
+    const long n = input_->Read(std::span(block_).subspan(got));
+    if (n < 0 && got == 0) return -1;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return static_cast<long>(got);
+}
+
 std::string_view TextReader::Pending() {
   if (at_ == len_) Fill();
   return std::string_view(reinterpret_cast<const char*>(data_) + at_, len_ - at_);
 }
 
 bool TextReader::Start(con::Mode mode, bool rewindable) {
-  const long start = File_Seek(handle_, kSeekCur, 0);  // -1: the file cannot be read twice
+  const long start = input_ ? -1 : File_Seek(handle_, kSeekCur, 0);  // -1: the file cannot be read twice
   if (!Fill() && state_ == kReadError) return false;
   auto begins = [&](std::initializer_list<std::uint8_t> mark) {
     return len_ >= mark.size() && std::equal(mark.begin(), mark.end(), block_);

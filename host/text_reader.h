@@ -1,6 +1,8 @@
 // A text file that another program wrote, in whatever encoding it came:
 // the handheld's Shift-JIS, UTF-8, UTF-16LE or UTF-16BE, read line by line
-// in the program's Shift-JIS; or EUC-JP, when the caller knows it is.
+// in the program's Shift-JIS; or EUC-JP, when the caller knows it is. The
+// file is one of the file layer, or standard input (the path kStandardInput
+// names it).
 //
 // A byte-order mark names the encoding and is no part of the text. Without
 // one, on the host's UTF-8 console a file that is valid UTF-8 from end to
@@ -50,6 +52,9 @@ struct LineRule {
 
 inline constexpr std::size_t kDosPieceBytes = 79;
 
+// The path that names standard input rather than a file (./- is the file).
+inline constexpr std::string_view kStandardInput = "-";
+
 // A part of a line, such as a field: its text and the characters in it that
 // the text does not hold as themselves, placed in the line.
 struct TextPart {
@@ -98,6 +103,8 @@ class TextReader {
   // `handle` is a file-layer handle open for reading at the start of the
   // file; it stays the caller's to close.
   TextReader(int handle, LineRule rule) : handle_(handle), rule_(rule) {}
+  // Reads `input` (standard input), which cannot be read twice.
+  TextReader(con::Source& input, LineRule rule) : input_(&input), rule_(rule) {}
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
@@ -141,6 +148,8 @@ class TextReader {
   }
   // Refills the block; false at the end of the file or on an error.
   bool Fill();
+  // As much as the block holds, as File_Read reads it: the count, or -1.
+  long ReadBlock();
   // Reads on to the end of the file; `valid` tells whether all of it was
   // UTF-8. False on a read error.
   bool ScanUtf8(bool& valid);
@@ -163,7 +172,8 @@ class TextReader {
   int Unit();  // the next UTF-16 code unit, or kNoByte, kReadError, kBadText
   static constexpr int kMore = 1, kNoByte = -3;  // of state_ and Byte()
 
-  int handle_;
+  int handle_ = -1;
+  con::Source* input_ = nullptr;  // instead of the handle
   LineRule rule_;
   TextEncoding encoding_ = TextEncoding::kShiftJis;
   std::uint8_t block_[8192] = {};

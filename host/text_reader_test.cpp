@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,45 @@ TEST(TextReaderTest, AFileThatCannotBeReadTwiceIsJudgedByItsFirstBlock) {
   EXPECT_EQ(r.encoding, TextEncoding::kUtf8);
   EXPECT_EQ(Joined(r.lines), std::string(8191, 'a') + Sjis("山"));
   EXPECT_EQ(r.last, TextReader::kEnd);
+}
+
+// Standard input gives what each read has, a pipe a few bytes at a time: it
+// is judged, as a pipe is, by a whole first block, not by its first read.
+TEST(TextReaderTest, StandardInputIsReadInWholeBlocks) {
+  class Trickle : public con::Source {
+   public:
+    explicit Trickle(std::string bytes) : bytes_(std::move(bytes)) {}
+    long Read(std::span<std::uint8_t> buf) override {
+      if (at_ == bytes_.size() || buf.empty()) return 0;
+      buf[0] = static_cast<std::uint8_t>(bytes_[at_++]);
+      return 1;
+    }
+
+   private:
+    std::string bytes_;
+    std::size_t at_ = 0;
+  };
+  struct Case {
+    std::string bytes;
+    TextEncoding encoding;
+    std::string text;  // the lines, Shift-JIS
+  } cases[] = {
+      {"ab," + Sjis("愛\n"), TextEncoding::kShiftJis, "ab," + Sjis("愛\n")},
+      {"ab,愛\n", TextEncoding::kUtf8, "ab," + Sjis("愛\n")},
+      {kBomLe + ByteString({'a', 0, '\n', 0}), TextEncoding::kUtf16Le, "a\n"},
+  };
+  for (const Case& c : cases) {
+    Trickle input(c.bytes);
+    TextReader reader(input, kWhole);
+    ASSERT_TRUE(reader.Start(kUtf8));
+    EXPECT_EQ(reader.Encoding(), c.encoding) << c.text;
+    std::vector<std::string> lines;
+    TextLine line;
+    int r;
+    while ((r = reader.Next(line)) == TextReader::kLine) lines.push_back(Shown(line));
+    EXPECT_EQ(r, TextReader::kEnd) << c.text;
+    EXPECT_EQ(Joined(lines), c.text);
+  }
 }
 
 TEST(TextReaderTest, ReadErrors) {

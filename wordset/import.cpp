@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "host/file.h"
+#include "host/host.h"
 #include "host/memory.h"
 #include "host/text_reader.h"
 #include "host/utf8.h"
@@ -174,11 +175,13 @@ Status Import_New(std::string_view path, std::unique_ptr<Import>& import) {
 void Import_Delete(std::unique_ptr<Import> import) { import.reset(); }
 
 Status Import_Read(Import& import, UWS& set) {
-  FileHandle file(File_Open(import.filename, kFileRead));
-  if (!file.is_open()) return File_Failed(Err::kImportCannotOpen);
+  const bool from_input = import.filename == kStandardInput;
+  FileHandle file(from_input ? -1 : File_Open(import.filename, kFileRead));
+  if (!from_input && !file.is_open()) return File_Failed(Err::kImportCannotOpen);
   // Without a byte-order mark a file that is valid UTF-8 is UTF-8 on either
   // console, as the desktop formats are; any other is Shift-JIS.
-  TextReader text(file.get(), Import_LineRule(ImportFormat::kTsv));
+  const LineRule first = Import_LineRule(ImportFormat::kTsv);
+  TextReader text = from_input ? TextReader(*Host_Get().input, first) : TextReader(file.get(), first);
   if (!text.Start(con::Mode::kUtf8, true)) return File_Failed(Err::kImportCannotRead);
   ImportKind kind;
   int r = Import_Detect(text, kind);

@@ -152,9 +152,10 @@ Status RegFile_Read(RegFile& reader, UWS& set) {
   reader.records.clear();
   reader.duplicates.clear();
   reader.added = reader.refused = 0;
-  FileHandle file(File_Open(reader.filename, kFileRead));
-  if (!file.is_open()) return File_Failed(Err::kRegFileCannotOpen);
-  TextReader text(file.get(), kWordFileLines);
+  const bool from_input = reader.filename == kStandardInput;
+  FileHandle file(from_input ? -1 : File_Open(reader.filename, kFileRead));
+  if (!from_input && !file.is_open()) return File_Failed(Err::kRegFileCannotOpen);
+  TextReader text = from_input ? TextReader(*Host_Get().input, kWordFileLines) : TextReader(file.get(), kWordFileLines);
   if (!text.Start(Host_Get().mode)) return File_Failed(Err::kRegFileCannotRead);
   UW uw;
   char kana_room[kMaxKanaBytes];
