@@ -32,7 +32,7 @@ void ForEachSelected(const UWS& set, std::optional<std::string_view> filter, Fn 
 }  // namespace
 
 void UWS_List(const UWS& set, std::optional<std::string_view> filter, int style) {
-  // The whole listing gathered in one console line, sent as its room fills.
+  // The whole listing gathered in one console line, sent as its buffer fills.
   con::Line out(con::kOut);
   if (style == 0) out.Say(msg::kWordFileHeader);  // the reader passes over it (no comma)
   ForEachSelected(set, filter, [&](const UWSItem& item) {

@@ -80,8 +80,8 @@ Status Dict_Claim(Dict& dict);
 // failure before the rename leaves the old file as it was and no new one.
 Status Dict_Write(Dict& dict, const UWS& set);
 // The name a write of the dictionary file `target` makes the new file under
-// before it renames it into place: short, so that a dictionary's name of any
-// length leaves room for it, in the same folder, and always the same for
+// before it renames it into place: short, so that it is a valid name beside a
+// dictionary's name of any length, in the same folder, and always the same for
 // one file, so that the next write finds and removes what a stopped one
 // left (when no running command holds it).
 std::string Dict_TempPath(const std::string& target);

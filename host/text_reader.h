@@ -172,8 +172,8 @@ class TextReader {
   std::string_view text_, utf8_;
   bool ended_ = false;
   std::vector<Unheld> unheld_;
-  std::string raw_room_;   // a line that does not lie whole in the block, or of UTF-16
-  std::string line_room_;  // a converted line
+  std::string raw_buffer_;   // a line that does not lie whole in the block, or of UTF-16
+  std::string line_buffer_;  // a converted line
   char piece_[kDosPieceBytes];
   // Converted bytes of a character that the end of a piece cut.
   std::array<char, 4> carried_{};

@@ -50,7 +50,7 @@ class Reader {
     if (kana.empty() || word.empty()) return Refuse(line, LineReason::kEmptyField, line.Part(line.text));
     std::string_view stored_kana, stored_word;
     LineReason why;
-    if (!RegFile_StoredKana(kana, kana_room_, stored_kana, why)) return Refuse(line, why, kana);
+    if (!RegFile_StoredKana(kana, kana_buffer_, stored_kana, why)) return Refuse(line, why, kana);
     if (Status st = RegFile_StoredWord(uw_, word, stored_word, why); !st.ok())
       return st.memory() ? st : Refuse(line, why, word);
     if (unknown) Record(line, LineReason::kUnknownPos, pos);
@@ -88,8 +88,8 @@ class Reader {
   ImportFormat format_;
   ImportFields fields_;
   UW uw_;
-  char kana_room_[kMaxKanaBytes];
-  std::string pos_utf8_, comment_utf8_;  // a Shift-JIS file's names, in rooms kept from line to line
+  char kana_buffer_[kMaxKanaBytes];
+  std::string pos_utf8_, comment_utf8_;  // a Shift-JIS file's names, in buffers kept from line to line
 };
 
 // The failure of a reading that `text` answered.

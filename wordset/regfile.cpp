@@ -45,7 +45,7 @@ int RegFile_SplitLine(std::string_view line, std::string_view& kana, std::string
   return 1;
 }
 
-bool RegFile_StoredKana(const TextPart& kana, std::span<char, kMaxKanaBytes> room, std::string_view& stored,
+bool RegFile_StoredKana(const TextPart& kana, std::span<char, kMaxKanaBytes> buffer, std::string_view& stored,
                         LineReason& why) {
   if (kana.HasNoForm()) {
     why = LineReason::kNoShiftJis;
@@ -53,7 +53,7 @@ bool RegFile_StoredKana(const TextPart& kana, std::span<char, kMaxKanaBytes> roo
   }
   if (Kana_IsStored(kana.text)) {
     stored = kana.text;
-  } else if (const std::optional<std::string_view> folded = Kana_ToStoredIn(kana.text, room)) {
+  } else if (const std::optional<std::string_view> folded = Kana_ToStoredIn(kana.text, buffer)) {
     stored = *folded;
   } else {
     switch (Kana_Fault(kana.text)) {
@@ -92,7 +92,7 @@ Status RegFile_Read(RegFile& reader, UWS& set) {
   TextReader text(file.get(), kWordFileLines);
   if (!text.Start(Host_Get().mode)) return Status::Failed(Err::kRegFileCannotRead);
   UW uw;
-  char kana_room[kMaxKanaBytes];
+  char kana_buffer[kMaxKanaBytes];
   for (TextLine piece;;) {
     const int r = text.Next(piece);
     if (r == TextReader::kEnd) return Status::Ok();
@@ -107,7 +107,7 @@ Status RegFile_Read(RegFile& reader, UWS& set) {
     // reading stops and command f writes nothing.
     std::string_view stored_kana, stored_word;
     LineReason why;
-    if (!RegFile_StoredKana(piece.Part(kana), kana_room, stored_kana, why)) {
+    if (!RegFile_StoredKana(piece.Part(kana), kana_buffer, stored_kana, why)) {
       reader.refusals.push_back({piece.number, why, FileField_Of(piece.Part(kana))});
       continue;
     }

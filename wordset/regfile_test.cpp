@@ -76,10 +76,10 @@ TEST(RegFileStoredKanaTest, AsTheSetterStoresIt) {
                                   std::string(17, 'A')}) {
     auto by_setter = UW_New();
     const bool set = UW_SetKana(*by_setter, text).ok() && !by_setter->Kana->empty();
-    char room[kMaxKanaBytes];
+    char buffer[kMaxKanaBytes];
     std::string_view got = "untouched";
     LineReason why = LineReason::kInstruction;
-    ASSERT_EQ(RegFile_StoredKana(TextPart{text, {}, 0}, room, got, why), set) << text;
+    ASSERT_EQ(RegFile_StoredKana(TextPart{text, {}, 0}, buffer, got, why), set) << text;
     if (!set) {
       EXPECT_NE(why, LineReason::kInstruction) << text;
       continue;

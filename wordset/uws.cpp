@@ -18,8 +18,8 @@ namespace {
 static_assert(kMaxKanaBytes <= 32 && kMaxWordBytes <= 32);
 void CopyText(char* dest, std::string_view text) { Copy_Short(dest, text.data(), text.size()); }
 
-// Where the set of words that came out of order takes the room of all it
-// may hold.
+// Where the set of words that came out of order reserves memory for all
+// it may hold.
 constexpr std::size_t kManyWords = 1024;
 
 
@@ -182,9 +182,9 @@ void UWSItems::Sort() const {
 }
 
 void UWSItems::Rehash() const {
-  // Twice the room the words need, at most half full until the next; for
-  // many words (a word file's), as for their items, the room of the most
-  // there can be at once, so that no rehashing follows.
+  // Twice as many slots as the words need, at most half full until the
+  // next; for many words (a word file's), as for their items, slots for the
+  // most there can be at once, so that no rehashing follows.
   const std::size_t words = more_.size() >= kManyWords ? std::size_t{kMaxWords} : 2 * more_.size();
   std::size_t size = 1024;
   while (size < 2 * (words + 1)) size *= 2;
@@ -209,7 +209,7 @@ UWSItems::Place UWSItems::LookFurther(const UWSKey& key) const {
 
 void UWSItems::AddToMore(const UWSItem& item, const Place& place) {
   const bool was_sorted = sorted_;
-  // Many words (a word file's) get the room of the most there can be at
+  // Many words (a word file's) get memory for the most there can be at
   // once: memory not yet used costs no page, while growing step by step
   // would write every item again into new pages at each step.
   if (more_.size() == kManyWords) more_.reserve(kMaxWords);

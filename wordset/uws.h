@@ -151,7 +151,7 @@ class UWSItems {
     else
       AddToMore(item, place);
   }
-  // Room for `n` more items in the run.
+  // Reserves memory for `n` more items in the run.
   void ReserveRun(std::size_t n) { run_.reserve(run_.size() + n); }
 
  private:
@@ -173,11 +173,11 @@ class UWSItems {
   mutable bool hashed_ = true;
 };
 
-// Room for the written forms: pieces from the free store, each twice the
+// Memory for the written forms: pieces from the free store, each twice the
 // one before, handed out a text at a time and given back whole.
 class TextStore {
  public:
-  // Room for `n` bytes; throws std::bad_alloc, taking nothing.
+  // Memory for `n` bytes; throws std::bad_alloc, taking nothing.
   char* Take(std::size_t n) {
     if (n > left_) Grow(n);
     char* p = next_;
@@ -223,7 +223,7 @@ std::vector<std::uint16_t> UWS_CodesOf(const UWS& set, const UWView& w);
 void UWS_PlaceAll(const UWS& set);
 // Number of items, disabled ones included.
 int UWS_GetCount(const UWS& set);
-// Makes room at once for `words` more words that come in order (a word
+// Reserves memory at once for `words` more words that come in order (a word
 // area's), so that the run is not moved as it grows; the memory status.
 Status UWS_Reserve(UWS& set, std::size_t words);
 
