@@ -82,7 +82,7 @@ inline constexpr std::size_t kShownChars = 48;
 
 // A line put together before it goes out: the messages said on it are
 // written into the buffer here, converted and with their line ends
-// translated as the mode wants, and reach the sink in one piece when the
+// translated as the mode wants, and reach the sink in one write when the
 // line is done (or, for a line longer than the buffer here, whenever the buffer
 // is full). A listing gathers all its lines in one, which then goes out a
 // bufferful at a time.

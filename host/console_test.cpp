@@ -34,7 +34,7 @@ class CountingSink : public ConsoleCapture {
   int writes = 0;
 };
 
-TEST(ConsoleTest, LineReachesTheSinkInOnePiece) {
+TEST(ConsoleTest, LineReachesTheSinkInOneWrite) {
   CountingSink cap;
   {
     con::Line line(con::kOut);

@@ -39,12 +39,12 @@ void ForEachInBucket(const UWS& set, char c, Fn fn) {
 }  // namespace
 
 void TextStore::Grow(std::size_t n) {
-  const std::size_t size = std::max(piece_, n);
-  auto piece = std::make_unique_for_overwrite<char[]>(size);
-  pieces_.push_back(std::move(piece));  // a throw leaves the piece to free itself
-  next_ = pieces_.back().get();
+  const std::size_t size = std::max(chunk_size_, n);
+  auto chunk = std::make_unique_for_overwrite<char[]>(size);
+  chunks_.push_back(std::move(chunk));  // a throw leaves the chunk to free itself
+  next_ = chunks_.back().get();
   left_ = size;
-  piece_ = 2 * size;
+  chunk_size_ = 2 * size;
 }
 
 UWSKey UWS_KeyOf(const UWView& w) {

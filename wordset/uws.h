@@ -4,7 +4,7 @@
 // word is only disabled: it stays, is counted, still blocks an equal word,
 // but is neither listed nor written. The set keeps copies of its own: each
 // item and its texts lie in storage the set owns, taken from the free store
-// in large pieces and given back whole when the set goes.
+// in large chunks and given back whole when the set goes.
 #pragma once
 
 #include <algorithm>
@@ -173,7 +173,7 @@ class UWSItems {
   mutable bool hashed_ = true;
 };
 
-// Memory for the written forms: pieces from the free store, each twice the
+// Memory for the written forms: chunks from the free store, each twice the
 // one before, handed out a text at a time and given back whole.
 class TextStore {
  public:
@@ -188,10 +188,10 @@ class TextStore {
 
  private:
   void Grow(std::size_t n);
-  std::vector<std::unique_ptr<char[]>> pieces_;
+  std::vector<std::unique_ptr<char[]>> chunks_;
   char* next_ = nullptr;
   std::size_t left_ = 0;
-  std::size_t piece_ = 16 * 1024;  // the size of the next piece: a few hundred words at first
+  std::size_t chunk_size_ = 16 * 1024;  // the size of the next chunk: a few hundred words at first
 };
 
 struct UWS {
