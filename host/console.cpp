@@ -213,11 +213,11 @@ char* CopyWidened(char* to, std::string_view bytes) {
 class FieldsInTurn {
  public:
   FieldsInTurn(const Field* begin, const Field* end) : text_(begin), number_(begin), end_(end) {}
-  const Field* NextText() { return Take(text_, false); }
-  const Field* NextNumber() { return Take(number_, true); }
+  const Field* NextText() { return NextOfKind(text_, false); }
+  const Field* NextNumber() { return NextOfKind(number_, true); }
 
  private:
-  const Field* Take(const Field*& next, bool number) {
+  const Field* NextOfKind(const Field*& next, bool number) {
     while (next != end_ && (next->kind == Field::kNumber) != number) ++next;
     return next == end_ ? nullptr : next++;
   }

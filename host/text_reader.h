@@ -121,7 +121,7 @@ class TextReader {
   void Rewind(LineRule rule);
 
  private:
-  // The bytes of the block not yet taken; the next block when none are
+  // The bytes of the block not yet handed out; the next block when none are
   // left; empty at the end of the file or after a read error.
   std::string_view Pending();
   // The next byte of the file, or kNoByte at its end, or kReadError.
@@ -141,7 +141,7 @@ class TextReader {
   int PieceOfBytes();
   int PieceOfChars();
   int WholeLine();
-  // The bytes up to the next line feed, that taken too, into `raw`
+  // The bytes up to the next line feed, that included, into `raw`
   // (valid until the next call); a UTF-16 file's characters in UTF-8.
   int RawLine(std::string_view& raw);
   // The next character of a file that is not Shift-JIS, as checked UTF-8,

@@ -252,7 +252,7 @@ Status UWS_AddItem(UWS& set, const UWView& w) {
   int count = UWS_GetCount(set);
   if (count >= kMaxWords) return Status::Failed(Err::kTooManyWords);
   try {
-    char* word = set.storage.Take(w.Word.size());
+    char* word = set.storage.Allocate(w.Word.size());
     CopyText(word, w.Word);
     item.word = word;
     items.Add(item, place);

@@ -3,8 +3,8 @@
 // Always in ascending UW_Compare order, never two equal words. A deleted
 // word is only disabled: it stays, is counted, still blocks an equal word,
 // but is neither listed nor written. The set keeps copies of its own: each
-// item and its texts lie in storage the set owns, taken from the free store
-// in large chunks and given back whole when the set goes.
+// item and its texts lie in storage the set owns, allocated from the free
+// store in large chunks and given back whole when the set goes.
 #pragma once
 
 #include <algorithm>
@@ -177,8 +177,8 @@ class UWSItems {
 // one before, handed out a text at a time and given back whole.
 class TextStore {
  public:
-  // Memory for `n` bytes; throws std::bad_alloc, taking nothing.
-  char* Take(std::size_t n) {
+  // Memory for `n` bytes; throws std::bad_alloc, allocating nothing.
+  char* Allocate(std::size_t n) {
     if (n > left_) Grow(n);
     char* p = next_;
     next_ += n;
