@@ -27,7 +27,7 @@ using Key = std::tuple<std::string, std::string, std::uint16_t>;
 
 std::vector<Key> Keys(const UWS& set) {
   std::vector<Key> keys;
-  for (const UWSItem& item : set.items) keys.emplace_back(item.uw().Kana, item.uw().Word, item.uw().Code);
+  for (const UWView& uw : UWS_AllWords(set)) keys.emplace_back(uw.Kana, uw.Word, uw.Code);
   return keys;
 }
 
@@ -77,8 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(import->added == UWS_GetCount(*set) - 1);
   FUZZ_CHECK(import->added >= 0 && import->registered >= 0 && import->refused >= 0 &&
              import->passed_over >= 0);
-  for (const UWSItem& item : set->items) {
-    const UWView uw = item.uw();
+  for (const UWView& uw : UWS_AllWords(*set)) {
     FUZZ_CHECK(!uw.Kana.empty());
     FUZZ_CHECK(Kana_ToStored(uw.Kana) == uw.Kana);
     FUZZ_CHECK(uw.Word.size() >= 2 && uw.Word.size() <= kMaxWordBytes && uw.Word.size() % 2 == 0);

@@ -14,6 +14,11 @@
 
 namespace {
 
+// The key of a word whose reading is at most 16 bytes.
+UWSKey KeyOfWord(const UWView& w) {
+  return {Kana_Key(w.Kana), static_cast<std::uint8_t>(w.Kana.size()), w.Word, w.Code};
+}
+
 // Copies a stored text to `dest` (an empty view may have no bytes at all).
 static_assert(kMaxKanaBytes <= 32 && kMaxWordBytes <= 32);
 void CopyText(char* dest, std::string_view text) { Copy_Short(dest, text.data(), text.size()); }
@@ -27,9 +32,9 @@ constexpr std::size_t kManyWords = 1024;
 // The set is sorted by reading first, so these items form one run that
 // begins at the first item not below the one-character reading `c`.
 template <typename Fn>
-void ForEachInBucket(const UWS& set, char c, Fn fn) {
-  const UWSKey probe = UWS_KeyOf(UWView(std::string_view(&c, 1), {}, 0, 0));
-  for (auto it = set.items.lower_bound(probe); it != set.items.end(); ++it) {
+void ForEachInBucket(const UWSItems& items, char c, Fn fn) {
+  const UWSKey probe = KeyOfWord(UWView(std::string_view(&c, 1), {}, 0, 0));
+  for (auto it = items.lower_bound(probe); it != items.end(); ++it) {
     UWView uw = it->uw();
     if (!UW_KanaStartsWith(uw, c)) break;
     if (it->enable) fn(uw);
@@ -45,10 +50,6 @@ void TextStore::Grow(std::size_t n) {
   next_ = chunks_.back().get();
   left_ = size;
   chunk_size_ = 2 * size;
-}
-
-UWSKey UWS_KeyOf(const UWView& w) {
-  return {Kana_Key(w.Kana), static_cast<std::uint8_t>(w.Kana.size()), w.Word, w.Code};
 }
 
 std::unique_ptr<UWS> UWS_New() { return Mem_New<UWS>(); }
@@ -240,19 +241,19 @@ void UWSItems::AddToMore(const UWSItem& item, const Place& place) {
 Status UWS_AddItem(UWS& set, const UWView& w) {
   // Only stored texts fit; the program never hands over any other.
   if (w.Kana.size() > kMaxKanaBytes || w.Word.size() > kMaxWordBytes) return Status::Refused();
-  UWSItems& items = set.items;
+  UWSItems& items = set.items_;
   UWSItem item{{}, nullptr, static_cast<std::uint8_t>(w.Kana.size()), static_cast<std::uint8_t>(w.Word.size()),
                w.Code, w.Position};
   CopyText(item.kana, w.Kana);
   // The key from the reading as the item holds it, zeros after it: the
-  // same as UWS_KeyOf(w), in fewer steps.
+  // same as KeyOfWord(w), in fewer steps.
   const UWSKey key{Kana_Key(std::string_view(item.kana, sizeof item.kana)), item.kana_size, w.Word, w.Code};
   const UWSItems::Place place = items.Look(key);
   if (place.held) return Status::Refused();
   int count = UWS_GetCount(set);
   if (count >= kMaxWords) return Status::Failed(Err::kTooManyWords);
   try {
-    char* word = set.storage.Allocate(w.Word.size());
+    char* word = set.storage_.Allocate(w.Word.size());
     CopyText(word, w.Word);
     item.word = word;
     items.Add(item, place);
@@ -264,7 +265,7 @@ Status UWS_AddItem(UWS& set, const UWView& w) {
 
 int UWS_DisableItem(UWS& set, const UWView& w) {
   if (w.Kana.size() > kMaxKanaBytes) return 0;
-  UWSItem* item = set.items.find(UWS_KeyOf(w));
+  UWSItem* item = set.items_.find(KeyOfWord(w));
   if (!item || !item->enable) return 0;
   item->enable = 0;
   return 1;
@@ -275,7 +276,7 @@ std::vector<std::uint16_t> UWS_CodesOf(const UWS& set, const UWView& w) {
   // the reading and written form of `w` begin at code 0.
   std::vector<std::uint16_t> codes;
   if (w.Kana.size() > kMaxKanaBytes) return codes;
-  for (auto it = set.items.lower_bound(UWS_KeyOf(UWView(w.Kana, w.Word, 0, 0))); it != set.items.end(); ++it) {
+  for (auto it = set.items_.lower_bound(KeyOfWord(UWView(w.Kana, w.Word, 0, 0))); it != set.items_.end(); ++it) {
     const UWView item = it->texts();
     if (item.Kana != w.Kana || item.Word != w.Word) break;
     if (it->enable) codes.push_back(item.Code);
@@ -286,18 +287,18 @@ std::vector<std::uint16_t> UWS_CodesOf(const UWS& set, const UWView& w) {
 void UWS_PlaceAll(const UWS& set) {
   const RomTable* table = nullptr;  // the marker is looked for only when a word needs it
   std::size_t cursor = 0;
-  for (const UWSItem& item : set.items) {
+  for (const UWSItem& item : set.items_) {
     if (item.position != kPositionPending) continue;
     if (!table) table = &Rom_Table();
     item.position = Rom_PositionFrom(*table, {item.kana, item.kana_size}, cursor);
   }
 }
 
-int UWS_GetCount(const UWS& set) { return static_cast<int>(set.items.size()); }
+int UWS_GetCount(const UWS& set) { return static_cast<int>(set.items_.size()); }
 
 Status UWS_Reserve(UWS& set, std::size_t words) {
   try {
-    set.items.ReserveRun(std::min<std::size_t>(words, kMaxWords));
+    set.items_.ReserveRun(std::min<std::size_t>(words, kMaxWords));
   } catch (const std::bad_alloc&) {
     return Status::Memory(Err::kNoMemorySetItem, UWS_GetCount(set));
   }
@@ -308,7 +309,7 @@ std::uint16_t UWS_EncodeBucket(const UWS& set, std::span<std::uint8_t> dest, cha
                                std::string_view& prev) {
   std::size_t total = 0;
   bool fits = true;
-  ForEachInBucket(set, c, [&](const UWView& uw) {
+  ForEachInBucket(set.items_, c, [&](const UWView& uw) {
     std::size_t size = UW_PackedSize(uw, prev);
     fits = fits && size <= dest.size() - total;
     if (!fits) return;  // the bucket outgrew `dest`: the caller sees the short count
@@ -328,7 +329,7 @@ void UWS_BucketSizes(const UWS& set, std::string_view chars, std::span<std::size
   for (std::size_t k = 0; k < n; ++k) bucket_of[static_cast<std::uint8_t>(chars[k])] = static_cast<std::uint8_t>(k);
   std::fill(sizes.begin(), sizes.end(), 0);
   std::array<std::string_view, 256> prev{};
-  for (const UWSItem& item : set.items) {
+  for (const UWSItem& item : set.items_) {
     const std::uint8_t k = bucket_of[static_cast<std::uint8_t>(item.kana[0])];
     if (k == kNone || !item.enable || item.kana_size == 0) continue;
     const UWView uw = item.texts();

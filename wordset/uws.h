@@ -48,9 +48,6 @@ struct UWSItem {
   UWView texts() const { return {{kana, kana_size}, {word, word_size}, code, position}; }
 };
 
-// The key of a word whose reading is at most 16 bytes.
-UWSKey UWS_KeyOf(const UWView& w);
-
 // Inline: the set compares at every step of a search.
 struct UWSLess {
   using is_transparent = void;
@@ -194,10 +191,87 @@ class TextStore {
   std::size_t chunk_size_ = 16 * 1024;  // the size of the next chunk: a few hundred words at first
 };
 
-struct UWS {
-  TextStore storage;  // the written forms
-  UWSItems items;     // each item's word and enable flag
+// The words of a set in order, each as its view, valid until the set
+// changes: the enabled words or all of them, each with its built-in
+// position worked out first, or as it is (perhaps pending: for what shows
+// no position).
+class UWSWords {
+ public:
+  class iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = UWView;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = UWView;
+
+    iterator() = default;
+    iterator(UWSItems::const_iterator at, UWSItems::const_iterator end, bool all, bool placed)
+        : at_(at), end_(end), all_(all), placed_(placed) {
+      SkipDisabled();
+    }
+    UWView operator*() const { return placed_ ? at_->uw() : at_->texts(); }
+    iterator& operator++() {
+      ++at_;
+      SkipDisabled();
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator was = *this;
+      ++*this;
+      return was;
+    }
+    bool operator==(const iterator& o) const { return at_ == o.at_; }
+    // Whether the word is enabled: always, among the enabled words.
+    bool enabled() const { return at_->enable; }
+
+   private:
+    void SkipDisabled() {
+      if (!all_)
+        while (at_ != end_ && !at_->enable) ++at_;
+    }
+    UWSItems::const_iterator at_, end_;
+    bool all_ = false;
+    bool placed_ = false;
+  };
+
+  UWSWords(const UWSItems& items, bool all, bool placed) : items_(&items), all_(all), placed_(placed) {}
+  iterator begin() const { return {items_->begin(), items_->end(), all_, placed_}; }
+  iterator end() const { return {items_->end(), items_->end(), all_, placed_}; }
+
+ private:
+  const UWSItems* items_;
+  bool all_;
+  bool placed_;
 };
+
+// A set of words. What it stores and how it orders it are its own: other
+// code reads its words as views (UWS_Words) and changes it through the
+// operations below.
+class UWS {
+  friend Status UWS_AddItem(UWS& set, const UWView& w);
+  friend int UWS_DisableItem(UWS& set, const UWView& w);
+  friend std::vector<std::uint16_t> UWS_CodesOf(const UWS& set, const UWView& w);
+  friend void UWS_PlaceAll(const UWS& set);
+  friend int UWS_GetCount(const UWS& set);
+  friend Status UWS_Reserve(UWS& set, std::size_t words);
+  friend std::uint16_t UWS_EncodeBucket(const UWS& set, std::span<std::uint8_t> dest, char c,
+                                        std::string_view& prev);
+  friend void UWS_BucketSizes(const UWS& set, std::string_view chars, std::span<std::size_t> sizes);
+  friend UWSWords UWS_Words(const UWS& set);
+  friend UWSWords UWS_WordTexts(const UWS& set);
+  friend UWSWords UWS_AllWords(const UWS& set);
+
+  TextStore storage_;  // the written forms
+  UWSItems items_;     // each item's word and enable flag
+};
+
+// The enabled words, each with its built-in position.
+inline UWSWords UWS_Words(const UWS& set) { return {set.items_, false, true}; }
+// The enabled words, their built-in positions as they are (perhaps pending).
+inline UWSWords UWS_WordTexts(const UWS& set) { return {set.items_, false, false}; }
+// Every word, disabled ones too, each with its built-in position.
+inline UWSWords UWS_AllWords(const UWS& set) { return {set.items_, true, true}; }
 
 // Items the set can hold: the count is a 16-bit signed number.
 inline constexpr int kMaxWords = 32767;
