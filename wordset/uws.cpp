@@ -243,7 +243,7 @@ Status UWS_AddItem(UWS& set, const UWView& w) {
   if (w.Kana.size() > kMaxKanaBytes || w.Word.size() > kMaxWordBytes) return Status::Refused();
   UWSStoredItems& items = set.items_;
   UWSStoredItem item{{}, nullptr, static_cast<std::uint8_t>(w.Kana.size()), static_cast<std::uint8_t>(w.Word.size()),
-               w.Code, w.Position};
+                     w.Code, w.Position};
   CopyText(item.kana, w.Kana);
   // The key from the reading as the item holds it, zeros after it: the
   // same as KeyOfWord(w), in fewer steps.

@@ -130,7 +130,6 @@ class UWSStoredItems {
   UWSStoredItem* find(const UWSOrderKey& key) {
     return const_cast<UWSStoredItem*>(static_cast<const UWSStoredItems&>(*this).find(key));
   }
-  bool contains(const UWSOrderKey& key) const { return find(key) != nullptr; }
 
   // Where a word of a key goes: whether an item equals it already, whether
   // it joins the run, and its hash.
@@ -266,8 +265,8 @@ class UWS {
   friend UWSWords UWS_WordTexts(const UWS& set);
   friend UWSWords UWS_AllWords(const UWS& set);
 
-  TextStore storage_;  // the written forms
-  UWSStoredItems items_;     // each item's word and enable flag
+  TextStore storage_;    // the written forms
+  UWSStoredItems items_;  // each item's word and enable flag
 };
 
 // The enabled words, each with its built-in position.
