@@ -51,7 +51,7 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-// Collects the console into room reserved beforehand, so that printing a
+// Collects the console into a buffer reserved beforehand, so that printing a
 // diagnostic allocates nothing the count would see.
 class Console : public con::Sink {
  public:

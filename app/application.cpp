@@ -67,7 +67,7 @@ Handler InfoRequest(const Args& args) {
 }
 
 // The console mode that -u or -s asks for, the first of them that is given.
-void TakeModeOption(const Args& args) {
+void ApplyModeOption(const Args& args) {
   const int u = Args_FindOption(args, "u"), s = Args_FindOption(args, "s");
   if (u >= 0 && (s < 0 || u < s)) Host_Get().mode = con::Mode::kUtf8;
   if (s >= 0 && (u < 0 || s < u)) Host_Get().mode = con::Mode::kDos;
@@ -147,7 +147,7 @@ std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv
     con::Say(con::kErr, msg::kNoMemoryArgs);
     return nullptr;
   }
-  TakeModeOption(*app->args);
+  ApplyModeOption(*app->args);
   NoteConsole(*app->args);
   // --help and --version answer whatever command stands beside them.
   const bool info = InfoRequest(*app->args) != nullptr;

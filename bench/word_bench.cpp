@@ -108,9 +108,9 @@ BENCHMARK(BM_Utf8ToSjis);
 // before the first tab.
 void BM_Utf8ToSjisForm(benchmark::State& state) {
   const std::string line = "かんじへんかん\t漢字変換\t名詞\t";
-  std::string room(line.size(), '\0');
+  std::string buffer(line.size(), '\0');
   std::vector<Unheld> unheld;
-  for (auto _ : state) benchmark::DoNotOptimize(Utf8_ToSjisForm(line, line.find('\t'), room, unheld));
+  for (auto _ : state) benchmark::DoNotOptimize(Utf8_ToSjisForm(line, line.find('\t'), buffer, unheld));
   state.SetBytesProcessed(state.iterations() * static_cast<long>(line.size()));
 }
 BENCHMARK(BM_Utf8ToSjisForm);

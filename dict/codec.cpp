@@ -34,7 +34,7 @@ int Dict_RangesValid(const Index& index) {
 Status Dict_ReadWords(const Index& index, std::span<const std::uint8_t> area, UWS& set) {
   if (!Dict_RangesValid(index)) return Status::Failed(Err::kNotUserDictionary);
   // The ranges lie back to back from the start of the area; only their
-  // lengths count. An entry takes six bytes at least.
+  // lengths count. An entry needs six bytes at least.
   const std::size_t described = Index_GetOffset(index, 81) - Index_GetOffset(index, 0);
   if (Status st = UWS_Reserve(set, std::min(area.size(), described) / 6); !st.ok()) return st;
   std::size_t at = 0;

@@ -16,7 +16,7 @@ std::array<std::uint8_t, kWordAreaSize> g_word_area;
 // straight to the dictionary's own.
 std::array<std::uint8_t, kLearningOffset> g_file;
 
-// How often a command takes the file a name has come to name meanwhile
+// How often a command opens the file a name has come to name meanwhile
 // before it gives up: each time, another command has most often written
 // the dictionary while this one waited for it.
 constexpr int kOpenTries = 1000;
@@ -27,9 +27,9 @@ bool WriteAll(int handle, std::span<const std::uint8_t> bytes) {
   return File_Write(handle, bytes) == static_cast<long>(bytes.size());
 }
 
-// Opens the dictionary's file, takes the lock `dict.locking` on it and makes
+// Opens the dictionary's file, acquires the lock `dict.locking` on it and makes
 // sure the name still names the file locked: when another command has
-// renamed a new file into place meanwhile, that one is taken. `missing` is
+// renamed a new file into place meanwhile, that one is opened. `missing` is
 // set when there is no file to open.
 Status OpenLocked(Dict& dict, FileHandle& file, FileStatus& st, bool& missing) {
   missing = false;
@@ -104,7 +104,7 @@ Status RemoveLeftover(const std::string& temp) {
 }
 
 // Makes the new file under `temp` and locks it, so that no other command
-// takes it for a leftover while it is written.
+// mistakes it for a leftover while it is written.
 Status CreateTemp(const std::string& temp, FileHandle& out) {
   out = FileHandle(File_CreateNew(temp));
   if (!out.is_open() && File_Error() == EEXIST) {
@@ -251,7 +251,7 @@ Status Dict_Read(Dict& dict, UWS& set) {
   FileStatus st;
   bool missing;
   if (Status opened = OpenLocked(dict, file, st, missing); !opened.ok()) return opened;
-  // The parts are taken in the order of the file, and a part the file does
+  // The parts are read in the order of the file, and a part the file does
   // not hold whole makes it no dictionary. The learning area is read into
   // its place, so that its bytes are not copied (nor another 16 KiB of
   // memory touched) on the way.

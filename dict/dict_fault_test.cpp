@@ -1,7 +1,7 @@
 // I/O failures under Dict_Read and Dict_Write, one call of the file layer at
 // a time or lasting: every failure makes the operation answer 0 with its
-// message, a write that did not put every byte on the disk is never taken
-// for success, a failed read or write leaves the file as it was, and a
+// message, a write that did not put every byte on the disk is never counted
+// as success, a failed read or write leaves the file as it was, and a
 // failed new dictionary leaves no file. And stops: a program stopped at any
 // call of a write leaves the old dictionary or the new one, and nothing that
 // the next command does not clear away.

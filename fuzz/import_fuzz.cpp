@@ -30,7 +30,7 @@ using Key = std::tuple<std::string, std::string, std::uint16_t>;
 
 std::vector<Key> Keys(const UWS& set) {
   std::vector<Key> keys;
-  for (const UWSItem& item : set.items) keys.emplace_back(item.uw().Kana, item.uw().Word, item.uw().Code);
+  for (const UWView& uw : UWS_AllWords(set)) keys.emplace_back(uw.Kana, uw.Word, uw.Code);
   return keys;
 }
 
@@ -86,8 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const LineRecord& r : import->records)
     if (r.reason == LineReason::kOkuriAri || r.reason == LineReason::kLispCandidate)
       FUZZ_CHECK(kind.format == ImportFormat::kSkk);
-  for (const UWSItem& item : set->items) {
-    const UWView uw = item.uw();
+  for (const UWView& uw : UWS_AllWords(*set)) {
     FUZZ_CHECK(!uw.Kana.empty());
     FUZZ_CHECK(Kana_ToStored(uw.Kana) == uw.Kana);
     FUZZ_CHECK(uw.Word.size() >= 2 && uw.Word.size() <= kMaxWordBytes && uw.Word.size() % 2 == 0);

@@ -83,11 +83,11 @@ constexpr Field Shown(Field field) {
 inline constexpr std::size_t kShownChars = 48;
 
 // A line put together before it goes out: the messages said on it are
-// written into the room here, converted and with their line ends
-// translated as the mode wants, and reach the sink in one piece when the
-// line is done (or, for a line longer than the room here, whenever the room
+// written into the buffer here, converted and with their line ends
+// translated as the mode wants, and reach the sink in one write when the
+// line is done (or, for a line longer than the buffer here, whenever the buffer
 // is full). A listing gathers all its lines in one, which then goes out a
-// roomful at a time.
+// bufferful at a time.
 class Line {
  public:
   explicit Line(Stream s);
@@ -101,7 +101,7 @@ class Line {
 
  private:
   friend std::string Format(const Message& message, std::initializer_list<Field> fields);
-  static constexpr std::size_t kRoom = 512;
+  static constexpr std::size_t kBufferSize = 512;
   Line(Stream s, Sink& sink, Mode mode);
   void SayBySegments(const Message& message, std::initializer_list<Field> fields);
   void PutDosInParts(const Segment& segment, const Field* field);
@@ -120,7 +120,7 @@ class Line {
   bool dos_;  // the Shift-JIS console: LF goes out as CR LF; else the
               // UTF-8 console, where the program's text is converted
   std::size_t used_ = 0;
-  char room_[kRoom];
+  char buffer_[kBufferSize];
 };
 
 // A message as a line of its own: Line(s).Say(...).

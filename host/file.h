@@ -52,7 +52,7 @@ class FileSystem {
   // A handle, or -1. Opening never truncates.
   virtual int Open(const std::string& path, int mode) = 0;
   // Creates a new file for writing, never one that is there: a handle or -1
-  // (Error() is EEXIST when the name is taken).
+  // (Error() is EEXIST when the name is in use).
   virtual int CreateNew(const std::string& path) = 0;
   // 0, or -1 when the close reported an error.
   virtual int Close(int handle) = 0;
@@ -64,7 +64,7 @@ class FileSystem {
   virtual long Seek(int handle, int method, long distance) = 0;
   // Flushes a regular file to the disk: 0, or -1.
   virtual int Sync(int handle) = 0;
-  // Takes an advisory lock of `kind` on the open file without waiting: 0
+  // Acquires an advisory lock of `kind` on the open file without waiting: 0
   // when it is held (until that handle is closed), 1 when another open file
   // holds one that conflicts, -1 when the file cannot be locked.
   virtual int Lock(int handle, int kind) = 0;

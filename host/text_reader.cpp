@@ -278,36 +278,36 @@ int TextReader::WholeLine() {
     text_ = raw;
     return kLine;
   }
-  // The room grows to the longest line and stays.
-  if (line_room_.size() < raw.size()) line_room_.resize(raw.size());
+  // The buffer grows to the longest line and stays.
+  if (line_buffer_.size() < raw.size()) line_buffer_.resize(raw.size());
   if (encoding_ == TextEncoding::kEucJp) {
-    const std::optional<std::size_t> n = EucJp_ToSjisForm(raw, line_room_, unheld_);
+    const std::optional<std::size_t> n = EucJp_ToSjisForm(raw, line_buffer_, unheld_);
     if (!n) return kBadText;
-    text_ = std::string_view(line_room_.data(), *n);
+    text_ = std::string_view(line_buffer_.data(), *n);
     return kLine;
   }
   if (encoding_ == TextEncoding::kUtf8 && !checked_ && Utf8_ValidPrefix(raw) != raw.size()) return kBadText;
   const std::size_t reading = std::min(raw.find(rule_.separator), raw.size());
-  const std::size_t n = Utf8_ToSjisForm(raw, reading, line_room_, unheld_);
-  text_ = std::string_view(line_room_.data(), n);
+  const std::size_t n = Utf8_ToSjisForm(raw, reading, line_buffer_, unheld_);
+  text_ = std::string_view(line_buffer_.data(), n);
   utf8_ = raw;
   return kLine;
 }
 
 int TextReader::RawLine(std::string_view& raw) {
-  raw_room_.clear();
+  raw_buffer_.clear();
   if (encoding_ == TextEncoding::kUtf16Le || encoding_ == TextEncoding::kUtf16Be) {
     for (std::string_view ch;;) {
       const int r = NextChar(ch);
-      if (r == kEnd && !raw_room_.empty()) break;
+      if (r == kEnd && !raw_buffer_.empty()) break;
       if (r != kLine) return r;
       if (ch == "\n") {
         ended_ = true;
         break;
       }
-      raw_room_ += ch;
+      raw_buffer_ += ch;
     }
-    raw = raw_room_;
+    raw = raw_buffer_;
     return kLine;
   }
   // Mostly the line lies whole in the block: handed out where it lies.
@@ -322,20 +322,20 @@ int TextReader::RawLine(std::string_view& raw) {
   for (;; bytes = Pending()) {
     if (bytes.empty()) {
       if (state_ == kReadError) return kReadError;
-      if (raw_room_.empty()) return kEnd;
+      if (raw_buffer_.empty()) return kEnd;
       break;
     }
     if (const char* lf = FindByte(bytes, '\n')) {
       const auto k = static_cast<std::size_t>(lf - bytes.data());
-      raw_room_.append(bytes.substr(0, k));
+      raw_buffer_.append(bytes.substr(0, k));
       ended_ = true;
       at_ += k + 1;
       break;
     }
-    raw_room_.append(bytes);
+    raw_buffer_.append(bytes);
     at_ += bytes.size();
   }
-  raw = raw_room_;
+  raw = raw_buffer_;
   return kLine;
 }
 

@@ -138,7 +138,7 @@ class TextReader {
   void Rewind(LineRule rule);
 
  private:
-  // The bytes of the block not yet taken; the next block when none are
+  // The bytes of the block not yet handed out; the next block when none are
   // left; empty at the end of the file or after a read error.
   std::string_view Pending();
   // The next byte of the file, or kNoByte at its end, or kReadError.
@@ -160,7 +160,7 @@ class TextReader {
   int PieceOfBytes();
   int PieceOfChars();
   int WholeLine();
-  // The bytes up to the next line feed, that taken too, into `raw`
+  // The bytes up to the next line feed, that included, into `raw`
   // (valid until the next call); a UTF-16 file's characters in UTF-8.
   int RawLine(std::string_view& raw);
   // The next character of a file that is not Shift-JIS, as checked UTF-8,
@@ -193,8 +193,8 @@ class TextReader {
   std::string_view text_, utf8_;
   bool ended_ = false;
   std::vector<Unheld> unheld_;
-  std::string raw_room_;   // a line that does not lie whole in the block, or of UTF-16
-  std::string line_room_;  // a converted line
+  std::string raw_buffer_;   // a line that does not lie whole in the block, or of UTF-16
+  std::string line_buffer_;  // a converted line
   char piece_[kDosPieceBytes];
   // Converted bytes of a character that the end of a piece cut.
   std::array<char, 4> carried_{};

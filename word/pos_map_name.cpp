@@ -50,28 +50,28 @@ std::string_view Bare(std::string_view folded) { return Trimmed(folded.substr(0,
 
 }  // namespace
 
-std::optional<std::string_view> PosMap_Normalized(std::string_view name, std::span<char, kPosNameMax> room) {
+std::optional<std::string_view> PosMap_Normalized(std::string_view name, std::span<char, kPosNameMax> buffer) {
   // Every character that folds is a three-byte one beginning 0xEF (U+FFxx)
   // or the ideographic space (E3 80 80); a name without them is its own fold.
   if (name.find('\xEF') == std::string_view::npos && name.find("\xE3\x80\x80") == std::string_view::npos) {
     const std::string_view bare = Bare(name);
-    if (bare.size() > room.size()) return std::nullopt;
+    if (bare.size() > buffer.size()) return std::nullopt;
     return bare;
   }
   std::size_t size = 0;
   auto put = [&](std::uint32_t cp) {
     std::array<char, 4> bytes;
     const std::size_t n = Utf8_Encode(cp, bytes);
-    if (size + n > room.size()) return false;
-    for (std::size_t i = 0; i < n; ++i) room[size++] = bytes[i];
+    if (size + n > buffer.size()) return false;
+    for (std::size_t i = 0; i < n; ++i) buffer[size++] = bytes[i];
     return true;
   };
   while (!name.empty()) {
     std::uint32_t cp = 0;
     const int len = Utf8_CharAt(name, cp);
     if (len <= 0) {  // a byte that begins no character stays as it is
-      if (size == room.size()) return std::nullopt;
-      room[size++] = name[0];
+      if (size == buffer.size()) return std::nullopt;
+      buffer[size++] = name[0];
       name.remove_prefix(1);
       continue;
     }
@@ -89,5 +89,5 @@ std::optional<std::string_view> PosMap_Normalized(std::string_view name, std::sp
     if (cp == ':') break;  // the locale suffix, dropped whatever its length
     if (!put(cp)) return std::nullopt;
   }
-  return Bare(std::string_view(room.data(), size));
+  return Bare(std::string_view(buffer.data(), size));
 }

@@ -106,7 +106,7 @@ class Reader {
     if (kana.empty() || word.empty()) return Refuse(line, LineReason::kEmptyField, line.Part(line.text));
     std::string_view stored_kana, stored_word;
     LineReason why;
-    if (!RegFile_StoredKana(kana, kana_room_, stored_kana, why)) return Refuse(line, why, kana);
+    if (!RegFile_StoredKana(kana, kana_buffer_, stored_kana, why)) return Refuse(line, why, kana);
     if (Status st = RegFile_StoredWord(uw_, word, stored_word, why); !st.ok())
       return st.memory() ? st : Refuse(line, why, word);
     if (pos) Record(line, pos_note, *pos);
@@ -149,8 +149,8 @@ class Reader {
   ImportFormat format_;
   ImportFields fields_;
   UW uw_;
-  char kana_room_[kMaxKanaBytes];
-  std::string pos_utf8_, comment_utf8_;  // a Shift-JIS file's names, in rooms kept from line to line
+  char kana_buffer_[kMaxKanaBytes];
+  std::string pos_utf8_, comment_utf8_;  // a Shift-JIS file's names, in buffers kept from line to line
   std::string kana_quoted_, word_quoted_;
   std::vector<Unheld> kana_unheld_, word_unheld_;
 };

@@ -33,7 +33,7 @@ struct Import {
   std::vector<LineRecord> records;
 };
 
-// A new import into `import`; a memory status when there is no room for it.
+// A new import into `import`; a memory status when memory runs out.
 Status Import_New(std::string_view path, std::unique_ptr<Import>& import);
 void Import_Delete(std::unique_ptr<Import> import);
 

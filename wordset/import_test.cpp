@@ -24,7 +24,7 @@ using Word = std::tuple<std::string, std::string, std::uint16_t>;
 
 std::vector<Word> Words(const UWS& set) {
   std::vector<Word> out;
-  for (const UWSItem& item : set.items) out.emplace_back(item.uw().Kana, item.uw().Word, item.uw().Code);
+  for (const UWView& uw : UWS_AllWords(set)) out.emplace_back(uw.Kana, uw.Word, uw.Code);
   return out;
 }
 

@@ -283,9 +283,7 @@ std::string Export_Text(PosFormat format, const UWS& set, std::string_view dict_
                         con::Num(tm.tm_mday), con::Num(tm.tm_hour), con::Num(tm.tm_min),
                         con::Num(tm.tm_sec)});
   }
-  for (const UWSItem& item : set.items) {
-    if (!item.enable) continue;
-    const UWView uw = item.uw();
+  for (const UWView& uw : UWS_Words(set)) {
     const PosMapRow& row = PosMap_Row(uw.Code);
     text += Kana_ToHiragana(uw.Kana);
     text += '\t';

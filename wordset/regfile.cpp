@@ -60,16 +60,16 @@ LineRecord LineRecord_Of(int line, LineReason reason, const TextPart& field) {
 std::optional<LineRecord> RegFile_TypedRefusal(std::string_view utf8, TypedField what) {
   const TextPart typed{utf8, {}, 0};
   if (!Utf8_IsValid(utf8)) return LineRecord_Of(0, LineReason::kNotUtf8, typed);
-  std::string room(utf8.size(), '\0');
+  std::string buffer(utf8.size(), '\0');
   std::vector<Unheld> unheld;
-  room.resize(Utf8_ToSjisForm(utf8, what == TypedField::kReading ? utf8.size() : 0, room, unheld));
-  const TextPart part{room, unheld, 0};
+  buffer.resize(Utf8_ToSjisForm(utf8, what == TypedField::kReading ? utf8.size() : 0, buffer, unheld));
+  const TextPart part{buffer, unheld, 0};
   if (part.HasNoForm()) return LineRecord_Of(0, LineReason::kNoShiftJis, part);
   LineReason why;
   if (what == TypedField::kReading) {
-    char kana_room[kMaxKanaBytes];
+    char kana_buffer[kMaxKanaBytes];
     std::string_view stored;
-    if (!RegFile_StoredKana(part, kana_room, stored, why)) return LineRecord_Of(0, why, part);
+    if (!RegFile_StoredKana(part, kana_buffer, stored, why)) return LineRecord_Of(0, why, part);
   } else if (what == TypedField::kWrittenForm) {
     UW uw;
     std::string_view stored;
@@ -109,7 +109,7 @@ int RegFile_SplitLine(std::string_view line, std::string_view& kana, std::string
   return 1;
 }
 
-bool RegFile_StoredKana(const TextPart& kana, std::span<char, kMaxKanaBytes> room, std::string_view& stored,
+bool RegFile_StoredKana(const TextPart& kana, std::span<char, kMaxKanaBytes> buffer, std::string_view& stored,
                         LineReason& why) {
   if (kana.HasNoForm()) {
     why = LineReason::kNoShiftJis;
@@ -117,7 +117,7 @@ bool RegFile_StoredKana(const TextPart& kana, std::span<char, kMaxKanaBytes> roo
   }
   if (Kana_IsStored(kana.text)) {
     stored = kana.text;
-  } else if (const std::optional<std::string_view> folded = Kana_ToStoredIn(kana.text, room)) {
+  } else if (const std::optional<std::string_view> folded = Kana_ToStoredIn(kana.text, buffer)) {
     stored = *folded;
   } else {
     switch (Kana_Fault(kana.text)) {
@@ -158,7 +158,7 @@ Status RegFile_Read(RegFile& reader, UWS& set) {
   TextReader text = from_input ? TextReader(*Host_Get().input, kWordFileLines) : TextReader(file.get(), kWordFileLines);
   if (!text.Start(Host_Get().mode)) return File_Failed(Err::kRegFileCannotRead);
   UW uw;
-  char kana_room[kMaxKanaBytes];
+  char kana_buffer[kMaxKanaBytes];
   auto refuse = [&](const TextLine& piece, LineReason why, std::string_view field) {
     reader.records.push_back(LineRecord_Of(piece.number, why, piece.Part(field)));
     ++reader.refused;
@@ -177,7 +177,7 @@ Status RegFile_Read(RegFile& reader, UWS& set) {
     // reading stops and command f writes nothing.
     std::string_view stored_kana, stored_word;
     LineReason why;
-    if (!RegFile_StoredKana(piece.Part(kana), kana_room, stored_kana, why)) {
+    if (!RegFile_StoredKana(piece.Part(kana), kana_buffer, stored_kana, why)) {
       refuse(piece, why, kana);
       continue;
     }

@@ -100,7 +100,7 @@ struct RegFile {
   int refused = 0;  // lines refused
 };
 
-// A new reader into `reader`; a memory status when there is no room for it.
+// A new reader into `reader`; a memory status when memory runs out.
 Status RegFile_New(std::string_view path, std::unique_ptr<RegFile>& reader);
 void RegFile_Delete(std::unique_ptr<RegFile> reader);
 
@@ -119,9 +119,9 @@ int RegFile_SplitLine(std::string_view line, std::string_view& kana, std::string
 
 // The stored forms of a word line's fields, shared with command i. The
 // reading: true with its stored form in `stored` (the field itself when it
-// is in that form already, else in `room`), or false with the reason in
+// is in that form already, else in `buffer`), or false with the reason in
 // `why`. The written form: Ok with the form in `stored` (valid while `uw`
 // holds it), Refused with the reason in `why`, or a memory status.
-bool RegFile_StoredKana(const TextPart& kana, std::span<char, kMaxKanaBytes> room, std::string_view& stored,
+bool RegFile_StoredKana(const TextPart& kana, std::span<char, kMaxKanaBytes> buffer, std::string_view& stored,
                         LineReason& why);
 Status RegFile_StoredWord(UW& uw, const TextPart& word, std::string_view& stored, LineReason& why);

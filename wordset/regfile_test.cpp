@@ -79,10 +79,10 @@ TEST(RegFileStoredKanaTest, AsTheSetterStoresIt) {
                                   std::string(17, 'A')}) {
     auto by_setter = UW_New();
     const bool set = UW_SetKana(*by_setter, text).ok() && !by_setter->Kana->empty();
-    char room[kMaxKanaBytes];
+    char buffer[kMaxKanaBytes];
     std::string_view got = "untouched";
     LineReason why = LineReason::kInstruction;
-    ASSERT_EQ(RegFile_StoredKana(TextPart{text, {}, 0}, room, got, why), set) << text;
+    ASSERT_EQ(RegFile_StoredKana(TextPart{text, {}, 0}, buffer, got, why), set) << text;
     if (!set) {
       EXPECT_NE(why, LineReason::kInstruction) << text;
       continue;
@@ -148,10 +148,10 @@ class RegFileReadTest : public ::testing::Test {
   // reading,written,code of each item of the set, in set order.
   std::vector<std::string> Words() const {
     std::vector<std::string> out;
-    for (const UWSItem& item : set_->items) {
+    for (const UWView& uw : UWS_AllWords(*set_)) {
       char code[8];
-      std::snprintf(code, sizeof code, "%04x", item.uw().Code);
-      out.push_back(std::string(item.uw().Kana) + "," + std::string(item.uw().Word) + "," + code);
+      std::snprintf(code, sizeof code, "%04x", uw.Code);
+      out.push_back(std::string(uw.Kana) + "," + std::string(uw.Word) + "," + code);
     }
     return out;
   }
@@ -217,7 +217,7 @@ TEST_F(RegFileReadTest, WordsGetTheirReadingsPositions) {
   Write(kAi + "," + kLove + "\r\n" + kGakko + "," + kSchool + "\r\n");
   ASSERT_TRUE(Read());
   ASSERT_EQ(UWS_GetCount(*set_), 2);
-  for (const UWSItem& item : set_->items) EXPECT_EQ(item.uw().Position, Rom_Position(item.uw().Kana));
+  for (const UWView& uw : UWS_AllWords(*set_)) EXPECT_EQ(uw.Position, Rom_Position(uw.Kana));
 }
 
 // A word that is there already, from the dictionary or from a line before,

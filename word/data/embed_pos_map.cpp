@@ -126,8 +126,8 @@ int main(int argc, char** argv) {
     };
     // An import name, as an import compares it.
     auto name = [&](const std::string& text) {
-      std::array<char, kPosNameMax> room;
-      const std::optional<std::string_view> normal = PosMap_Normalized(text, room);
+      std::array<char, kPosNameMax> buffer;
+      const std::optional<std::string_view> normal = PosMap_Normalized(text, buffer);
       if (!normal) Fail(file, lineno, "a name longer than " + std::to_string(kPosNameMax) + " bytes: " + text);
       if (*normal != text) Fail(file, lineno, "a name that an import compares as " + std::string(*normal) + ": " + text);
       return text;
