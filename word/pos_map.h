@@ -72,9 +72,9 @@ inline constexpr std::size_t kPosNameMax = 48;
 // ideographic space as a space) and half-width katakana as full-width (with
 // a ﾞ or ﾟ after it as the one kana they make), then the locale suffix (from
 // the first ':', as in 名詞:ja) and the spaces around it dropped. A view of
-// `name` itself where nothing folds, else of `room`; none when the folded
-// name does not fit in `room` (it is then no name of the map).
-std::optional<std::string_view> PosMap_Normalized(std::string_view name, std::span<char, kPosNameMax> room);
+// `name` itself where nothing folds, else of `buffer`; none when the folded
+// name does not fit in `buffer` (it is then no name of the map).
+std::optional<std::string_view> PosMap_Normalized(std::string_view name, std::span<char, kPosNameMax> buffer);
 
 // The texts PosMap_Import looks up, found by their hash: tables of a
 // power-of-two size, at most half full, that the build makes
