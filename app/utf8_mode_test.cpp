@@ -403,7 +403,8 @@ TEST_F(Utf8ModeTest, WordFileToldWholeOnTheHostsConsole) {
     Outcome i = Run({"i", "-x", "-n", mode, O(), "w.txt"});
     EXPECT_EQ(i.status, 2) << mode;  // a line refused
     const bool utf8 = std::string_view(mode) == "-u";
-    const std::string summary = Filled(msg::kImportSummary, {"w.txt", "2", "2", "1", "0"}) +
+    const std::string summary = (utf8 ? HostSaid(msg::kImportSummary, {"w.txt", "2", "2", "1", "0"})
+                                      : Filled(msg::kImportSummary, {"w.txt", "2", "2", "1", "0"})) +
                                 Filled(msg::kImportDryRun) +
                                 Filled(msg::kImportFound, {msg::kFormatWordFile, msg::kEncodingShiftJis}) +
                                 Filled(msg::kImportSummaryEnd);
