@@ -80,5 +80,14 @@ expect '-o:MY.DIC ' marunote -o:M
 expect '-o=sub/' marunote -o=s
 expect 'MY.DIC' marunote -o M
 
+# Sourcing the file registers the function for the command, as the loader
+# of bash-completion expects of a file named after the command.
+if [[ $(complete -p marunote 2>/dev/null) == 'complete -F _marunote marunote' ]]; then
+    passed=$((passed + 1))
+else
+    failed=$((failed + 1))
+    echo "sourcing the file registers no completion for marunote"
+fi
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
