@@ -24,7 +24,7 @@ grep 'tests passed' "$work/build.log"
 deb=$work/marunote_${version}_$arch.deb
 [ -f "$deb" ] || fail "no $deb"
 
-lintian --info --fail-on error,warning "$work/marunote_${version}_$arch.changes"
+lintian --display-info --fail-on error,warning "$work/marunote_${version}_$arch.changes"
 
 root=$work/root
 dpkg -x "$deb" "$root"
