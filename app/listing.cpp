@@ -10,7 +10,7 @@ namespace {
 // and the abbreviation (`with_word`). A word without a written form (a
 // record not yet filled) has no field for it.
 void PrintLine(con::Line& line, const con::Message& with_word, const UWView& uw) {
-  const con::Field name = con::Text(Pos_ToName(uw.Pos));
+  const con::Field name = con::Text(Pos_ToName(uw.Code));
   if (uw.Word.empty()) {
     line.Say(msg::kLineNoWord, {con::Text(Str_Clip(uw.Kana)), name});
     return;
@@ -57,11 +57,11 @@ void UWS_Dump(const UWS& set, std::optional<std::string_view> filter) {
 void UW_Dump(con::Line& line, const UWView& uw) {
   const con::Field kana = con::Text(Str_Clip(uw.Kana));
   if (uw.Word.empty()) {
-    line.Say(msg::kDumpLineNoWord, {con::Num(uw.Pos), con::Num(uw.RomPos), kana});
+    line.Say(msg::kDumpLineNoWord, {con::Num(uw.Code), con::Num(uw.Position), kana});
     return;
   }
   char display[kMaxWordBytes];
-  line.Say(msg::kDumpLine, {con::Num(uw.Pos), con::Num(uw.RomPos), kana, con::Text(Word_ToDisplayIn(uw.Word, display))});
+  line.Say(msg::kDumpLine, {con::Num(uw.Code), con::Num(uw.Position), kana, con::Text(Word_ToDisplayIn(uw.Word, display))});
 }
 
 void UW_PrintFileLine(con::Line& out, const UWView& uw) { PrintLine(out, msg::kFileLine, uw); }

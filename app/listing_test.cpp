@@ -27,11 +27,11 @@ class ListingTest : public ::testing::Test {
     Add(Sjis("ﾔﾏﾀﾞ"), Sjis("山田"), 0x8008);
     Add("ABC", Sjis("Ａ"), 0);
   }
-  void Add(std::string_view kana, std::string_view word, std::uint16_t pos) {
+  void Add(std::string_view kana, std::string_view word, std::uint16_t code) {
     UW uw;
     ASSERT_EQ(UW_SetKana(uw, kana), 1);
     ASSERT_EQ(UW_SetWord(uw, word), 1);
-    UW_SetPos(uw, pos);
+    UW_SetPos(uw, code);
     ASSERT_EQ(UWS_AddItem(*set_, uw), 1);
   }
   std::unique_ptr<UWS> set_;

@@ -86,9 +86,9 @@ void PutWord(std::string& f, std::size_t at, unsigned v) {
 
 // One entry of the word area: the reading (when it has one) and the written
 // form as stored, then the part of speech and the position, low byte first.
-std::string Entry(const std::string& texts, unsigned pos, unsigned rompos) {
+std::string Entry(const std::string& texts, unsigned code, unsigned position) {
   std::string e = texts;
-  for (unsigned v : {pos, rompos}) {
+  for (unsigned v : {code, position}) {
     e += static_cast<char>(v & 0xFF);
     e += static_cast<char>(v >> 8);
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "host/console.h"
+#include "host/file.h"
 #include "host/messages.h"
 
 namespace {
@@ -49,7 +50,8 @@ std::string_view Why(LineReason reason) {
 int Report(const Status& status, std::string_view subject) {
   if (status.ok()) return 1;
   if (const con::Message line = Status_Line(status.code); !line.text().empty())
-    con::Say(con::kErr, line, {con::Raw(subject), con::Num(status.number)});
+    con::Say(con::kErr, line,
+             {con::Shown(con::Raw(subject)), con::Num(status.number), con::Raw(File_Reason(status.error))});
   return 0;
 }
 

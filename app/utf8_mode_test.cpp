@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -115,7 +117,7 @@ TEST_F(Utf8ModeTest, StatusNamesTheFileAsGiven) {
   for (const char* mode : {"-u", "-s"}) {
     Outcome m = Run({"l", "-x", mode, O(missing)});
     EXPECT_EQ(m.status, 1);
-    EXPECT_EQ(m.err, std::string(mode) == "-u" ? Filled(msg::kDictReadCannotOpen, {missing})
+    EXPECT_EQ(m.err, std::string(mode) == "-u" ? HostSaid(msg::kDictReadCannotOpen, {missing, std::strerror(ENOENT)})
                                                : Said(msg::kDictReadCannotOpen, {missing}));
   }
 }

@@ -57,10 +57,10 @@ std::vector<Entry> MakeWords(std::size_t n, std::uint32_t seed = 20261220) {
   return out;
 }
 
-std::unique_ptr<UW> MakeUW(const Entry& e, std::uint16_t pos = 0x8008) {
+std::unique_ptr<UW> MakeUW(const Entry& e, std::uint16_t code = 0x8008) {
   std::unique_ptr<UW> uw = UW_New();
   if (!uw || !UW_SetKana(*uw, e.kana) || !UW_SetWord(*uw, e.word)) std::abort();
-  UW_SetPos(*uw, pos);
+  UW_SetPos(*uw, code);
   return uw;
 }
 

@@ -1,7 +1,7 @@
 // The word area: 80 buckets back to back, one per index character, each a
 // plain run of entries
 //
-//   [reading] written-form pos:2 rompos:2
+//   [reading] written-form code:2 position:2
 //
 // delimited by byte classes alone: a reading never holds a lead byte, a
 // written form never a control byte, and the reading is left out when it
@@ -61,7 +61,7 @@ Status Dict_DecodeBucket(std::span<const std::uint8_t> bytes, UWS& set) {
   auto take_reading = [&](std::string_view reading) {
     if (Kana_IsStored(reading)) {
       entry.Kana = reading;
-      entry.RomPos = kRomPosPending;
+      entry.Position = kPositionPending;
       return Status::Ok();
     }
     Status st = UW_SetKana(other, reading);
@@ -101,7 +101,7 @@ Status Dict_DecodeBucket(std::span<const std::uint8_t> bytes, UWS& set) {
       }
       if (p == n) return Status::Ok();
       if (Status st = take_word(Bytes(bytes, s, p), codes); !st.ok()) return Broken(st);
-      entry.Pos = static_cast<std::uint16_t>(bytes[p] | at(p + 1) << 8);
+      entry.Code = static_cast<std::uint16_t>(bytes[p] | at(p + 1) << 8);
       if (Status st = UWS_AddItem(set, entry); !st.ok()) return Broken(st);
       s = p + 4;
       p += 5;

@@ -29,8 +29,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-void Disable(UWS& set, const std::string& kana, const std::string& word, std::uint16_t pos) {
-  UWS_DisableItem(set, *MakeWord(kana, word, pos));
+void Disable(UWS& set, const std::string& kana, const std::string& word, std::uint16_t code) {
+  UWS_DisableItem(set, *MakeWord(kana, word, code));
 }
 
 // The words of a set as (reading, written form, code), enabled ones only.
@@ -38,7 +38,7 @@ using Entry = std::tuple<std::string, std::string, std::uint16_t>;
 std::vector<Entry> Enabled(const UWS& set) {
   std::vector<Entry> out;
   for (const UWSItem& it : set.items)
-    if (it.enable) out.emplace_back(it.uw().Kana, it.uw().Word, it.uw().Pos);
+    if (it.enable) out.emplace_back(it.uw().Kana, it.uw().Word, it.uw().Code);
   return out;
 }
 
@@ -180,7 +180,7 @@ TEST(CodecTest, ReadingIsLeftOutAfterAnEqualReadingOfAnEnabledWord) {
 TEST(CodecTest, RoundTripsKeepEveryWordAndEveryByte) {
   struct Word {
     std::string kana, word;
-    std::uint16_t pos;
+    std::uint16_t code;
     bool disabled;
   };
   struct Case {
@@ -214,9 +214,9 @@ TEST(CodecTest, RoundTripsKeepEveryWordAndEveryByte) {
 
   for (const Case& c : cases) {
     auto set = UWS_New();
-    for (const Word& w : c.words) Add(*set, w.kana, w.word, w.pos);
+    for (const Word& w : c.words) Add(*set, w.kana, w.word, w.code);
     for (const Word& w : c.words)
-      if (w.disabled) Disable(*set, w.kana, w.word, w.pos);
+      if (w.disabled) Disable(*set, w.kana, w.word, w.code);
     Encoded e(*set);
     EXPECT_EQ(e.err, "") << c.name;
     EXPECT_TRUE(e.RestIsZero()) << c.name;
@@ -390,7 +390,7 @@ TEST(CodecTest, StoredPositionsAreIgnoredAndRewritten) {
   const Bytes stored = {0xB1, 0xB2, 0x88, 0xA4, 0x02, 0x80, 0xFF, 0x7F, 0x97, 0x95, 0x08, 0x80, 0x00, 0x00};
   auto set = UWS_New();
   ASSERT_EQ(Dict_DecodeBucket(stored, *set), kWordsRead);
-  for (const UWSItem& it : set->items) EXPECT_EQ(it.uw().RomPos, Rom_Position(kAi));
+  for (const UWSItem& it : set->items) EXPECT_EQ(it.uw().Position, Rom_Position(kAi));
   Encoded e(*set);
   EXPECT_EQ(e.Used(), (Bytes{0xB1, 0xB2, 0x88, 0xA4, 0x02, 0x80, 0x4D, 0x00, 0x97, 0x95, 0x08, 0x80,
                              0x4D, 0x00}));

@@ -44,7 +44,7 @@ Status OpenLocked(Dict& dict, FileHandle& file, FileStatus& st, bool& missing) {
     }
     if (!file.is_open()) {
       missing = true;
-      return Status::Failed(Err::kDictReadCannotOpen);
+      return File_Failed(Err::kDictReadCannotOpen);
     }
     if (File_StatOpen(file.get(), st) != 0) return Status::Failed(Err::kDictReadCannotRead);
     // A FIFO would wait for a writer, a device or folder is no dictionary.

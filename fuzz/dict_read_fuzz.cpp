@@ -24,7 +24,7 @@ namespace {
 
 using Key = std::tuple<std::string, std::string, std::uint16_t>;
 
-Key KeyOf(const UWView& uw) { return {std::string(uw.Kana), std::string(uw.Word), uw.Pos}; }
+Key KeyOf(const UWView& uw) { return {std::string(uw.Kana), std::string(uw.Word), uw.Code}; }
 
 // Every word the set holds is in its stored form.
 void CheckStored(const UWS& set) {

@@ -27,7 +27,7 @@ using Key = std::tuple<std::string, std::string, std::uint16_t>;
 
 std::vector<Key> Keys(const UWS& set) {
   std::vector<Key> keys;
-  for (const UWSItem& item : set.items) keys.emplace_back(item.uw().Kana, item.uw().Word, item.uw().Pos);
+  for (const UWSItem& item : set.items) keys.emplace_back(item.uw().Kana, item.uw().Word, item.uw().Code);
   return keys;
 }
 
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(uw.Word.size() >= 2 && uw.Word.size() <= kMaxWordBytes && uw.Word.size() % 2 == 0);
     for (std::size_t i = 0; i < uw.Word.size(); i += 2)
       FUZZ_CHECK(IsLeadByte(static_cast<std::uint8_t>(uw.Word[i])));
-    FUZZ_CHECK(KnownCode(uw.Pos));
+    FUZZ_CHECK(KnownCode(uw.Code));
   }
 
   // A word file gives the words that command f registers of it, on the

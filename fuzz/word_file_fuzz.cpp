@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(uw.Word.size() >= 2 && uw.Word.size() <= kMaxWordBytes && uw.Word.size() % 2 == 0);
       for (std::size_t i = 0; i < uw.Word.size(); i += 2)
         FUZZ_CHECK(IsLeadByte(static_cast<std::uint8_t>(uw.Word[i])));
-      expected.emplace_back(uw.Kana, uw.Word, Pos_FromName(Pos_ToName(uw.Pos)));
+      expected.emplace_back(uw.Kana, uw.Word, Pos_FromName(Pos_ToName(uw.Code)));
     }
 
     // l, then f into an empty set.
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(console.out.empty() && console.err.empty());
     }
     std::vector<Key> got;
-    for (const UWSItem& item : back->items) got.emplace_back(item.uw().Kana, item.uw().Word, item.uw().Pos);
+    for (const UWSItem& item : back->items) got.emplace_back(item.uw().Kana, item.uw().Word, item.uw().Code);
     std::sort(expected.begin(), expected.end());
     std::sort(got.begin(), got.end());
     FUZZ_CHECK(got == expected);

@@ -6,10 +6,12 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "host/copy.h"
 #include "host/host.h"
+#include "host/messages.h"
 #include "host/utf8.h"
 
 namespace con {
@@ -254,7 +256,8 @@ Line::Line(Stream s, Sink& sink, Mode mode) : stream_(s), sink_(&sink), dos_(mod
 // message, and any other, goes segment by segment.
 void Line::Say(const Message& message, std::initializer_list<Field> fields) {
   const std::size_t longest = message.dos_size() + kDosReadAhead + message.directives() * 2 * kShortField;
-  if (!dos_ || fields.size() < message.directives() || (longest > kRoom - used_ && !SendFor(longest)))
+  if (!dos_) return SayBySegments(message.Host(), fields);
+  if (fields.size() < message.directives() || (longest > kRoom - used_ && !SendFor(longest)))
     return SayBySegments(message, fields);
   char* out = room_ + used_;
   const Field* field = fields.begin();
@@ -309,6 +312,8 @@ void Line::PutUtf8(const Segment& segment, const Field* field) {
   if (!field) return;
   if (field->kind == Field::kNumber)
     AppendNumber(segment, field->number);
+  else if (field->shown)
+    AppendShown(*field);
   else if (field->kind == Field::kText)
     AppendConverted(field->bytes);
   else
@@ -378,6 +383,56 @@ void Line::AppendConverted(std::string_view text) {
     out += len;
   }
   used_ = static_cast<std::size_t>(out - room_);
+}
+
+// A field shown in a message on the UTF-8 console: character by character,
+// converted where it is the program's text, each control character and
+// each byte that is no UTF-8 escaped, cut after kShownChars characters.
+void Line::AppendShown(const Field& field) {
+  std::string_view rest = field.bytes;
+  for (std::size_t shown = 0; !rest.empty(); ++shown) {
+    if (shown == kShownChars) {
+      AppendConverted(msg::kEllipsis.text());
+      return;
+    }
+    std::array<char, 4> ch{};
+    std::size_t len = 0;
+    if (field.kind == Field::kText) {
+      rest.remove_prefix(Sjis_CharToUtf8(rest, ch, len));
+    } else {
+      std::uint32_t cp = 0;
+      const int n = Utf8_CharAt(rest, cp);
+      if (n <= 0) {
+        AppendEscaped("\\x%02X", static_cast<std::uint8_t>(rest[0]));
+        rest.remove_prefix(1);
+        continue;
+      }
+      len = static_cast<std::size_t>(n);
+      std::copy_n(rest.data(), len, ch.begin());
+      rest.remove_prefix(len);
+    }
+    std::uint32_t cp = 0;
+    Utf8_CharAt(std::string_view(ch.data(), len), cp);
+    if (cp == '\n') {
+      Append("\\n");
+    } else if (cp == '\t') {
+      Append("\\t");
+    } else if (cp == '\r') {
+      Append("\\r");
+    } else if (cp < 0x20 || cp == 0x7F) {
+      AppendEscaped("\\x%02X", cp);
+    } else if (cp >= 0x80 && cp < 0xA0) {
+      AppendEscaped("\\u%04X", cp);
+    } else {
+      Append(std::string_view(ch.data(), len));
+    }
+  }
+}
+
+void Line::AppendEscaped(const char* form, std::uint32_t code) {
+  char buf[8];
+  const int n = std::snprintf(buf, sizeof buf, form, static_cast<unsigned>(code));
+  Append(std::string_view(buf, static_cast<std::size_t>(n)));
 }
 
 void Line::AppendNumber(const Segment& segment, long n) {

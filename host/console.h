@@ -59,14 +59,26 @@ enum class Mode { kDos, kUtf8 };
 
 // One field of a message: bytes the user gave (passed as they are), the
 // program's own Shift-JIS text (converted on a UTF-8 console), or a number.
+// A field shown to the user in a message rather than given as data (a file
+// name, a field of a refused line) is, on the host's UTF-8 console, cut
+// after kShownChars characters with an ellipsis, and each control
+// character in it, and each byte that is no UTF-8, is written escaped (\n,
+// \x1B, \u009B) instead of reaching the terminal. The handheld's console
+// writes it as it is.
 struct Field {
   enum Kind { kRaw, kText, kNumber } kind;
   std::string_view bytes;
   long number = 0;
+  bool shown = false;
 };
 constexpr Field Raw(std::string_view bytes) { return {Field::kRaw, bytes}; }
 constexpr Field Text(std::string_view text) { return {Field::kText, text}; }
 constexpr Field Num(long n) { return {Field::kNumber, {}, n}; }
+constexpr Field Shown(Field field) {
+  field.shown = true;
+  return field;
+}
+inline constexpr std::size_t kShownChars = 48;
 
 // A line put together before it goes out: the messages said on it are
 // written into the room here, converted and with their line ends
@@ -96,6 +108,8 @@ class Line {
   void Append(std::string_view bytes);
   void AppendWidened(std::string_view bytes);
   void AppendConverted(std::string_view text);
+  void AppendShown(const Field& field);
+  void AppendEscaped(const char* form, std::uint32_t code);
   void AppendNumber(const Segment& segment, long n);
   void Send();
 

@@ -350,3 +350,49 @@ TEST(ConsoleTest, ReadAnswerTakesOneLineOfStandardInput) {
     EXPECT_EQ(input.Unread(), c.unread) << c.name;
   }
 }
+
+TEST(ConsoleTest, HostConsoleSaysTheHostTextWithTheFieldsItTakes) {
+  const MessageOf dos("cannot open %s\n"), host("marunote: %s: cannot open: %s\n");
+  const con::Message& d = dos;
+  const con::Message both(d.text(), d.segments(), &static_cast<const con::Message&>(host));
+  for (con::Mode mode : {con::Mode::kDos, con::Mode::kUtf8}) {
+    ConsoleCapture cap;
+    Host_Get().mode = mode;
+    // The handheld's text leaves out the reason the host's text gives.
+    con::Say(con::kErr, both, {con::Raw("A.DIC"), con::Raw("No such file or directory")});
+    EXPECT_EQ(cap.err, mode == con::Mode::kDos ? "cannot open A.DIC\r\n"
+                                               : "marunote: A.DIC: cannot open: No such file or directory\n");
+  }
+}
+
+TEST(ConsoleTest, ShownFieldIsCutAndEscapedOnTheHostConsoleOnly) {
+  const MessageOf line("[%s]\n");
+  const std::string long_name(60, 'a');
+  struct Case {
+    std::string bytes;
+    bool text;  // the program's text, not the user's bytes
+    std::string host;
+  } cases[] = {
+      {"a\nb\tc\x1B[31m", false, "a\\nb\\tc\\x1B[31m"},
+      {"\xC2\x9B" "2J", false, "\\u009B2J"},
+      {"\xFF\x82\xA0", false, "\\xFF\\x82\\xA0"},  // no UTF-8: escaped byte by byte
+      {long_name, false, std::string(con::kShownChars, 'a') + "…"},
+      {std::string(con::kShownChars, 'a'), false, std::string(con::kShownChars, 'a')},
+      {Sjis("辞書\n"), true, "辞書\\n"},  // the program's text converted, then escaped
+  };
+  for (const Case& c : cases) {
+    const con::Field field = c.text ? con::Text(c.bytes) : con::Raw(c.bytes);
+    for (con::Mode mode : {con::Mode::kDos, con::Mode::kUtf8}) {
+      ConsoleCapture cap;
+      Host_Get().mode = mode;
+      con::Say(con::kErr, line, {con::Shown(field)});
+      if (mode == con::Mode::kUtf8) {
+        EXPECT_EQ(cap.err, "[" + c.host + "]\n") << c.host;
+      } else {
+        std::string widened;
+        for (char ch : c.bytes) widened += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+        EXPECT_EQ(cap.err, "[" + widened + "]\r\n") << c.host;
+      }
+    }
+  }
+}

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -199,6 +200,14 @@ int File_Remove(const std::string& path) { return Fs().Remove(path); }
 int File_SyncFolder(const std::string& folder) { return Fs().SyncFolder(folder); }
 std::uint32_t File_User() { return Fs().User(); }
 int File_Error() { return Fs().Error(); }
+
+Status File_Failed(Err code, long number) {
+  Status st = Status::Failed(code, number);
+  st.error = File_Error();
+  return st;
+}
+
+std::string_view File_Reason(int error) { return error ? std::strerror(error) : std::string_view(); }
 
 std::string File_Folder(const std::string& path) {
   std::size_t slash = path.find_last_of('/');

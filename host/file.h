@@ -11,6 +11,9 @@
 #include <ctime>
 #include <span>
 #include <string>
+#include <string_view>
+
+#include "host/status.h"
 
 // Access modes of File_Open.
 inline constexpr int kFileRead = 0;
@@ -112,6 +115,10 @@ int File_Remove(const std::string& path);
 int File_SyncFolder(const std::string& folder);
 std::uint32_t File_User();
 int File_Error();
+// A failure of `code` for the call that failed last, its reason kept.
+Status File_Failed(Err code, long number = 0);
+// The system's words for `error` (strerror), for the host's console.
+std::string_view File_Reason(int error);
 
 // The folder part of `path` ("" for none: the current folder) and its name.
 std::string File_Folder(const std::string& path);

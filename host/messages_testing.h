@@ -15,6 +15,7 @@
 
 #include "host/data/message_grammar.h"
 #include "host/message.h"
+#include "host/utf8.h"
 
 // `text` as the Shift-JIS console sends it: every LF as CR LF.
 inline std::string OnConsole(std::string_view text) {
@@ -87,6 +88,21 @@ inline std::string Filled(std::string_view message, std::initializer_list<std::s
   for (std::size_t i = 1; i < parts.size(); ++i) {
     if (field != fields.end()) out += *field++;
     out += parts[i];
+  }
+  return out;
+}
+
+// A catalogue message as the host's UTF-8 console says it: its host text
+// where it has one, in UTF-8, with `fields` (as the user gave them) in place
+// of its directives.
+inline std::string HostSaid(const con::Message& message, std::initializer_list<std::string_view> fields = {}) {
+  const std::vector<std::string> parts = TextParts(message.Host().text());
+  EXPECT_EQ(fields.size() + 1, parts.size()) << "fields for: " << message.Host().text();
+  std::string out = Sjis_ToUtf8(parts.front());
+  auto field = fields.begin();
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    if (field != fields.end()) out += *field++;
+    out += Sjis_ToUtf8(parts[i]);
   }
   return out;
 }

@@ -64,6 +64,7 @@ struct [[nodiscard]] Status {
   Kind kind = kOk;
   Err code = Err::kNone;  // kFailed, kMemory
   long number = 0;        // the line's %d, where it has one
+  int error = 0;          // the system's reason (an errno), where one failed
 
   static Status Ok() { return {}; }
   // A text or word that is not accepted; the caller says how.

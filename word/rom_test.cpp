@@ -34,7 +34,7 @@ TEST(RomPositionTest, CountsRowsBeforeAndSingleRows) {
   const SmallTable small;
   struct {
     std::string kana;
-    std::uint16_t pos;
+    std::uint16_t position;
   } cases[] = {
       {"", 8},          {"0", 9},          {"00", 9},         {"028", 9},
       {"029", 10},      {"048", 10},       {"049", 11},       {"1", 12},
@@ -42,7 +42,7 @@ TEST(RomPositionTest, CountsRowsBeforeAndSingleRows) {
       {k16 + "Q", 14},  {"B", 14},         {Sjis("ｱ"), 15},   {Sjis("ｱｱﾅ"), 15},
       {Sjis("ｱｱﾅｱ"), 16}, {Sjis("ﾝ"), 17}, {Sjis("ﾝﾝ"), 17},
   };
-  for (const auto& c : cases) EXPECT_EQ(Rom_PositionIn(small.table, c.kana), c.pos) << c.kana;
+  for (const auto& c : cases) EXPECT_EQ(Rom_PositionIn(small.table, c.kana), c.position) << c.kana;
 }
 
 // A walk with a cursor gives every reading the position a search gives it,

@@ -39,7 +39,7 @@ std::unique_ptr<UW> UW_New() { return Mem_New<UW>(); }
 
 Status UW_SetKana(UW& uw, std::string_view text) {
   Status st = StoreText(uw.Kana, text, Kana_IsStored, Kana_ToStored, Err::kNoMemoryKana);
-  if (st.ok()) uw.RomPos = Rom_Position(*uw.Kana);
+  if (st.ok()) uw.Position = Rom_Position(*uw.Kana);
   return st;
 }
 
@@ -57,7 +57,7 @@ Status UW_StoredWord(UW& uw, std::string_view text, std::string_view& stored) {
   return st;
 }
 
-void UW_SetPos(UW& uw, std::uint16_t code) { uw.Pos = code; }
+void UW_SetPos(UW& uw, std::uint16_t code) { uw.Code = code; }
 
 int UW_KanaStartsWith(const UWView& uw, char c) {
   return !uw.Kana.empty() && uw.Kana.front() == c;
@@ -72,9 +72,9 @@ std::string_view UW_Pack(const UWView& uw, std::span<std::uint8_t> dest, std::st
   auto out = dest.begin();
   if (uw.Kana != prev) out = std::copy(uw.Kana.begin(), uw.Kana.end(), out);
   out = std::copy(uw.Word.begin(), uw.Word.end(), out);
-  *out++ = static_cast<std::uint8_t>(uw.Pos & 0xFF);
-  *out++ = static_cast<std::uint8_t>(uw.Pos >> 8);
-  *out++ = static_cast<std::uint8_t>(uw.RomPos & 0xFF);
-  *out++ = static_cast<std::uint8_t>(uw.RomPos >> 8);
+  *out++ = static_cast<std::uint8_t>(uw.Code & 0xFF);
+  *out++ = static_cast<std::uint8_t>(uw.Code >> 8);
+  *out++ = static_cast<std::uint8_t>(uw.Position & 0xFF);
+  *out++ = static_cast<std::uint8_t>(uw.Position >> 8);
   return uw.Kana;
 }

@@ -15,13 +15,13 @@
 // A built-in position not worked out yet (no reading has it): a word set
 // works it out from the reading when the word is first asked for, so that
 // what only reads, shows or refuses words never looks for the marker.
-inline constexpr std::uint16_t kRomPosPending = 0xFFFF;
+inline constexpr std::uint16_t kPositionPending = 0xFFFF;
 
 struct UW {
   std::optional<std::string> Kana;  // stored reading, 0 to 16 bytes
   std::optional<std::string> Word;  // stored written form, 2 to 32 bytes
-  std::uint16_t Pos = 0;
-  std::uint16_t RomPos = 0;  // follows every successful UW_SetKana
+  std::uint16_t Code = 0;
+  std::uint16_t Position = 0;  // follows every successful UW_SetKana
 };
 
 // A word's fields where they lie: in a UW, in a word set's own storage, or
@@ -29,18 +29,18 @@ struct UW {
 struct UWView {
   std::string_view Kana;
   std::string_view Word;
-  std::uint16_t Pos = 0;
-  std::uint16_t RomPos = 0;
+  std::uint16_t Code = 0;
+  std::uint16_t Position = 0;
 
   UWView() = default;
-  UWView(std::string_view kana, std::string_view word, std::uint16_t pos, std::uint16_t rom_pos)
-      : Kana(kana), Word(word), Pos(pos), RomPos(rom_pos) {}
+  UWView(std::string_view kana, std::string_view word, std::uint16_t code, std::uint16_t position)
+      : Kana(kana), Word(word), Code(code), Position(position) {}
   // A UW is read through its view wherever a view is asked for.
   UWView(const UW& uw)  // NOLINT(google-explicit-constructor)
       : Kana(uw.Kana ? std::string_view(*uw.Kana) : std::string_view()),
         Word(uw.Word ? std::string_view(*uw.Word) : std::string_view()),
-        Pos(uw.Pos),
-        RomPos(uw.RomPos) {}
+        Code(uw.Code),
+        Position(uw.Position) {}
 };
 
 // A new empty record, or none when memory runs out (kNoMemoryWord).
@@ -62,7 +62,7 @@ void UW_SetPos(UW& uw, std::uint16_t code);
 inline int UW_Compare(const UWView& a, const UWView& b) {
   if (int c = a.Kana.compare(b.Kana)) return c;
   if (int c = a.Word.compare(b.Word)) return c;
-  return a.Pos < b.Pos ? -1 : (a.Pos > b.Pos ? 1 : 0);
+  return a.Code < b.Code ? -1 : (a.Code > b.Code ? 1 : 0);
 }
 
 int UW_KanaStartsWith(const UWView& uw, char c);

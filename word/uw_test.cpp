@@ -16,11 +16,11 @@ namespace {
 const std::string kYamada = Sjis("ﾔﾏﾀﾞ");
 const std::string kYamadaKanji = Sjis("山田");
 
-std::unique_ptr<UW> Make(std::string_view kana, std::string_view word, std::uint16_t pos = 0) {
+std::unique_ptr<UW> Make(std::string_view kana, std::string_view word, std::uint16_t code = 0) {
   auto uw = UW_New();
   EXPECT_EQ(UW_SetKana(*uw, kana), 1) << kana;
   EXPECT_EQ(UW_SetWord(*uw, word), 1) << word;
-  UW_SetPos(*uw, pos);
+  UW_SetPos(*uw, code);
   return uw;
 }
 
@@ -35,13 +35,13 @@ TEST(UWTest, SettersStoreFoldedFormsAndKeepOldOnRefusal) {
   auto uw = UW_New();
   ASSERT_EQ(UW_SetKana(*uw, Sjis("やまだ")), 1);
   EXPECT_EQ(*uw->Kana, kYamada);
-  EXPECT_EQ(uw->RomPos, 841);
+  EXPECT_EQ(uw->Position, 841);
   ASSERT_EQ(UW_SetKana(*uw, Sjis("ｱ")), 1);  // the second setting wins
   EXPECT_EQ(*uw->Kana, Sjis("ｱ"));
-  EXPECT_EQ(uw->RomPos, 76);
+  EXPECT_EQ(uw->Position, 76);
   EXPECT_EQ(UW_SetKana(*uw, Sjis("ﾝｱ")), 0);  // begins with ﾝ
   EXPECT_EQ(*uw->Kana, Sjis("ｱ"));
-  EXPECT_EQ(uw->RomPos, 76);
+  EXPECT_EQ(uw->Position, 76);
   EXPECT_EQ(UW_SetWord(*uw, std::string(17, 'a')), 0);
   EXPECT_FALSE(uw->Word);
   EXPECT_EQ(UW_SetWord(*uw, "ab"), 1);
@@ -90,7 +90,7 @@ TEST(UWTest, CompareOrdersReadingThenWordThenCode) {
     }
   auto a = Make(kYamada, kYamadaKanji);
   auto b = Make(kYamada, kYamadaKanji);
-  b->RomPos = 1;
+  b->Position = 1;
   EXPECT_EQ(UW_Compare(*a, *b), 0);
 }
 

@@ -55,7 +55,7 @@ class Reader {
       return st.memory() ? st : Refuse(line, why, word);
     if (unknown) Record(line, LineReason::kUnknownPos, pos);
     // The built-in position is the set's to work out when it is asked for.
-    Status st = UWS_AddItem(set_, UWView(stored_kana, stored_word, code, kRomPosPending));
+    Status st = UWS_AddItem(set_, UWView(stored_kana, stored_word, code, kPositionPending));
     if (st.kind == Status::kRefused) {
       ++import_.registered;
       return Status::Ok();

@@ -22,13 +22,13 @@ using Word = std::tuple<std::string, std::string, std::uint16_t>;
 
 std::vector<Word> Words(const UWS& set) {
   std::vector<Word> out;
-  for (const UWSItem& item : set.items) out.emplace_back(item.uw().Kana, item.uw().Word, item.uw().Pos);
+  for (const UWSItem& item : set.items) out.emplace_back(item.uw().Kana, item.uw().Word, item.uw().Code);
   return out;
 }
 
-Word W(std::string_view kana, std::string_view word, std::uint16_t pos) {
-  auto uw = MakeWord(Sjis(kana), Sjis(word), pos);
-  return {*uw->Kana, *uw->Word, pos};
+Word W(std::string_view kana, std::string_view word, std::uint16_t code) {
+  auto uw = MakeWord(Sjis(kana), Sjis(word), code);
+  return {*uw->Kana, *uw->Word, code};
 }
 
 class ImportTest : public ::testing::Test {

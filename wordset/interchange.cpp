@@ -110,12 +110,12 @@ std::string Export_Text(PosFormat format, const UWS& set, std::string_view dict_
   for (const UWSItem& item : set.items) {
     if (!item.enable) continue;
     const UWView uw = item.uw();
-    const PosMapRow& row = PosMap_Row(uw.Pos);
+    const PosMapRow& row = PosMap_Row(uw.Code);
     text += Kana_ToHiragana(uw.Kana);
     text += '\t';
     text += Sjis_ToUtf8(Word_ToDisplay(uw.Word));
     text += '\t';
-    text += PosMap_ExportName(uw.Pos, format);
+    text += PosMap_ExportName(uw.Code, format);
     text += '\t';
     text += row.abbreviation;
     text += '\n';

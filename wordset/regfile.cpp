@@ -117,7 +117,7 @@ Status RegFile_Read(RegFile& reader, UWS& set) {
       continue;
     }
     // The built-in position is the set's to work out when it is asked for.
-    const UWView entry(stored_kana, stored_word, Pos_FromName(pos), kRomPosPending);
+    const UWView entry(stored_kana, stored_word, Pos_FromName(pos), kPositionPending);
     const Status st = UWS_AddItem(set, entry);
     if (st.kind == Status::kRefused)
       reader.duplicate = RegFile::Duplicate{piece.number, std::string(kana), std::string(word)};

@@ -108,7 +108,7 @@ class RegFileReadTest : public ::testing::Test {
     std::vector<std::string> out;
     for (const UWSItem& item : set_->items) {
       char code[8];
-      std::snprintf(code, sizeof code, "%04x", item.uw().Pos);
+      std::snprintf(code, sizeof code, "%04x", item.uw().Code);
       out.push_back(std::string(item.uw().Kana) + "," + std::string(item.uw().Word) + "," + code);
     }
     return out;
@@ -164,7 +164,7 @@ TEST_F(RegFileReadTest, WordsGetTheirReadingsPositions) {
   Write(kAi + "," + kLove + "\r\n" + kGakko + "," + kSchool + "\r\n");
   ASSERT_TRUE(Read());
   ASSERT_EQ(UWS_GetCount(*set_), 2);
-  for (const UWSItem& item : set_->items) EXPECT_EQ(item.uw().RomPos, Rom_Position(item.uw().Kana));
+  for (const UWSItem& item : set_->items) EXPECT_EQ(item.uw().Position, Rom_Position(item.uw().Kana));
 }
 
 // A word that is there already, from the dictionary or from a line before,

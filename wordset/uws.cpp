@@ -48,7 +48,7 @@ void TextStore::Grow(std::size_t n) {
 }
 
 UWSKey UWS_KeyOf(const UWView& w) {
-  return {Kana_Key(w.Kana), static_cast<std::uint8_t>(w.Kana.size()), w.Word, w.Pos};
+  return {Kana_Key(w.Kana), static_cast<std::uint8_t>(w.Kana.size()), w.Word, w.Code};
 }
 
 std::unique_ptr<UWS> UWS_New() { return Mem_New<UWS>(); }
@@ -70,7 +70,7 @@ std::uint64_t HashOf(const UWSKey& key) {
   }
   std::uint64_t h = key.kana.high * 0x9E3779B97F4A7C15ull ^ key.kana.low;
   h = (h ^ first) * 0xBF58476D1CE4E5B9ull;
-  h = (h ^ last ^ (n << 48) ^ key.pos) * 0x94D049BB133111EBull;
+  h = (h ^ last ^ (n << 48) ^ key.code) * 0x94D049BB133111EBull;
   return h ^ (h >> 31);
 }
 
@@ -242,11 +242,11 @@ Status UWS_AddItem(UWS& set, const UWView& w) {
   if (w.Kana.size() > kMaxKanaBytes || w.Word.size() > kMaxWordBytes) return Status::Refused();
   UWSItems& items = set.items;
   UWSItem item{{}, nullptr, static_cast<std::uint8_t>(w.Kana.size()), static_cast<std::uint8_t>(w.Word.size()),
-               w.Pos, w.RomPos};
+               w.Code, w.Position};
   CopyText(item.kana, w.Kana);
   // The key from the reading as the item holds it, zeros after it: the
   // same as UWS_KeyOf(w), in fewer steps.
-  const UWSKey key{Kana_Key(std::string_view(item.kana, sizeof item.kana)), item.kana_size, w.Word, w.Pos};
+  const UWSKey key{Kana_Key(std::string_view(item.kana, sizeof item.kana)), item.kana_size, w.Word, w.Code};
   const UWSItems::Place place = items.Look(key);
   if (place.held) return Status::Refused();
   int count = UWS_GetCount(set);
@@ -278,7 +278,7 @@ std::vector<std::uint16_t> UWS_CodesOf(const UWS& set, const UWView& w) {
   for (auto it = set.items.lower_bound(UWS_KeyOf(UWView(w.Kana, w.Word, 0, 0))); it != set.items.end(); ++it) {
     const UWView item = it->texts();
     if (item.Kana != w.Kana || item.Word != w.Word) break;
-    if (it->enable) codes.push_back(item.Pos);
+    if (it->enable) codes.push_back(item.Code);
   }
   return codes;
 }
@@ -287,9 +287,9 @@ void UWS_PlaceAll(const UWS& set) {
   const RomTable* table = nullptr;  // the marker is looked for only when a word needs it
   std::size_t cursor = 0;
   for (const UWSItem& item : set.items) {
-    if (item.rom_pos != kRomPosPending) continue;
+    if (item.position != kPositionPending) continue;
     if (!table) table = &Rom_Table();
-    item.rom_pos = Rom_PositionFrom(*table, {item.kana, item.kana_size}, cursor);
+    item.position = Rom_PositionFrom(*table, {item.kana, item.kana_size}, cursor);
   }
 }
 

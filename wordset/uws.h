@@ -27,7 +27,7 @@ struct UWSKey {
   KanaKey kana;
   std::uint8_t kana_size;
   std::string_view word;
-  std::uint16_t pos;
+  std::uint16_t code;
 };
 
 struct UWSItem {
@@ -35,17 +35,17 @@ struct UWSItem {
   const char* word;    // the written form, in the set's storage
   std::uint8_t kana_size;
   std::uint8_t word_size;
-  std::uint16_t pos;
-  mutable std::uint16_t rom_pos;    // or kRomPosPending (word/uw.h), worked out by uw()
+  std::uint16_t code;
+  mutable std::uint16_t position;    // or kPositionPending (word/uw.h), worked out by uw()
   std::uint8_t enable = 1;  // the order never depends on it (UWS_DisableItem)
 
   // The word, with its built-in position.
   UWView uw() const {
-    if (rom_pos == kRomPosPending) rom_pos = Rom_Position({kana, kana_size});
+    if (position == kPositionPending) position = Rom_Position({kana, kana_size});
     return texts();
   }
-  // Its texts and code; the built-in position may still be kRomPosPending.
-  UWView texts() const { return {{kana, kana_size}, {word, word_size}, pos, rom_pos}; }
+  // Its texts and code; the built-in position may still be kPositionPending.
+  UWView texts() const { return {{kana, kana_size}, {word, word_size}, code, position}; }
 };
 
 // The key of a word whose reading is at most 16 bytes.
@@ -59,11 +59,11 @@ struct UWSLess {
     if (k != b.kana) return k < b.kana ? -1 : 1;
     if (a.kana_size != b.kana_size) return a.kana_size < b.kana_size ? -1 : 1;
     if (int c = std::string_view(a.word, a.word_size).compare(b.word)) return c;
-    return a.pos < b.pos ? -1 : (a.pos > b.pos ? 1 : 0);
+    return a.code < b.code ? -1 : (a.code > b.code ? 1 : 0);
   }
   static UWSKey KeyOf(const UWSItem& a) {
     return {Kana_Key(std::string_view(a.kana, sizeof a.kana)), a.kana_size, {a.word, a.word_size},
-            a.pos};
+            a.code};
   }
   bool operator()(const UWSItem& a, const UWSItem& b) const { return Compare(a, KeyOf(b)) < 0; }
   bool operator()(const UWSItem& a, const UWSKey& b) const { return Compare(a, b) < 0; }

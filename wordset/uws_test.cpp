@@ -18,18 +18,18 @@
 
 namespace {
 
-UW Word(std::string_view kana, std::string_view word, std::uint16_t pos = 0) {
+UW Word(std::string_view kana, std::string_view word, std::uint16_t code = 0) {
   UW uw;
   EXPECT_EQ(UW_SetKana(uw, kana), 1);
   EXPECT_EQ(UW_SetWord(uw, word), 1);
-  UW_SetPos(uw, pos);
+  UW_SetPos(uw, code);
   return uw;
 }
 
 std::vector<std::string> Readings(const UWS& set) {
   std::vector<std::string> out;
   for (const UWSItem& item : set.items)
-    out.push_back(std::string(item.uw().Kana) + "/" + std::to_string(item.uw().Pos));
+    out.push_back(std::string(item.uw().Kana) + "/" + std::to_string(item.uw().Code));
   return out;
 }
 
@@ -63,8 +63,8 @@ TEST(UWSTest, KeepsCopiesOfItsOwn) {
   const UWView kept = set->items.begin()->uw();
   EXPECT_EQ(kept.Kana, Sjis("ﾔﾏﾀﾞ"));
   EXPECT_EQ(kept.Word, Sjis("山田"));
-  EXPECT_EQ(kept.Pos, 0x8008);
-  EXPECT_EQ(kept.RomPos, 841);  // the position of its reading, as the word had it
+  EXPECT_EQ(kept.Code, 0x8008);
+  EXPECT_EQ(kept.Position, 841);  // the position of its reading, as the word had it
 }
 
 // Words in every order the set meets them: in order (a word area), at
@@ -94,20 +94,20 @@ TEST(UWSTest, AgreesWithAnOrderedSetOfTheSameWords) {
     }
     for (std::size_t i = 0; i < words.size(); ++i) {
       const UW& w = words[i];
-      const bool added = model.insert({*w.Kana, *w.Word, w.Pos}).second;
+      const bool added = model.insert({*w.Kana, *w.Word, w.Code}).second;
       EXPECT_EQ(UWS_AddItem(*set, w), added ? 1 : 0) << i;
       if (pass == 2 && i % 500 == 0) {
         // Walked in between: what came so far is in order, and more comes after.
         std::vector<Key> walked;
         for (const UWSItem& item : set->items)
-          walked.emplace_back(item.uw().Kana, item.uw().Word, item.uw().Pos);
+          walked.emplace_back(item.uw().Kana, item.uw().Word, item.uw().Code);
         EXPECT_EQ(walked, std::vector<Key>(model.begin(), model.end())) << i;
       }
       const UW& probe = words[static_cast<std::size_t>(pick(0, static_cast<int>(i)))];
       EXPECT_TRUE(set->items.contains(UWS_KeyOf(probe))) << i;
     }
     std::vector<Key> walked;
-    for (const UWSItem& item : set->items) walked.emplace_back(item.uw().Kana, item.uw().Word, item.uw().Pos);
+    for (const UWSItem& item : set->items) walked.emplace_back(item.uw().Kana, item.uw().Word, item.uw().Code);
     EXPECT_EQ(walked, std::vector<Key>(model.begin(), model.end())) << pass;
     EXPECT_EQ(UWS_GetCount(*set), static_cast<int>(model.size()));
   }
@@ -188,12 +188,12 @@ TEST(UWSTest, PlaceAllGivesPendingWordsTheirPositions) {
   auto set = UWS_New();
   const std::string readings[] = {Sjis("ﾔﾏﾀﾞ"), Sjis("ｱ"), Sjis("ｱｲ"), Sjis("ｶﾞｯｺｳ"), "A", "AB1", Sjis("ﾜ")};
   for (const std::string& r : readings)
-    ASSERT_TRUE(UWS_AddItem(*set, UWView(r, Sjis("愛"), 0, kRomPosPending)).ok()) << r;
+    ASSERT_TRUE(UWS_AddItem(*set, UWView(r, Sjis("愛"), 0, kPositionPending)).ok()) << r;
   ASSERT_TRUE(UWS_AddItem(*set, UWView(Sjis("ｱｲ"), Sjis("藍"), 0, 1234)).ok());
   UWS_PlaceAll(*set);
   for (const UWSItem& item : set->items) {
     const UWView w = item.texts();
-    EXPECT_EQ(w.RomPos, w.Word == Sjis("藍") ? 1234 : Rom_Position(w.Kana)) << w.Kana;
+    EXPECT_EQ(w.Position, w.Word == Sjis("藍") ? 1234 : Rom_Position(w.Kana)) << w.Kana;
   }
 }
 

@@ -14,16 +14,16 @@
 #include "wordset/uws.h"
 
 inline std::unique_ptr<UW> MakeWord(const std::string& kana, const std::string& word,
-                                    std::uint16_t pos) {
+                                    std::uint16_t code) {
   auto uw = UW_New();
   EXPECT_EQ(UW_SetKana(*uw, kana), 1) << kana;
   EXPECT_EQ(UW_SetWord(*uw, word), 1) << word;
-  UW_SetPos(*uw, pos);
+  UW_SetPos(*uw, code);
   return uw;
 }
 
-inline void Add(UWS& set, const std::string& kana, const std::string& word, std::uint16_t pos) {
-  ASSERT_EQ(UWS_AddItem(set, *MakeWord(kana, word, pos)), 1) << kana;
+inline void Add(UWS& set, const std::string& kana, const std::string& word, std::uint16_t code) {
+  ASSERT_EQ(UWS_AddItem(set, *MakeWord(kana, word, code)), 1) << kana;
 }
 
 // The Shift-JIS byte of one half-width character: SjisByte("ｶ") is 0xB6.

@@ -24,7 +24,11 @@ namespace {
 struct Message {
   std::string name, text;
   int line;
+  bool host = false;  // the host console's text of the message above it
 };
+
+// The suffix of a name that gives the host console's own text of a message.
+constexpr std::string_view kHostSuffix = ".host";
 
 bool Fail(int line, const std::string& why) {
   std::cerr << "messages.txt:" << line << ": " << why << "\n";
@@ -105,6 +109,34 @@ std::string Directive(const MessageSegment& p) {
          ", {" + form + "}";
 }
 
+
+// The message `m` in its ready form. A host text goes into namespaces of
+// its own (host_segment, host_text) under the message's name, and the
+// message points at it.
+bool Emit(const Message& m, bool has_host, std::string& out) {
+  bool ok = true;
+  if (m.text.empty()) ok = Fail(m.line, m.name + " has no text");
+  // Shift-JIS as the program converts it, by the tables of host/cp932.h.
+  const std::optional<std::string> converted = Utf8_ToSjis(m.text);
+  if (!converted) ok = Fail(m.line, m.name + " holds a character that CP932 cannot");
+  const std::string sjis = converted.value_or("");
+  std::vector<MessageSegment> segments;
+  std::string why;
+  if (!Message_Parse(sjis, segments, why)) ok = Fail(m.line, why);
+  const std::string space = m.host ? "host_" : "";
+  out += "\nnamespace " + space + "segment {\ninline constexpr con::Segment " + m.name + "[] = {\n";
+  for (const MessageSegment& p : segments) {
+    std::size_t size = 0;
+    const std::string dos = Literal(Message_DosText(p.text, size));
+    out += "    {" + Literal(p.text) + ", {" + dos + ", " + std::to_string(size) + "}, " + Directive(p) + "},\n";
+  }
+  out += "};\n}  // namespace " + space + "segment\n";
+  const std::string message = "inline constexpr con::Message " + m.name + "{" + Literal(sjis) + ", " + space +
+                              "segment::" + m.name + (has_host ? ", &host_text::" + m.name : "") + "};\n";
+  out += m.host ? "namespace host_text {\n" + message + "}  // namespace host_text\n" : message;
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,36 +167,31 @@ int main(int argc, char** argv) {
     }
     std::size_t tab = raw.find('\t');
     std::string name = raw.substr(0, tab);
-    if (!ValidName(name)) {
+    const bool host = name.size() > kHostSuffix.size() && name.ends_with(kHostSuffix);
+    if (host) {
+      name.resize(name.size() - kHostSuffix.size());
+      if (messages.empty() || messages.back().name != name || messages.back().host) {
+        ok = Fail(line, "a host text " + name + std::string(kHostSuffix) + " not right below " + name);
+        continue;
+      }
+    } else if (!ValidName(name)) {
       ok = Fail(line, "not a name of the form kName: " + name);
       continue;
     }
-    if (!names.insert(name).second) ok = Fail(line, "the name " + name + " is given twice");
+    if (!host && !names.insert(name).second) ok = Fail(line, "the name " + name + " is given twice");
     std::size_t from = tab == std::string::npos ? raw.size() : raw.find_first_not_of('\t', tab);
     if (from == std::string::npos) from = raw.size();
     ok = Unescape(raw.substr(from), text, line) && ok;
-    messages.push_back({name, text, line});
+    messages.push_back({name, text, line, host});
   }
   std::string out =
       "// Generated from host/data/messages.txt by embed_messages; edit that file.\n"
       "#pragma once\n\n#include \"host/message.h\"\n\nnamespace msg {\n";
-  for (const Message& m : messages) {
-    if (m.text.empty()) ok = Fail(m.line, m.name + " has no text");
-    // Shift-JIS as the program converts it, by the tables of host/cp932.h.
-    const std::optional<std::string> converted = Utf8_ToSjis(m.text);
-    if (!converted) ok = Fail(m.line, m.name + " holds a character that CP932 cannot");
-    const std::string sjis = converted.value_or("");
-    std::vector<MessageSegment> segments;
-    std::string why;
-    if (!Message_Parse(sjis, segments, why)) ok = Fail(m.line, why);
-    out += "\nnamespace segment {\ninline constexpr con::Segment " + m.name + "[] = {\n";
-    for (const MessageSegment& p : segments) {
-      std::size_t size = 0;
-      const std::string dos = Literal(Message_DosText(p.text, size));
-      out += "    {" + Literal(p.text) + ", {" + dos + ", " + std::to_string(size) + "}, " + Directive(p) + "},\n";
-    }
-    out += "};\n}  // namespace segment\n";
-    out += "inline constexpr con::Message " + m.name + "{" + Literal(sjis) + ", segment::" + m.name + "};\n";
+  // A host text comes out before its message, which points at it.
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    const bool has_host = i + 1 < messages.size() && messages[i + 1].host;
+    if (has_host) ok = Emit(messages[i + 1], false, out) && ok;
+    if (!messages[i].host) ok = Emit(messages[i], has_host, out) && ok;
   }
   out += "\n}  // namespace msg\n";
   if (!ok) return 1;
