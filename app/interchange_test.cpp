@@ -19,6 +19,7 @@
 #include "host/sjis_testing.h"
 #include "host/utf16_testing.h"
 #include "host/utf8.h"
+#include "word/pos_map_testing.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ TEST_F(InterchangeTest, TsvImportedExactly) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string number = std::to_string(i + 2);
     if (lines[i].pos == "数" || lines[i].pos == "動詞ハ行四段")
-      notes += Said(msg::kImportUnknownPos, {"user.tsv", number, Sjis(lines[i].pos)});
+      notes += Said(msg::kImportPosNoClass, {"user.tsv", number, Sjis(lines[i].pos)});
     if (lines[i].listed.empty())
       notes += Said(msg::kImportInstruction, {"user.tsv", number, Sjis(lines[i].pos)});
   }
@@ -353,6 +354,67 @@ TEST_F(InterchangeTest, WordFileImportedAsCommandFRegistersIt) {
     EXPECT_TRUE(ReadBytes(by_i) == ReadBytes(by_f)) << c.name;
     Outcome l = Run({"l", "-x", "-o:" + by_i});
     EXPECT_EQ(l.out, header + c.listed) << c.name;
+  }
+}
+
+// Every name of the part-of-speech map, in a TSV file and in a word list
+// (half-width where MS-IME writes it so), comes to the class it is nearest
+// to, with a note where the handheld has no such class or the entry is
+// passed over; what it registered, e then i into an empty dictionary give
+// back byte for byte.
+TEST_F(InterchangeTest, EveryNameOfTheMapThroughImportAndExport) {
+  const std::vector<PosNameCase> named = PosNameCases();
+  std::vector<PosNameCase> cases = named;
+  std::vector<std::string> ids;  // ATOK's, each as the name it stands for
+  for (std::size_t i = 0; i < std::size(kAtokIdNames); ++i) ids.push_back(std::to_string(i + 1));
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    for (const PosNameCase& c : named)
+      if (c.name == kAtokIdNames[i]) cases.push_back({ids[i], c.kind, c.abbreviation});
+  // A name nobody has, and names as MS-IME writes them, half- and full-width.
+  cases.insert(cases.end(), {{"謎の品詞", PosImport::kUnknown, "無指定"},
+                             {"形容詞ｶﾞﾙ", PosImport::kMapped, "基形容"},
+                             {"形容動詞ﾀﾙ", PosImport::kMapped, "基形動"},
+                             {"副詞ﾄさ変", PosImport::kMapped, "基副詞"},
+                             {"丁寧１接頭語", PosImport::kNoClass, "無指定"},
+                             {"後置助数詞＋", PosImport::kNoClass, "無指定"},
+                             {"ｻｼﾞｪｽﾄのみ", PosImport::kInstruction, ""}});
+  const std::map<PosImport::Kind, con::Message> notes_of = {{PosImport::kUnknown, msg::kImportUnknownPos},
+                                                            {PosImport::kNoClass, msg::kImportPosNoClass},
+                                                            {PosImport::kDiscarded, msg::kImportPosDiscarded},
+                                                            {PosImport::kInstruction, msg::kImportInstruction}};
+
+  for (const std::string& format : {kTsv, kWordList}) {
+    Make({});
+    std::vector<Line> lines;
+    std::string notes;
+    const std::string file = format == kTsv ? "all.tsv" : "all.txt";
+    const int first = format == kTsv ? 2 : 8;  // the number of the first word's line
+    int taken = 0;
+    for (const PosNameCase& c : cases) {
+      const int n = static_cast<int>(lines.size());
+      const std::string letters{static_cast<char>('A' + n / 26), static_cast<char>('A' + n % 26)};
+      const bool registered = !c.abbreviation.empty();
+      taken += registered;
+      lines.push_back({"か" + letters, "語", std::string(c.name), "",
+                       registered ? FileLine("ｶ" + letters, "語", c.abbreviation) : ""});
+      if (notes_of.count(c.kind))
+        notes += Said(notes_of.at(c.kind), {file, std::to_string(first + n), Sjis(c.name)});
+    }
+    Outcome r = Run({"i", "-x", O(), Put(file, format == kTsv ? TsvText(lines) : WordListBytes(lines))});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, notes + Summary(file, taken, 0, 0, static_cast<int>(lines.size()) - taken)) << format;
+    EXPECT_EQ(SplitLines(Listed()), ListedLines(lines)) << format;
+
+    const std::string imported = ReadBytes(dic_);
+    for (const std::string& back : {kTsv, kWordList}) {
+      Outcome e = Run({"e", "-x", O(), back});
+      ASSERT_EQ(e.status, 0) << e.err;
+      const std::string copy = dir_ + "/COPY.DIC";
+      ASSERT_EQ(Run({"c", "-x", "-xc", "-o:" + copy}).status, 0);
+      Outcome i = Run({"i", "-x", "-o:" + copy, Put("export." + back, e.out)});
+      EXPECT_EQ(i.err, Summary("export." + back, taken, 0, 0, 0)) << format << " " << back;
+      EXPECT_TRUE(ReadBytes(copy) == imported) << format << " " << back;
+    }
   }
 }
 

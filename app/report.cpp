@@ -1,10 +1,12 @@
 #include "app/report.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "host/console.h"
 #include "host/file.h"
+#include "host/host.h"
 #include "host/messages.h"
 
 namespace {
@@ -40,9 +42,22 @@ std::string_view Why(LineReason reason) {
     case LineReason::kWordEmpty: return msg::kWhyWordEmpty;
     case LineReason::kKanaChar: return msg::kWhyKanaChar;
     case LineReason::kUnknownPos:
-    case LineReason::kInstruction: break;  // notes, said by messages of their own
+    case LineReason::kInstruction:
+    case LineReason::kNoClassPos:
+    case LineReason::kDiscardedPos: break;  // notes, said by messages of their own
   }
   return {};
+}
+
+// The message of a note on a line, or an empty one for a refusal.
+con::Message Note(LineReason reason) {
+  switch (reason) {
+    case LineReason::kUnknownPos: return msg::kImportUnknownPos;
+    case LineReason::kInstruction: return msg::kImportInstruction;
+    case LineReason::kNoClassPos: return msg::kImportPosNoClass;
+    case LineReason::kDiscardedPos: return msg::kImportPosDiscarded;
+    default: return {};
+  }
 }
 
 }  // namespace
@@ -56,11 +71,18 @@ int Report(const Status& status, std::string_view subject) {
 }
 
 int Report_Dict(const Dict& dict, const Status& status) {
-  if (status.code != Err::kWordAreaFull) return Report(status, dict.filename);
+  if (status.code != Err::kWordAreaFull) {
+    const int done = Report(status, dict.filename);
+    // A dictionary that is not there is most often one not made yet.
+    if (status.code == Err::kDictReadCannotOpen && status.error == ENOENT && Host_Get().mode == con::Mode::kUtf8)
+      con::Say(con::kErr, msg::kDictMissingHint, {con::Shown(con::Raw(dict.filename))});
+    return done;
+  }
   const std::string_view index = IndexChars.substr(static_cast<std::size_t>(dict.fit.first_over), 1);
+  const auto needed = static_cast<long>(dict.fit.needed), room = static_cast<long>(dict.fit.room);
   con::Say(con::kErr, msg::kWordAreaFull,
-           {con::Raw(dict.filename), con::Text(index), con::Num(static_cast<long>(dict.fit.needed)),
-            con::Num(static_cast<long>(dict.fit.room))});
+           {con::Shown(con::Raw(dict.filename)), con::Text(index), con::Num(needed), con::Num(room),
+            con::Num(needed - room)});
   return 0;
 }
 
@@ -98,10 +120,8 @@ int Report_Import(const Import& import, const Status& status) {
   const con::Field file = con::Raw(import.filename);
   for (const LineRecord& r : import.records) {
     const std::string field = Shown(r.field);
-    if (r.reason == LineReason::kInstruction)
-      con::Say(con::kErr, msg::kImportInstruction, {file, con::Num(r.line), con::Text(field)});
-    else if (r.reason == LineReason::kUnknownPos)
-      con::Say(con::kErr, msg::kImportUnknownPos, {file, con::Num(r.line), con::Text(field)});
+    if (const con::Message note = Note(r.reason); !note.text().empty())
+      con::Say(con::kErr, note, {file, con::Num(r.line), con::Text(field)});
     else
       con::Say(con::kErr, msg::kImportRefused,
                {file, con::Num(r.line), con::Text(Why(r.reason)), con::Text(field)});
@@ -131,7 +151,7 @@ int Dict_CheckSaid(Dict& dict, const UWS& set) { return Report_Dict(dict, Dict_C
 
 int Dict_StatusSaid(const Dict& dict, const UWS& set) {
   DictReport report;
-  if (!Report(Dict_Status(dict, set, report))) return 0;
+  if (!Report(Dict_Status(dict, set, report), dict.filename)) return 0;
   Report_DictStatus(report);
   return 1;
 }

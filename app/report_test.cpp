@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "host/console_capture.h"
 #include "host/fake_file_system.h"
+#include "host/file.h"
 #include "host/messages.h"
 #include "host/messages_testing.h"
 #include "host/sjis_testing.h"
@@ -28,6 +30,45 @@ TEST(ReportTest, EveryCodeHasALineOfItsOwn) {
     EXPECT_TRUE(lines.insert(line).second) << "two codes share a line: " << c;
   }
   EXPECT_TRUE(Status_Line(Err::kNone).text().empty());
+}
+
+// The host's console speaks as a Linux tool of every failure but a want of
+// memory, whose diagnostics are the same lines on both consoles.
+TEST(ReportTest, EveryFailureButMemoryHasAHostText) {
+  for (int c = 1; c <= static_cast<int>(kLastErr); ++c) {
+    const con::Message& line = Status_Line(static_cast<Err>(c));
+    if (c >= static_cast<int>(Err::kNoMemoryWork)) {
+      EXPECT_EQ(line.Host().text(), line.text()) << line.text();
+    } else {
+      EXPECT_NE(line.Host().text(), line.text()) << line.text();
+      EXPECT_TRUE(line.Host().text().starts_with("marunote: ")) << line.Host().text();
+    }
+  }
+}
+
+// A dictionary that is not there gets, on the host's console, how to make
+// one; one that cannot be opened for another reason does not.
+TEST(ReportTest, MissingDictionaryGetsAHintOnTheHostConsole) {
+  std::unique_ptr<Dict> dict = Dict_New("NOPE.DIC");
+  const Status missing = File_FailedWith(Err::kDictReadCannotOpen, ENOENT);
+  const Status denied = File_FailedWith(Err::kDictReadCannotOpen, EACCES);
+  struct {
+    con::Mode mode;
+    const Status& status;
+    std::string err;
+  } cases[] = {
+      {con::Mode::kUtf8, missing,
+       "marunote: NOPE.DIC: cannot open: No such file or directory\n"
+       "marunote: to make a new one: marunote c -o:NOPE.DIC\n"},
+      {con::Mode::kUtf8, denied, "marunote: NOPE.DIC: cannot open: Permission denied\n"},
+      {con::Mode::kDos, missing, Said(msg::kDictReadCannotOpen, {"NOPE.DIC"})},
+  };
+  for (const auto& c : cases) {
+    ConsoleCapture cap;
+    Host_Get().mode = c.mode;
+    EXPECT_EQ(Report_Dict(*dict, c.status), 0);
+    EXPECT_EQ(cap.err, c.err);
+  }
 }
 
 TEST(ReportTest, AFailureIsSaidWithItsSubjectAndNumber) {
@@ -65,6 +106,13 @@ TEST(ReportTest, AFullWordAreaSaysWhereAndByHowMuch) {
   ConsoleCapture other;
   EXPECT_EQ(Report_Dict(*dict, Status::Failed(Err::kDictChanged)), 0);
   EXPECT_EQ(other.err, Said(msg::kDictChanged, {"MY.DIC"}));
+  // The host's console says by how much in plain words.
+  ConsoleCapture host;
+  Host_Get().mode = con::Mode::kUtf8;
+  EXPECT_EQ(Report_Dict(*dict, Status::Failed(Err::kWordAreaFull)), 0);
+  EXPECT_EQ(host.err,
+            "marunote: MY.DIC: the words from index character 1 on need 16200 bytes, there is room for 16127: "
+            "73 bytes too many; nothing written\n");
 }
 
 // A field as a file has it: Shift-JIS text, and what it does not hold.

@@ -4,6 +4,7 @@
 // dictionary bytes as on the Shift-JIS console, and a listing that reads
 // back byte for byte.
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,7 +119,8 @@ TEST_F(Utf8ModeTest, StatusNamesTheFileAsGiven) {
   for (const char* mode : {"-u", "-s"}) {
     Outcome m = Run({"l", "-x", mode, O(missing)});
     EXPECT_EQ(m.status, 1);
-    EXPECT_EQ(m.err, std::string(mode) == "-u" ? HostSaid(msg::kDictReadCannotOpen, {missing, std::strerror(ENOENT)})
+    EXPECT_EQ(m.err, std::string(mode) == "-u" ? HostSaid(msg::kDictReadCannotOpen, {missing, std::strerror(ENOENT)}) +
+                                                     HostSaid(msg::kDictMissingHint, {missing})
                                                : Said(msg::kDictReadCannotOpen, {missing}));
   }
 }
@@ -211,8 +214,10 @@ TEST_F(Utf8ModeTest, WordFileWithBadTextNamesFileAndLine) {
       WriteBytes(words, c.text);
       Outcome r = Run({"f", "-x", mode, O(), words});
       EXPECT_EQ(r.status, 1) << mode << " " << c.line;
-      const std::string said = Filled(msg::kRegFileNotShiftJis, {words, std::to_string(c.line)});
-      EXPECT_EQ(r.err, utf8 ? said : OnConsole(said)) << mode << " " << c.line;
+      const std::string line = std::to_string(c.line);
+      EXPECT_EQ(r.err, utf8 ? HostSaid(msg::kRegFileNotShiftJis, {words, line})
+                            : Said(msg::kRegFileNotShiftJis, {words, line}))
+          << mode << " " << c.line;
       EXPECT_EQ(ReadBytes(dic_), before);
     }
   }
@@ -221,6 +226,68 @@ TEST_F(Utf8ModeTest, WordFileWithBadTextNamesFileAndLine) {
   Outcome r = Run({"f", "-x", O(), words});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "登録不可: ん\n");
+}
+
+// A failure names the file and, where a call failed, the system's reason,
+// as a Linux tool does; the handheld's console keeps its lines. A folder
+// given to f or i is said to be one, on both consoles.
+TEST_F(Utf8ModeTest, FailuresNameTheFileAndTheSystemsReason) {
+  ASSERT_EQ(Run({"c", "-x", "-xc", "-o:D.DIC"}).status, 0);
+  WriteBytes(dir_ + "/JUNK.DIC", "no dictionary\n");
+  std::filesystem::create_directory(dir_ + "/dir");
+  namespace fs = std::filesystem;
+  fs::copy_file(dir_ + "/D.DIC", dir_ + "/LOCKED.DIC");
+  fs::permissions(dir_ + "/LOCKED.DIC", fs::perms::none);
+  fs::copy_file(dir_ + "/D.DIC", dir_ + "/RO.DIC");
+  fs::permissions(dir_ + "/RO.DIC", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  // Permissions do not stop root: as root, the program runs as nobody.
+  std::optional<unsigned> user;
+  if (::geteuid() == 0) {
+    user = 65534;
+    fs::permissions(dir_, fs::perms::all);
+  }
+  const std::string before = ReadBytes(dir_ + "/D.DIC");
+  struct {
+    std::vector<std::string> args;
+    std::string host, handheld;
+  } cases[] = {
+      {{"l", "-o:NOPE.DIC"},
+       "marunote: NOPE.DIC: cannot open: No such file or directory\n"
+       "marunote: to make a new one: marunote c -o:NOPE.DIC\n",
+       Said(msg::kDictReadCannotOpen, {"NOPE.DIC"})},
+      {{"l", "-o:LOCKED.DIC"}, "marunote: LOCKED.DIC: cannot open: Permission denied\n",
+       Said(msg::kDictReadCannotOpen, {"LOCKED.DIC"})},
+      {{"c", "-xc", "-o:RO.DIC"}, "marunote: RO.DIC: cannot write: Permission denied\n",
+       Said(msg::kDictWriteCannotOpen, {"RO.DIC"})},
+      {{"l", "-o:JUNK.DIC"}, "marunote: JUNK.DIC: not a user dictionary\n", Said(msg::kNotUserDictionary)},
+      {{"l", "-o:dir"}, "marunote: dir: not a regular file, so no user dictionary\n",
+       Said(msg::kDictNotRegular, {"dir"})},
+      {{"f", "-o:D.DIC", "dir"}, "marunote: dir: cannot read: Is a directory\n", Said(msg::kRegFileCannotRead, {"dir"})},
+      {{"i", "-o:D.DIC", "dir"}, "marunote: dir: cannot read: Is a directory\n", Said(msg::kImportCannotRead, {"dir"})},
+      {{"f", "-o:D.DIC", "none.txt"}, "marunote: none.txt: cannot open: No such file or directory\n",
+       Said(msg::kRegFileCannotOpen, {"none.txt"})},
+      {{"i", "-o:D.DIC", "none.txt"}, "marunote: none.txt: cannot open: No such file or directory\n",
+       Said(msg::kImportCannotOpen, {"none.txt"})},
+  };
+  for (const auto& c : cases) {
+    for (const char* locale : {"C.UTF-8", "C"}) {
+      std::vector<std::string> args = c.args;
+      args.insert(args.begin() + 1, "-x");
+      Invocation inv;
+      inv.args = args;
+      inv.env = {{"LC_ALL", locale}};
+      inv.cwd = dir_;
+      inv.user = user;
+      Outcome r = Spawn(inv);
+      if (r.status == 126) GTEST_SKIP() << "cannot run the program as nobody";
+      const bool host = std::string_view(locale) != "C";
+      EXPECT_EQ(r.status, 1) << locale << " " << c.args[1];
+      EXPECT_EQ(r.out, "") << locale << " " << c.args[1];
+      EXPECT_EQ(r.err, host ? c.host : c.handheld) << locale << " " << c.args[1];
+    }
+  }
+  EXPECT_EQ(ReadBytes(dir_ + "/D.DIC"), before);
+  EXPECT_EQ(ReadBytes(dir_ + "/RO.DIC"), before);
 }
 
 // The same commands on the Shift-JIS console (the C and POSIX locales, or

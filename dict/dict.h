@@ -42,7 +42,7 @@ struct Dict {
   int locking = kLockShared;
   FileHandle held;
   FileStatus status;   // of the file held
-  bool read_only = false;  // the system would not open the file held for writing
+  int read_only = 0;   // why the system would not open the file held for writing (an errno), or 0
   bool found = false;  // the file was there when read or claimed
   // How the words fit the word area when a write last laid it out: where
   // and by how much they did not (kWordAreaFull).

@@ -77,7 +77,10 @@ class HostFileSystem : public FileSystem {
     while (done < buf.size()) {
       ssize_t n = ::write(handle, buf.data() + done, buf.size() - done);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return done ? static_cast<long>(done) : Fail(n < 0 ? errno : EIO);
+      if (n <= 0) {
+        Fail(n < 0 ? errno : EIO);  // kept when some bytes went too: why the rest did not
+        return done ? static_cast<long>(done) : -1;
+      }
       done += static_cast<std::size_t>(n);
     }
     return static_cast<long>(done);
@@ -204,6 +207,12 @@ int File_Error() { return Fs().Error(); }
 Status File_Failed(Err code, long number) {
   Status st = Status::Failed(code, number);
   st.error = File_Error();
+  return st;
+}
+
+Status File_FailedWith(Err code, int error) {
+  Status st = Status::Failed(code);
+  st.error = error;
   return st;
 }
 

@@ -56,7 +56,8 @@ class FileSystem {
   virtual int CreateNew(const std::string& path) = 0;
   // 0, or -1 when the close reported an error.
   virtual int Close(int handle) = 0;
-  // Bytes moved, or -1.
+  // Bytes moved, or -1. A write cut short keeps in Error() why the rest
+  // did not go.
   virtual long Read(int handle, std::span<std::uint8_t> buf) = 0;
   virtual long Write(int handle, std::span<const std::uint8_t> buf) = 0;
   // The new position, or -1.
@@ -117,6 +118,9 @@ std::uint32_t File_User();
 int File_Error();
 // A failure of `code` for the call that failed last, its reason kept.
 Status File_Failed(Err code, long number = 0);
+// A failure of `code` for `error` (an errno value), a reason the program
+// found itself rather than one a call answered.
+Status File_FailedWith(Err code, int error);
 // The system's words for `error` (strerror), for the host's console.
 std::string_view File_Reason(int error);
 

@@ -1,6 +1,7 @@
 #include "wordset/import.h"
 
 #include <array>
+#include <optional>
 
 #include "host/file.h"
 #include "host/memory.h"
@@ -34,18 +35,20 @@ class Reader {
     }
     const TextPart kana = line.Part(fields_.kana), word = line.Part(fields_.word), pos = line.Part(fields_.pos);
     std::uint16_t code = 0;
-    bool unknown = false;
+    std::optional<LineReason> note;  // of the part of speech, once the word is taken
     if (format_ == ImportFormat::kWordFile) {
       if (!pos.HasNoForm()) code = Pos_FromName(pos.text);
     } else {
       const PosImport named = Named(line);
-      if (named.kind == PosImport::kInstruction) {
-        Record(line, LineReason::kInstruction, pos);
+      if (named.kind == PosImport::kInstruction || named.kind == PosImport::kDiscarded) {
+        const bool instruction = named.kind == PosImport::kInstruction;
+        Record(line, instruction ? LineReason::kInstruction : LineReason::kDiscardedPos, pos);
         ++import_.passed_over;
         return Status::Ok();
       }
       code = named.code;
-      unknown = named.kind == PosImport::kUnknown;
+      if (named.kind == PosImport::kUnknown) note = LineReason::kUnknownPos;
+      if (named.kind == PosImport::kNoClass) note = LineReason::kNoClassPos;
     }
     if (kana.empty() || word.empty()) return Refuse(line, LineReason::kEmptyField, line.Part(line.text));
     std::string_view stored_kana, stored_word;
@@ -53,7 +56,7 @@ class Reader {
     if (!RegFile_StoredKana(kana, kana_room_, stored_kana, why)) return Refuse(line, why, kana);
     if (Status st = RegFile_StoredWord(uw_, word, stored_word, why); !st.ok())
       return st.memory() ? st : Refuse(line, why, word);
-    if (unknown) Record(line, LineReason::kUnknownPos, pos);
+    if (note) Record(line, *note, pos);
     // The built-in position is the set's to work out when it is asked for.
     Status st = UWS_AddItem(set_, UWView(stored_kana, stored_word, code, kPositionPending));
     if (st.kind == Status::kRefused) {
@@ -95,7 +98,7 @@ class Reader {
 // The failure of a reading that `text` answered.
 Status TextFailure(int r, const TextReader& text) {
   if (r == TextReader::kBadText) return Status::Failed(Err::kImportNotText, text.Line());
-  return Status::Failed(Err::kImportCannotRead);
+  return File_Failed(Err::kImportCannotRead);
 }
 
 }  // namespace
@@ -111,11 +114,11 @@ void Import_Delete(std::unique_ptr<Import> import) { import.reset(); }
 
 Status Import_Read(Import& import, UWS& set) {
   FileHandle file(File_Open(import.filename, kFileRead));
-  if (!file.is_open()) return Status::Failed(Err::kImportCannotOpen);
+  if (!file.is_open()) return File_Failed(Err::kImportCannotOpen);
   // Without a byte-order mark a file that is valid UTF-8 is UTF-8 on either
   // console, as the desktop formats are; any other is Shift-JIS.
   TextReader text(file.get(), Import_LineRule(ImportFormat::kTsv));
-  if (!text.Start(con::Mode::kUtf8, true)) return Status::Failed(Err::kImportCannotRead);
+  if (!text.Start(con::Mode::kUtf8, true)) return File_Failed(Err::kImportCannotRead);
   ImportFormat format;
   int r = Import_Detect(text, format);
   // Bytes that are no text stop the import before any word is taken: a text

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <tuple>
@@ -69,9 +70,10 @@ class ImportTest : public ::testing::Test {
     }
     return out;
   }
-  // The failure as its catalogue line says it.
-  std::string Failure() const {
+  // The failure as its catalogue line says it on the console of `mode`.
+  std::string Failure(con::Mode mode = con::Mode::kDos) const {
     ConsoleCapture cap;
+    Host_Get().mode = mode;
     Report(status_, "IN.TXT");
     return cap.err;
   }
@@ -110,7 +112,7 @@ TEST_F(ImportTest, TsvMergedLineByLine) {
       "さんぷる\t見本\t名詞\t動サ変\n"                 // 5: the comment wins
       "あい\t愛\t名詞:ja\t\n"                          // 6: already registered
       "だめ\t駄目\t抑制単語\t\n"                       // 7: an instruction
-      "かおもじ\t(^^)\t顔文字\t\n"                     // 8: unknown: unspecified
+      "かおもじ\t(^^)\t顔文字\t\n"                     // 8: no such class: unspecified
       "ながいながいながいながいよみ\t長\t名詞\t\n"           // 9
       "んが\tx\t名詞\t\n"                              // 10
       "よし\t𠮷野\t名詞\t\n"                           // 11
@@ -124,7 +126,7 @@ TEST_F(ImportTest, TsvMergedLineByLine) {
   EXPECT_EQ(console_.out + console_.err, "");  // the reader says nothing
   EXPECT_EQ(Records(), (std::vector<Record>{
                            {7, LineReason::kInstruction, Sjis("抑制単語")},
-                           {8, LineReason::kUnknownPos, Sjis("顔文字")},
+                           {8, LineReason::kNoClassPos, Sjis("顔文字")},
                            {9, LineReason::kKanaLong, Sjis("ながいながいながいながいよみ")},
                            {10, LineReason::kKanaFirst, Sjis("んが")},
                            {11, LineReason::kNoShiftJis, "{20BB7}" + Sjis("野")},
@@ -142,6 +144,30 @@ TEST_F(ImportTest, TsvMergedLineByLine) {
                               W("ﾀﾛｳ", "太郎", 0x4008),
                               W("ﾔﾏﾀﾞ", "山田", 0x8008),
                           }));
+}
+
+// What the part of speech gives is noted after the word is checked: a
+// class the handheld lacks and a name nobody knows take the word as
+// unspecified, a conjugation no map takes and an instruction pass it over,
+// and an exact "no part of speech" says nothing.
+TEST_F(ImportTest, PartOfSpeechNotes) {
+  ASSERT_EQ(Read("かず\t一\t数\t\n"              // 1
+                 "おちる\t落ちる\tｶ行上二段\t\n"  // 2
+                 "なぞ\t謎\t謎の品詞\t\n"        // 3
+                 "だめ\t駄目\tサジェストのみ\t\n"  // 4
+                 "なし\t無\t品詞なし\t\n"        // 5
+                 "んが\tx\t数\t\n"),             // 6: refused, so nothing is noted of its class
+            1);
+  EXPECT_EQ(Records(), (std::vector<Record>{
+                           {1, LineReason::kNoClassPos, Sjis("数")},
+                           {2, LineReason::kDiscardedPos, Sjis("ｶ行上二段")},
+                           {3, LineReason::kUnknownPos, Sjis("謎の品詞")},
+                           {4, LineReason::kInstruction, Sjis("サジェストのみ")},
+                           {6, LineReason::kKanaFirst, Sjis("んが")},
+                       }));
+  ExpectCounts(3, 0, 1, 2);
+  EXPECT_EQ(Words(*set_), (std::vector<Word>{W("ｱｲ", "愛", 0x8002), W("ｶｽﾞ", "一", 0x0000),
+                                             W("ﾅｼ", "無", 0x0000), W("ﾅｿﾞ", "謎", 0x0000)}));
 }
 
 TEST_F(ImportTest, WordListInUtf16WithHeader) {
@@ -191,26 +217,38 @@ TEST_F(ImportTest, WordFileInEitherEncoding) {
 }
 
 TEST_F(ImportTest, FileThatCannotBeRead) {
+  // The host's console says a failed call's reason, and a line as FILE:LINE.
   struct {
     const char* name;
     bool present;
     int fail_read_at;
     std::string bytes;
     std::string said;
+    int error;
+    std::string host;
   } cases[] = {
-      {"Missing", false, -1, "", Said(msg::kImportCannotOpen, {"IN.TXT"})},
-      {"ReadFails", true, 0, "a\tb\tc\n", Said(msg::kImportCannotRead, {"IN.TXT"})},
-      {"SecondReadFails", true, 1, "a\tb\tc\n", Said(msg::kImportCannotRead, {"IN.TXT"})},
+      {"Missing", false, -1, "", Said(msg::kImportCannotOpen, {"IN.TXT"}), ENOENT,
+       "marunote: IN.TXT: cannot open: No such file or directory\n"},
+      {"ReadFails", true, 0, "a\tb\tc\n", Said(msg::kImportCannotRead, {"IN.TXT"}), EIO,
+       "marunote: IN.TXT: cannot read: Input/output error\n"},
+      {"SecondReadFails", true, 1, "a\tb\tc\n", Said(msg::kImportCannotRead, {"IN.TXT"}), EIO,
+       "marunote: IN.TXT: cannot read: Input/output error\n"},
+      {"Folder", true, -1, "", Said(msg::kImportCannotRead, {"IN.TXT"}), EISDIR,
+       "marunote: IN.TXT: cannot read: Is a directory\n"},
       {"BrokenUtf8AfterAMark", true, -1, "\uFEFFa\tb\tc\n" + Sjis("ｱｲ,愛"),
-       Said(msg::kImportNotText, {"IN.TXT", "2"})},
-      {"OddUtf16", true, -1, Utf16Bytes(u"\uFEFFa\tb\tc\n") + "x", Said(msg::kImportNotText, {"IN.TXT", "2"})},
+       Said(msg::kImportNotText, {"IN.TXT", "2"}), 0, "marunote: IN.TXT:2: not text of its encoding (UTF-8 or UTF-16)\n"},
+      {"OddUtf16", true, -1, Utf16Bytes(u"\uFEFFa\tb\tc\n") + "x", Said(msg::kImportNotText, {"IN.TXT", "2"}), 0,
+       "marunote: IN.TXT:2: not text of its encoding (UTF-8 or UTF-16)\n"},
   };
   for (const auto& c : cases) {
     fs_ = FakeFileSystem();
     fs_.fail_read_at = c.fail_read_at;
     if (c.present) fs_.files["IN.TXT"].assign(c.bytes.begin(), c.bytes.end());
+    if (std::string_view(c.name) == "Folder") fs_.kinds["IN.TXT"] = FileKind::kDirectory;
     EXPECT_EQ(Read(), 0) << c.name;
     EXPECT_EQ(Failure(), c.said) << c.name;
+    EXPECT_EQ(status_.error, c.error) << c.name;
+    EXPECT_EQ(Failure(con::Mode::kUtf8), c.host) << c.name;
     EXPECT_EQ(Records(), std::vector<Record>{}) << c.name;
     EXPECT_EQ(fs_.OpenHandles(), 0u) << c.name;
     EXPECT_EQ(UWS_GetCount(*set_), 1) << c.name;

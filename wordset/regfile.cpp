@@ -88,15 +88,15 @@ Status RegFile_Read(RegFile& reader, UWS& set) {
   reader.refusals.clear();
   reader.duplicate.reset();
   FileHandle file(File_Open(reader.filename, kFileRead));
-  if (!file.is_open()) return Status::Failed(Err::kRegFileCannotOpen);
+  if (!file.is_open()) return File_Failed(Err::kRegFileCannotOpen);
   TextReader text(file.get(), kWordFileLines);
-  if (!text.Start(Host_Get().mode)) return Status::Failed(Err::kRegFileCannotRead);
+  if (!text.Start(Host_Get().mode)) return File_Failed(Err::kRegFileCannotRead);
   UW uw;
   char kana_room[kMaxKanaBytes];
   for (TextLine piece;;) {
     const int r = text.Next(piece);
     if (r == TextReader::kEnd) return Status::Ok();
-    if (r == TextReader::kReadError) return Status::Failed(Err::kRegFileCannotRead);
+    if (r == TextReader::kReadError) return File_Failed(Err::kRegFileCannotRead);
     // Text that is not of its encoding, or that Shift-JIS cannot hold, stops
     // the reading where it stands.
     if (r == TextReader::kBadText) return Status::Failed(Err::kRegFileNotShiftJis, text.Line());

@@ -45,8 +45,10 @@ enum class LineReason : std::uint8_t {
   kKanaEmpty,    // a reading left without a character
   kWordLong,     // a written form longer than 16 characters
   kWordEmpty,    // a written form without a character
-  kUnknownPos,   // noted: a part of speech taken as unspecified (the word is taken)
+  kUnknownPos,   // noted: a part of speech no converter knows, taken as unspecified (the word is taken)
   kInstruction,  // noted: an entry that is an instruction to a converter, passed over
+  kNoClassPos,   // noted: a part of speech the handheld has no class for, taken as unspecified
+  kDiscardedPos, // noted: a part of speech whose words are not taken, passed over
 };
 
 struct LineRecord {

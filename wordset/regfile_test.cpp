@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -126,9 +128,10 @@ class RegFileReadTest : public ::testing::Test {
     for (const LineRecord& r : reader_->refusals) out.emplace_back(r.line, r.reason, r.field.text);
     return out;
   }
-  // The failure as its catalogue line says it.
-  std::string Failure() const {
+  // The failure as its catalogue line says it on the console of `mode`.
+  std::string Failure(con::Mode mode = con::Mode::kDos) const {
     ConsoleCapture cap;
+    Host_Get().mode = mode;
     Report(status_, path_);
     return cap.err;
   }
@@ -231,9 +234,12 @@ TEST_F(RegFileReadTest, NulEndsOnlyItsPiece) {
   }
 }
 
+// The host's console says the system's reason: the file is not there, or
+// is a folder.
 TEST_F(RegFileReadTest, CannotOpen) {
   EXPECT_FALSE(Read());
   EXPECT_EQ(Failure(), Said(msg::kRegFileCannotOpen, {path_}));
+  EXPECT_EQ(Failure(con::Mode::kUtf8), HostSaid(msg::kRegFileCannotOpen, {path_, std::strerror(ENOENT)}));
   EXPECT_EQ(Refusals(), std::vector<Refusal>{});
 }
 
@@ -241,6 +247,7 @@ TEST_F(RegFileReadTest, CannotRead) {
   std::filesystem::create_directory(path_);
   EXPECT_FALSE(Read());
   EXPECT_EQ(Failure(), Said(msg::kRegFileCannotRead, {path_}));
+  EXPECT_EQ(Failure(con::Mode::kUtf8), HostSaid(msg::kRegFileCannotRead, {path_, std::strerror(EISDIR)}));
   EXPECT_EQ(Refusals(), std::vector<Refusal>{});
   EXPECT_TRUE(Words().empty());
 }
