@@ -9,6 +9,9 @@ set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Run as root, the tests run the built program as nobody too, so the build
+# folder must be open to every user, as a clone's usually is.
+chmod 755 "$work"
 fail() { echo "package check: $*" >&2; exit 1; }
 
 git clone -q "$src" "$work/marunote"
