@@ -1,11 +1,13 @@
 # Front door of the build. `make` builds everything, `make test` builds and
 # runs every test, `make demo` builds only the program and runs it on the
-# shipped sample, `make install` installs the program stripped.
+# shipped sample, `make install` installs the program stripped, with its
+# manual page and shell completions.
 BUILD    ?= build
 SANITIZE ?=
 WERROR   ?=
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX   ?= /usr/local
+DESTDIR  ?=
 FUZZ_SECONDS ?= 600
 
 ifneq ($(SANITIZE),)
@@ -68,8 +70,10 @@ bench-smoke: $(BENCH_BUILD)/CMakeCache.txt
 fuzz:
 	BUILD=build-fuzz bash tools/fuzz.sh $(FUZZ_SECONDS)
 
+# The program, stripped, its manual page and the shell completions, under
+# $(DESTDIR)$(PREFIX).
 install: program
-	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 clean:
 	rm -rf build build-san build-fuzz build-bench build-gc

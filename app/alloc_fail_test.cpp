@@ -51,7 +51,7 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-// Collects the console into room reserved beforehand, so that printing a
+// Collects the console into a buffer reserved beforehand, so that printing a
 // diagnostic allocates nothing the count would see.
 class Console : public con::Sink {
  public:
@@ -147,8 +147,10 @@ class AllocFail : public ::testing::Test {
     ::rmdir(dir_.c_str());
   }
 
-  // Fails each allocation of the command in turn.
-  void EveryAllocationFails(std::vector<std::string> words, bool relative_word_file = false) {
+  // Fails each allocation of the command in turn; `clean_status` is the
+  // exit status of the run in which none fails.
+  void EveryAllocationFails(std::vector<std::string> words, bool relative_word_file = false,
+                            int clean_status = 0) {
     // The word file is named relative to the test's folder, the current one.
     if (relative_word_file) {
       ASSERT_NE(::getcwd(cwd_, sizeof cwd_), nullptr);
@@ -156,7 +158,7 @@ class AllocFail : public ::testing::Test {
     }
     Console console;
     Outcome clean = Main(words, 0);
-    ASSERT_EQ(clean.status, 0) << console.err;
+    ASSERT_EQ(clean.status, clean_status) << console.err;
     ASSERT_GT(clean.allocations, 0);
     for (long n = 1; n <= clean.allocations; ++n) {
       WriteAll(dict_, original_);
@@ -185,8 +187,9 @@ TEST_F(AllocFail, Debug) { EveryAllocationFails({kProg, "DEBUG", opt_}); }
 TEST_F(AllocFail, File) { EveryAllocationFails({kProg, "f", opt_, "words.txt"}, true); }
 TEST_F(AllocFail, Clear) { EveryAllocationFails({kProg, "c", "-xc", opt_}); }
 TEST_F(AllocFail, Status) { EveryAllocationFails({kProg, "@", opt_}); }
-TEST_F(AllocFail, Import) { EveryAllocationFails({kProg, "i", opt_, "words.tsv"}, true); }
-TEST_F(AllocFail, ImportDryRun) { EveryAllocationFails({kProg, "i", "-n", opt_, "words.tsv"}, true); }
+// The TSV file's refused line makes the run without a failure end with 2.
+TEST_F(AllocFail, Import) { EveryAllocationFails({kProg, "i", opt_, "words.tsv"}, true, 2); }
+TEST_F(AllocFail, ImportDryRun) { EveryAllocationFails({kProg, "i", "-n", opt_, "words.tsv"}, true, 2); }
 TEST_F(AllocFail, ExportTsv) { EveryAllocationFails({kProg, "e", opt_, "mozc"}); }
 TEST_F(AllocFail, ExportWordList) { EveryAllocationFails({kProg, "e", opt_, "msime"}); }
 

@@ -15,25 +15,41 @@ namespace {
 using Handler = int (*)(TApplication&);
 
 // Each command locks the dictionary: the ones that only read it, so that
-// others may read along; the ones that write it, for themselves alone.
+// others may read along; the ones that write it, for themselves alone. The
+// commands the handheld never had refuse an option the program does not
+// know, where the handheld's own pass over it as the DOS program did.
 struct Command {
   std::string_view word;
   Handler handler;
   int locking;
+  bool strict = false;
 };
 
 constexpr Command kCommands[] = {
     {"l", TApplication_CmdList, kLockShared},    {"DEBUG", TApplication_CmdDebug, kLockShared},
     {"c", TApplication_CmdClear, kLockExclusive}, {"f", TApplication_CmdFile, kLockExclusive},
     {"a", TApplication_CmdAdd, kLockExclusive},   {"d", TApplication_CmdDelete, kLockExclusive},
-    {"@", TApplication_CmdStatus, kLockShared},   {"i", TApplication_CmdImport, kLockExclusive},
-    {"e", TApplication_CmdExport, kLockShared},
+    {"@", TApplication_CmdStatus, kLockShared},   {"i", TApplication_CmdImport, kLockExclusive, true},
+    {"e", TApplication_CmdExport, kLockShared, true},
 };
+
+// The command of command word `word`, or none.
+const Command* FindCommand(std::string_view word) {
+  for (const Command& c : kCommands)
+    if (c.word == word) return &c;
+  return nullptr;
+}
+
+// The usage text, its every line naming the program (the host's text names
+// it in more lines than the handheld's).
+void SayUsage(con::Stream s, const Args& args) {
+  const con::Field prog = con::Raw(Args_GetProgram(args));
+  con::Say(s, msg::kUsage, {prog, prog, prog, prog, prog, prog, prog, prog, prog, prog});
+}
 
 // The help text and the version: asked for before any dictionary.
 int Help(TApplication& app) {
-  const con::Field prog = con::Raw(Args_GetProgram(*app.args));
-  con::Say(con::kOut, msg::kUsage, {prog, prog, prog, prog, prog, prog, prog});
+  SayUsage(con::kOut, *app.args);
   con::Say(con::kOut, msg::kHelp, {con::Text(kDictEnvVar)});
   return 1;
 }
@@ -51,10 +67,42 @@ Handler InfoRequest(const Args& args) {
 }
 
 // The console mode that -u or -s asks for, the first of them that is given.
-void TakeModeOption(const Args& args) {
+void ApplyModeOption(const Args& args) {
   const int u = Args_FindOption(args, "u"), s = Args_FindOption(args, "s");
   if (u >= 0 && (s < 0 || u < s)) Host_Get().mode = con::Mode::kUtf8;
   if (s >= 0 && (u < 0 || s < u)) Host_Get().mode = con::Mode::kDos;
+}
+
+// A Shift-JIS console that the locale chose, not -s, on a terminal, which
+// most likely shows UTF-8: one line, in ASCII, which reads alike on both,
+// says how to have the UTF-8 console.
+void NoteConsole(const Args& args) {
+  if (Host_Get().mode == con::Mode::kDos && !Args_HasOption(args, "s") && con::IsTerminal(con::kErr))
+    con::Say(con::kErr, msg::kConsoleNotUtf8);
+}
+
+// The options that the program does not know: each said on the host's
+// console and passed over; for a strict `command` the first refuses it, on
+// either console. False when refused.
+bool CheckOptions(const Args& args, const Command* command) {
+  for (std::size_t i = 0; i < args.option.size(); ++i) {
+    if (Args_IsKnownOption(args, i)) continue;
+    const con::Field lead = con::Raw(std::string_view(args.lead).substr(i, 1));
+    const con::Field option = con::Shown(con::Raw(args.option[i]));
+    if (command && command->strict) {
+      con::Say(con::kErr, msg::kOptionRefused, {lead, option, con::Text(command->word)});
+      return false;
+    }
+    if (Host_Get().mode == con::Mode::kUtf8) con::Say(con::kErr, msg::kOptionIgnored, {lead, option});
+  }
+  return true;
+}
+
+// The handler of a command word that names no command.
+int UnknownCommand(TApplication& app) {
+  if (Host_Get().mode == con::Mode::kUtf8)
+    con::Say(con::kErr, msg::kUnknownCommand, {con::Shown(con::Raw(Args_GetParam(*app.args, 1).value_or("")))});
+  return TApplication_Usage(app);
 }
 
 // Runs the handler; a want of memory that no operation of its own reported
@@ -84,7 +132,7 @@ int TApplication_Main(int argc, const char* const* argv) {
     con::Say(con::kErr, msg::kStdoutFailed);
     result = 0;
   }
-  return result ? 0 : 1;
+  return result == kCmdRefusedLines ? 2 : result ? 0 : 1;
 }
 
 std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv) {
@@ -99,8 +147,13 @@ std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv
     con::Say(con::kErr, msg::kNoMemoryArgs);
     return nullptr;
   }
-  TakeModeOption(*app->args);
-  if (InfoRequest(*app->args)) return app;  // no dictionary needed
+  ApplyModeOption(*app->args);
+  NoteConsole(*app->args);
+  // --help and --version answer whatever command stands beside them.
+  const bool info = InfoRequest(*app->args) != nullptr;
+  if (!CheckOptions(*app->args, info ? nullptr : FindCommand(Args_GetParam(*app->args, 1).value_or(""))))
+    return nullptr;
+  if (info) return app;  // no dictionary needed
   if (Args_ParamCount(*app->args) < 1) {
     TApplication_Usage(*app);
     return nullptr;
@@ -140,14 +193,10 @@ int TApplication_Run(TApplication& app) {
     Conv_CallE0(conv);
     conv_state = Conv_CallE8(conv);
   }
-  Handler handler = [](TApplication& a) { return TApplication_Usage(a); };
-  std::string_view word = Args_GetParam(*app.args, 1).value_or("");
-  for (const Command& c : kCommands) {
-    if (c.word == word) {
-      handler = c.handler;
-      app.dict->locking = c.locking;
-      break;
-    }
+  Handler handler = UnknownCommand;
+  if (const Command* c = FindCommand(Args_GetParam(*app.args, 1).value_or(""))) {
+    handler = c->handler;
+    app.dict->locking = c->locking;
   }
   int result = RunHandler(handler, app);
   if (resident) {
@@ -165,8 +214,8 @@ void TApplication_Delete(std::unique_ptr<TApplication> app) {
 }
 
 int TApplication_Usage(const TApplication& app) {
-  // Each line but the second names the program.
-  const con::Field prog = con::Raw(Args_GetProgram(*app.args));
-  con::Say(con::kErr, msg::kUsage, {prog, prog, prog, prog, prog, prog, prog});
+  SayUsage(con::kErr, *app.args);
+  if (Host_Get().mode == con::Mode::kUtf8)
+    con::Say(con::kErr, msg::kUsageHint, {con::Raw(Args_GetProgram(*app.args))});
   return 0;
 }

@@ -16,6 +16,10 @@ struct TApplication {
 
 inline constexpr const char* kDictEnvVar = "AIUSR";
 
+// A handler answers 1 when it is done and 0 when it failed; an import also
+// this, when it took what it could but refused some lines: exit status 2.
+inline constexpr int kCmdRefusedLines = 2;
+
 // The whole program: build, run, release; the exit status.
 int TApplication_Main(int argc, const char* const* argv);
 

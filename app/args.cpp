@@ -1,5 +1,6 @@
 #include "app/args.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -7,19 +8,27 @@ namespace {
 // The first ':' or '=' of an option's text.
 std::size_t Separator(std::string_view option) { return option.find_first_of(":="); }
 
-constexpr std::string_view kHandheldNames[] = {"o", "x", "xl", "xc"};
+// Every name the program looks up: the handheld's four, then the host's.
+constexpr std::string_view kNames[] = {"o", "x", "xl", "xc", "u", "s", "n", "h", "-help", "-version", "-dry-run"};
+constexpr std::size_t kHandheldNames = 4;
 
 bool IsHandheldName(std::string_view name) {
-  for (std::string_view n : kHandheldNames)
-    if (n == name) return true;
-  return false;
+  return std::find(kNames, kNames + kHandheldNames, name) != kNames + kHandheldNames;
 }
 
 // A word that begins with - or /, unless it is a path: one beginning with /
-// whose name part holds another /.
+// whose name part holds another /, or a lone -, which names standard input.
 bool IsOptionWord(std::string_view word) {
-  if (word.empty() || (word[0] != '-' && word[0] != '/')) return false;
+  if (word.empty() || word == "-" || (word[0] != '-' && word[0] != '/')) return false;
   return word[0] == '-' || word.substr(1, Separator(word) - 1).find('/') == std::string_view::npos;
+}
+
+// Whether the option text `opt` answers `name` (Args_FindOption).
+bool Answers(std::string_view opt, std::string_view name) {
+  std::size_t k = Separator(opt);
+  return k == std::string_view::npos ? opt == name
+         : IsHandheldName(name)      ? name.substr(0, k) == opt.substr(0, k)
+                                     : opt.substr(0, k) == name;
 }
 
 }  // namespace
@@ -36,6 +45,7 @@ std::unique_ptr<Args> Args_New(int argc, const char* const* argv) {
       if (!options_done && word == "--") {
         options_done = true;
       } else if (!options_done && IsOptionWord(word)) {
+        args->lead += word[0];
         if (word.substr(1) == "o" && i + 1 < argc) {
           args->option.push_back("o:" + std::string(argv[++i]));
         } else {
@@ -61,14 +71,8 @@ std::optional<std::string_view> Args_GetParam(const Args& args, int pos) {
 }
 
 int Args_FindOption(const Args& args, std::string_view name) {
-  for (std::size_t i = 0; i < args.option.size(); ++i) {
-    std::string_view opt = args.option[i];
-    std::size_t k = Separator(opt);
-    bool match = k == std::string_view::npos ? opt == name
-                 : IsHandheldName(name)          ? name.substr(0, k) == opt.substr(0, k)
-                                                 : opt.substr(0, k) == name;
-    if (match) return static_cast<int>(i);
-  }
+  for (std::size_t i = 0; i < args.option.size(); ++i)
+    if (Answers(args.option[i], name)) return static_cast<int>(i);
   return -1;
 }
 
@@ -83,4 +87,10 @@ std::optional<std::string_view> Args_GetOption(const Args& args, std::string_vie
   std::size_t k = Separator(opt);
   if (k == std::string_view::npos) return std::nullopt;
   return opt.substr(k + 1);
+}
+
+bool Args_IsKnownOption(const Args& args, std::size_t i) {
+  for (std::string_view name : kNames)
+    if (Answers(args.option[i], name)) return true;
+  return false;
 }

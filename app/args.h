@@ -1,6 +1,7 @@
 // The command line: program name, options (words beginning with - or /,
 // kept without that character) and parameters (every other word, counted
-// from 1; parameter 1 is the command word). The word -- ends the options.
+// from 1; parameter 1 is the command word). The word -- ends the options;
+// a lone - is a parameter, the name of standard input.
 //
 // As a shell user types them: a word beginning with / whose name part (the
 // text before its first : or =, or the whole word) holds another / is a
@@ -18,6 +19,7 @@
 struct Args {
   std::vector<std::string> param;
   std::vector<std::string> option;
+  std::string lead;  // the character each option began with, - or /, in order
   std::string program;
 };
 
@@ -31,8 +33,11 @@ std::optional<std::string_view> Args_GetParam(const Args& args, int pos);
 // a value answers its own text. One with a value (name:value or name=value)
 // answers, among the handheld's own names (o, x, xl, xc), every name that
 // its name part begins, so x:1 answers x, xl and xc and an empty name part
-// all four; the host's names (u, s, n, h, -help, -version) only their own.
+// all four; the host's names (u, s, n, h, -help, -version, -dry-run) only
+// their own.
 int Args_FindOption(const Args& args, std::string_view name);
 int Args_HasOption(const Args& args, std::string_view name);
 // The value of that option; none without one or without separator.
 std::optional<std::string_view> Args_GetOption(const Args& args, std::string_view name);
+// Whether option `i` (from 0) answers any name the program looks up.
+bool Args_IsKnownOption(const Args& args, std::size_t i);

@@ -29,7 +29,9 @@ TEST(ArgsTest, SplitsWordsIntoParametersAndOptions) {
        {"a", Sjis("ﾖﾐ"), Sjis("単語")},
        {"x", "o:A:\\USER.DIC"}},
       {{"marunote"}, {}, {}},
-      {{"marunote", "-", "/", ""}, {""}, {"", ""}},  // lone - and /; an empty parameter
+      // A lone - is a parameter (standard input), a lone / an empty option;
+      // an empty parameter.
+      {{"marunote", "-", "/", ""}, {"-", ""}, {""}},
       {{"marunote", "-X", "/xl", "--x"}, {}, {"X", "xl", "-x"}},
       // -- ends the options; a second -- is a parameter like any word after it.
       {{"marunote", "-x", "f", "--", "/home/me/words.txt", "-o:A", "--"},
@@ -146,8 +148,9 @@ TEST(ArgsTest, OptionRules) {
       {{"--help"}, "-help", 0, kNone},
       {{"-h=x"}, "h", 0, "x"},
       {{"--help"}, "h", -1, kNone},
-      {{"-"}, "x", -1, kNone},  // empty text without separator: the empty name only
-      {{"-"}, "", 0, kNone},
+      {{"/"}, "x", -1, kNone},  // empty text without separator: the empty name only
+      {{"/"}, "", 0, kNone},
+      {{"-"}, "", -1, kNone},  // a parameter
       {{"l", "-o:A"}, "o", 0, "A"},  // parameters do not count
       {{"--", "-o:A"}, "o", -1, kNone},
       {{}, "o", -1, kNone},
@@ -166,6 +169,29 @@ TEST(ArgsTest, OptionRules) {
     if (v && c.value) {
       EXPECT_EQ(*v, *c.value) << what;
     }
+  }
+}
+
+// An option is known when it answers a name the program looks up, by the
+// rules of Args_FindOption; its leading character is kept to name it.
+TEST(ArgsTest, KnownOptions) {
+  struct Case {
+    std::string word;
+    bool known;
+  } cases[] = {
+      {"-o:A.DIC", true}, {"-x", true},       {"/xl", true},       {"-xc", true},
+      {"-x:1", true},     {"-:", true},       {"-u", true},        {"-s", true},
+      {"-n", true},       {"--dry-run", true}, {"-h", true},       {"--help", true},
+      {"--version", true}, {"-u:1", true},    {"-q", false},       {"-xl-z", false},
+      {"-z", false},      {"-m", false},      {"/X", false},       {"-help", false},
+      {"-dry-run", false}, {"/", false},      {"-ux:1", false},    {"--n", false},
+  };
+  for (const Case& c : cases) {
+    auto args = Make({"marunote", "l", c.word});
+    ASSERT_TRUE(args);
+    ASSERT_EQ(args->option.size(), 1u) << c.word;
+    EXPECT_EQ(Args_IsKnownOption(*args, 0), c.known) << c.word;
+    EXPECT_EQ(args->lead + args->option[0], c.word) << c.word;
   }
 }
 

@@ -45,7 +45,7 @@ bool Filter(const TApplication& app, std::string_view command,
   std::string_view typed = *Args_GetParam(*app.args, 2);
   filter = WordText(typed, Utf8_ToSjisReading);
   if (filter) return true;
-  con::Say(con::kErr, msg::kNotShiftJisOperand, {con::Text(command), con::Raw(typed)});
+  con::Say(con::kErr, msg::kNotShiftJisOperand, {con::Text(command), con::Shown(con::Raw(typed))});
   return false;
 }
 
@@ -73,8 +73,10 @@ std::string PosNames(const std::vector<std::uint16_t>& codes) {
 // Reads the dictionary and builds the word that `a` or `d` names;
 // none (after the refusal) when it cannot be had. A word to register needs
 // a reading that a bucket of the word area can hold: an empty one would be
-// taken and then silently left out of the file.
-std::unique_ptr<UW> OperandWord(TApplication& app, const con::Message& refusal, bool to_register) {
+// taken and then silently left out of the file. A part of speech that is
+// none of the 28, and operands after it, are taken as the handheld's
+// program took them, with a warning on the host's console.
+std::unique_ptr<UW> OperandWord(TApplication& app, bool to_register) {
   if (!ReadDict(app)) return nullptr;
   std::unique_ptr<UW> uw = UW_New();
   if (!uw) {
@@ -82,31 +84,39 @@ std::unique_ptr<UW> OperandWord(TApplication& app, const con::Message& refusal, 
     return nullptr;
   }
   // Each operand is refused as it was typed; parameter 2 is the reading.
-  auto operand = [&](int pos, auto set) {
+  auto operand = [&](int pos, TypedField what, auto set) {
     std::string_view typed = *Args_GetParam(*app.args, pos);
     std::optional<std::string> text = WordText(typed, pos == 2 ? Utf8_ToSjisReading : Utf8_ToSjis);
     if (!text) {
-      con::Say(con::kErr, refusal, {con::Raw(typed)});
+      Report_TypedRefusal(!to_register, typed, what);
       return false;
     }
     Status st = set(*text);
     if (st.ok()) return true;
     Report(st);  // a want of memory has its own line first
-    con::Say(con::kErr, refusal, {con::Raw(typed)});
+    Report_TypedRefusal(!to_register, typed, what);
     return false;
   };
-  if (!operand(2, [&](std::string_view t) {
+  if (!operand(2, TypedField::kReading, [&](std::string_view t) {
         Status st = UW_SetKana(*uw, t);
         return st.ok() && to_register && uw->Kana->empty() ? Status::Refused() : st;
       }))
     return nullptr;
-  if (!operand(3, [&](std::string_view t) { return UW_SetWord(*uw, t); })) return nullptr;
-  if (Args_ParamCount(*app.args) >= 4 &&
-      !operand(4, [&](std::string_view t) {
+  if (!operand(3, TypedField::kWrittenForm, [&](std::string_view t) { return UW_SetWord(*uw, t); }))
+    return nullptr;
+  const int count = Args_ParamCount(*app.args);
+  std::string pos_name;  // the part of speech in the program's encoding
+  if (count >= 4 && !operand(4, TypedField::kAbbreviation, [&](std::string_view t) {
+        pos_name = t;
         UW_SetPos(*uw, Pos_FromName(t));
         return Status::Ok();
       }))
     return nullptr;
+  if (!pos_name.empty() && !Pos_IsName(pos_name))
+    Report_TypedPos(*Args_GetParam(*app.args, 4), pos_name, !to_register);
+  std::vector<std::string_view> extra;
+  for (int pos = 5; pos <= count; ++pos) extra.push_back(*Args_GetParam(*app.args, pos));
+  Report_ExtraOperands(extra);
   return uw;
 }
 
@@ -134,10 +144,10 @@ int TApplication_CmdDebug(TApplication& app) {
 
 int TApplication_CmdAdd(TApplication& app) {
   if (Args_ParamCount(*app.args) < 3) return TApplication_Usage(app);
-  std::unique_ptr<UW> uw = OperandWord(app, msg::kCannotRegister, true);
+  std::unique_ptr<UW> uw = OperandWord(app, true);
   if (!uw) return 0;
   if (Status st = UWS_AddItem(*app.uws, *uw); st.kind == Status::kRefused) {
-    con::Say(con::kErr, msg::kAlreadyRegistered, {con::Raw(Typed(app))});
+    con::Say(con::kErr, msg::kAlreadyRegistered, {con::Shown(con::Raw(Typed(app)))});
     return 0;
   } else if (!st.ok()) {
     return Report(st);
@@ -148,31 +158,42 @@ int TApplication_CmdAdd(TApplication& app) {
 
 int TApplication_CmdDelete(TApplication& app) {
   if (Args_ParamCount(*app.args) < 3) return TApplication_Usage(app);
-  std::unique_ptr<UW> uw = OperandWord(app, msg::kCannotDelete, false);
+  std::unique_ptr<UW> uw = OperandWord(app, false);
   if (!uw) return 0;
   if (!UWS_DisableItem(*app.uws, *uw)) {
     // Most often the part of speech was left out or mistyped: say which
     // ones the word has.
     std::vector<std::uint16_t> codes = UWS_CodesOf(*app.uws, *uw);
     if (codes.empty())
-      con::Say(con::kErr, msg::kNotRegistered, {con::Raw(Typed(app))});
+      con::Say(con::kErr, msg::kNotRegistered, {con::Shown(con::Raw(Typed(app)))});
     else
-      con::Say(con::kErr, msg::kRegisteredAs, {con::Raw(Typed(app)), con::Text(PosNames(codes))});
+      con::Say(con::kErr, msg::kRegisteredAs, {con::Shown(con::Raw(Typed(app))), con::Text(PosNames(codes))});
     return 0;
   }
   if (!WriteDict(app)) return 0;
   return 1;
 }
 
+// On the host's console c says what it did after an answer; the handheld's
+// leaves its question without one, and -xc asks nothing.
 int TApplication_CmdClear(TApplication& app) {
-  if (!Args_HasOption(*app.args, "xc")) {
+  const bool asked = !Args_HasOption(*app.args, "xc");
+  const bool say = asked && Host_Get().mode == con::Mode::kUtf8;
+  const con::Field path = con::Shown(con::Raw(app.dict->filename));
+  if (asked) {
     con::Say(con::kErr, msg::kClearQuestion);
     int answer = con::ReadAnswer();
-    if (answer != 'y' && answer != 'Y') return 1;
+    if (answer != 'y' && answer != 'Y') {
+      if (say) con::Say(con::kErr, msg::kNotCleared, {path});
+      return 1;
+    }
   }
   // Asked first, locked after: an unanswered question holds up no one.
   if (!Dict_ClaimSaid(*app.dict)) return 0;
-  return WriteDict(app);
+  const bool found = app.dict->found;
+  if (!WriteDict(app)) return 0;
+  if (say) con::Say(con::kErr, found ? msg::kCleared : msg::kMadeNew, {path});
+  return 1;
 }
 
 // f and i read their file before they lock the dictionary, so that a slow
@@ -184,21 +205,21 @@ int TApplication_CmdFile(TApplication& app) {
   if (Args_ParamCount(*app.args) < 2) return TApplication_Usage(app);
   std::unique_ptr<RegFile> reader;
   Status made = RegFile_New(*Args_GetParam(*app.args, 2), reader);
+  // The host's console lists every word registered already in one run; the
+  // handheld's program stopped at the first.
+  if (made.ok()) reader->every_duplicate = Host_Get().mode == con::Mode::kUtf8;
   std::unique_ptr<UWS> words = made.ok() ? UWS_New() : nullptr;
   if (made.ok() && !words) made = Status::Memory(Err::kNoMemorySet);
-  Status read = made.ok() ? RegFile_Read(*reader, *words) : made;
+  const Status read = made.ok() ? RegFile_Read(*reader, *words) : made;
   words.reset();
   if (!ReadDict(app)) return 0;
   if (!Report(made)) return 0;
-  // The first word the dictionary holds already stops the file there, as
-  // it would have stopped the reading.
-  if (!read.memory())
-    if (Status merged = RegFile_Merge(*reader, *app.uws); !merged.ok()) read = merged;
-  if (!Report_WordFile(*reader, read)) return 0;
+  if (!Report_WordFile(*reader, RegFile_Merge(*reader, read, *app.uws))) return 0;
   // The refusals must have reached standard output before anything is
   // written; the program's end says that they did not.
   if (!con::Flush()) return 0;
   if (!WriteDict(app)) return 0;
+  Report_WordFileSummary(*reader);
   RegFile_Delete(std::move(reader));
   return 1;
 }
@@ -212,7 +233,7 @@ int TApplication_CmdStatus(TApplication& app) {
 int TApplication_CmdImport(TApplication& app) {
   if (Args_ParamCount(*app.args) < 2) return TApplication_Usage(app);
   // A dry run only reads: it shares the dictionary and lets go of it at once.
-  const bool dry_run = Args_HasOption(*app.args, "n");
+  const bool dry_run = Args_HasOption(*app.args, "n") || Args_HasOption(*app.args, "-dry-run");
   if (dry_run) app.dict->locking = kLockShared;
   std::unique_ptr<Import> import;
   Status made = Import_New(*Args_GetParam(*app.args, 2), import);
@@ -232,13 +253,19 @@ int TApplication_CmdImport(TApplication& app) {
   int result = 1;
   if (import->added > 0)
     result = dry_run ? Dict_CheckSaid(*app.dict, *app.uws) : WriteDict(app);
-  Report_ImportSummary(*import, !result ? msg::kImportNotWritten : dry_run ? msg::kImportDryRun : std::string_view());
+  const con::Message* tail = !result ? &msg::kImportNotWritten : dry_run ? &msg::kImportDryRun : nullptr;
+  Report_ImportSummary(*import, tail, dry_run);
+  if (result && import->refused > 0) result = kCmdRefusedLines;
   Import_Delete(std::move(import));
   return result;
 }
 
 int TApplication_CmdExport(TApplication& app) {
-  if (Args_ParamCount(*app.args) < 2) return TApplication_Usage(app);
+  const bool host = Host_Get().mode == con::Mode::kUtf8;
+  if (Args_ParamCount(*app.args) < 2) {
+    if (host) con::Say(con::kErr, msg::kExportNoFormat, {con::Text(PosFormats[0].word), con::Text(PosFormats[1].word)});
+    return TApplication_Usage(app);
+  }
   std::string_view word = *Args_GetParam(*app.args, 2);
   const PosFormatName* format = nullptr;
   for (const PosFormatName& f : PosFormats)
@@ -251,5 +278,8 @@ int TApplication_CmdExport(TApplication& app) {
   if (!ReadDict(app)) return 0;
   Dict_Release(*app.dict);
   con::PutBytes(con::kOut, Export_Text(format->format, *app.uws, app.dict->filename, Host_Get().clock->Now()));
+  // Said after the bytes, below what the terminal made of them.
+  if (host && format->format == PosFormat::kWordList && con::IsTerminal(con::kOut))
+    con::Say(con::kErr, msg::kExportUtf16Terminal, {con::Text(format->word)});
   return 1;
 }

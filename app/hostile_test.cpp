@@ -190,10 +190,10 @@ TEST_F(Hostile, HugeOperands) {
 TEST_F(Hostile, HugeWordFileWithoutLineFeed) {
   const std::string path = Path("huge.txt");
   {
-    std::string chunk(1 << 20, 'A');
-    for (std::size_t i = 0; i < chunk.size(); i += 7) chunk[i] = ' ';
+    std::string mebibyte(1 << 20, 'A');
+    for (std::size_t i = 0; i < mebibyte.size(); i += 7) mebibyte[i] = ' ';
     std::ofstream f(path, std::ios::binary);
-    for (int i = 0; i < 100; ++i) f << chunk;
+    for (int i = 0; i < 100; ++i) f << mebibyte;
   }
   const std::string small = Path("small.txt");
   WriteAll(small, "ABC ABC\n");

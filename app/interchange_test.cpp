@@ -14,11 +14,13 @@
 
 #include "app/program_runner.h"
 #include "app/program_testing.h"
+#include "host/eucjp_testing.h"
 #include "host/messages.h"
 #include "host/messages_testing.h"
 #include "host/sjis_testing.h"
 #include "host/utf16_testing.h"
 #include "host/utf8.h"
+#include "word/pos_map_testing.h"
 
 namespace {
 
@@ -120,10 +122,13 @@ class InterchangeTest : public ProgramTest {
     WriteBytes(dir_ + "/" + name, bytes);
     return name;
   }
+  // The summary of an import, with `tail` (its parts as said) before the
+  // line end.
   std::string Summary(const std::string& file, int added, int registered, int refused,
-                      int passed_over, std::string_view tail = "") {
+                      int passed_over, const std::string& tail = "") {
     return Said(msg::kImportSummary, {file, std::to_string(added), std::to_string(registered),
-                                      std::to_string(refused), std::to_string(passed_over), tail});
+                                      std::to_string(refused), std::to_string(passed_over)}) +
+           tail + Said(msg::kImportSummaryEnd);
   }
 
 };
@@ -155,7 +160,7 @@ TEST_F(InterchangeTest, TsvImportedExactly) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string number = std::to_string(i + 2);
     if (lines[i].pos == "数" || lines[i].pos == "動詞ハ行四段")
-      notes += Said(msg::kImportUnknownPos, {"user.tsv", number, Sjis(lines[i].pos)});
+      notes += Said(msg::kImportPosNoClass, {"user.tsv", number, Sjis(lines[i].pos)});
     if (lines[i].listed.empty())
       notes += Said(msg::kImportInstruction, {"user.tsv", number, Sjis(lines[i].pos)});
   }
@@ -185,7 +190,7 @@ TEST_F(InterchangeTest, MergeIntoADictionaryThatHoldsSomeWords) {
       "あい\t𠮷\t名詞\t\n"
       "いぬ\t犬\t名詞\t\n";
   Outcome r = Run({"i", "-x", O(), Put("more.tsv", tsv)});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 2);  // written, with lines refused
   EXPECT_EQ(r.err, Said(msg::kImportRefused, {"more.tsv", "4", msg::kWhyKanaFirst, Sjis("んー")}) +
                        Said(msg::kImportRefused, {"more.tsv", "6", msg::kWhyNoShiftJis, "U+20BB7"}) +
                        Summary("more.tsv", 2, 2, 2, 1));
@@ -200,9 +205,10 @@ TEST_F(InterchangeTest, DryRunWritesNothing) {
   const std::string before = ReadBytes(dic_);
   const std::string file = Put("w.tsv", "いぬ\t犬\t名詞\t\nあい\t愛\t名詞\t\nん\t無\t名詞\t\n");
   Outcome r = Run({"i", "-x", "-n", O(), file});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 2);  // it would write, with a line refused
   EXPECT_EQ(r.err, Said(msg::kImportRefused, {"w.tsv", "3", msg::kWhyKanaFirst, Sjis("ん")}) +
-                       Summary("w.tsv", 1, 1, 1, 0, msg::kImportDryRun));
+                       Summary("w.tsv", 1, 1, 1, 0,
+                               Said(msg::kImportDryRun) + Said(msg::kImportFound, {msg::kFormatTsv, msg::kEncodingUtf8})));
   EXPECT_EQ(ReadBytes(dic_), before);
   r = Run({"i", "-x", "-n", O(), "none.tsv"});
   EXPECT_EQ(r.status, 1);
@@ -210,7 +216,7 @@ TEST_F(InterchangeTest, DryRunWritesNothing) {
   EXPECT_EQ(ReadBytes(dic_), before);
   // Without -n the same file is written.
   r = Run({"i", "-x", O(), file});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 2);
   EXPECT_EQ(Listed(), FileLine("ｱｲ", "愛", "基名詞") + FileLine("ｲﾇ", "犬", "基名詞"));
 }
 
@@ -232,8 +238,9 @@ TEST_F(InterchangeTest, ImportThatOverflowsWritesNothing) {
   const std::string full = Said(msg::kWordAreaFull, {dic_, "B", "20008", "16128"});
   struct {
     std::vector<std::string> options;
-    std::string_view tail;
-  } cases[] = {{{}, msg::kImportNotWritten}, {{"-n"}, msg::kImportNotWritten}};
+    std::string tail;
+  } cases[] = {{{}, Said(msg::kImportNotWritten)},
+               {{"-n"}, Said(msg::kImportNotWritten) + Said(msg::kImportFound, {msg::kFormatTsv, msg::kEncodingUtf8})}};
   for (const auto& c : cases) {
     std::vector<std::string> args{"i", "-x", O(), file};
     args.insert(args.end(), c.options.begin(), c.options.end());
@@ -323,6 +330,7 @@ TEST_F(InterchangeTest, WordFileImportedAsCommandFRegistersIt) {
     const char* name;
     std::string file;
     std::string listed;  // by l afterwards
+    int i_status = 0;    // 2 where i refuses a line, of which f says only the line
   } cases[] = {
       {"LineOf79BytesThenAWord", std::string(79, 'Z') + Sjis("ｱｲ,藍\r\n"), FileLine("ｱｲ", "藍", "無指定")},
       {"CarriageReturnInTheReading", Sjis("ｱ\rｲ,藍\r\n"), FileLine("ｱｲ", "藍", "無指定")},
@@ -335,7 +343,7 @@ TEST_F(InterchangeTest, WordFileImportedAsCommandFRegistersIt) {
       {"NulEndsAPiece", Sjis("ｱｲ") + std::string(1, '\0') + Sjis(",愛\nｶﾞｯｺｳ,学校\n"),
        FileLine("ｶﾞｯｺｳ", "学校", "無指定")},
       {"ListingWithRefusedAndPassedOverLines", header + Sjis("ﾝｱ,愛\r\nno comma\r\nあい,愛,基名詞\r\n"),
-       FileLine("ｱｲ", "愛", "基名詞")},
+       FileLine("ｱｲ", "愛", "基名詞"), 2},
       {"Utf8WithAMark", "\uFEFFゔぁいおりん,ヴァイオリン\r\nあ\rい,愛\r\n" + std::string(80, 'y') + "\n",
        FileLine("ｱｲ", "愛", "無指定") + FileLine("ｳﾞｧｲｵﾘﾝ", "ヴァイオリン", "無指定")},
       {"Utf16", Utf8_ToUtf16Le("やまだ,山田,固苗字\r\n" + std::string(79, 'z') + "い\rぬ,犬\r\n"),
@@ -348,10 +356,71 @@ TEST_F(InterchangeTest, WordFileImportedAsCommandFRegistersIt) {
     Outcome f = Run({"f", "-x", "-o:" + by_f, file});
     Outcome i = Run({"i", "-x", "-o:" + by_i, file});
     EXPECT_EQ(f.status, 0) << c.name << f.err;
-    EXPECT_EQ(i.status, 0) << c.name << i.err;
+    EXPECT_EQ(i.status, c.i_status) << c.name << i.err;
     EXPECT_TRUE(ReadBytes(by_i) == ReadBytes(by_f)) << c.name;
     Outcome l = Run({"l", "-x", "-o:" + by_i});
     EXPECT_EQ(l.out, header + c.listed) << c.name;
+  }
+}
+
+// Every name of the part-of-speech map, in a TSV file and in a word list
+// (half-width where MS-IME writes it so), comes to the class it is nearest
+// to, with a note where the handheld has no such class or the entry is
+// passed over; what it registered, e then i into an empty dictionary give
+// back byte for byte.
+TEST_F(InterchangeTest, EveryNameOfTheMapThroughImportAndExport) {
+  const std::vector<PosNameCase> named = PosNameCases();
+  std::vector<PosNameCase> cases = named;
+  std::vector<std::string> ids;  // ATOK's, each as the name it stands for
+  for (std::size_t i = 0; i < std::size(kAtokIdNames); ++i) ids.push_back(std::to_string(i + 1));
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    for (const PosNameCase& c : named)
+      if (c.name == kAtokIdNames[i]) cases.push_back({ids[i], c.kind, c.abbreviation});
+  // A name nobody has, and names as MS-IME writes them, half- and full-width.
+  cases.insert(cases.end(), {{"謎の品詞", PosImport::kUnknown, "無指定"},
+                             {"形容詞ｶﾞﾙ", PosImport::kMapped, "基形容"},
+                             {"形容動詞ﾀﾙ", PosImport::kMapped, "基形動"},
+                             {"副詞ﾄさ変", PosImport::kMapped, "基副詞"},
+                             {"丁寧１接頭語", PosImport::kNoClass, "無指定"},
+                             {"後置助数詞＋", PosImport::kNoClass, "無指定"},
+                             {"ｻｼﾞｪｽﾄのみ", PosImport::kInstruction, ""}});
+  const std::map<PosImport::Kind, con::Message> notes_of = {{PosImport::kUnknown, msg::kImportUnknownPos},
+                                                            {PosImport::kNoClass, msg::kImportPosNoClass},
+                                                            {PosImport::kDiscarded, msg::kImportPosDiscarded},
+                                                            {PosImport::kInstruction, msg::kImportInstruction}};
+
+  for (const std::string& format : {kTsv, kWordList}) {
+    Make({});
+    std::vector<Line> lines;
+    std::string notes;
+    const std::string file = format == kTsv ? "all.tsv" : "all.txt";
+    const int first = format == kTsv ? 2 : 8;  // the number of the first word's line
+    int taken = 0;
+    for (const PosNameCase& c : cases) {
+      const int n = static_cast<int>(lines.size());
+      const std::string letters{static_cast<char>('A' + n / 26), static_cast<char>('A' + n % 26)};
+      const bool registered = !c.abbreviation.empty();
+      taken += registered;
+      lines.push_back({"か" + letters, "語", std::string(c.name), "",
+                       registered ? FileLine("ｶ" + letters, "語", c.abbreviation) : ""});
+      if (notes_of.count(c.kind))
+        notes += Said(notes_of.at(c.kind), {file, std::to_string(first + n), Sjis(c.name)});
+    }
+    Outcome r = Run({"i", "-x", O(), Put(file, format == kTsv ? TsvText(lines) : WordListBytes(lines))});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, notes + Summary(file, taken, 0, 0, static_cast<int>(lines.size()) - taken)) << format;
+    EXPECT_EQ(SplitLines(Listed()), ListedLines(lines)) << format;
+
+    const std::string imported = ReadBytes(dic_);
+    for (const std::string& back : {kTsv, kWordList}) {
+      Outcome e = Run({"e", "-x", O(), back});
+      ASSERT_EQ(e.status, 0) << e.err;
+      const std::string copy = dir_ + "/COPY.DIC";
+      ASSERT_EQ(Run({"c", "-x", "-xc", "-o:" + copy}).status, 0);
+      Outcome i = Run({"i", "-x", "-o:" + copy, Put("export." + back, e.out)});
+      EXPECT_EQ(i.err, Summary("export." + back, taken, 0, 0, 0)) << format << " " << back;
+      EXPECT_TRUE(ReadBytes(copy) == imported) << format << " " << back;
+    }
   }
 }
 
@@ -385,6 +454,116 @@ TEST_F(InterchangeTest, ExportThenImportGivesTheSameFile) {
     EXPECT_EQ(i.status, 0) << i.err;
     EXPECT_EQ(i.err, Summary(file, static_cast<int>(words.size()), 0, 0, 0));
     EXPECT_TRUE(ReadBytes(copy) == original) << format;
+  }
+}
+
+// Each format in the encodings its converters write: i -n names the format
+// and encoding it found and writes nothing, i then registers the words, on
+// either console.
+TEST_F(InterchangeTest, EveryFormatInItsEncodings) {
+  const std::string yamada = FileLine("ﾔﾏﾀﾞ", "山田", "固苗字"), taro = FileLine("ﾀﾛｳ", "太郎", "固名前");
+  const std::string inu = FileLine("ｲﾇ", "犬", "無指定"), inu_noun = FileLine("ｲﾇ", "犬", "基名詞");
+  struct {
+    const char* name;
+    std::string bytes;
+    std::string_view format, encoding;
+    int added;
+    std::string listed;  // in the order of l
+  } cases[] = {
+      {"WordListUtf16Le", Utf8_ToUtf16Le("\uFEFF!Microsoft IME Dictionary Tool\r\nやまだ\t山田\t姓\r\n"),
+       msg::kFormatWordList, msg::kEncodingUtf16Le, 1, yamada},
+      {"WordListShiftJis", Sjis("!Microsoft IME Dictionary Tool\r\nやまだ\t山田\t姓\r\n"), msg::kFormatWordList,
+       msg::kEncodingShiftJis, 1, yamada},
+      {"AtokUtf16Le", Utf8_ToUtf16Le("\uFEFF!!ATOK_TANGO_TEXT_HEADER_1\r\nやまだ\t山田\t姓*\r\nいぬ\t犬\t名詞$\r\n"),
+       msg::kFormatAtok, msg::kEncodingUtf16Le, 2, inu_noun + yamada},
+      {"AtokShiftJis", Sjis("!!DICUT11\r\n!コメント\r\nやまだ\t山田\t姓\r\n"), msg::kFormatAtok,
+       msg::kEncodingShiftJis, 1, yamada},
+      {"KotoeriUtf8", "\"たろう\",\"太郎\",\"人名\"\n// c\n\"やまだ\",\"山田\",\"姓\"\n", msg::kFormatKotoeri,
+       msg::kEncodingUtf8, 2, taro + yamada},
+      {"GboardUtf8", "# Gboard Dictionary version:1\nいぬ\t犬\tja-JP\n", msg::kFormatGboard, msg::kEncodingUtf8, 1,
+       inu},
+      {"MozcTsvUtf8", "# x\nやまだ\t山田\t姓\t\n", msg::kFormatTsv, msg::kEncodingUtf8, 1, yamada},
+      {"MozcTsvUtf16Be", Utf16("\uFEFFやまだ\t山田\t姓\t\n", false), msg::kFormatTsv, msg::kEncodingUtf16Be, 1,
+       yamada},
+      {"SkkEucJp", EucJp(";; -*- coding: euc-jp -*-\nいぬ /犬/\n"), msg::kFormatSkk, msg::kEncodingEucJp, 1, inu},
+      {"SkkEucJpWithoutCookie", EucJp(";; okuri-nasi entries.\nいぬ /犬/\n"), msg::kFormatSkk, msg::kEncodingEucJp,
+       1, inu},
+      {"SkkUtf8", ";; -*- coding: utf-8 -*-\nいぬ /犬/\n", msg::kFormatSkk, msg::kEncodingUtf8, 1, inu},
+      {"WordFileShiftJis", Sjis("ﾔﾏﾀﾞ,山田,固苗字\r\n"), msg::kFormatWordFile, msg::kEncodingShiftJis, 1, yamada},
+  };
+  for (const auto& c : cases) {
+    Make({});
+    const std::string before = ReadBytes(dic_);
+    const std::string file = Put("words.txt", c.bytes);
+    Outcome n = Run({"i", "-x", "-n", O(), file});
+    EXPECT_EQ(n.status, 0) << c.name << n.err;
+    EXPECT_EQ(n.err, Summary(file, c.added, 0, 0, 0,
+                             Said(msg::kImportDryRun) + Said(msg::kImportFound, {c.format, c.encoding})))
+        << c.name;
+    EXPECT_TRUE(ReadBytes(dic_) == before) << c.name;
+    for (const char* console : {"-s", "-u"}) {
+      Make({});
+      Outcome r = Run({"i", "-x", console, O(), file});
+      EXPECT_EQ(r.status, 0) << c.name << console << r.err;
+      EXPECT_EQ(Listed(), c.listed) << c.name << console;
+    }
+  }
+}
+
+// An SKK dictionary's notes, and the comments that the summary counts: an
+// annotation of a new word, and a comment that is no abbreviation.
+TEST_F(InterchangeTest, SkkNotesAndCommentsNotKept) {
+  Make({});
+  const std::string skk = EucJp(
+      ";; -*- coding: euc-jp -*-\n"
+      "あるk /歩/\n"
+      "きょう /今日;today/(skk-current-date)/\n");
+  Outcome r = Run({"i", "-x", O(), Put("SKK-JISYO", skk)});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, Said(msg::kImportOkuriAri, {"SKK-JISYO", "2", Sjis("あるk")}) +
+                       Said(msg::kImportLispCandidate, {"SKK-JISYO", "3", "(skk-current-date)"}) +
+                       Summary("SKK-JISYO", 1, 0, 0, 2, Said(msg::kImportCommentsLost, {"1"})));
+  EXPECT_EQ(Listed(), FileLine("ｷｮｳ", "今日", "無指定"));
+  r = Run({"i", "-x", O(), Put("c.tsv", "あい\t愛\t名詞\tメモ\nいぬ\t犬\t名詞\t基名詞\n")});
+  EXPECT_EQ(r.err, Summary("c.tsv", 2, 0, 0, 0, Said(msg::kImportCommentsLost, {"1"})));
+}
+
+// The exit status of i, and of i -n for what i would do: 0 when every line
+// was taken, was there already or was passed over by rule; 2 when lines were
+// refused (the rest written); 1 when nothing was written for a failure.
+TEST_F(InterchangeTest, ExitStatusTable) {
+  const std::string good = "いぬ\t犬\t名詞\t\n", refused = "ん\t無\t名詞\t\n";
+  struct {
+    const char* name;
+    std::string file;  // absent: no such file
+    bool dry_run;
+    int status;
+    bool written;
+  } cases[] = {
+      {"EveryLineTaken", good, false, 0, true},
+      {"AlreadyRegistered", "あい\t愛\t名詞\t\n", false, 0, false},
+      {"PassedOverByRule", "だめ\t駄目\t抑制単語\t\nいぬ\t犬\nねこ\t猫\t数\t\n", false, 0, true},
+      {"SkkPassedOverByRule", EucJp(";; coding: euc-jp\nあるk /歩/\nきょう /(skk-today)/\n"), false, 0, false},
+      {"SomeRefused", good + refused, false, 2, true},
+      {"AllRefused", refused, false, 2, false},
+      {"NoTextRefused", "\uFEFF" + Sjis("いぬ\t犬\t名詞\n") + "ねこ\t猫\t名詞\n", false, 2, true},
+      {"NoFile", "", false, 1, false},
+      {"DryRunEveryLineTaken", good, true, 0, false},
+      {"DryRunAlreadyRegistered", "あい\t愛\t名詞\t\n", true, 0, false},
+      {"DryRunSomeRefused", good + refused, true, 2, false},
+      {"DryRunAllRefused", refused, true, 2, false},
+      {"DryRunNoFile", "", true, 1, false},
+  };
+  for (const auto& c : cases) {
+    Make({{Sjis("ｱｲ"), Sjis("愛"), Sjis("基名詞")}});
+    const std::string before = ReadBytes(dic_);
+    std::filesystem::remove(dir_ + "/in.txt");
+    if (!std::string_view(c.name).ends_with("NoFile")) Put("in.txt", c.file);
+    std::vector<std::string> args{"i", "-x", O(), "in.txt"};
+    if (c.dry_run) args.push_back("-n");
+    Outcome r = Run(args);
+    EXPECT_EQ(r.status, c.status) << c.name << r.err;
+    EXPECT_EQ(ReadBytes(dic_) != before, c.written) << c.name;
   }
 }
 

@@ -20,26 +20,26 @@ void PrintLine(con::Line& line, const con::Message& with_word, const UWView& uw)
 }
 
 
-// Calls `fn` for each enabled item whose reading matches the filter, folded
+// Calls `fn` for each of `words` whose reading matches the filter, folded
 // once for the whole listing.
 template <typename Fn>
-void ForEachSelected(const UWS& set, std::optional<std::string_view> filter, Fn fn) {
+void ForEachSelected(const UWSWords& words, std::optional<std::string_view> filter, Fn fn) {
   const std::string prefix = filter ? Kana_Fold(*filter) : std::string();
-  for (const UWSItem& item : set.items)
-    if (item.enable && item.texts().Kana.starts_with(prefix)) fn(item);
+  for (const UWView& uw : words)
+    if (uw.Kana.starts_with(prefix)) fn(uw);
 }
 
 }  // namespace
 
 void UWS_List(const UWS& set, std::optional<std::string_view> filter, int style) {
-  // The whole listing gathered in one console line, sent as its room fills.
+  // The whole listing gathered in one console line, sent as its buffer fills.
   con::Line out(con::kOut);
   if (style == 0) out.Say(msg::kWordFileHeader);  // the reader passes over it (no comma)
-  ForEachSelected(set, filter, [&](const UWSItem& item) {
+  ForEachSelected(UWS_WordTexts(set), filter, [&](const UWView& uw) {
     if (style == 0)
-      UW_PrintFileLine(out, item.texts());
+      UW_PrintFileLine(out, uw);
     else
-      UW_PrintListLine(out, item.texts());
+      UW_PrintListLine(out, uw);
   });
 }
 
@@ -47,8 +47,8 @@ void UWS_Dump(const UWS& set, std::optional<std::string_view> filter) {
   UWS_PlaceAll(set);
   int count = 0;
   con::Line out(con::kOut);
-  ForEachSelected(set, filter, [&](const UWSItem& item) {
-    UW_Dump(out, item.uw());
+  ForEachSelected(UWS_Words(set), filter, [&](const UWView& uw) {
+    UW_Dump(out, uw);
     ++count;
   });
   out.Say(msg::kDumpCount, {con::Num(count)});

@@ -17,7 +17,7 @@ void UWS_List(const UWS& set, std::optional<std::string_view> filter, int style)
 void UWS_Dump(const UWS& set, std::optional<std::string_view> filter);
 
 // One listing line added to `out`, which gathers a listing's lines and sends
-// them as its room fills: the debug line, the word-file line, the readable
+// them as its buffer fills: the debug line, the word-file line, the readable
 // line. A word without a written form (a record not yet filled) has no
 // written-form field.
 void UW_Dump(con::Line& out, const UWView& uw);

@@ -271,10 +271,10 @@ TEST_F(NoLossTest, NewDictionaryOnASmallDiskLeavesNoFile) {
 }
 
 // An existing dictionary on a disk that is full is rewritten in place: it
-// takes no new room, so every command still works.
-// A write needs room for a second copy of the dictionary in its folder: on
+// needs no new disk space, so every command still works.
+// A write needs disk space for a second copy of the dictionary in its folder: on
 // a full disk every command that writes fails and leaves the dictionary as
-// it was, with nothing beside it; with room again they write.
+// it was, with nothing beside it; with disk space again they write.
 TEST_F(NoLossTest, DictionaryOnAFullDiskIsLeftAsItWas) {
   const std::string disk = Mount("full", "size=64k");
   if (disk.empty()) GTEST_SKIP() << "cannot mount a tmpfs here";

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -44,6 +45,9 @@ struct Invocation {
   // The input is put in the pipe whole before the program starts (so it must
   // be small), and what the program has not read of it is collected after.
   bool keep_unread = false;
+  // The user and group the program runs as (the caller must be root), or
+  // the caller's.
+  std::optional<unsigned> user;
 };
 
 inline void SetNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
@@ -78,6 +82,8 @@ inline Outcome Spawn(const Invocation& inv) {
   pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(inv.cwd.c_str()) != 0) ::_exit(126);
+    if (inv.user && (::setgroups(0, nullptr) != 0 || ::setgid(*inv.user) != 0 || ::setuid(*inv.user) != 0))
+      ::_exit(126);
     ::dup2(out[1], 1);
     ::dup2(err[1], 2);
     if (inv.in) {

@@ -1,11 +1,16 @@
 #include "app/report.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include "host/console.h"
+#include "host/eucjp.h"
 #include "host/file.h"
+#include "host/host.h"
 #include "host/messages.h"
+#include "word/pos.h"
 
 namespace {
 
@@ -21,7 +26,12 @@ std::string Shown(const FileField& field) {
     from = at;
     if (u.kind == Unheld::kDropped) continue;
     char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(u.code_point));
+    // A JIS X 0212 character of an EUC-JP file has no code point here: its
+    // three bytes stand for it.
+    if (u.code_point >= kEucJis0212Base)
+      std::snprintf(code, sizeof code, "0x%06X", static_cast<unsigned>(u.code_point));
+    else
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(u.code_point));
     out += code;
     if (u.kind == Unheld::kAsReading) from = std::min(at + 2, field.text.size());
   }
@@ -29,24 +39,114 @@ std::string Shown(const FileField& field) {
   return out;
 }
 
-std::string_view Why(LineReason reason) {
+// The catalogue's reason of a refusal; none for a note.
+const con::Message* Why(LineReason reason) {
   switch (reason) {
-    case LineReason::kEmptyField: return msg::kWhyEmptyField;
-    case LineReason::kNoShiftJis: return msg::kWhyNoShiftJis;
-    case LineReason::kKanaLong: return msg::kWhyKanaLong;
-    case LineReason::kKanaFirst: return msg::kWhyKanaFirst;
-    case LineReason::kKanaEmpty: return msg::kWhyKanaEmpty;
-    case LineReason::kWordLong: return msg::kWhyWordLong;
-    case LineReason::kWordEmpty: return msg::kWhyWordEmpty;
-    case LineReason::kKanaChar: return msg::kWhyKanaChar;
-    case LineReason::kNotUtf8: return msg::kWhyNotUtf8;
-    case LineReason::kNotUtf16: return msg::kWhyNotUtf16;
-    case LineReason::kNotShiftJis: return msg::kWhyNotShiftJis;
-    case LineReason::kLineTooLong: return msg::kWhyLineTooLong;
+    case LineReason::kEmptyField: return &msg::kWhyEmptyField;
+    case LineReason::kNoShiftJis: return &msg::kWhyNoShiftJis;
+    case LineReason::kKanaLong: return &msg::kWhyKanaLong;
+    case LineReason::kKanaFirst: return &msg::kWhyKanaFirst;
+    case LineReason::kKanaEmpty: return &msg::kWhyKanaEmpty;
+    case LineReason::kWordLong: return &msg::kWhyWordLong;
+    case LineReason::kWordEmpty: return &msg::kWhyWordEmpty;
+    case LineReason::kKanaChar: return &msg::kWhyKanaChar;
+    case LineReason::kNotUtf8: return &msg::kWhyNotUtf8;
+    case LineReason::kNotUtf16: return &msg::kWhyNotUtf16;
+    case LineReason::kNotShiftJis: return &msg::kWhyNotShiftJis;
+    case LineReason::kNotEucJp: return &msg::kWhyNotEucJp;
+    case LineReason::kLineTooLong: return &msg::kWhyLineTooLong;
     case LineReason::kUnknownPos:
-    case LineReason::kInstruction: break;  // notes, said by messages of their own
+    case LineReason::kNotPosName:
+    case LineReason::kInstruction:
+    case LineReason::kNoClassPos:
+    case LineReason::kDiscardedPos:
+    case LineReason::kOkuriAri:
+    case LineReason::kLispCandidate: break;  // notes, said by messages of their own
   }
   return {};
+}
+
+std::string_view FormatName(ImportFormat format) {
+  switch (format) {
+    case ImportFormat::kWordFile: return msg::kFormatWordFile;
+    case ImportFormat::kTsv: return msg::kFormatTsv;
+    case ImportFormat::kWordList: return msg::kFormatWordList;
+    case ImportFormat::kAtok: return msg::kFormatAtok;
+    case ImportFormat::kKotoeri: return msg::kFormatKotoeri;
+    case ImportFormat::kGboard: return msg::kFormatGboard;
+    case ImportFormat::kSkk: return msg::kFormatSkk;
+  }
+  return {};
+}
+
+std::string_view EncodingName(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::kShiftJis: return msg::kEncodingShiftJis;
+    case TextEncoding::kUtf8: return msg::kEncodingUtf8;
+    case TextEncoding::kUtf16Le: return msg::kEncodingUtf16Le;
+    case TextEncoding::kUtf16Be: return msg::kEncodingUtf16Be;
+    case TextEncoding::kEucJp: return msg::kEncodingEucJp;
+  }
+  return {};
+}
+
+// The host's console speaks as a Linux command-line program does; the
+// handheld's keeps the handheld's texts.
+bool OnHost() { return Host_Get().mode == con::Mode::kUtf8; }
+
+// The rest of a refusal's line on the host's console, after its opening:
+// why, with what the reason names (the host's text of the reason takes it),
+// and the refused field, `shown`, where it holds anything.
+void SayWhy(con::Line& line, const LineRecord& r, const con::Field& shown) {
+  const std::string_view text = r.field.text;
+  const con::Field ch = con::Shown(con::Text(text.substr(std::min(r.at, text.size()), r.size)));
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04lX", static_cast<unsigned long>(r.number));
+  if (const con::Message* why = Why(r.reason))
+    line.Say(*why, {r.reason == LineReason::kNoShiftJis ? con::Text(code) : ch, con::Num(r.number)});
+  if (shown.bytes.empty())
+    line.Say(msg::kLineEnd);
+  else
+    line.Say(msg::kRefusalField, {shown});
+}
+
+// The warning on a part of speech, `shown`, that is none of the 28 and was
+// typed as `sjis`, after the line's opening: what it is taken as, and the
+// abbreviation it was most likely meant as.
+void SayNotPosName(con::Line& line, const con::Message& taken_as, const con::Field& shown,
+                   std::string_view sjis) {
+  line.Say(taken_as, {shown});
+  if (const std::optional<std::uint16_t> nearest = Pos_Nearest(sjis))
+    line.Say(msg::kPosNearest, {con::Text(Pos_ToName(*nearest))});
+  line.Say(msg::kLineEnd);
+}
+
+// One record of a reader of f or i on the host's console, on standard
+// error: a refusal or the warning on an abbreviation, with the file's line.
+void SayHostRecord(std::string_view filename, const LineRecord& r) {
+  const std::string field = Shown(r.field);
+  const con::Field file = con::Shown(con::Raw(filename));
+  con::Line line(con::kErr);
+  if (r.reason == LineReason::kNotPosName) {
+    line.Say(msg::kWarningAt, {file, con::Num(r.line)});
+    SayNotPosName(line, msg::kPosNotName, con::Shown(con::Text(field)), r.field.text);
+    return;
+  }
+  line.Say(msg::kRefusalAt, {file, con::Num(r.line)});
+  SayWhy(line, r, con::Shown(con::Text(field)));
+}
+
+// The message of a note on a line, or an empty one for a refusal.
+con::Message Note(LineReason reason) {
+  switch (reason) {
+    case LineReason::kUnknownPos: return msg::kImportUnknownPos;
+    case LineReason::kInstruction: return msg::kImportInstruction;
+    case LineReason::kNoClassPos: return msg::kImportPosNoClass;
+    case LineReason::kDiscardedPos: return msg::kImportPosDiscarded;
+    case LineReason::kOkuriAri: return msg::kImportOkuriAri;
+    case LineReason::kLispCandidate: return msg::kImportLispCandidate;
+    default: return {};
+  }
 }
 
 }  // namespace
@@ -60,11 +160,18 @@ int Report(const Status& status, std::string_view subject) {
 }
 
 int Report_Dict(const Dict& dict, const Status& status) {
-  if (status.code != Err::kWordAreaFull) return Report(status, dict.filename);
+  if (status.code != Err::kWordAreaFull) {
+    const int done = Report(status, dict.filename);
+    // A dictionary that is not there is most often one not made yet.
+    if (status.code == Err::kDictReadCannotOpen && status.error == ENOENT && Host_Get().mode == con::Mode::kUtf8)
+      con::Say(con::kErr, msg::kDictMissingHint, {con::Shown(con::Raw(dict.filename))});
+    return done;
+  }
   const std::string_view index = IndexChars.substr(static_cast<std::size_t>(dict.fit.first_over), 1);
+  const auto needed = static_cast<long>(dict.fit.needed), room = static_cast<long>(dict.fit.room);
   con::Say(con::kErr, msg::kWordAreaFull,
-           {con::Raw(dict.filename), con::Text(index), con::Num(static_cast<long>(dict.fit.needed)),
-            con::Num(static_cast<long>(dict.fit.room))});
+           {con::Shown(con::Raw(dict.filename)), con::Text(index), con::Num(needed), con::Num(room),
+            con::Num(needed - room)});
   return 0;
 }
 
@@ -87,43 +194,105 @@ void Report_DirectoryLine(const FileInfo& info) {
 }
 
 int Report_WordFile(const RegFile& reader, const Status& status) {
-  for (const LineRecord& refusal : reader.refusals) {
-    if (RegFile_RefusesLine(refusal.reason))
-      con::Say(con::kOut, msg::kRegFileRefusedLine,
-               {con::Raw(reader.filename), con::Num(refusal.line), con::Text(Why(refusal.reason))});
-    else
-      con::Say(con::kOut, msg::kCannotRegister, {con::Text(refusal.field.text)});
-  }
-  if (status.kind == Status::kRefused && reader.duplicate) {
-    const RegFile::Duplicate& d = *reader.duplicate;
+  const bool refused = status.kind == Status::kRefused && !reader.duplicates.empty();
+  const con::Field file = con::Shown(con::Raw(reader.filename));
+  auto duplicate = [&](const RegFile::Duplicate& d) {
     con::Say(con::kErr, msg::kRegFileDuplicate,
-             {con::Raw(reader.filename), con::Num(d.line), con::Text(d.kana), con::Text(d.word)});
+             {file, con::Num(d.line), con::Shown(con::Text(d.kana)), con::Shown(con::Text(d.word))});
+  };
+  if (!OnHost()) {
+    // The handheld's program printed each refused field on standard output
+    // and stopped at the first word registered already.
+    for (const LineRecord& r : reader.records) {
+      if (RegFile_RefusesLine(r.reason))
+        con::Say(con::kOut, msg::kRegFileRefusedLine, {file, con::Num(r.line), con::Text(*Why(r.reason))});
+      else if (Why(r.reason))
+        con::Say(con::kOut, msg::kCannotRegister, {con::Shown(con::Text(r.field.text))});
+    }
+    if (refused) {
+      duplicate(reader.duplicates.front());
+      return 0;
+    }
+    return Report(status, reader.filename);
+  }
+  // Everything in the file's order: the records and the words registered
+  // already, then what the reading came to.
+  auto record = reader.records.begin();
+  for (const RegFile::Duplicate& d : reader.duplicates) {
+    for (; record != reader.records.end() && record->line <= d.line; ++record)
+      SayHostRecord(reader.filename, *record);
+    duplicate(d);
+  }
+  for (; record != reader.records.end(); ++record) SayHostRecord(reader.filename, *record);
+  if (refused) {
+    con::Say(con::kErr, msg::kRegFileNotRegistered,
+             {file, con::Num(static_cast<long>(reader.duplicates.size())), con::Num(reader.refused)});
     return 0;
   }
   return Report(status, reader.filename);
 }
 
+void Report_WordFileSummary(const RegFile& reader) {
+  if (OnHost())
+    con::Say(con::kErr, msg::kRegFileSummary,
+             {con::Shown(con::Raw(reader.filename)), con::Num(reader.added), con::Num(reader.refused)});
+}
+
+void Report_TypedRefusal(bool deleting, std::string_view typed, TypedField what) {
+  if (!OnHost()) {
+    con::Say(con::kErr, deleting ? msg::kCannotDelete : msg::kCannotRegister, {con::Raw(typed)});
+    return;
+  }
+  // A word refused for want of memory has had its line.
+  const std::optional<LineRecord> why = RegFile_TypedRefusal(typed, what);
+  if (!why) return;
+  con::Line line(con::kErr);
+  line.Say(deleting ? msg::kRefusalDelete : msg::kRefusalRegister);
+  SayWhy(line, *why, con::Shown(con::Raw(typed)));
+}
+
+void Report_TypedPos(std::string_view typed, std::string_view sjis, bool deleting) {
+  if (!OnHost()) return;
+  con::Line line(con::kErr);
+  line.Say(msg::kWarning);
+  const con::Message& taken_as = deleting ? msg::kPosNotNameDelete : msg::kPosNotName;
+  SayNotPosName(line, taken_as, con::Shown(con::Raw(typed)), sjis);
+}
+
+void Report_ExtraOperands(std::span<const std::string_view> operands) {
+  if (!OnHost() || operands.empty()) return;
+  con::Line line(con::kErr);
+  line.Say(msg::kWarning);
+  line.Say(msg::kExtraOperands);
+  for (std::string_view operand : operands) line.Say(msg::kExtraOperand, {con::Shown(con::Raw(operand))});
+  line.Say(msg::kLineEnd);
+}
+
 int Report_Import(const Import& import, const Status& status) {
-  const con::Field file = con::Raw(import.filename);
+  const con::Field file = con::Shown(con::Raw(import.filename));
   for (const LineRecord& r : import.records) {
     const std::string field = Shown(r.field);
-    if (r.reason == LineReason::kInstruction)
-      con::Say(con::kErr, msg::kImportInstruction, {file, con::Num(r.line), con::Text(field)});
-    else if (r.reason == LineReason::kUnknownPos)
-      con::Say(con::kErr, msg::kImportUnknownPos, {file, con::Num(r.line), con::Text(field)});
+    if (const con::Message note = Note(r.reason); !note.text().empty())
+      con::Say(con::kErr, note, {file, con::Num(r.line), con::Shown(con::Text(field))});
+    else if (OnHost())
+      SayHostRecord(import.filename, r);
     else if (RegFile_RefusesLine(r.reason))
-      con::Say(con::kErr, msg::kImportRefusedLine, {file, con::Num(r.line), con::Text(Why(r.reason))});
-    else
+      con::Say(con::kErr, msg::kImportRefusedLine, {file, con::Num(r.line), con::Text(*Why(r.reason))});
+    else if (r.reason != LineReason::kNotPosName)  // a note the handheld's console never said
       con::Say(con::kErr, msg::kImportRefused,
-               {file, con::Num(r.line), con::Text(Why(r.reason)), con::Text(field)});
+               {file, con::Num(r.line), con::Text(*Why(r.reason)), con::Shown(con::Text(field))});
   }
   return Report(status, import.filename);
 }
 
-void Report_ImportSummary(const Import& import, std::string_view tail) {
-  con::Say(con::kErr, msg::kImportSummary,
-           {con::Raw(import.filename), con::Num(import.added), con::Num(import.registered),
-            con::Num(import.refused), con::Num(import.passed_over), con::Text(tail)});
+void Report_ImportSummary(const Import& import, const con::Message* tail, bool name_kind) {
+  con::Line line(con::kErr);
+  line.Say(msg::kImportSummary, {con::Shown(con::Raw(import.filename)), con::Num(import.added), con::Num(import.registered),
+                                 con::Num(import.refused), con::Num(import.passed_over)});
+  if (import.comments_lost > 0) line.Say(msg::kImportCommentsLost, {con::Num(import.comments_lost)});
+  if (tail) line.Say(*tail);
+  if (name_kind) line.Say(msg::kImportFound, {con::Text(FormatName(import.format)), con::Text(EncodingName(import.encoding))});
+  line.Say(msg::kImportSummaryEnd);
 }
 
 int Dict_ReadSaid(Dict& dict, UWS& set) {
@@ -142,7 +311,7 @@ int Dict_CheckSaid(Dict& dict, const UWS& set) { return Report_Dict(dict, Dict_C
 
 int Dict_StatusSaid(const Dict& dict, const UWS& set) {
   DictReport report;
-  if (!Report(Dict_Status(dict, set, report))) return 0;
+  if (!Report(Dict_Status(dict, set, report), dict.filename)) return 0;
   Report_DictStatus(report);
   return 1;
 }

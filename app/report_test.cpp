@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "host/console_capture.h"
 #include "host/fake_file_system.h"
+#include "host/file.h"
+#include "host/host.h"
 #include "host/messages.h"
 #include "host/messages_testing.h"
 #include "host/sjis_testing.h"
@@ -28,6 +32,45 @@ TEST(ReportTest, EveryCodeHasALineOfItsOwn) {
     EXPECT_TRUE(lines.insert(line).second) << "two codes share a line: " << c;
   }
   EXPECT_TRUE(Status_Line(Err::kNone).text().empty());
+}
+
+// The host's console speaks as a Linux tool of every failure but a want of
+// memory, whose diagnostics are the same lines on both consoles.
+TEST(ReportTest, EveryFailureButMemoryHasAHostText) {
+  for (int c = 1; c <= static_cast<int>(kLastErr); ++c) {
+    const con::Message& line = Status_Line(static_cast<Err>(c));
+    if (c >= static_cast<int>(Err::kNoMemoryWork)) {
+      EXPECT_EQ(line.Host().text(), line.text()) << line.text();
+    } else {
+      EXPECT_NE(line.Host().text(), line.text()) << line.text();
+      EXPECT_TRUE(line.Host().text().starts_with("marunote: ")) << line.Host().text();
+    }
+  }
+}
+
+// A dictionary that is not there gets, on the host's console, how to make
+// one; one that cannot be opened for another reason does not.
+TEST(ReportTest, MissingDictionaryGetsAHintOnTheHostConsole) {
+  std::unique_ptr<Dict> dict = Dict_New("NOPE.DIC");
+  const Status missing = File_FailedWith(Err::kDictReadCannotOpen, ENOENT);
+  const Status denied = File_FailedWith(Err::kDictReadCannotOpen, EACCES);
+  struct {
+    con::Mode mode;
+    const Status& status;
+    std::string err;
+  } cases[] = {
+      {con::Mode::kUtf8, missing,
+       "marunote: NOPE.DIC: cannot open: No such file or directory\n"
+       "marunote: to make a new one: marunote c -o:NOPE.DIC\n"},
+      {con::Mode::kUtf8, denied, "marunote: NOPE.DIC: cannot open: Permission denied\n"},
+      {con::Mode::kDos, missing, Said(msg::kDictReadCannotOpen, {"NOPE.DIC"})},
+  };
+  for (const auto& c : cases) {
+    ConsoleCapture cap;
+    Host_Get().mode = c.mode;
+    EXPECT_EQ(Report_Dict(*dict, c.status), 0);
+    EXPECT_EQ(cap.err, c.err);
+  }
 }
 
 TEST(ReportTest, AFailureIsSaidWithItsSubjectAndNumber) {
@@ -65,6 +108,13 @@ TEST(ReportTest, AFullWordAreaSaysWhereAndByHowMuch) {
   ConsoleCapture other;
   EXPECT_EQ(Report_Dict(*dict, Status::Failed(Err::kDictChanged)), 0);
   EXPECT_EQ(other.err, Said(msg::kDictChanged, {"MY.DIC"}));
+  // The host's console says by how much in plain words.
+  ConsoleCapture host;
+  Host_Get().mode = con::Mode::kUtf8;
+  EXPECT_EQ(Report_Dict(*dict, Status::Failed(Err::kWordAreaFull)), 0);
+  EXPECT_EQ(host.err,
+            "marunote: MY.DIC: the words from index character 1 on need 16200 bytes, there is room for 16127: "
+            "73 bytes too many; nothing written\n");
 }
 
 // A field as a file has it: Shift-JIS text, and what it does not hold.
@@ -97,6 +147,7 @@ TEST(ReportTest, ImportRecordsAndFailure) {
       {20, LineReason::kNotUtf16, {}},
       {21, LineReason::kNotShiftJis, {}},
       {22, LineReason::kLineTooLong, {}},
+      {23, LineReason::kNotEucJp, {}},
   };
   auto refused = [](int line, std::string_view why, std::string_view field) {
     return Said(msg::kImportRefused, {"IN.TXT", std::to_string(line), why, field});
@@ -114,7 +165,8 @@ TEST(ReportTest, ImportRecordsAndFailure) {
       Said(msg::kImportRefusedLine, {"IN.TXT", "19", msg::kWhyNotUtf8}) +
       Said(msg::kImportRefusedLine, {"IN.TXT", "20", msg::kWhyNotUtf16}) +
       Said(msg::kImportRefusedLine, {"IN.TXT", "21", msg::kWhyNotShiftJis}) +
-      Said(msg::kImportRefusedLine, {"IN.TXT", "22", msg::kWhyLineTooLong});
+      Said(msg::kImportRefusedLine, {"IN.TXT", "22", msg::kWhyLineTooLong}) +
+      Said(msg::kImportRefusedLine, {"IN.TXT", "23", msg::kWhyNotEucJp});
   struct {
     const char* name;
     Status status;
@@ -134,22 +186,25 @@ TEST(ReportTest, ImportRecordsAndFailure) {
   }
 }
 
-// Command f's refusals go to standard output, one line with each field as
-// the file has it; what stops the reading goes to standard error.
+// On the handheld's console command f's refusals go to standard output,
+// one line with each field as the file has it; what stops the reading (the
+// first word registered already) goes to standard error; a note on an
+// abbreviation is not said.
 TEST(ReportTest, WordFileRefusalsAndWhatStopsIt) {
   RegFile reader;
   reader.filename = "words.txt";
-  reader.refusals = {{5, LineReason::kKanaFirst, Field("ﾝｱ")},
-                     {6, LineReason::kWordEmpty, Field("")},
-                     {7, LineReason::kKanaLong, Field("ヴぁいおりんヴぁいおりん", {{0, 0x3094, Unheld::kAsReading}})},
-                     {8, LineReason::kNotUtf8, {}},
-                     {9, LineReason::kNotShiftJis, {}}};
+  reader.records = {{5, LineReason::kKanaFirst, Field("ﾝｱ")},
+                    {6, LineReason::kWordEmpty, Field("")},
+                    {7, LineReason::kNotPosName, Field("固名字")},
+                    {8, LineReason::kKanaLong, Field("ヴぁいおりんヴぁいおりん", {{0, 0x3094, Unheld::kAsReading}})},
+                    {8, LineReason::kNotUtf8, {}},
+                    {9, LineReason::kNotShiftJis, {}}};
   const std::string refusals = Said(msg::kCannotRegister, {Sjis("ﾝｱ")}) + Said(msg::kCannotRegister, {""}) +
                                Said(msg::kCannotRegister, {Sjis("ヴぁいおりんヴぁいおりん")}) +
                                Said(msg::kRegFileRefusedLine, {"words.txt", "8", msg::kWhyNotUtf8}) +
                                Said(msg::kRegFileRefusedLine, {"words.txt", "9", msg::kWhyNotShiftJis});
   RegFile duplicate = reader;
-  duplicate.duplicate = RegFile::Duplicate{9, Sjis("あい"), Sjis("愛")};
+  duplicate.duplicates = {{9, Sjis("あい"), Sjis("愛")}};
   struct {
     const char* name;
     const RegFile& reader;
@@ -168,8 +223,155 @@ TEST(ReportTest, WordFileRefusalsAndWhatStopsIt) {
   };
   for (const auto& c : cases) {
     ConsoleCapture console;
+    Host_Get().mode = con::Mode::kDos;
     EXPECT_EQ(Report_WordFile(c.reader, c.status), c.result) << c.name;
     EXPECT_EQ(console.out, refusals) << c.name;
+    EXPECT_EQ(console.err, c.err) << c.name;
+    Report_WordFileSummary(c.reader);
+    EXPECT_EQ(console.err, c.err) << c.name << ": no summary on the handheld's console";
+  }
+}
+
+// On the host's console every refusal names the file and line and says why,
+// with what the reason names; a note on an abbreviation is a warning with
+// the one it was likely meant as; the words registered already come in the
+// file's order among them, and the last line refuses the file. All of it on
+// standard error, each field cut and escaped.
+TEST(ReportTest, WordFileOnTheHostsConsole) {
+  RegFile reader;
+  reader.filename = "w\x1B.txt";
+  const std::string long_field(60, 'A');
+  reader.records = {
+      {2, LineReason::kKanaFirst, Field("んが"), 0, 0, 2},
+      {3, LineReason::kNotPosName, Field("固名字")},
+      {3, LineReason::kNotPosName, Field("姓")},
+      {5, LineReason::kKanaLong, Field("ながいながいながいながいながいよみ"), 17},
+      {6, LineReason::kNoShiftJis, Field("すし", {{4, 0x1F363, Unheld::kNoForm}}), 0x1F363},
+      {7, LineReason::kKanaChar, Field("あ漢"), 0, 2, 2},
+      {8, LineReason::kWordEmpty, Field("")},
+      {9, LineReason::kWordLong, Field(long_field)},
+      {10, LineReason::kEmptyField, Field("\t空\t")},
+  };
+  reader.duplicates = {{1, Sjis("あい"), Sjis("愛")}, {4, Sjis("あい"), Sjis("愛\n")}};
+  reader.refused = 6;
+  const std::string file = "w\\x1B.txt";
+  const std::string records =
+      "marunote: " + file + ":1: あい,愛: already registered, or given earlier in the file\n"
+      "marunote: " + file + ":2: no reading begins with ん: んが\n"
+      "marunote: " + file + ":3: warning: unknown part of speech 固名字, stored as 無指定 (did you mean 固苗字?)\n"
+      "marunote: " + file + ":3: warning: unknown part of speech 姓, stored as 無指定\n"
+      "marunote: " + file + ":4: あい,愛\\n: already registered, or given earlier in the file\n"
+      "marunote: " + file + ":5: reading of 17 bytes, longer than 16: ながいながいながいながいながいよみ\n"
+      "marunote: " + file + ":6: no Shift-JIS form for U+1F363: すしU+1F363\n"
+      "marunote: " + file + ":7: no reading holds 漢: あ漢\n"
+      "marunote: " + file + ":8: written form without a character\n"
+      "marunote: " + file + ":9: written form longer than 16 characters: " + std::string(48, 'A') + "…\n"
+      "marunote: " + file + ":10: empty field: \\t空\\t\n";
+  struct {
+    const char* name;
+    Status status;
+    int result;
+    std::string after;
+  } cases[] = {
+      {"Refused", Status::Refused(), 0,
+       "marunote: " + file + ": 2 already registered, 6 refused; nothing registered\n"},
+      {"Memory", Status::Memory(Err::kNoMemorySetItem, 12), 0, HostSaid(msg::kNoMemorySetItem, {"12"})},
+  };
+  for (const auto& c : cases) {
+    ConsoleCapture console;
+    Host_Get().mode = con::Mode::kUtf8;
+    EXPECT_EQ(Report_WordFile(reader, c.status), c.result) << c.name;
+    EXPECT_EQ(console.out, "") << c.name;
+    EXPECT_EQ(console.err, records + c.after) << c.name;
+  }
+  ConsoleCapture console;
+  Host_Get().mode = con::Mode::kUtf8;
+  reader.added = 12;
+  Report_WordFileSummary(reader);
+  EXPECT_EQ(console.err, "marunote: " + file + ": 12 registered, 6 refused\n");
+}
+
+// On the host's console a line refused whole, of f or of i, says why with
+// the file and line on standard error, as every refusal there does.
+TEST(ReportTest, LinesRefusedWholeOnTheHostsConsole) {
+  const std::vector<LineRecord> records = {{2, LineReason::kNotUtf8, {}},
+                                           {3, LineReason::kNotUtf16, {}},
+                                           {4, LineReason::kNotShiftJis, {}},
+                                           {5, LineReason::kNotEucJp, {}},
+                                           {6, LineReason::kLineTooLong, {}, 4096}};
+  const std::string said =
+      "marunote: in.txt:2: not UTF-8 text\n"
+      "marunote: in.txt:3: not UTF-16 text\n"
+      "marunote: in.txt:4: bytes that are no Shift-JIS text (the file was taken as Shift-JIS)\n"
+      "marunote: in.txt:5: bytes that are no EUC-JP text\n"
+      "marunote: in.txt:6: line longer than 4096 bytes, more than any word takes\n";
+  RegFile reader;
+  reader.filename = "in.txt";
+  reader.records = records;
+  Import import;
+  import.filename = "in.txt";
+  import.records = records;
+  ConsoleCapture console;
+  Host_Get().mode = con::Mode::kUtf8;
+  EXPECT_EQ(Report_WordFile(reader, Status::Ok()), 1);
+  EXPECT_EQ(console.err, said);
+  console.err.clear();
+  EXPECT_EQ(Report_Import(import, Status::Ok()), 1);
+  EXPECT_EQ(console.err, said);
+  EXPECT_EQ(console.out, "");
+}
+
+// A word typed for a or d: refused with the command's line on the handheld's
+// console, with why on the host's; a part of speech that is none of the 28
+// and operands after it are warned of on the host's console only.
+TEST(ReportTest, TypedWordRefusalsAndWarnings) {
+  const std::string_view extra[] = {"x", "y\x1B"};
+  struct {
+    const char* name;
+    con::Mode mode;
+    void (*say)(std::span<const std::string_view>);
+    std::string err;
+  } cases[] = {
+      {"RegisterOnHandheld", con::Mode::kDos,
+       [](std::span<const std::string_view>) { Report_TypedRefusal(false, Sjis("ん"), TypedField::kReading); },
+       Said(msg::kCannotRegister, {Sjis("ん")})},
+      {"DeleteOnHandheld", con::Mode::kDos,
+       [](std::span<const std::string_view>) { Report_TypedRefusal(true, "x", TypedField::kWrittenForm); },
+       Said(msg::kCannotDelete, {"x"})},
+      {"WarningsOnHandheld", con::Mode::kDos,
+       [](std::span<const std::string_view> ops) {
+         Report_TypedPos(Sjis("固名字"), Sjis("固名字"), false);
+         Report_ExtraOperands(ops);
+       },
+       ""},
+      {"RegisterOnHost", con::Mode::kUtf8,
+       [](std::span<const std::string_view>) { Report_TypedRefusal(false, "んが", TypedField::kReading); },
+       "marunote: cannot register: no reading begins with ん: んが\n"},
+      {"DeleteOnHost", con::Mode::kUtf8,
+       [](std::span<const std::string_view>) { Report_TypedRefusal(true, "寿司🍣", TypedField::kWrittenForm); },
+       "marunote: cannot delete: no Shift-JIS form for U+1F363: 寿司🍣\n"},
+      {"EmptyOnHost", con::Mode::kUtf8,
+       [](std::span<const std::string_view>) { Report_TypedRefusal(false, "", TypedField::kReading); },
+       "marunote: cannot register: reading without a character\n"},
+      {"NoUtf8OnHost", con::Mode::kUtf8,
+       [](std::span<const std::string_view>) { Report_TypedRefusal(false, "\xFF", TypedField::kAbbreviation); },
+       "marunote: cannot register: not UTF-8 text: \\xFF\n"},
+      {"WarningsOnHost", con::Mode::kUtf8,
+       [](std::span<const std::string_view> ops) {
+         Report_TypedPos("動カ5", Sjis("動カ5"), false);
+         Report_TypedPos("苗字", Sjis("苗字"), true);
+         Report_ExtraOperands(ops);
+         Report_ExtraOperands({});
+       },
+       "marunote: warning: unknown part of speech 動カ5, stored as 無指定 (did you mean 動カ５?)\n"
+       "marunote: warning: unknown part of speech 苗字, taken as 無指定 (did you mean 固苗字?)\n"
+       "marunote: warning: ignored after the part of speech: x y\\x1B\n"},
+  };
+  for (const auto& c : cases) {
+    ConsoleCapture console;
+    Host_Get().mode = c.mode;
+    c.say(std::span<const std::string_view>(extra));
+    EXPECT_EQ(console.out, "") << c.name;
     EXPECT_EQ(console.err, c.err) << c.name;
   }
 }
@@ -185,8 +387,16 @@ TEST(ReportTest, ImportSummaryLine) {
   ASSERT_TRUE(Import_New("IN.TXT", import).ok());
   ASSERT_TRUE(Import_Read(*import, *set).ok());
   ConsoleCapture console;
-  Report_ImportSummary(*import, msg::kImportDryRun);
-  EXPECT_EQ(console.err, Said(msg::kImportSummary, {"IN.TXT", "1", "1", "0", "1", msg::kImportDryRun}));
+  Report_ImportSummary(*import, &msg::kImportDryRun, false);
+  const std::string counts = Said(msg::kImportSummary, {"IN.TXT", "1", "1", "0", "1"});
+  EXPECT_EQ(console.err, counts + Said(msg::kImportDryRun) + Said(msg::kImportSummaryEnd));
+  // With the comments that no word keeps, and the format and encoding found.
+  console.err.clear();
+  import->comments_lost = 3;
+  Report_ImportSummary(*import, nullptr, true);
+  EXPECT_EQ(console.err, counts + Said(msg::kImportCommentsLost, {"3"}) +
+                             Said(msg::kImportFound, {msg::kFormatTsv, msg::kEncodingUtf8}) +
+                             Said(msg::kImportSummaryEnd));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // dictionary bytes as on the Shift-JIS console, and a listing that reads
 // back byte for byte.
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,7 +69,6 @@ TEST_F(Utf8ModeTest, EveryCommandSpeaksUtf8) {
     int status;
     std::string out, err;
   };
-  const std::string cannot_add = "登録不可: ";
   const Step steps[] = {
       {{"c", "-u"}, "y\n", 0, "", "Marunote v0.60\nユーザ登録単語をすべてクリアします(y/n): "},
       {{"a", "-u", "-x", "やまだ", "山田", "固苗字"}, "", 0, "", ""},
@@ -75,23 +76,28 @@ TEST_F(Utf8ModeTest, EveryCommandSpeaksUtf8) {
       {{"a", "-u", "-x", "ａｂｃ", "A~ｶﾞ", ""}, "", 0, "", ""},
       {{"a", "-u", "-x", "やまだ", "山田", "固苗字"}, "", 1, "",
        Filled(msg::kAlreadyRegistered, {"やまだ 山田 固苗字"})},
-      {{"a", "-u", "-x", "ん", "山田"}, "", 1, "", cannot_add + "ん\n"},
+      {{"a", "-u", "-x", "ん", "山田"}, "", 1, "", "marunote: cannot register: no reading begins with ん: ん\n"},
       {{"l", "-u", "-x"}, "", 0,
        kHeader + "ABC,A~ｶﾞ,無指定\nｶﾞｯｺｳ,学校,基名詞\nﾔﾏﾀﾞ,山田,固苗字\n", ""},
       {{"l", "-u", "-x", "-xl", "か"}, "", 0, "ｶﾞｯｺｳ '学校' 基名詞\n", ""},
       {{"DEBUG", "-u", "-x", "ヤ"}, "", 0,
        "[8008],[0841],ﾔﾏﾀﾞ,山田\n" + Filled(msg::kDumpCount, {"1"}), ""},
       {{"d", "-u", "-x", "ガッコウ", "学校", "基名詞"}, "", 0, "", ""},
-      {{"d", "-u", "-x", "ﾔﾏﾀﾞ", "山田", "😀"}, "", 1, "", "削除不可: 😀\n"},
+      {{"d", "-u", "-x", "ﾔﾏﾀﾞ", "山田", "😀"}, "", 1, "", "marunote: cannot delete: no Shift-JIS form for U+1F600: 😀\n"},
       {{"l", "-u", "-x", "-xl"}, "", 0, "ABC 'A~ｶﾞ' 無指定\nﾔﾏﾀﾞ '山田' 固苗字\n", ""},
       {{"x", "-u", "-x"}, "", 1, "",
-       "usage: marunote {adlfc@} [-o:ユーザ辞書][-x] [...]\n" + std::string(69, '-') + "\n"
-       "  登録       : marunote a [-o:ユーザ辞書][-x]      ﾖﾐ 単語 [品詞略称]\n"
-       "  削除       : marunote d [-o:ユーザ辞書][-x]      ﾖﾐ 単語 [品詞略称]\n"
-       "  表示       : marunote l [-o:ユーザ辞書][-x][-xl][ﾖﾐ]\n"
-       "  一括登録   : marunote f [-o:ユーザ辞書][-x]      登録単語ファイル\n"
-       "  クリア     : marunote c [-o:ユーザ辞書][-x][-xc]\n"
-       "  ステータス : marunote @ [-o:ユーザ辞書][-x]\n"},
+       "marunote: unknown command x\n"
+       "usage: marunote COMMAND [OPERAND]... [-o DICT] [-x] [-u|-s]\n"
+       "  marunote a READING WRITTEN [POS]  register a word\n"
+       "  marunote d READING WRITTEN [POS]  delete a word\n"
+       "  marunote l [-xl] [READING]        list the words (-xl: as a readable list)\n"
+       "  marunote f WORDFILE               register every word of a word file\n"
+       "  marunote c [-xc]                  clear the dictionary, or make a new one\n"
+       "  marunote @                        show the file, its words and how full it is\n"
+       "  marunote DEBUG [READING]          dump the words with their codes\n"
+       "  marunote i [-n] FILE              import a desktop user dictionary or word file\n"
+       "  marunote e mozc|msime             export the words on standard output\n"
+       "Try 'marunote --help' for more information.\n"},
   };
   // -u gives the same console in the C locale.
   for (const char* locale : {"C.UTF-8", "C"}) {
@@ -99,10 +105,14 @@ TEST_F(Utf8ModeTest, EveryCommandSpeaksUtf8) {
       std::vector<std::string> args = s.args;
       if (std::string_view(locale) != "C") args.erase(args.begin() + 1);  // the -u
       args.push_back(O());
+      // After its answer c says what it did.
+      const std::string said = args[0] != "c" ? ""
+                               : std::filesystem::exists(dic_) ? "marunote: " + dic_ + ": cleared\n"
+                                                               : "marunote: " + dic_ + ": new empty dictionary made\n";
       Outcome r = Run(args, s.in, {{"LC_ALL", locale}});
       EXPECT_EQ(r.status, s.status) << locale << " " << args[0] << " " << args.size();
       EXPECT_EQ(r.out, s.out) << locale << " " << args[0];
-      EXPECT_EQ(r.err, s.err) << locale << " " << args[0];
+      EXPECT_EQ(r.err, s.err + said) << locale << " " << args[0];
     }
   }
 }
@@ -119,7 +129,8 @@ TEST_F(Utf8ModeTest, StatusNamesTheFileAsGiven) {
   for (const char* mode : {"-u", "-s"}) {
     Outcome m = Run({"l", "-x", mode, O(missing)});
     EXPECT_EQ(m.status, 1);
-    EXPECT_EQ(m.err, std::string(mode) == "-u" ? HostSaid(msg::kDictReadCannotOpen, {missing, std::strerror(ENOENT)})
+    EXPECT_EQ(m.err, std::string(mode) == "-u" ? HostSaid(msg::kDictReadCannotOpen, {missing, std::strerror(ENOENT)}) +
+                                                     HostSaid(msg::kDictMissingHint, {missing})
                                                : Said(msg::kDictReadCannotOpen, {missing}));
   }
 }
@@ -167,12 +178,14 @@ TEST_F(Utf8ModeTest, TextShiftJisCannotHoldIsRefusedAndNothingIsWritten) {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
-      {{"a", "한국", "韓国"}, "登録不可: 한국\n"},
-      {{"a", "かん", "한"}, "登録不可: 한\n"},
-      {{"a", ByteString({0xFF}), "亜"}, "登録不可: " + ByteString({0xFF}) + "\n"},
-      {{"a", Sjis("あ"), "亜"}, "登録不可: " + Sjis("あ") + "\n"},  // Shift-JIS is no UTF-8
-      {{"d", "あ", ByteString({0xC3})}, "削除不可: " + ByteString({0xC3}) + "\n"},  // a lone lead byte
-      {{"a", "い", "胃", ByteString({0xE2, 0x82})}, "登録不可: " + ByteString({0xE2, 0x82}) + "\n"},
+      {{"a", "한국", "韓国"}, "marunote: cannot register: no Shift-JIS form for U+D55C: 한국\n"},
+      {{"a", "かん", "한"}, "marunote: cannot register: no Shift-JIS form for U+D55C: 한\n"},
+      {{"a", ByteString({0xFF}), "亜"}, "marunote: cannot register: not UTF-8 text: \\xFF\n"},
+      // Shift-JIS is no UTF-8
+      {{"a", Sjis("あ"), "亜"}, "marunote: cannot register: not UTF-8 text: \\x82\\xA0\n"},
+      // a lone lead byte
+      {{"d", "あ", ByteString({0xC3})}, "marunote: cannot delete: not UTF-8 text: \\xC3\n"},
+      {{"a", "い", "胃", ByteString({0xE2, 0x82})}, "marunote: cannot register: not UTF-8 text: \\xE2\\x82\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
@@ -184,7 +197,8 @@ TEST_F(Utf8ModeTest, TextShiftJisCannotHoldIsRefusedAndNothingIsWritten) {
   }
   Outcome l = Run({"l", "-x", "-u", O(), ByteString({0xFE})});
   EXPECT_EQ(l.status, 1);
-  EXPECT_EQ(l.err, Filled(msg::kNotShiftJisOperand, {"TApplication_CmdList", ByteString({0xFE})}));
+  // The operand echoed, escaped.
+  EXPECT_EQ(l.err, Filled(msg::kNotShiftJisOperand, {"TApplication_CmdList", "\\xFE"}));
   EXPECT_EQ(l.out, "");
 }
 
@@ -199,16 +213,17 @@ TEST_F(Utf8ModeTest, WordFileWithBadTextNamesFileAndLine) {
     int line;
     bool stops;
     std::string_view why;
+    int registered = 0;  // the other lines' words
   } cases[] = {
       {"あい,愛\nかな,仮名\nはん,한\n", 3, true, {}},  // Hangul: no Shift-JIS form
       {"あ,ゔ\n", 1, true, {}},                          // nor has ゔ in a written form
       {ByteString({0xFE, 0xFF}) + Utf16("あ,亜\r\nい,胃\r\nは,한\r\n", false), 3, true, {}},
-      {kByteOrderMark + Sjis("あ,x\n"), 1, false, msg::kWhyNotUtf8},  // Shift-JIS behind a UTF-8 mark
-      {kByteOrderMark + "あい,愛\n\nえ,絵" + ByteString({0xE6, 0xB1}), 3, false, msg::kWhyNotUtf8},  // cut short
+      {kByteOrderMark + Sjis("あ,x\n"), 1, false, msg::kWhyNotUtf8, 0},  // Shift-JIS behind a UTF-8 mark
+      {kByteOrderMark + "あい,愛\n\nえ,絵" + ByteString({0xE6, 0xB1}), 3, false, msg::kWhyNotUtf8, 1},  // cut short
       {ByteString({0xFF, 0xFE}) + Utf16("あ,亜\r\nい,い", true) + ByteString({0x00, 0xDC}), 2, false,
-       msg::kWhyNotUtf16},
+       msg::kWhyNotUtf16, 1},
       // A UTF-8 file without a mark that is mostly UTF-8.
-      {"あいうえお,愛\nかきくけこ,柿\nさしすせそ,寿" + ByteString({0xFF}) + "\n", 3, false, msg::kWhyNotUtf8},
+      {"あいうえお,愛\nかきくけこ,柿\nさしすせそ,寿" + ByteString({0xFF}) + "\n", 3, false, msg::kWhyNotUtf8, 2},
   };
   const std::string words = dir_ + "/悪い.txt";
   for (const auto& c : cases) {
@@ -217,20 +232,99 @@ TEST_F(Utf8ModeTest, WordFileWithBadTextNamesFileAndLine) {
       ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
       WriteBytes(words, c.text);
       Outcome r = Run({"f", "-x", mode, O(), words});
-      EXPECT_EQ(r.status, c.stops ? 1 : 0) << mode << " " << c.line;
-      const std::string said = c.stops ? Filled(msg::kRegFileNotShiftJis, {words, std::to_string(c.line)})
-                                       : Filled(msg::kRegFileRefusedLine, {words, std::to_string(c.line), c.why});
-      EXPECT_EQ(c.stops ? r.err : r.out, utf8 ? said : OnConsole(said)) << mode << " " << c.line;
+      const std::string line = std::to_string(c.line);
       if (c.stops) {
-        EXPECT_TRUE(ReadBytes(dic_) == before) << mode << " " << c.line;
+        EXPECT_EQ(r.status, 1) << mode << " " << c.line;
+        EXPECT_EQ(r.err, utf8 ? HostSaid(msg::kRegFileNotShiftJis, {words, line})
+                              : Said(msg::kRegFileNotShiftJis, {words, line}))
+            << mode << " " << c.line;
+        EXPECT_EQ(ReadBytes(dic_), before);
+        continue;
+      }
+      // The host's console says a refused line on standard error, as every
+      // refusal, and sums the reading up; the handheld's on standard output.
+      EXPECT_EQ(r.status, 0) << mode << " " << c.line;
+      if (utf8) {
+        EXPECT_EQ(r.out, "") << c.line;
+        EXPECT_EQ(r.err, "marunote: " + words + ":" + line + ": " + std::string(c.why) + "\n" +
+                             HostSaid(msg::kRegFileSummary, {words, std::to_string(c.registered), "1"}))
+            << c.line;
+      } else {
+        EXPECT_EQ(r.out, Said(msg::kRegFileRefusedLine, {words, line, c.why})) << c.line;
+        EXPECT_EQ(r.err, "") << c.line;
       }
     }
   }
-  // A refused field of a UTF-8 word file is shown as the file has it.
+  // A refused field of a UTF-8 word file is shown as the file has it, on
+  // standard error with its line and why, and the reading is summed up.
   WriteBytes(words, "ん,x\nあい,愛\n");
   Outcome r = Run({"f", "-x", O(), words});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "登録不可: ん\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "marunote: " + words + ":1: no reading begins with ん: ん\n"
+                   "marunote: " + words + ": 1 registered, 1 refused\n");
+}
+
+// A failure names the file and, where a call failed, the system's reason,
+// as a Linux tool does; the handheld's console keeps its lines. A folder
+// given to f or i is said to be one, on both consoles.
+TEST_F(Utf8ModeTest, FailuresNameTheFileAndTheSystemsReason) {
+  ASSERT_EQ(Run({"c", "-x", "-xc", "-o:D.DIC"}).status, 0);
+  WriteBytes(dir_ + "/JUNK.DIC", "no dictionary\n");
+  std::filesystem::create_directory(dir_ + "/dir");
+  namespace fs = std::filesystem;
+  fs::copy_file(dir_ + "/D.DIC", dir_ + "/LOCKED.DIC");
+  fs::permissions(dir_ + "/LOCKED.DIC", fs::perms::none);
+  fs::copy_file(dir_ + "/D.DIC", dir_ + "/RO.DIC");
+  fs::permissions(dir_ + "/RO.DIC", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  // Permissions do not stop root: as root, the program runs as nobody.
+  std::optional<unsigned> user;
+  if (::geteuid() == 0) {
+    user = 65534;
+    fs::permissions(dir_, fs::perms::all);
+  }
+  const std::string before = ReadBytes(dir_ + "/D.DIC");
+  struct {
+    std::vector<std::string> args;
+    std::string host, handheld;
+  } cases[] = {
+      {{"l", "-o:NOPE.DIC"},
+       "marunote: NOPE.DIC: cannot open: No such file or directory\n"
+       "marunote: to make a new one: marunote c -o:NOPE.DIC\n",
+       Said(msg::kDictReadCannotOpen, {"NOPE.DIC"})},
+      {{"l", "-o:LOCKED.DIC"}, "marunote: LOCKED.DIC: cannot open: Permission denied\n",
+       Said(msg::kDictReadCannotOpen, {"LOCKED.DIC"})},
+      {{"c", "-xc", "-o:RO.DIC"}, "marunote: RO.DIC: cannot write: Permission denied\n",
+       Said(msg::kDictWriteCannotOpen, {"RO.DIC"})},
+      {{"l", "-o:JUNK.DIC"}, "marunote: JUNK.DIC: not a user dictionary\n", Said(msg::kNotUserDictionary)},
+      {{"l", "-o:dir"}, "marunote: dir: not a regular file, so no user dictionary\n",
+       Said(msg::kDictNotRegular, {"dir"})},
+      {{"f", "-o:D.DIC", "dir"}, "marunote: dir: cannot read: Is a directory\n", Said(msg::kRegFileCannotRead, {"dir"})},
+      {{"i", "-o:D.DIC", "dir"}, "marunote: dir: cannot read: Is a directory\n", Said(msg::kImportCannotRead, {"dir"})},
+      {{"f", "-o:D.DIC", "none.txt"}, "marunote: none.txt: cannot open: No such file or directory\n",
+       Said(msg::kRegFileCannotOpen, {"none.txt"})},
+      {{"i", "-o:D.DIC", "none.txt"}, "marunote: none.txt: cannot open: No such file or directory\n",
+       Said(msg::kImportCannotOpen, {"none.txt"})},
+  };
+  for (const auto& c : cases) {
+    for (const char* locale : {"C.UTF-8", "C"}) {
+      std::vector<std::string> args = c.args;
+      args.insert(args.begin() + 1, "-x");
+      Invocation inv;
+      inv.args = args;
+      inv.env = {{"LC_ALL", locale}};
+      inv.cwd = dir_;
+      inv.user = user;
+      Outcome r = Spawn(inv);
+      if (r.status == 126) GTEST_SKIP() << "cannot run the program as nobody";
+      const bool host = std::string_view(locale) != "C";
+      EXPECT_EQ(r.status, 1) << locale << " " << c.args[1];
+      EXPECT_EQ(r.out, "") << locale << " " << c.args[1];
+      EXPECT_EQ(r.err, host ? c.host : c.handheld) << locale << " " << c.args[1];
+    }
+  }
+  EXPECT_EQ(ReadBytes(dir_ + "/D.DIC"), before);
+  EXPECT_EQ(ReadBytes(dir_ + "/RO.DIC"), before);
 }
 
 // A word file in UTF-8 without a mark reads the same on the handheld's
@@ -282,17 +376,21 @@ TEST_F(Utf8ModeTest, LocaleChoosesTheConsole) {
       {"FirstOfSAndU", {{"LC_ALL", "C.UTF-8"}}, {"-s", "-u"}, false},
       {"FirstOfUAndS", {{"LC_ALL", "C"}}, {"-u", "-s"}, true},
   };
-  // Typed words, word file and expected texts, written in UTF-8.
+  // Typed words, word file and expected texts, written in UTF-8; where the
+  // host's console says other texts, those too.
   struct Step {
     std::vector<std::string> args;  // UTF-8 operands, given in the console's encoding
     std::string in;
     int status;
     std::string out, err;
+    std::optional<std::string> host_out = std::nullopt, host_err = std::nullopt;
   } steps[] = {
       {{"c"}, "y\n", 0, "", "Marunote v0.60\nユーザ登録単語をすべてクリアします(y/n): "},
       {{"a", "-x", "やまだ", "山田", "固苗字"}, "", 0, "", ""},
-      {{"a", "-x", "ん", "山田"}, "", 1, "", "登録不可: ん\n"},
-      {{"f", "-x", "words.txt"}, "", 0, "登録不可: ﾝ\n", ""},
+      {{"a", "-x", "ん", "山田"}, "", 1, "", "登録不可: ん\n", "",
+       "marunote: cannot register: no reading begins with ん: ん\n"},
+      {{"f", "-x", "words.txt"}, "", 0, "登録不可: ﾝ\n", "", "",
+       "marunote: words.txt:2: no reading begins with ﾝ: ﾝ\nmarunote: words.txt: 1 registered, 1 refused\n"},
       {{"l", "-x"}, "", 0, "辞書保守ユーティリティ単語ファイル\nｶﾞｯｺｳ,学校,基名詞\nﾔﾏﾀﾞ,山田,固苗字\n", ""},
       {{"l", "-x", "-xl", "が"}, "", 0, "ｶﾞｯｺｳ '学校' 基名詞\n", ""},
       {{"DEBUG", "-x", "や"}, "", 0, "[8008],[0841],ﾔﾏﾀﾞ,山田\nCount = 1\n", ""},
@@ -308,16 +406,97 @@ TEST_F(Utf8ModeTest, LocaleChoosesTheConsole) {
       std::vector<std::string> args = {step.args[0], O()};
       args.insert(args.end(), console.options.begin(), console.options.end());
       for (std::size_t i = 1; i < step.args.size(); ++i) args.push_back(typed(step.args[i]));
+      // After its answer c says what it did, on the UTF-8 console.
+      const std::string said = step.args[0] != "c" || !console.utf8 ? ""
+                               : HostSaid(std::filesystem::exists(dic_) ? msg::kCleared : msg::kMadeNew, {dic_});
       Outcome r = Run(args, step.in, console.env);
       const std::string what = std::string(console.name) + " " + step.args[0];
       EXPECT_EQ(r.status, step.status) << what << r.err;
-      EXPECT_EQ(r.out, shown(step.out)) << what;
-      EXPECT_EQ(r.err, shown(step.err)) << what;
+      EXPECT_EQ(r.out, console.utf8 && step.host_out ? *step.host_out : shown(step.out)) << what;
+      EXPECT_EQ(r.err, (console.utf8 && step.host_err ? *step.host_err : shown(step.err)) + said) << what;
     }
     if (first_dictionary.empty()) first_dictionary = ReadBytes(dic_);
     EXPECT_TRUE(ReadBytes(dic_) == first_dictionary) << console.name;
   }
   EXPECT_EQ(first_dictionary.size(), 32768u);
+}
+
+// f of a file with words registered already: the handheld's console stops
+// at the first, as the handheld's program did; the host's names every one,
+// and every refusal and unknown abbreviation on the way, with its line, on
+// standard error. Either way nothing is registered.
+TEST_F(Utf8ModeTest, WordFileToldWholeOnTheHostsConsole) {
+  ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
+  ASSERT_EQ(Run({"a", "-x", O(), "やまだ", "山田", "固苗字"}).status, 0);
+  const std::string before = ReadBytes(dic_);
+  WriteBytes(dir_ + "/w.txt", Sjis("ｱｲ,愛\r\nﾔﾏﾀﾞ,山田,固苗字\r\nﾝｱ,x\r\nｶｸ,書く,動カ5\r\nｱｲ,愛\r\n"));
+  Outcome handheld = Run({"f", "-x", "-s", O(), "w.txt"});
+  EXPECT_EQ(handheld.status, 1);
+  EXPECT_EQ(handheld.out, "");
+  EXPECT_EQ(handheld.err, Said(msg::kRegFileDuplicate, {"w.txt", "2", Sjis("ﾔﾏﾀﾞ"), Sjis("山田")}));
+  Outcome host = Run({"f", "-x", "-u", O(), "w.txt"});
+  EXPECT_EQ(host.status, 1);
+  EXPECT_EQ(host.out, "");
+  EXPECT_EQ(host.err,
+            "marunote: w.txt:2: ﾔﾏﾀﾞ,山田: already registered, or given earlier in the file\n"
+            "marunote: w.txt:3: no reading begins with ﾝ: ﾝｱ\n"
+            "marunote: w.txt:4: warning: unknown part of speech 動カ5, stored as 無指定 (did you mean 動カ５?)\n"
+            "marunote: w.txt:5: ｱｲ,愛: already registered, or given earlier in the file\n"
+            "marunote: w.txt: 2 already registered, 1 refused; nothing registered\n");
+  EXPECT_TRUE(ReadBytes(dic_) == before);
+  // i reads the same file on: the abbreviation is warned of on the host's
+  // console only; the word is stored as 無指定 on both.
+  for (const char* mode : {"-s", "-u"}) {
+    Outcome i = Run({"i", "-x", "-n", mode, O(), "w.txt"});
+    EXPECT_EQ(i.status, 2) << mode;  // a line refused
+    const bool utf8 = std::string_view(mode) == "-u";
+    const std::string summary = (utf8 ? HostSaid(msg::kImportSummary, {"w.txt", "2", "2", "1", "0"})
+                                      : Filled(msg::kImportSummary, {"w.txt", "2", "2", "1", "0"})) +
+                                Filled(msg::kImportDryRun) +
+                                Filled(msg::kImportFound, {msg::kFormatWordFile, msg::kEncodingShiftJis}) +
+                                Filled(msg::kImportSummaryEnd);
+    EXPECT_EQ(i.err, utf8 ? "marunote: w.txt:3: no reading begins with ﾝ: ﾝｱ\n"
+                            "marunote: w.txt:4: warning: unknown part of speech 動カ5, stored as 無指定 (did you mean "
+                            "動カ５?)\n" + summary
+                          : OnConsole(Filled(msg::kImportRefused, {"w.txt", "3", msg::kWhyKanaFirst, Sjis("ﾝｱ")}) +
+                                      summary))
+        << mode;
+  }
+}
+
+// a and d take a part of speech that is none of the 28 as 無指定, and leave
+// operands after it alone, as the handheld's program did; the host's
+// console warns of both.
+TEST_F(Utf8ModeTest, UnknownPartOfSpeechAndExtraOperandsAreWarnedOf) {
+  ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
+  struct {
+    std::vector<std::string> args;
+    std::string err;  // on the host's console
+  } steps[] = {
+      {{"a", "やまだ", "山田", "固名字"},
+       "marunote: warning: unknown part of speech 固名字, stored as 無指定 (did you mean 固苗字?)\n"},
+      {{"a", "すずき", "鈴木", "姓", "x", "\x1B[31m"},
+       "marunote: warning: unknown part of speech 姓, stored as 無指定\n"
+       "marunote: warning: ignored after the part of speech: x \\x1B[31m\n"},
+      {{"a", "かく", "書く", "動カ５"}, ""},
+      {{"d", "やまだ", "山田", "苗字"},
+       "marunote: warning: unknown part of speech 苗字, taken as 無指定 (did you mean 固苗字?)\n"},
+  };
+  std::string host_dictionary;
+  for (const char* mode : {"-u", "-s"}) {
+    const bool utf8 = std::string_view(mode) == "-u";
+    ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
+    for (const auto& step : steps) {
+      std::vector<std::string> args = {step.args[0], "-x", mode, O()};
+      for (std::size_t i = 1; i < step.args.size(); ++i) args.push_back(utf8 ? step.args[i] : Sjis(step.args[i]));
+      Outcome r = Run(args);
+      EXPECT_EQ(r.status, 0) << mode << " " << step.args[1];
+      EXPECT_EQ(r.err, utf8 ? step.err : "") << mode << " " << step.args[1];
+    }
+    if (utf8) host_dictionary = ReadBytes(dic_);
+  }
+  EXPECT_TRUE(ReadBytes(dic_) == host_dictionary);
+  EXPECT_EQ(Run({"l", "-x", "-xl", O()}).out, "ｶｸ '書く' 動カ５\nｽｽﾞｷ '鈴木' 無指定\n");
 }
 
 // The same words read from a word file in each encoding, on either console,
@@ -343,7 +522,10 @@ TEST_F(Utf8ModeTest, WordFilesInEveryEncoding) {
       ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
       Outcome r = Run({"f", "-x", O(), "w.txt"}, "", {{"LC_ALL", locale}});
       EXPECT_EQ(r.status, 0) << f.name << " " << locale << r.err;
-      EXPECT_EQ(r.out + r.err, "") << f.name << " " << locale;
+      // The host's console sums the reading up.
+      EXPECT_EQ(r.out, "") << f.name << " " << locale;
+      EXPECT_EQ(r.err, std::string_view(locale) == "C" ? "" : "marunote: w.txt: 3 registered, 0 refused\n")
+          << f.name << " " << locale;
       if (first.empty()) first = ReadBytes(dic_);
       EXPECT_TRUE(ReadBytes(dic_) == first) << f.name << " " << locale;
     }
@@ -429,7 +611,7 @@ TEST_F(Utf8ModeTest, SharedCharactersAndTheNotation) {
   // A code point of plane 15 that names no two-byte code is no text.
   Outcome r = Run({"a", "-x", O(), "え", "\U000F0041"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "登録不可: \U000F0041\n");
+  EXPECT_EQ(r.err, "marunote: cannot register: no Shift-JIS form for U+F0041: \U000F0041\n");
 }
 
 // A reading typed with hiragana ゔ, which Shift-JIS lacks, is taken as ヴ, on
@@ -442,7 +624,7 @@ TEST_F(Utf8ModeTest, HiraganaVuInAReading) {
   EXPECT_EQ(Run({"l", "-x", "-xl", O(), "ゔ"}).out, "ｳﾞｧｲｵﾘﾝ '提琴' 無指定\nｳﾞｨ 'ヴィ' 無指定\n");
   Outcome r = Run({"a", "-x", O(), "ゔ", "ゔ"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "登録不可: ゔ\n");
+  EXPECT_EQ(r.err, "marunote: cannot register: no Shift-JIS form for U+3094: ゔ\n");
   EXPECT_EQ(Run({"d", "-x", O(), "ヴぁいおりん", "提琴"}).status, 0);
   EXPECT_EQ(Run({"l", "-x", "-xl", O()}).out, "ｳﾞｨ 'ヴィ' 無指定\n");
 }

@@ -108,9 +108,9 @@ BENCHMARK(BM_Utf8ToSjis);
 // before the first tab.
 void BM_Utf8ToSjisForm(benchmark::State& state) {
   const std::string line = "かんじへんかん\t漢字変換\t名詞\t";
-  std::string room(line.size(), '\0');
+  std::string buffer(line.size(), '\0');
   std::vector<Unheld> unheld;
-  for (auto _ : state) benchmark::DoNotOptimize(Utf8_ToSjisForm(line, line.find('\t'), room, unheld));
+  for (auto _ : state) benchmark::DoNotOptimize(Utf8_ToSjisForm(line, line.find('\t'), buffer, unheld));
   state.SetBytesProcessed(state.iterations() * static_cast<long>(line.size()));
 }
 BENCHMARK(BM_Utf8ToSjisForm);
@@ -138,10 +138,11 @@ void BM_KanaUtf8ToStoredThroughShiftJis(benchmark::State& state) {
 BENCHMARK(BM_KanaUtf8ToStoredThroughShiftJis);
 
 // The part of speech of an imported line: names of the export columns and
-// of import only, a locale suffix, an instruction, an unknown name.
+// of import only, a locale suffix, an instruction, a class the handheld
+// lacks, a half-width name that is folded first, an unknown name.
 void BM_PosMapImport(benchmark::State& state) {
-  const std::string_view names[] = {"名詞",    "地名",     "固有名詞", "動詞カ行五段",
-                                    "人名:ja", "抑制単語", "顔文字"};
+  const std::string_view names[] = {"名詞",     "地名",   "固有名詞",   "動詞カ行五段", "人名:ja",
+                                    "抑制単語", "顔文字", "形容詞ｶﾞﾙ", "謎の品詞"};
   for (auto _ : state)
     for (std::string_view n : names) benchmark::DoNotOptimize(PosMap_Import(n, ""));
   state.SetItemsProcessed(state.iterations() * static_cast<long>(std::size(names)));

@@ -245,7 +245,7 @@ void BM_ReadWordFile(benchmark::State& state) {
       state.SkipWithError("reading failed");
       break;
     }
-    benchmark::DoNotOptimize(set->items.begin());
+    benchmark::DoNotOptimize(UWS_AllWords(*set).begin());
   }
   std::remove(path.c_str());
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -263,7 +263,7 @@ void BM_ImportMozc(benchmark::State& state) {
       state.SkipWithError("import failed");
       break;
     }
-    benchmark::DoNotOptimize(set->items.begin());
+    benchmark::DoNotOptimize(UWS_AllWords(*set).begin());
   }
   std::remove(path.c_str());
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -281,7 +281,7 @@ void AddAll(benchmark::State& state, const std::vector<std::unique_ptr<UW>>& wor
         return;
       }
     // A command walks the set once the words are in: the order is part of adding.
-    benchmark::DoNotOptimize(set->items.begin());
+    benchmark::DoNotOptimize(UWS_AllWords(*set).begin());
     state.PauseTiming();  // releasing the set is not part of adding
     set.reset();
     state.ResumeTiming();

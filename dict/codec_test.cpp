@@ -37,8 +37,7 @@ void Disable(UWS& set, const std::string& kana, const std::string& word, std::ui
 using Entry = std::tuple<std::string, std::string, std::uint16_t>;
 std::vector<Entry> Enabled(const UWS& set) {
   std::vector<Entry> out;
-  for (const UWSItem& it : set.items)
-    if (it.enable) out.emplace_back(it.uw().Kana, it.uw().Word, it.uw().Code);
+  for (const UWView& uw : UWS_Words(set)) out.emplace_back(uw.Kana, uw.Word, uw.Code);
   return out;
 }
 
@@ -390,7 +389,7 @@ TEST(CodecTest, StoredPositionsAreIgnoredAndRewritten) {
   const Bytes stored = {0xB1, 0xB2, 0x88, 0xA4, 0x02, 0x80, 0xFF, 0x7F, 0x97, 0x95, 0x08, 0x80, 0x00, 0x00};
   auto set = UWS_New();
   ASSERT_EQ(Dict_DecodeBucket(stored, *set), kWordsRead);
-  for (const UWSItem& it : set->items) EXPECT_EQ(it.uw().Position, Rom_Position(kAi));
+  for (const UWView& uw : UWS_AllWords(*set)) EXPECT_EQ(uw.Position, Rom_Position(kAi));
   Encoded e(*set);
   EXPECT_EQ(e.Used(), (Bytes{0xB1, 0xB2, 0x88, 0xA4, 0x02, 0x80, 0x4D, 0x00, 0x97, 0x95, 0x08, 0x80,
                              0x4D, 0x00}));
@@ -505,7 +504,7 @@ TEST(CodecTest, AFullWordSetStopsTheDecoding) {
   EXPECT_EQ(Outcome(st), kWordsBroken);
   EXPECT_EQ(Said(Status_Line(st.code)), Said(msg::kTooManyWords));
   EXPECT_EQ(UWS_GetCount(*set), 32767);
-  EXPECT_FALSE(set->items.contains(UWS_KeyOf(*MakeWord(kAi, kLove, kNoun))));
+  EXPECT_FALSE(Holds(*set, *MakeWord(kAi, kLove, kNoun)));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ std::array<std::uint8_t, kWordAreaSize> g_word_area;
 // straight to the dictionary's own.
 std::array<std::uint8_t, kLearningOffset> g_file;
 
-// How often a command takes the file a name has come to name meanwhile
+// How often a command opens the file a name has come to name meanwhile
 // before it gives up: each time, another command has most often written
 // the dictionary while this one waited for it.
 constexpr int kOpenTries = 1000;
@@ -27,26 +27,26 @@ bool WriteAll(int handle, std::span<const std::uint8_t> bytes) {
   return File_Write(handle, bytes) == static_cast<long>(bytes.size());
 }
 
-// Opens the dictionary's file, takes the lock `dict.locking` on it and makes
+// Opens the dictionary's file, acquires the lock `dict.locking` on it and makes
 // sure the name still names the file locked: when another command has
-// renamed a new file into place meanwhile, that one is taken. `missing` is
+// renamed a new file into place meanwhile, that one is opened. `missing` is
 // set when there is no file to open.
 Status OpenLocked(Dict& dict, FileHandle& file, FileStatus& st, bool& missing) {
   missing = false;
   for (int tries = 1;; ++tries) {
     // A command that writes opens the file for writing too, never to write
     // through it but to learn, as the system decides, whether it may.
-    dict.read_only = false;
+    dict.read_only = 0;
     if (dict.locking == kLockExclusive) file = FileHandle(File_Open(dict.filename, kFileReadWrite));
     if (!file.is_open()) {
-      dict.read_only = dict.locking == kLockExclusive;
+      if (dict.locking == kLockExclusive) dict.read_only = File_Error() ? File_Error() : EACCES;
       file = FileHandle(File_Open(dict.filename, kFileRead));
     }
     if (!file.is_open()) {
       missing = true;
       return File_Failed(Err::kDictReadCannotOpen);
     }
-    if (File_StatOpen(file.get(), st) != 0) return Status::Failed(Err::kDictReadCannotRead);
+    if (File_StatOpen(file.get(), st) != 0) return File_Failed(Err::kDictReadCannotRead);
     // A FIFO would wait for a writer, a device or folder is no dictionary.
     if (st.kind != FileKind::kRegular) {
       file.Close();
@@ -69,7 +69,8 @@ Status OpenLocked(Dict& dict, FileHandle& file, FileStatus& st, bool& missing) {
 // sticky folders): such a link may have been put there to make the write go
 // elsewhere.
 Status WriteTarget(const std::string& path, std::string& target) {
-  if (path.empty() || path.back() == '/') return Status::Failed(Err::kDictWriteCannotOpen);  // names no file
+  if (path.empty()) return File_FailedWith(Err::kDictWriteCannotOpen, ENOENT);
+  if (path.back() == '/') return File_FailedWith(Err::kDictWriteCannotOpen, EISDIR);  // names a folder
   target = path;
   for (int hops = 0; hops < kLinkHops; ++hops) {
     FileStatus link;
@@ -80,10 +81,10 @@ Status WriteTarget(const std::string& path, std::string& target) {
         (in.mode & 022) != 0 && link.owner != in.owner)
       return Status::Failed(Err::kDictForeignLink);
     std::string to;
-    if (File_ReadLink(target, to) != 0) return Status::Failed(Err::kDictWriteCannotOpen);
+    if (File_ReadLink(target, to) != 0) return File_Failed(Err::kDictWriteCannotOpen);
     target = File_Join(folder, to);
   }
-  return Status::Failed(Err::kDictWriteCannotOpen);
+  return File_FailedWith(Err::kDictWriteCannotOpen, ELOOP);
 }
 
 // Removes a file that a stopped writer left under `temp`: only one that no
@@ -91,28 +92,31 @@ Status WriteTarget(const std::string& path, std::string& target) {
 Status RemoveLeftover(const std::string& temp) {
   FileHandle left(File_Open(temp, kFileRead));
   FileStatus held, named;
-  if (!left.is_open() || File_StatOpen(left.get(), held) != 0) return Status::Failed(Err::kDictWriteCannotOpen);
+  if (!left.is_open() || File_StatOpen(left.get(), held) != 0) return File_Failed(Err::kDictWriteCannotOpen);
   const int r = File_Lock(left.get(), kLockExclusive);
   if (r == 1) return Status::Failed(Err::kDictWriteBusy);
-  if (r != 0 || File_Stat(temp, named, false) != 0 || named.kind != FileKind::kRegular ||
-      !File_Same(named, held) || File_Remove(temp) != 0)
-    return Status::Failed(Err::kDictWriteCannotOpen);
+  if (r != 0 || File_Stat(temp, named, false) != 0) return File_Failed(Err::kDictWriteCannotOpen);
+  // A file other than the one locked is under the name now: it is left, and the name stays taken.
+  if (named.kind != FileKind::kRegular || !File_Same(named, held))
+    return File_FailedWith(Err::kDictWriteCannotOpen, EEXIST);
+  if (File_Remove(temp) != 0) return File_Failed(Err::kDictWriteCannotOpen);
   return Status::Ok();
 }
 
 // Makes the new file under `temp` and locks it, so that no other command
-// takes it for a leftover while it is written.
+// mistakes it for a leftover while it is written.
 Status CreateTemp(const std::string& temp, FileHandle& out) {
   out = FileHandle(File_CreateNew(temp));
   if (!out.is_open() && File_Error() == EEXIST) {
     if (Status st = RemoveLeftover(temp); !st.ok()) return st;
     out = FileHandle(File_CreateNew(temp));
   }
-  if (!out.is_open()) return Status::Failed(Err::kDictWriteCannotOpen);
+  if (!out.is_open()) return File_Failed(Err::kDictWriteCannotOpen);
   if (File_Lock(out.get(), kLockExclusive) != 0) {
+    const Status failed = File_Failed(Err::kDictWriteCannotOpen);
     out.Close();
     File_Remove(temp);
-    return Status::Failed(Err::kDictWriteCannotOpen);
+    return failed;
   }
   return Status::Ok();
 }
@@ -121,14 +125,16 @@ Status CreateTemp(const std::string& temp, FileHandle& out) {
 // write keeps, read through the handle that holds the lock.
 Status ReadTail(const Dict& dict, std::vector<std::uint8_t>& tail) {
   FileStatus st;
-  if (File_StatOpen(dict.held.get(), st) != 0) return Status::Failed(Err::kDictWriteCannotRead);
+  if (File_StatOpen(dict.held.get(), st) != 0) return File_Failed(Err::kDictWriteCannotRead);
   if (st.size <= static_cast<long>(kDictFileSize)) return Status::Ok();
   if (Status grown = Mem_Guard(Err::kNoMemoryWork, [&] { tail.resize(static_cast<std::size_t>(st.size) - kDictFileSize); });
       !grown.ok())
     return grown;
-  if (File_Seek(dict.held.get(), kSeekSet, static_cast<long>(kDictFileSize)) != static_cast<long>(kDictFileSize) ||
-      File_Read(dict.held.get(), tail) != static_cast<long>(tail.size()))
-    return Status::Failed(Err::kDictWriteCannotRead);
+  if (File_Seek(dict.held.get(), kSeekSet, static_cast<long>(kDictFileSize)) != static_cast<long>(kDictFileSize))
+    return File_Failed(Err::kDictWriteCannotRead);
+  if (const long n = File_Read(dict.held.get(), tail); n != static_cast<long>(tail.size()))
+    return n < 0 ? File_Failed(Err::kDictWriteCannotRead)
+                 : File_FailedWith(Err::kDictWriteCannotRead, EIO);  // the file ended before its size
   return Status::Ok();
 }
 
@@ -150,7 +156,7 @@ Status WriteReplacing(Dict& dict) {
   if (Status st = WriteTarget(dict.filename, target); !st.ok()) return st;
   std::vector<std::uint8_t> tail;
   if (dict.found) {
-    if (dict.read_only) return Status::Failed(Err::kDictWriteCannotOpen);
+    if (dict.read_only) return File_FailedWith(Err::kDictWriteCannotOpen, dict.read_only);
     // Replacing a file with other names would leave them naming the old one.
     if (dict.status.links > 1) return Status::Failed(Err::kDictHardLinks);
     if (Status st = ReadTail(dict, tail); !st.ok()) return st;
@@ -159,29 +165,31 @@ Status WriteReplacing(Dict& dict) {
   const std::string folder = File_Folder(target);  // nothing is allocated once the new file is in place
   FileHandle out;
   if (Status st = CreateTemp(temp, out); !st.ok()) return st;
-  auto fail = [&](Err code) {
+  // `failed` keeps the system's reason from before the new file is removed.
+  auto fail = [&](Status failed) {
     out.Close();
     File_Remove(temp);
-    return Status::Failed(code);
+    return failed;
   };
-  if (dict.found && File_SetOwner(out.get(), dict.status) != 0) return fail(Err::kDictCannotKeepOwner);
+  if (dict.found && File_SetOwner(out.get(), dict.status) != 0) return fail(File_Failed(Err::kDictCannotKeepOwner));
   if (!WriteAll(out.get(), dict.index->image) || !WriteAll(out.get(), g_word_area) ||
       !WriteAll(out.get(), dict.learning) || (!tail.empty() && !WriteAll(out.get(), tail)) ||
       File_Sync(out.get()) != 0)
-    return fail(Err::kDictWriteCannotWrite);
+    return fail(File_Failed(Err::kDictWriteCannotWrite));
   if (dict.found) {
-    if (!StillNamed(dict, target)) return fail(Err::kDictChanged);
-    if (File_Rename(temp, target) != 0) return fail(Err::kDictWriteCannotWrite);
+    if (!StillNamed(dict, target)) return fail(Status::Failed(Err::kDictChanged));
+    if (File_Rename(temp, target) != 0) return fail(File_Failed(Err::kDictWriteCannotWrite));
   } else {
     int renamed = File_RenameNoReplace(temp, target);
-    if (renamed != 0) return fail(renamed == 1 ? Err::kDictWriteCannotOpen : Err::kDictWriteCannotWrite);
+    if (renamed != 0)  // 1: a file has come to be there
+      return fail(renamed == 1 ? File_FailedWith(Err::kDictWriteCannotOpen, EEXIST)
+                               : File_Failed(Err::kDictWriteCannotWrite));
   }
-  const bool flushed = File_SyncFolder(folder) == 0;
+  const Status flushed = File_SyncFolder(folder) == 0 ? Status::Ok() : File_Failed(Err::kDictFolderNotFlushed);
   // The lock on the new file goes with its handle; a close that fails now
   // loses nothing, since the bytes were flushed.
   out.Close();
-  if (!flushed) return Status::Failed(Err::kDictFolderNotFlushed);
-  return Status::Ok();
+  return flushed;
 }
 
 }  // namespace
@@ -221,7 +229,7 @@ Status Dict_Lock(const Dict& dict, int handle) {
   for (;;) {
     int r = File_Lock(handle, dict.locking);
     if (r == 0) return Status::Ok();
-    if (r < 0) return Status::Failed(Err::kDictCannotLock);
+    if (r < 0) return File_Failed(Err::kDictCannotLock);
     auto waited = clock.Steady() - start;
     if (waited >= wait.give_up) {
       long secs = std::chrono::duration_cast<std::chrono::seconds>(wait.give_up).count();
@@ -243,12 +251,12 @@ Status Dict_Read(Dict& dict, UWS& set) {
   FileStatus st;
   bool missing;
   if (Status opened = OpenLocked(dict, file, st, missing); !opened.ok()) return opened;
-  // The parts are taken in the order of the file, and a part the file does
+  // The parts are read in the order of the file, and a part the file does
   // not hold whole makes it no dictionary. The learning area is read into
   // its place, so that its bytes are not copied (nor another 16 KiB of
   // memory touched) on the way.
   long n = File_Read(file.get(), g_file);
-  if (n < 0) return Status::Failed(Err::kDictReadCannotRead);
+  if (n < 0) return File_Failed(Err::kDictReadCannotRead);
   std::span<const std::uint8_t> bytes = std::span(g_file).first(static_cast<std::size_t>(n));
   if (Status st = Index_Read(*dict.index, bytes); !st.ok()) return st;
   if (Status st = Dict_ReadWords(*dict.index, bytes.subspan(kHeaderSize), set); !st.ok()) return st;
@@ -256,7 +264,7 @@ Status Dict_Read(Dict& dict, UWS& set) {
   const long m = File_Read(file.get(), dict.learning);
   if (m != static_cast<long>(kLearningSize)) {
     std::fill(dict.learning.begin(), dict.learning.end(), 0);  // no half of another file's
-    return Status::Failed(m < 0 ? Err::kDictReadCannotRead : Err::kNotUserDictionary);
+    return m < 0 ? File_Failed(Err::kDictReadCannotRead) : Status::Failed(Err::kNotUserDictionary);
   }
   dict.held = std::move(file);
   dict.status = st;
@@ -278,7 +286,7 @@ Status Dict_Claim(Dict& dict) {
     return missing ? Status::Ok() : opened;  // none there: a new one is made
   std::array<std::uint8_t, kSignatureBytes> head;
   long n = File_Read(file.get(), head);
-  if (n < 0) return Status::Failed(Err::kDictClaimCannotRead);
+  if (n < 0) return File_Failed(Err::kDictClaimCannotRead);
   if (n > 0 && !Index_HasSignature(std::span(head).first(static_cast<std::size_t>(n))))
     return Status::Failed(Err::kNotDictionaryLeft);
   dict.held = std::move(file);
@@ -298,8 +306,8 @@ Status Dict_Write(Dict& dict, const UWS& set) {
 }
 
 Status Dict_Status(const Dict& dict, const UWS& set, DictReport& report) {
-  std::unique_ptr<FileInfo> info = FileInfo_New(dict.filename);
-  if (!info) return Status::Memory(Err::kNoMemoryFileInfo);
+  std::unique_ptr<FileInfo> info;
+  if (Status st = FileInfo_New(dict.filename, info); !st.ok()) return st;
   report.file = std::move(*info);
   report.words = UWS_GetCount(set);
   float rate = Index_Rate(*dict.index);

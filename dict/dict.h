@@ -36,13 +36,13 @@ struct Dict {
   std::string filename;
   std::unique_ptr<Index> index;
   std::vector<std::uint8_t> learning;  // kLearningSize bytes
-  // The lock that Dict_Read and Dict_Claim take, kLockShared or
+  // The lock that Dict_Read and Dict_Claim acquire, kLockShared or
   // kLockExclusive, and the handle that holds it until Dict_Release or the
   // dictionary goes.
   int locking = kLockShared;
   FileHandle held;
   FileStatus status;   // of the file held
-  bool read_only = false;  // the system would not open the file held for writing
+  int read_only = 0;   // why the system would not open the file held for writing (an errno), or 0
   bool found = false;  // the file was there when read or claimed
   // How the words fit the word area when a write last laid it out: where
   // and by how much they did not (kWordAreaFull).
@@ -63,7 +63,7 @@ std::unique_ptr<Dict> Dict_New(std::string_view path, Status* why = nullptr);
 // time the lock is had, that file is read.
 Status Dict_Read(Dict& dict, UWS& set);
 // For a command that overwrites the file without reading its words (c):
-// takes the lock as Dict_Read does. Ok when the file may be overwritten:
+// acquires the lock as Dict_Read does. Ok when the file may be overwritten:
 // there is none, it is empty, or it begins with the signature (a broken
 // dictionary can still be cleared); the file untouched either way.
 Status Dict_Claim(Dict& dict);
@@ -80,8 +80,8 @@ Status Dict_Claim(Dict& dict);
 // failure before the rename leaves the old file as it was and no new one.
 Status Dict_Write(Dict& dict, const UWS& set);
 // The name a write of the dictionary file `target` makes the new file under
-// before it renames it into place: short, so that a dictionary's name of any
-// length leaves room for it, in the same folder, and always the same for
+// before it renames it into place: short, so that it is a valid name beside a
+// dictionary's name of any length, in the same folder, and always the same for
 // one file, so that the next write finds and removes what a stopped one
 // left (when no running command holds it).
 std::string Dict_TempPath(const std::string& target);
@@ -91,7 +91,7 @@ Status Dict_Check(Dict& dict, const UWS& set);
 // Gives up the lock: for a command that has read all it needs. A write
 // after it makes a new dictionary.
 void Dict_Release(Dict& dict);
-// Takes the lock `dict.locking` on `handle`, an open handle of the file,
+// Acquires the lock `dict.locking` on `handle`, an open handle of the file,
 // waiting as the host record's lock_wait says while another command holds
 // it (a long wait is told once to `dict.waiting`).
 Status Dict_Lock(const Dict& dict, int handle);

@@ -1,7 +1,7 @@
 // I/O failures under Dict_Read and Dict_Write, one call of the file layer at
 // a time or lasting: every failure makes the operation answer 0 with its
-// message, a write that did not put every byte on the disk is never taken
-// for success, a failed read or write leaves the file as it was, and a
+// message, a write that did not put every byte on the disk is never counted
+// as success, a failed read or write leaves the file as it was, and a
 // failed new dictionary leaves no file. And stops: a program stopped at any
 // call of a write leaves the old dictionary or the new one, and nothing that
 // the next command does not clear away.
@@ -9,7 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -38,7 +41,8 @@ enum class Kind { kError, kShort, kLasting };
 // optionally a second one): an error, for reads and writes a short count
 // (half the bytes really moved), or an error of that call and every later
 // one, as a dying disk gives. Calls are counted per operation from 1; n = 0
-// injects nothing.
+// injects nothing. An injected fault gives the reason EIO, as a failing disk
+// does; other calls fail with the host's reasons.
 class FaultySystem : public FileSystem {
  public:
   FaultySystem(Op op, int n, Kind kind) { faults_.push_back({op, n, kind}); }
@@ -46,70 +50,72 @@ class FaultySystem : public FileSystem {
 
   int Open(const std::string& path, int mode) override {
     if (Hit(Op::kOpen)) return -1;
-    return Track(host_.Open(path, mode));
+    return Track(Pass(host_.Open(path, mode)));
   }
   int CreateNew(const std::string& path) override {
     if (Hit(Op::kCreate)) return -1;
-    return Track(host_.CreateNew(path));
+    return Track(Pass(host_.CreateNew(path)));
   }
   int Close(int handle) override {
     open_.erase(handle);
-    int r = host_.Close(handle);
+    int r = Pass(host_.Close(handle));
     return Hit(Op::kClose) ? -1 : r;
   }
   long Read(int handle, std::span<std::uint8_t> buf) override {
     const Kind* k = Hit(Op::kRead);
-    if (!k) return host_.Read(handle, buf);
+    if (!k) return Pass(host_.Read(handle, buf));
     if (*k != Kind::kShort) return -1;
     return host_.Read(handle, buf.first(buf.size() / 2));
   }
   long Write(int handle, std::span<const std::uint8_t> buf) override {
     ++writes;
     const Kind* k = Hit(Op::kWrite);
-    if (!k) return host_.Write(handle, buf);
+    if (!k) return Pass(host_.Write(handle, buf));
     if (*k != Kind::kShort) return -1;
     return host_.Write(handle, buf.first(buf.size() / 2));
   }
   long Seek(int handle, int method, long distance) override {
     if (Hit(Op::kSeek)) return -1;
-    return host_.Seek(handle, method, distance);
+    return Pass(host_.Seek(handle, method, distance));
   }
   int Sync(int handle) override {
     if (Hit(Op::kSync)) return -1;
-    return host_.Sync(handle);
+    return Pass(host_.Sync(handle));
   }
   int Lock(int handle, int kind) override {
     if (Hit(Op::kLock)) return -1;
-    return host_.Lock(handle, kind);
+    return Pass(host_.Lock(handle, kind));
   }
   int StatOpen(int handle, FileStatus& st) override {
     if (Hit(Op::kStatOpen)) return -1;
-    return host_.StatOpen(handle, st);
+    return Pass(host_.StatOpen(handle, st));
   }
   int Stat(const std::string& path, FileStatus& st, bool follow) override {
     if (Hit(Op::kStat)) return -1;
-    return host_.Stat(path, st, follow);
+    return Pass(host_.Stat(path, st, follow));
   }
-  int ReadLink(const std::string& path, std::string& target) override { return host_.ReadLink(path, target); }
+  int ReadLink(const std::string& path, std::string& target) override {
+    return Pass(host_.ReadLink(path, target));
+  }
   int SetOwner(int handle, const FileStatus& like) override {
     if (Hit(Op::kOwner)) return -1;
-    return host_.SetOwner(handle, like);
+    return Pass(host_.SetOwner(handle, like));
   }
   int Rename(const std::string& from, const std::string& to) override {
     if (Hit(Op::kRename)) return -1;
-    return host_.Rename(from, to);
+    return Pass(host_.Rename(from, to));
   }
   int RenameNoReplace(const std::string& from, const std::string& to) override {
     if (Hit(Op::kRename)) return -1;
-    return host_.RenameNoReplace(from, to);
+    return Pass(host_.RenameNoReplace(from, to));
   }
-  int Remove(const std::string& path) override { return host_.Remove(path); }
+  int Remove(const std::string& path) override { return Pass(host_.Remove(path)); }
   int SyncFolder(const std::string& folder) override {
     if (Hit(Op::kSyncFolder)) return -1;
-    return host_.SyncFolder(folder);
+    return Pass(host_.SyncFolder(folder));
   }
   std::uint32_t User() override { return host_.User(); }
-  int Error() override { return host_.Error(); }
+  int Error() override { return injected_last_ ? EIO : host_.Error(); }
 
   int Calls(Op op) const { return calls_[static_cast<int>(op)]; }
   bool Injected() const { return injected_; }
@@ -127,7 +133,7 @@ class FaultySystem : public FileSystem {
     const int call = ++calls_[static_cast<int>(op)];
     for (const Fault& f : faults_) {
       if (f.op == op && (f.n == call || (f.kind == Kind::kLasting && f.n > 0 && call > f.n))) {
-        injected_ = true;
+        injected_ = injected_last_ = true;
         return &f.kind;
       }
     }
@@ -137,11 +143,19 @@ class FaultySystem : public FileSystem {
     if (handle >= 0) open_.insert(handle);
     return handle;
   }
+  // The answer of a call the host made: when it failed, the host's reason
+  // is the last.
+  template <class R>
+  R Pass(R r) {
+    if (r < 0) injected_last_ = false;
+    return r;
+  }
 
   FileSystem& host_ = File_HostSystem();
   std::vector<Fault> faults_;
   int calls_[kOps] = {};
   bool injected_ = false;
+  bool injected_last_ = false;  // the last call that failed was a fault
   std::set<int> open_;
 };
 
@@ -166,8 +180,9 @@ class DictFault : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    path_ = ::testing::TempDir() + "marunote-fault-" + std::to_string(::getpid()) + "-" + name + ".dic";
+    // Short enough for the host's console to show whole in a message.
+    path_ = ::testing::TempDir() + "mn-fault-" + std::to_string(::getpid()) + "-" +
+            std::to_string(std::hash<std::string>()(name) % 1000000) + ".dic";
     // Words in three buckets, so that the word area is read in three ranges;
     // a learning area that is not all zero, so that its loss would show.
     const Word kWords[] = {
@@ -246,9 +261,22 @@ struct ReadFault {
   Op op;
   int n;
   Kind kind;
-  std::string_view message;  // of the catalogue
-  bool names_path;           // the message takes the path as its field
+  const con::Message& message;  // of the catalogue
+  bool names_path;              // the handheld's text takes the path as its field
+  bool reason;                  // a call failed: the host's text gives its reason
 };
+
+// A failure as the console of `mode` says it: the handheld's text with the
+// path where it takes one, the host's with the path and the reason of a
+// failed call (EIO, the fault's).
+std::string SaidOn(con::Mode mode, const con::Message& message, const std::string& path, bool names_path,
+                   bool reason) {
+  if (mode == con::Mode::kDos) return names_path ? Said(message, {path}) : Said(message);
+  return reason ? HostSaid(message, {path, std::strerror(EIO)}) : HostSaid(message, {path});
+}
+
+constexpr con::Mode kModes[] = {con::Mode::kDos, con::Mode::kUtf8};
+const char* ModeName(con::Mode mode) { return mode == con::Mode::kDos ? "Shift-JIS console" : "UTF-8 console"; }
 
 // A fault as the test names show it: the call and how it fails, "Read2Short".
 template <class Fault>
@@ -268,34 +296,37 @@ class DictReadFault : public DictFault, public ::testing::WithParamInterface<Rea
 
 TEST_P(DictReadFault, FailsWithItsMessageAndLeavesTheFile) {
   const ReadFault& f = GetParam();
-  FaultySystem fs(f.op, f.n, f.kind);
-  UseSystem use(&fs);
-  ConsoleCapture console;
-  std::unique_ptr<Dict> dict = Dict_New(path_);
-  std::unique_ptr<UWS> set = UWS_New();
-  EXPECT_EQ(Dict_ReadSaid(*dict, *set), 0);
-  ASSERT_TRUE(fs.Injected());
-  std::string want = f.names_path ? Said(f.message, {path_}) : Said(f.message);
-  EXPECT_EQ(console.err, want);
-  EXPECT_EQ(fs.OpenHandles(), 0u);
-  EXPECT_EQ(fs.writes, 0);
-  EXPECT_EQ(Bytes(path_), original_);
-  // No part of the file's learning area stays in the dictionary.
-  EXPECT_TRUE(std::all_of(dict->learning.begin(), dict->learning.end(), [](auto b) { return b == 0; }));
+  for (con::Mode mode : kModes) {
+    SCOPED_TRACE(ModeName(mode));
+    FaultySystem fs(f.op, f.n, f.kind);
+    UseSystem use(&fs);
+    ConsoleCapture console;
+    Host_Get().mode = mode;
+    std::unique_ptr<Dict> dict = Dict_New(path_);
+    std::unique_ptr<UWS> set = UWS_New();
+    EXPECT_EQ(Dict_ReadSaid(*dict, *set), 0);
+    ASSERT_TRUE(fs.Injected());
+    EXPECT_EQ(console.err, SaidOn(mode, f.message, path_, f.names_path, f.reason));
+    EXPECT_EQ(fs.OpenHandles(), 0u);
+    EXPECT_EQ(fs.writes, 0);
+    EXPECT_EQ(Bytes(path_), original_);
+    // No part of the file's learning area stays in the dictionary.
+    EXPECT_TRUE(std::all_of(dict->learning.begin(), dict->learning.end(), [](auto b) { return b == 0; }));
+  }
 }
 
-constexpr std::string_view kCannotRead = msg::kDictReadCannotRead;
-constexpr std::string_view kNotDict = msg::kNotUserDictionary;
+constexpr const con::Message& kCannotRead = msg::kDictReadCannotRead;
+constexpr const con::Message& kNotDict = msg::kNotUserDictionary;
 
 INSTANTIATE_TEST_SUITE_P(
     EachCall, DictReadFault,
-    ::testing::Values(ReadFault{Op::kOpen, 1, Kind::kError, msg::kDictReadCannotOpen, true},
-                      ReadFault{Op::kStatOpen, 1, Kind::kError, kCannotRead, true},
-                      ReadFault{Op::kLock, 1, Kind::kError, msg::kDictCannotLock, true},
-                      ReadFault{Op::kRead, 1, Kind::kError, kCannotRead, true},
-                      ReadFault{Op::kRead, 1, Kind::kShort, kNotDict, false},
-                      ReadFault{Op::kRead, 2, Kind::kError, kCannotRead, true},
-                      ReadFault{Op::kRead, 2, Kind::kShort, kNotDict, false}),
+    ::testing::Values(ReadFault{Op::kOpen, 1, Kind::kError, msg::kDictReadCannotOpen, true, true},
+                      ReadFault{Op::kStatOpen, 1, Kind::kError, kCannotRead, true, true},
+                      ReadFault{Op::kLock, 1, Kind::kError, msg::kDictCannotLock, true, true},
+                      ReadFault{Op::kRead, 1, Kind::kError, kCannotRead, true, true},
+                      ReadFault{Op::kRead, 1, Kind::kShort, kNotDict, false, false},
+                      ReadFault{Op::kRead, 2, Kind::kError, kCannotRead, true, true},
+                      ReadFault{Op::kRead, 2, Kind::kShort, kNotDict, false, false}),
     FaultTestName<ReadFault>);
 
 // What a failed write leaves: the file as it was, or no file.
@@ -305,26 +336,22 @@ struct WriteFault {
   Op op;
   int n;
   Kind kind;
-  std::vector<std::string_view> messages;  // of the catalogue, each naming the path
+  const con::Message& message;  // of the catalogue, naming the path
+  bool reason = true;           // a call failed: the host's text gives its reason
 };
 
 void PrintTo(const WriteFault& f, std::ostream* os) { *os << FaultName(f); }
 
-std::string SaidForPath(const std::vector<std::string_view>& messages, const std::string& path) {
-  std::string said;
-  for (std::string_view m : messages) said += Said(m, {path});
-  return said;
-}
-
-// Writes `set` with the fault `f` under the file layer: the write fails with
-// its messages, and no handle stays open.
-void WriteFailsWith(const WriteFault& f, Dict& dict, const UWS& set, const std::string& path) {
+// Writes `set` with the fault `f` under the file layer, on the console of
+// `mode`: the write fails with its message, and no handle stays open.
+void WriteFailsWith(const WriteFault& f, con::Mode mode, Dict& dict, const UWS& set, const std::string& path) {
   FaultySystem fs(f.op, f.n, f.kind);
   UseSystem use(&fs);
   ConsoleCapture console;
+  Host_Get().mode = mode;
   EXPECT_EQ(Dict_WriteSaid(dict, set), 0);
   ASSERT_TRUE(fs.Injected());
-  EXPECT_EQ(console.err, SaidForPath(f.messages, path));
+  EXPECT_EQ(console.err, SaidOn(mode, f.message, path, true, f.reason));
   EXPECT_EQ(fs.OpenHandles(), 0u);
 }
 
@@ -335,52 +362,55 @@ class DictRewriteFault : public DictFault, public ::testing::WithParamInterface<
 // reads the old words and writes.
 TEST_P(DictRewriteFault, LeavesTheFileAsItWas) {
   const WriteFault& f = GetParam();
-  std::unique_ptr<Dict> dict = Dict_New(path_);
-  std::unique_ptr<UWS> set = UWS_New();
-  ASSERT_NE(Dict_ReadSaid(*dict, *set), 0);
-  std::unique_ptr<UW> more = UW_New();
-  ASSERT_TRUE(UW_SetKana(*more, Sjis("ｶﾞｯｺｳ")) && UW_SetWord(*more, Sjis("学校")));
-  ASSERT_TRUE(UWS_AddItem(*set, *more));
-  WriteFailsWith(f, *dict, *set, path_);
-  EXPECT_EQ(Bytes(path_), original_);
-  EXPECT_FALSE(TempLeft(path_));
-  dict.reset();
-  std::unique_ptr<Dict> next = Dict_New(path_);
-  std::unique_ptr<UWS> words = UWS_New();
-  ASSERT_NE(Dict_ReadSaid(*next, *words), 0);
-  EXPECT_EQ(UWS_GetCount(*words), 4);
-  EXPECT_EQ(Dict_WriteSaid(*next, *words), 1);
+  for (con::Mode mode : kModes) {
+    SCOPED_TRACE(ModeName(mode));
+    std::unique_ptr<Dict> dict = Dict_New(path_);
+    std::unique_ptr<UWS> set = UWS_New();
+    ASSERT_NE(Dict_ReadSaid(*dict, *set), 0);
+    std::unique_ptr<UW> more = UW_New();
+    ASSERT_TRUE(UW_SetKana(*more, Sjis("ｶﾞｯｺｳ")) && UW_SetWord(*more, Sjis("学校")));
+    ASSERT_TRUE(UWS_AddItem(*set, *more));
+    WriteFailsWith(f, mode, *dict, *set, path_);
+    EXPECT_EQ(Bytes(path_), original_);
+    EXPECT_FALSE(TempLeft(path_));
+    dict.reset();
+    std::unique_ptr<Dict> next = Dict_New(path_);
+    std::unique_ptr<UWS> words = UWS_New();
+    ASSERT_NE(Dict_ReadSaid(*next, *words), 0);
+    EXPECT_EQ(UWS_GetCount(*words), 4);
+    EXPECT_EQ(Dict_WriteSaid(*next, *words), 1);
+  }
 }
 
-constexpr std::string_view kCannotWrite = msg::kDictWriteCannotWrite;
-constexpr std::string_view kCannotMake = msg::kDictWriteCannotOpen;
+constexpr const con::Message& kCannotWrite = msg::kDictWriteCannotWrite;
+constexpr const con::Message& kCannotMake = msg::kDictWriteCannotOpen;
 
 INSTANTIATE_TEST_SUITE_P(
     EachCall, DictRewriteFault,
     ::testing::Values(
         // Before the new file is made.
-        WriteFault{Op::kStatOpen, 1, Kind::kError, {msg::kDictWriteCannotRead}},
-        WriteFault{Op::kCreate, 1, Kind::kError, {kCannotMake}},
-        WriteFault{Op::kCreate, 1, Kind::kLasting, {kCannotMake}},
-        WriteFault{Op::kLock, 1, Kind::kError, {kCannotMake}},
+        WriteFault{Op::kStatOpen, 1, Kind::kError, msg::kDictWriteCannotRead},
+        WriteFault{Op::kCreate, 1, Kind::kError, kCannotMake},
+        WriteFault{Op::kCreate, 1, Kind::kLasting, kCannotMake},
+        WriteFault{Op::kLock, 1, Kind::kError, kCannotMake},
         // While it is made.
-        WriteFault{Op::kOwner, 1, Kind::kError, {msg::kDictCannotKeepOwner}},
-        WriteFault{Op::kWrite, 1, Kind::kError, {kCannotWrite}},
-        WriteFault{Op::kWrite, 1, Kind::kShort, {kCannotWrite}},
-        WriteFault{Op::kWrite, 1, Kind::kLasting, {kCannotWrite}},
-        WriteFault{Op::kWrite, 2, Kind::kError, {kCannotWrite}},
-        WriteFault{Op::kWrite, 2, Kind::kShort, {kCannotWrite}},
-        WriteFault{Op::kWrite, 2, Kind::kLasting, {kCannotWrite}},
-        WriteFault{Op::kWrite, 3, Kind::kError, {kCannotWrite}},
-        WriteFault{Op::kWrite, 3, Kind::kShort, {kCannotWrite}},
-        WriteFault{Op::kWrite, 3, Kind::kLasting, {kCannotWrite}},
-        WriteFault{Op::kSync, 1, Kind::kError, {kCannotWrite}},
-        WriteFault{Op::kSync, 1, Kind::kLasting, {kCannotWrite}},
+        WriteFault{Op::kOwner, 1, Kind::kError, msg::kDictCannotKeepOwner},
+        WriteFault{Op::kWrite, 1, Kind::kError, kCannotWrite},
+        WriteFault{Op::kWrite, 1, Kind::kShort, kCannotWrite},
+        WriteFault{Op::kWrite, 1, Kind::kLasting, kCannotWrite},
+        WriteFault{Op::kWrite, 2, Kind::kError, kCannotWrite},
+        WriteFault{Op::kWrite, 2, Kind::kShort, kCannotWrite},
+        WriteFault{Op::kWrite, 2, Kind::kLasting, kCannotWrite},
+        WriteFault{Op::kWrite, 3, Kind::kError, kCannotWrite},
+        WriteFault{Op::kWrite, 3, Kind::kShort, kCannotWrite},
+        WriteFault{Op::kWrite, 3, Kind::kLasting, kCannotWrite},
+        WriteFault{Op::kSync, 1, Kind::kError, kCannotWrite},
+        WriteFault{Op::kSync, 1, Kind::kLasting, kCannotWrite},
         // The last look before the rename, and the rename.
-        WriteFault{Op::kStat, 2, Kind::kError, {msg::kDictChanged}},
-        WriteFault{Op::kStat, 3, Kind::kError, {msg::kDictChanged}},
-        WriteFault{Op::kRename, 1, Kind::kError, {kCannotWrite}},
-        WriteFault{Op::kRename, 1, Kind::kLasting, {kCannotWrite}}),
+        WriteFault{Op::kStat, 2, Kind::kError, msg::kDictChanged, false},
+        WriteFault{Op::kStat, 3, Kind::kError, msg::kDictChanged, false},
+        WriteFault{Op::kRename, 1, Kind::kError, kCannotWrite},
+        WriteFault{Op::kRename, 1, Kind::kLasting, kCannotWrite}),
     FaultTestName<WriteFault>);
 
 // When the folder cannot be flushed after the rename, the new file is in
@@ -422,24 +452,27 @@ class DictNewFault : public DictFault, public ::testing::WithParamInterface<Writ
 TEST_P(DictNewFault, LeavesNoFile) {
   const WriteFault& f = GetParam();
   ASSERT_EQ(::unlink(path_.c_str()), 0);
-  std::unique_ptr<Dict> dict = Dict_New(path_);
-  std::unique_ptr<UWS> set = UWS_New();
-  WriteFailsWith(f, *dict, *set, path_);
-  EXPECT_FALSE(std::filesystem::exists(path_));
-  EXPECT_FALSE(TempLeft(path_));
+  for (con::Mode mode : kModes) {
+    SCOPED_TRACE(ModeName(mode));
+    std::unique_ptr<Dict> dict = Dict_New(path_);
+    std::unique_ptr<UWS> set = UWS_New();
+    WriteFailsWith(f, mode, *dict, *set, path_);
+    EXPECT_FALSE(std::filesystem::exists(path_));
+    EXPECT_FALSE(TempLeft(path_));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachCall, DictNewFault,
-                         ::testing::Values(WriteFault{Op::kCreate, 1, Kind::kError, {msg::kDictWriteCannotOpen}},
-                                           WriteFault{Op::kWrite, 1, Kind::kError, {kCannotWrite}},
-                                           WriteFault{Op::kWrite, 1, Kind::kShort, {kCannotWrite}},
-                                           WriteFault{Op::kWrite, 2, Kind::kError, {kCannotWrite}},
-                                           WriteFault{Op::kWrite, 2, Kind::kShort, {kCannotWrite}},
-                                           WriteFault{Op::kWrite, 3, Kind::kError, {kCannotWrite}},
-                                           WriteFault{Op::kWrite, 3, Kind::kShort, {kCannotWrite}},
-                                           WriteFault{Op::kWrite, 2, Kind::kLasting, {kCannotWrite}},
-                                           WriteFault{Op::kSync, 1, Kind::kError, {kCannotWrite}},
-                                           WriteFault{Op::kRename, 1, Kind::kError, {kCannotWrite}}),
+                         ::testing::Values(WriteFault{Op::kCreate, 1, Kind::kError, msg::kDictWriteCannotOpen},
+                                           WriteFault{Op::kWrite, 1, Kind::kError, kCannotWrite},
+                                           WriteFault{Op::kWrite, 1, Kind::kShort, kCannotWrite},
+                                           WriteFault{Op::kWrite, 2, Kind::kError, kCannotWrite},
+                                           WriteFault{Op::kWrite, 2, Kind::kShort, kCannotWrite},
+                                           WriteFault{Op::kWrite, 3, Kind::kError, kCannotWrite},
+                                           WriteFault{Op::kWrite, 3, Kind::kShort, kCannotWrite},
+                                           WriteFault{Op::kWrite, 2, Kind::kLasting, kCannotWrite},
+                                           WriteFault{Op::kSync, 1, Kind::kError, kCannotWrite},
+                                           WriteFault{Op::kRename, 1, Kind::kError, kCannotWrite}),
                          FaultTestName<WriteFault>);
 
 // A dictionary never read is written as a new one, and that never replaces
@@ -452,6 +485,61 @@ TEST_F(DictFault, NewDictionaryNeverReplacesAFile) {
   EXPECT_EQ(console.err, Said(msg::kDictWriteCannotOpen, {path_}));
   EXPECT_EQ(Bytes(path_), original_);
   EXPECT_FALSE(TempLeft(path_));
+}
+
+// Where no call failed but the program found why it cannot write, the
+// host's console gives that reason in the system's words.
+TEST(DictReason, WriteThatFindsItsOwnReason) {
+  struct {
+    const char* path;
+    std::function<void(FakeFileSystem&)> setup;
+    const char* reason;
+  } cases[] = {
+      {"D/", nullptr, "Is a directory"},
+      {"A.DIC",
+       [](FakeFileSystem& disk) {
+         disk.symlinks["A.DIC"] = "B.DIC";
+         disk.symlinks["B.DIC"] = "A.DIC";
+       },
+       "Too many levels of symbolic links"},
+      // Another program makes the new dictionary while this one writes it.
+      {"N.DIC", [](FakeFileSystem& disk) { disk.after_sync = [](FakeFileSystem& d) { d.files["N.DIC"]; }; },
+       "File exists"},
+  };
+  for (const auto& c : cases) {
+    FakeFileSystem disk;
+    if (c.setup) c.setup(disk);
+    FileSystemScope scope(disk);
+    ConsoleCapture console;
+    Host_Get().mode = con::Mode::kUtf8;
+    std::unique_ptr<Dict> dict = Dict_New(c.path);
+    std::unique_ptr<UWS> set = UWS_New();
+    EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0) << c.path;
+    EXPECT_EQ(console.err, HostSaid(msg::kDictWriteCannotOpen, {c.path, c.reason})) << c.path;
+  }
+}
+
+// @ of a dictionary whose status cannot be read once it is read fails with
+// the reason, and prints no directory line of zeros.
+TEST(DictReason, StatusThatCannotBeReadFails) {
+  for (con::Mode mode : kModes) {
+    SCOPED_TRACE(ModeName(mode));
+    FakeFileSystem disk;
+    FileSystemScope scope(disk);
+    std::unique_ptr<Dict> dict = Dict_New("MY.DIC");
+    std::unique_ptr<UWS> set = UWS_New();
+    ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1);
+    ASSERT_EQ(Dict_ReadSaid(*dict, *set), 1);
+    Dict_Release(*dict);
+    disk.files.erase("MY.DIC");  // removed meanwhile
+    ConsoleCapture console;
+    Host_Get().mode = mode;
+    EXPECT_EQ(Dict_StatusSaid(*dict, *set), 0);
+    EXPECT_EQ(console.out, "");
+    EXPECT_EQ(console.err, mode == con::Mode::kDos
+                               ? Said(msg::kFileInfoCannotRead, {"MY.DIC"})
+                               : HostSaid(msg::kFileInfoCannotRead, {"MY.DIC", std::strerror(ENOENT)}));
+  }
 }
 
 // A write stopped at each call in turn, on a disk that keeps what a power

@@ -552,7 +552,7 @@ TEST(DictTest, ReadWaitsForAnotherHolderOfTheLock) {
   struct Case {
     const char* name;
     int other;        // the lock the other holds
-    int mine;         // the lock the read takes
+    int mine;         // the lock the read acquires
     int release_ms;   // when the other lets go; -1: never
     bool read;
     std::string err;  // with PATH for the path

@@ -60,7 +60,7 @@ int Index_HasSignature(std::span<const std::uint8_t> bytes);
 // runs out (kNoMemoryIndex).
 std::unique_ptr<Index> Index_New();
 
-// Takes the header from the bytes at the start of the file, as far as they
+// Reads the header from the bytes at the start of the file, as far as they
 // were read: kNotUserDictionary when they are fewer than 256 or lack the
 // signature (the image untouched).
 Status Index_Read(Index& index, std::span<const std::uint8_t> bytes);

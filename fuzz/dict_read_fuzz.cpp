@@ -28,8 +28,7 @@ Key KeyOf(const UWView& uw) { return {std::string(uw.Kana), std::string(uw.Word)
 
 // Every word the set holds is in its stored form.
 void CheckStored(const UWS& set) {
-  for (const UWSItem& item : set.items) {
-    const UWView uw = item.uw();
+  for (const UWView& uw : UWS_AllWords(set)) {
     FUZZ_CHECK(uw.Kana.size() <= kMaxKanaBytes);
     FUZZ_CHECK(uw.Word.size() >= 2 && uw.Word.size() <= kMaxWordBytes && uw.Word.size() % 2 == 0);
     for (std::size_t i = 0; i < uw.Word.size(); i += 2)
@@ -42,14 +41,14 @@ void CheckStored(const UWS& set) {
 // belong to no bucket.
 std::vector<Key> Kept(const UWS& set) {
   std::vector<Key> keys;
-  for (const UWSItem& item : set.items)
-    if (!item.uw().Kana.empty()) keys.push_back(KeyOf(item.uw()));
+  for (const UWView& uw : UWS_AllWords(set))
+    if (!uw.Kana.empty()) keys.push_back(KeyOf(uw));
   return keys;
 }
 
 std::vector<Key> All(const UWS& set) {
   std::vector<Key> keys;
-  for (const UWSItem& item : set.items) keys.push_back(KeyOf(item.uw()));
+  for (const UWView& uw : UWS_AllWords(set)) keys.push_back(KeyOf(uw));
   return keys;
 }
 
@@ -91,10 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unique_ptr<Dict> changing = Dict_New(path);
     std::unique_ptr<UWS> changed = UWS_New();
     FUZZ_CHECK(changing && changed && Dict_Read(*changing, *changed).ok());
-    auto word = std::find_if(changed->items.begin(), changed->items.end(),
-                             [](const UWSItem& item) { return !item.uw().Kana.empty(); });
-    if (word != changed->items.end()) {
-      FUZZ_CHECK(UWS_DisableItem(*changed, word->uw()) == 1);
+    const UWSWords words = UWS_AllWords(*changed);
+    auto word = std::find_if(words.begin(), words.end(), [](const UWView& uw) { return !uw.Kana.empty(); });
+    if (word != words.end()) {
+      FUZZ_CHECK(UWS_DisableItem(*changed, *word) == 1);
     } else {
       std::unique_ptr<UW> uw = UW_New();
       FUZZ_CHECK(uw && UW_SetKana(*uw, "0") && UW_SetWord(*uw, Sjis("愛")) && UWS_AddItem(*changed, *uw));

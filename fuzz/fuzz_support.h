@@ -1,4 +1,4 @@
-// Shared pieces of the fuzz targets: a disk held in memory, so that a target
+// What the fuzz targets share: a disk held in memory, so that a target
 // never touches a real dictionary file, a check that stops the run with a
 // report when an invariant of the program does not hold, and Shift-JIS seed
 // data written as readable text.

@@ -1,9 +1,12 @@
 // An import file of any bytes through Import_Read (command i's reader: the
-// encodings, the format detection, the line parsers of the three formats)
-// into a word set that already holds a word, on a disk held in memory.
-// The read ends by itself with 1 or 0 and no file left open; every word
-// taken in is in its stored form with one of the 28 codes, and the counts
-// add up; a word file gives what command f registers of it. Then the set
+// encodings, EUC-JP among them, the format detection, the line parsers of
+// every format: word list, ATOK, Kotoeri, Gboard, TSV, SKK and the word
+// file) into a word set that already holds a word, on a disk held in
+// memory. The read ends by itself with 1 or 0 and no file left open; it
+// finds the format and encoding that detection finds; every word taken in
+// is in its stored form with one of the 28 codes, the counts add up, the
+// notes of SKK entries come from SKK files only; a word file gives what
+// command f registers of it. Then the set
 // is exported in both desktop formats, and each export imports into an
 // empty set as exactly the same words, with nothing refused, passed over
 // or counted twice.
@@ -27,7 +30,7 @@ using Key = std::tuple<std::string, std::string, std::uint16_t>;
 
 std::vector<Key> Keys(const UWS& set) {
   std::vector<Key> keys;
-  for (const UWSItem& item : set.items) keys.emplace_back(item.uw().Kana, item.uw().Word, item.uw().Code);
+  for (const UWView& uw : UWS_AllWords(set)) keys.emplace_back(uw.Kana, uw.Word, uw.Code);
   return keys;
 }
 
@@ -48,13 +51,13 @@ int Read(MemFileSystem& fs, const std::string& bytes, UWS& set, std::unique_ptr<
   return r;
 }
 
-// The format that i finds in the file in.txt.
-ImportFormat Format() {
+// The format and encoding that i finds in the file in.txt.
+ImportKind Kind() {
   FileHandle file(File_Open("in.txt", kFileRead));
   TextReader text(file.get(), Import_LineRule(ImportFormat::kTsv));
-  ImportFormat format = ImportFormat::kTsv;
-  FUZZ_CHECK(text.Start() && Import_Detect(text, format) == TextReader::kLine);
-  return format;
+  ImportKind kind;
+  FUZZ_CHECK(text.Start() && Import_Detect(text, kind) == TextReader::kLine);
+  return kind;
 }
 
 }  // namespace
@@ -77,8 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(import->added == UWS_GetCount(*set) - 1);
   FUZZ_CHECK(import->added >= 0 && import->registered >= 0 && import->refused >= 0 &&
              import->passed_over >= 0);
-  for (const UWSItem& item : set->items) {
-    const UWView uw = item.uw();
+  FUZZ_CHECK(import->comments_lost >= 0 && import->comments_lost <= import->added);
+  const ImportKind kind = Kind();
+  FUZZ_CHECK(import->format == kind.format && import->encoding == kind.encoding);
+  for (const LineRecord& r : import->records)
+    if (r.reason == LineReason::kOkuriAri || r.reason == LineReason::kLispCandidate)
+      FUZZ_CHECK(kind.format == ImportFormat::kSkk);
+  for (const UWView& uw : UWS_AllWords(*set)) {
     FUZZ_CHECK(!uw.Kana.empty());
     FUZZ_CHECK(Kana_ToStored(uw.Kana) == uw.Kana);
     FUZZ_CHECK(uw.Word.size() >= 2 && uw.Word.size() <= kMaxWordBytes && uw.Word.size() % 2 == 0);
@@ -89,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // A word file gives the words that command f registers of it, on the
   // console that takes files as i does, wherever f registers them.
-  if (Format() == ImportFormat::kWordFile) {
+  if (kind.format == ImportFormat::kWordFile) {
     HostScope scope;
     scope->mode = con::Mode::kUtf8;
     std::unique_ptr<UWS> by_f = UWS_New();

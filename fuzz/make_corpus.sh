@@ -71,13 +71,23 @@ tr -d '\r' <"$out/word_file/listing.txt" >"$out/word_file/lf.txt"
 head -n 40 "$tmp/many.txt" >"$out/word_file/many.txt"
 
 # Import files: the exports of that dictionary in both formats, the word
-# file it lists, and a TSV with every kind of line an import reports on.
+# file it lists, a TSV with every kind of line an import reports on, and a
+# file of each of the other converters' formats (SKK in both encodings).
 "$prog" -x e -o:"$d" mozc </dev/null >"$out/import/export.tsv" 2>/dev/null
 "$prog" -x e -o:"$d" msime </dev/null >"$out/import/export.txt" 2>/dev/null
 cp "$out/word_file/listing.txt" "$out/import/listing.txt"
 printf '# comment\nやまだ\tやま田\t姓:ja\t\nゔぃおら\tヴィオラ\t名詞\t動サ変\n'\
 'だめ\t駄目\t抑制単語\t\nかお\t(^^)\t顔文字\t\nんー\tx\t名詞\t\nよし\t𠮷\t名詞\t\n'\
 '\t空\t名詞\t\nあいう\t\nながいながいながいながいよみ\t長\t名詞\t\n' >"$out/import/lines.tsv"
+printf '!!ATOK_TANGO_TEXT_HEADER_1\r\n!comment\r\nやまだ\t山田\t姓*\tメモ\r\nいぬ\t犬\t名詞$\r\n' >"$out/import/atok.txt"
+printf '"たろう","太郎","人名"\n// comment\n"かっこ","""愛""","名詞"\n "いぬ" , 犬,普通名詞,x\n' >"$out/import/kotoeri.csv"
+printf '# Gboard Dictionary version:1\nいぬ\t犬\tja-JP\nねこ\t猫\n' >"$out/import/gboard.txt"
+skk=';; -*- mode: fundamental; coding: %s -*-\n;; okuri-ari entries.\nあるk /歩/\n;; okuri-nasi entries.\n'\
+'あい /愛/藍;植物/(concat "a\\057b")//\nかな /ｶﾅ/\n'
+# shellcheck disable=SC2059
+printf "$skk" utf-8 >"$out/import/skk_utf8.txt"
+# shellcheck disable=SC2059
+printf "$skk" euc-jp | iconv -f UTF-8 -t EUC-JP >"$out/import/skk_eucjp.txt"
 
 # Argument vectors, each word ended by a zero byte, against the scratch
 # dictionary d.dic and the word file w.txt of the args target.

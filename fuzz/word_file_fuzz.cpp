@@ -76,8 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     std::vector<Key> expected;
-    for (const UWSItem& item : set->items) {
-      const UWView uw = item.uw();
+    for (const UWView& uw : UWS_AllWords(*set)) {
       FUZZ_CHECK(Kana_ToStored(uw.Kana) == uw.Kana);
       FUZZ_CHECK(uw.Word.size() >= 2 && uw.Word.size() <= kMaxWordBytes && uw.Word.size() % 2 == 0);
       for (std::size_t i = 0; i < uw.Word.size(); i += 2)
@@ -102,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(console.out.empty() && console.err.empty());
     }
     std::vector<Key> got;
-    for (const UWSItem& item : back->items) got.emplace_back(item.uw().Kana, item.uw().Word, item.uw().Code);
+    for (const UWView& uw : UWS_AllWords(*back)) got.emplace_back(uw.Kana, uw.Word, uw.Code);
     std::sort(expected.begin(), expected.end());
     std::sort(got.begin(), got.end());
     FUZZ_CHECK(got == expected);

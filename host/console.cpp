@@ -57,6 +57,7 @@ class FdSink : public Sink {
     used_ = 0;
     return out_failed_ ? 0 : 1;
   }
+  bool IsTerminal(Stream s) const override { return ::isatty(s == kOut ? 1 : 2) == 1; }
 
  private:
   char buf_[8192];
@@ -117,7 +118,7 @@ char* PutNumberAsPrintf(char* out, const NumberForm& form, bool hex, long n) {
   } else if (form.alt && u != 0) {
     prefix = "0x";
   }
-  // Built backwards from the end of a room of its own: the digits, then
+  // Built backwards from the end of a buffer of its own: the digits, then
   // what goes before them (zeros, the prefix, spaces); the spaces that go
   // after them are added at the end.
   char text[128];  // a width has two digits at most
@@ -213,11 +214,11 @@ char* CopyWidened(char* to, std::string_view bytes) {
 class FieldsInTurn {
  public:
   FieldsInTurn(const Field* begin, const Field* end) : text_(begin), number_(begin), end_(end) {}
-  const Field* NextText() { return Take(text_, false); }
-  const Field* NextNumber() { return Take(number_, true); }
+  const Field* NextText() { return NextOfKind(text_, false); }
+  const Field* NextNumber() { return NextOfKind(number_, true); }
 
  private:
-  const Field* Take(const Field*& next, bool number) {
+  const Field* NextOfKind(const Field*& next, bool number) {
     while (next != end_ && (next->kind == Field::kNumber) != number) ++next;
     return next == end_ ? nullptr : next++;
   }
@@ -248,7 +249,7 @@ Line::Line(Stream s, Sink& sink, Mode mode) : stream_(s), sink_(&sink), dos_(mod
 //
 // On the Shift-JIS console a message whose fields come in the order its
 // directives take them, none of them longer than kShortField, and that
-// fits the room at its longest (mostly after what the room holds is sent),
+// fits the buffer at its longest (mostly after what the buffer holds is sent),
 // as a listing's line does, is written in one go: each literal already as
 // the console writes it, a short one copied in one move, each field, the
 // program's text or the user's bytes alike, with its LFs widened to CR LF
@@ -257,9 +258,9 @@ Line::Line(Stream s, Sink& sink, Mode mode) : stream_(s), sink_(&sink), dos_(mod
 void Line::Say(const Message& message, std::initializer_list<Field> fields) {
   const std::size_t longest = message.dos_size() + kDosReadAhead + message.directives() * 2 * kShortField;
   if (!dos_) return SayBySegments(message.Host(), fields);
-  if (fields.size() < message.directives() || (longest > kRoom - used_ && !SendFor(longest)))
+  if (fields.size() < message.directives() || (longest > kBufferSize - used_ && !SendFor(longest)))
     return SayBySegments(message, fields);
-  char* out = room_ + used_;
+  char* out = buffer_ + used_;
   const Field* field = fields.begin();
   for (const Segment& segment : message.segments()) {
     if (segment.dos.size() <= kDosReadAhead)
@@ -278,11 +279,11 @@ void Line::Say(const Message& message, std::initializer_list<Field> fields) {
     }
     ++field;
   }
-  used_ = static_cast<std::size_t>(out - room_);
+  used_ = static_cast<std::size_t>(out - buffer_);
 }
 
 // Each directive takes the next field of its kind, text or number; the
-// segments go a roomful at a time.
+// segments go a bufferful at a time.
 void Line::SayBySegments(const Message& message, std::initializer_list<Field> fields) {
   FieldsInTurn taken(fields.begin(), fields.end());
   for (const Segment& segment : message.segments()) {
@@ -296,7 +297,7 @@ void Line::SayBySegments(const Message& message, std::initializer_list<Field> fi
   }
 }
 
-// A segment on the Shift-JIS console, a roomful at a time.
+// A segment on the Shift-JIS console, a bufferful at a time.
 void Line::PutDosInParts(const Segment& segment, const Field* field) {
   Append(segment.dos);
   if (field && field->kind == Field::kNumber)
@@ -320,69 +321,69 @@ void Line::PutUtf8(const Segment& segment, const Field* field) {
     Append(field->bytes);
 }
 
-// Sends what the room holds, so that `n` bytes fit in it; false, having
-// sent nothing, when they would not fit the room at all.
+// Sends what the buffer holds, so that `n` bytes fit in it; false, having
+// sent nothing, when they would not fit the buffer at all.
 bool Line::SendFor(std::size_t n) {
-  if (n > kRoom) return false;
+  if (n > kBufferSize) return false;
   Send();
   return true;
 }
 
-// The room is empty again before the sink sees its bytes: a sink that
+// The buffer is empty again before the sink sees its bytes: a sink that
 // throws (Format's, out of memory) leaves nothing for the destructor to send.
 void Line::Send() {
   if (used_ == 0) return;
   const std::size_t n = used_;
   used_ = 0;
-  sink_->Write(stream_, std::string_view(room_, n));
+  sink_->Write(stream_, std::string_view(buffer_, n));
 }
 
-// Bytes as they are, a roomful at a time when they are more than it holds.
+// Bytes as they are, a bufferful at a time when they are more than it holds.
 void Line::Append(std::string_view bytes) {
-  if (bytes.size() <= kRoom - used_ || SendFor(bytes.size())) {
-    used_ = static_cast<std::size_t>(CopyBytes(room_ + used_, bytes) - room_);
+  if (bytes.size() <= kBufferSize - used_ || SendFor(bytes.size())) {
+    used_ = static_cast<std::size_t>(CopyBytes(buffer_ + used_, bytes) - buffer_);
     return;
   }
   while (!bytes.empty()) {
-    if (used_ == kRoom) Send();
-    std::size_t n = std::min(bytes.size(), kRoom - used_);
-    std::memcpy(room_ + used_, bytes.data(), n);
+    if (used_ == kBufferSize) Send();
+    std::size_t n = std::min(bytes.size(), kBufferSize - used_);
+    std::memcpy(buffer_ + used_, bytes.data(), n);
     used_ += n;
     bytes.remove_prefix(n);
   }
 }
 
-// Bytes with each LF as CR LF (the two in one write), a roomful at a time.
+// Bytes with each LF as CR LF (the two in one write), a bufferful at a time.
 void Line::AppendWidened(std::string_view bytes) {
   for (;;) {
     const std::size_t lf = bytes.find('\n');
     Append(bytes.substr(0, lf));
     if (lf == std::string_view::npos) return;
-    if (kRoom - used_ < 2) Send();
-    room_[used_++] = '\r';
-    room_[used_++] = '\n';
+    if (kBufferSize - used_ < 2) Send();
+    buffer_[used_++] = '\r';
+    buffer_[used_++] = '\n';
     bytes.remove_prefix(lf + 1);
   }
 }
 
 // On the UTF-8 console the program's Shift-JIS text is converted
-// (host/utf8.h), straight into the room here: each character's four bytes
+// (host/utf8.h), straight into the buffer here: each character's four bytes
 // are copied whatever its length, which is cheaper than copying its length.
 void Line::AppendConverted(std::string_view text) {
   std::array<char, 4> ch{};
-  char* out = room_ + used_;
+  char* out = buffer_ + used_;
   while (!text.empty()) {
-    if (static_cast<std::size_t>(room_ + kRoom - out) < ch.size()) {
-      used_ = static_cast<std::size_t>(out - room_);
+    if (static_cast<std::size_t>(buffer_ + kBufferSize - out) < ch.size()) {
+      used_ = static_cast<std::size_t>(out - buffer_);
       Send();
-      out = room_;
+      out = buffer_;
     }
     std::size_t len;
     text.remove_prefix(Sjis_CharToUtf8(text, ch, len));
     std::copy(ch.begin(), ch.end(), out);
     out += len;
   }
-  used_ = static_cast<std::size_t>(out - room_);
+  used_ = static_cast<std::size_t>(out - buffer_);
 }
 
 // A field shown in a message on the UTF-8 console: character by character,
@@ -436,9 +437,9 @@ void Line::AppendEscaped(const char* form, std::uint32_t code) {
 }
 
 void Line::AppendNumber(const Segment& segment, long n) {
-  if (kNumberBytes > kRoom - used_) Send();
-  const char* end = PutNumberAsPrintf(room_ + used_, segment.number, segment.directive == Directive::kHex, n);
-  used_ = static_cast<std::size_t>(end - room_);
+  if (kNumberBytes > kBufferSize - used_) Send();
+  const char* end = PutNumberAsPrintf(buffer_ + used_, segment.number, segment.directive == Directive::kHex, n);
+  used_ = static_cast<std::size_t>(end - buffer_);
 }
 
 void Say(Stream s, const Message& message, std::initializer_list<Field> fields) { Line(s).Say(message, fields); }
@@ -454,6 +455,8 @@ std::string Format(const Message& message, std::initializer_list<Field> fields) 
 void PutBytes(Stream s, std::string_view bytes) { Host_Get().console->Write(s, bytes); }
 
 int Flush() { return Host_Get().console->Flush(); }
+
+bool IsTerminal(Stream s) { return Host_Get().console->IsTerminal(s); }
 
 int ReadAnswer() {
   Flush();

@@ -36,6 +36,8 @@ class Sink {
   // output so far has gone out, 0 once any could not be. A sink that holds
   // nothing back and cannot fail has nothing to do.
   virtual int Flush() { return 1; }
+  // Whether stream `s` goes to a terminal (a person reads it as it comes).
+  virtual bool IsTerminal(Stream) const { return false; }
 };
 
 // File descriptors 1 and 2; standard output buffered. A write to standard
@@ -81,11 +83,11 @@ constexpr Field Shown(Field field) {
 inline constexpr std::size_t kShownChars = 48;
 
 // A line put together before it goes out: the messages said on it are
-// written into the room here, converted and with their line ends
-// translated as the mode wants, and reach the sink in one piece when the
-// line is done (or, for a line longer than the room here, whenever the room
+// written into the buffer here, converted and with their line ends
+// translated as the mode wants, and reach the sink in one write when the
+// line is done (or, for a line longer than the buffer here, whenever the buffer
 // is full). A listing gathers all its lines in one, which then goes out a
-// roomful at a time.
+// bufferful at a time.
 class Line {
  public:
   explicit Line(Stream s);
@@ -99,7 +101,7 @@ class Line {
 
  private:
   friend std::string Format(const Message& message, std::initializer_list<Field> fields);
-  static constexpr std::size_t kRoom = 512;
+  static constexpr std::size_t kBufferSize = 512;
   Line(Stream s, Sink& sink, Mode mode);
   void SayBySegments(const Message& message, std::initializer_list<Field> fields);
   void PutDosInParts(const Segment& segment, const Field* field);
@@ -118,7 +120,7 @@ class Line {
   bool dos_;  // the Shift-JIS console: LF goes out as CR LF; else the
               // UTF-8 console, where the program's text is converted
   std::size_t used_ = 0;
-  char room_[kRoom];
+  char buffer_[kBufferSize];
 };
 
 // A message as a line of its own: Line(s).Say(...).
@@ -136,6 +138,9 @@ void PutBytes(Stream s, std::string_view bytes);
 
 // Sends what standard output holds: the sink's Flush.
 int Flush();
+
+// Whether stream `s` goes to a terminal: the sink's IsTerminal.
+bool IsTerminal(Stream s);
 
 // Reads one line of standard input, up to and including its line feed and
 // no further (byte by byte, so that what follows stays for the next reader);

@@ -34,7 +34,7 @@ class CountingSink : public ConsoleCapture {
   int writes = 0;
 };
 
-TEST(ConsoleTest, LineReachesTheSinkInOnePiece) {
+TEST(ConsoleTest, LineReachesTheSinkInOneWrite) {
   CountingSink cap;
   {
     con::Line line(con::kOut);
@@ -60,8 +60,8 @@ void SayAs(As as, const std::string& text) {
 
 }  // namespace
 
-TEST(ConsoleTest, LineLongerThanItsRoomGoesOutWhole) {
-  // Line ends fall on every place of the room, a CR LF across its edge too.
+TEST(ConsoleTest, LineLongerThanItsBufferGoesOutWhole) {
+  // Line ends fall on every place of the buffer, a CR LF across its edge too.
   for (As as : {As::kLiteral, As::kText, As::kRaw})
     for (std::size_t lead = 0; lead < 3; ++lead) {
       CountingSink cap;
@@ -244,7 +244,7 @@ TEST(ConsoleTest, FourDigitCodesAsPrintfWritesThem) {
 
 // Whatever the fields (in the order the directives take them or not, too
 // few, too many, long, holding line ends) and wherever the line stands in
-// its room, a message prints as worked out.
+// its buffer, a message prints as worked out.
 TEST(ConsoleTest, MessageTakesItsFieldsWhereverTheLineStands) {
   static constexpr std::string_view kMessages[] = {"%s", ",%s,", "%s\n", "[%04x],[%04d],%s,%s\n", "%s %-3d%%%s\n"};
   const std::string long_text(40, 'y'), long_lines = "a\nb\n" + std::string(30, 'z') + "\n";

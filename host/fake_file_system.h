@@ -98,6 +98,8 @@ class FakeFileSystem : public FileSystem {
     auto it = open_.find(handle);
     if (it == open_.end() || it->second.mode == kFileWrite || call == fail_read_at) return Fail(EIO);
     Handle& h = it->second;
+    if (auto kind = kinds.find(h.path); kind != kinds.end() && kind->second == FileKind::kDirectory)
+      return Fail(EISDIR);  // a folder opens, but gives no bytes
     const std::vector<std::uint8_t>& f = files[h.path];
     std::size_t avail = h.pos < f.size() ? f.size() - h.pos : 0;
     std::size_t n = std::min(avail, buf.size());

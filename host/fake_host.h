@@ -51,7 +51,7 @@ class FakeEnvironment : public Environment {
   }
 };
 
-// A clock that stands still but for the sleeps, which take no time and are
+// A clock that stands still but for the sleeps, which last no time and are
 // kept in the order they came.
 class FakeClock : public Clock {
  public:

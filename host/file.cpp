@@ -38,7 +38,7 @@ FileKind KindOf(mode_t mode) {
   return FileKind::kOther;
 }
 
-void Take(const struct stat& from, FileStatus& st) {
+void CopyStatus(const struct stat& from, FileStatus& st) {
   st.kind = KindOf(from.st_mode);
   st.device = from.st_dev;
   st.inode = from.st_ino;
@@ -77,7 +77,10 @@ class HostFileSystem : public FileSystem {
     while (done < buf.size()) {
       ssize_t n = ::write(handle, buf.data() + done, buf.size() - done);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return done ? static_cast<long>(done) : Fail(n < 0 ? errno : EIO);
+      if (n <= 0) {
+        Fail(n < 0 ? errno : EIO);  // kept when some bytes went too: why the rest did not
+        return done ? static_cast<long>(done) : -1;
+      }
       done += static_cast<std::size_t>(n);
     }
     return static_cast<long>(done);
@@ -107,13 +110,13 @@ class HostFileSystem : public FileSystem {
   int StatOpen(int handle, FileStatus& st) override {
     struct stat s;
     if (::fstat(handle, &s) != 0) return Fail(errno);
-    Take(s, st);
+    CopyStatus(s, st);
     return 0;
   }
   int Stat(const std::string& path, FileStatus& st, bool follow) override {
     struct stat s;
     if ((follow ? ::stat(path.c_str(), &s) : ::lstat(path.c_str(), &s)) != 0) return Fail(errno);
-    Take(s, st);
+    CopyStatus(s, st);
     return 0;
   }
   int ReadLink(const std::string& path, std::string& target) override {
@@ -145,7 +148,7 @@ class HostFileSystem : public FileSystem {
     if (errno == EEXIST) return 1;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return Fail(errno);
     // A file system that cannot rename so (NFS, some FUSE): a second link
-    // is refused as well when the name is taken.
+    // is refused as well when the name is in use.
     if (::link(from.c_str(), to.c_str()) != 0) return errno == EEXIST ? 1 : Fail(errno);
     ::unlink(from.c_str());  // the dictionary is in place; at worst the old name stays too
     return 0;
@@ -204,6 +207,12 @@ int File_Error() { return Fs().Error(); }
 Status File_Failed(Err code, long number) {
   Status st = Status::Failed(code, number);
   st.error = File_Error();
+  return st;
+}
+
+Status File_FailedWith(Err code, int error) {
+  Status st = Status::Failed(code);
+  st.error = error;
   return st;
 }
 

@@ -52,18 +52,19 @@ class FileSystem {
   // A handle, or -1. Opening never truncates.
   virtual int Open(const std::string& path, int mode) = 0;
   // Creates a new file for writing, never one that is there: a handle or -1
-  // (Error() is EEXIST when the name is taken).
+  // (Error() is EEXIST when the name is in use).
   virtual int CreateNew(const std::string& path) = 0;
   // 0, or -1 when the close reported an error.
   virtual int Close(int handle) = 0;
-  // Bytes moved, or -1.
+  // Bytes moved, or -1. A write cut short keeps in Error() why the rest
+  // did not go.
   virtual long Read(int handle, std::span<std::uint8_t> buf) = 0;
   virtual long Write(int handle, std::span<const std::uint8_t> buf) = 0;
   // The new position, or -1.
   virtual long Seek(int handle, int method, long distance) = 0;
   // Flushes a regular file to the disk: 0, or -1.
   virtual int Sync(int handle) = 0;
-  // Takes an advisory lock of `kind` on the open file without waiting: 0
+  // Acquires an advisory lock of `kind` on the open file without waiting: 0
   // when it is held (until that handle is closed), 1 when another open file
   // holds one that conflicts, -1 when the file cannot be locked.
   virtual int Lock(int handle, int kind) = 0;
@@ -117,6 +118,9 @@ std::uint32_t File_User();
 int File_Error();
 // A failure of `code` for the call that failed last, its reason kept.
 Status File_Failed(Err code, long number = 0);
+// A failure of `code` for `error` (an errno value), a reason the program
+// found itself rather than one a call answered.
+Status File_FailedWith(Err code, int error);
 // The system's words for `error` (strerror), for the host's console.
 std::string_view File_Reason(int error);
 

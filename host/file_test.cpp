@@ -253,7 +253,7 @@ TEST(FileTest, RenameReplacesAndRenameNoReplaceDoesNot) {
   EXPECT_EQ(File_RenameNoReplace(made.str(), target.str()), 0);
   EXPECT_EQ(ReadFile(target.str()), "new");
   EXPECT_FALSE(std::filesystem::exists(made.str()));
-  EXPECT_EQ(File_RenameNoReplace(other.str(), target.str()), 1) << "the name is taken";
+  EXPECT_EQ(File_RenameNoReplace(other.str(), target.str()), 1) << "the name is in use";
   EXPECT_EQ(ReadFile(target.str()), "new");
   EXPECT_EQ(File_Rename(other.str(), target.str()), 0);
   EXPECT_EQ(ReadFile(target.str()), "other");

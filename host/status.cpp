@@ -24,6 +24,7 @@ con::Message Status_Line(Err code) {
     case Err::kDictCannotKeepOwner: return msg::kDictCannotKeepOwner;
     case Err::kDictChanged: return msg::kDictChanged;
     case Err::kDictFolderNotFlushed: return msg::kDictFolderNotFlushed;
+    case Err::kFileInfoCannotRead: return msg::kFileInfoCannotRead;
     case Err::kWordAreaFull: return msg::kWordAreaFull;
     case Err::kBucketMismatch: return msg::kBucketMismatch;
     case Err::kRegFileCannotOpen: return msg::kRegFileCannotOpen;

@@ -31,6 +31,7 @@ enum class Err : std::uint8_t {
   kDictCannotKeepOwner,
   kDictChanged,
   kDictFolderNotFlushed,
+  kFileInfoCannotRead,  // the status of command @
   kWordAreaFull,  // the dictionary's fit says where and by how much
   kBucketMismatch,
   // Reading a word file (command f) and an import file (command i).

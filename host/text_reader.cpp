@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "host/eucjp.h"
 #include "host/file.h"
 #include "host/sjis.h"
 
@@ -106,7 +107,7 @@ bool TextReader::Fill() {
   }
   if (state_ != kMore) return false;
   if (keeping_ && kept_.size() >= kMaxKeptBytes) return false;
-  const long n = File_Read(handle_, std::span(block_));
+  const long n = ReadBlock();
   data_ = block_;
   at_ = 0;
   len_ = n > 0 ? static_cast<std::size_t>(n) : 0;
@@ -115,16 +116,30 @@ bool TextReader::Fill() {
   return n > 0;
 }
 
+long TextReader::ReadBlock() {
+  if (!input_) return File_Read(handle_, std::span(block_));
+  // Standard input gives what one read has (a pipe, a line of a terminal):
+  // read on until the block is full, so a pipe is judged by a whole block.
+  std::size_t got = 0;
+  while (got < sizeof block_) {
+    const long n = input_->Read(std::span(block_).subspan(got));
+    if (n < 0 && got == 0) return -1;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return static_cast<long>(got);
+}
+
 std::string_view TextReader::Pending() {
   if (at_ == len_) Fill();
   return std::string_view(reinterpret_cast<const char*>(data_) + at_, len_ - at_);
 }
 
 bool TextReader::Start(std::optional<TextEncoding> forced, bool rewindable) {
-  // A file that cannot seek (a pipe) is judged by its first block; any
-  // other failure of the seek is one of the file.
-  const long start = File_Seek(handle_, kSeekCur, 0);
-  if (start < 0 && File_Error() != ESPIPE) return false;
+  // A file that cannot seek (a pipe, standard input) is judged by its
+  // first block; any other failure of the seek is one of the file.
+  const long start = input_ ? -1 : File_Seek(handle_, kSeekCur, 0);
+  if (start < 0 && !input_ && File_Error() != ESPIPE) return false;
   if (!Fill() && state_ == kReadError) return false;
   auto begins = [&](std::initializer_list<std::uint8_t> mark) {
     return len_ >= mark.size() && std::equal(mark.begin(), mark.end(), block_);
@@ -142,6 +157,7 @@ bool TextReader::Start(std::optional<TextEncoding> forced, bool rewindable) {
       at_ = m.bytes.size();
     }
   }
+  marked_ = marked.has_value();
   encoding_ = forced ? *forced : marked ? *marked : TextEncoding::kShiftJis;
   if (!forced && !marked && len_ > 0 && !Detect(start)) return false;
   if (rewindable) {
@@ -240,7 +256,7 @@ int TextReader::Next(TextLine& line) {
   ended_ = false;
   fault_ = LineFault::kNone;
   unheld_.clear();
-  const int r = rule_.cut == LineRule::kWholeLines ? WholeLine()
+  const int r = rule_.cut == LineRule::kWholeLines || encoding_ == TextEncoding::kEucJp ? WholeLine()
                 : encoding_ == TextEncoding::kShiftJis || AsciiPiece() ? PieceOfBytes()
                                                                        : PieceOfChars();
   if (r == kEnd) done_ = true;
@@ -389,20 +405,32 @@ int TextReader::WholeLine() {
     if (!SjisText(raw, true) && fault_ == LineFault::kNone) fault_ = LineFault::kNotText;
     return kLine;
   }
+  if (encoding_ == TextEncoding::kEucJp) {
+    // The buffer grows to the longest line and stays.
+    if (line_buffer_.size() < raw.size()) line_buffer_.resize(raw.size());
+    const std::optional<std::size_t> n = EucJp_ToSjisForm(raw, line_buffer_, unheld_);
+    if (!n) {
+      unheld_.clear();
+      if (fault_ == LineFault::kNone) fault_ = LineFault::kNotText;
+      return kLine;
+    }
+    text_ = std::string_view(line_buffer_.data(), *n);
+    return kLine;
+  }
   text_ = Convert(raw, std::min(raw.find(rule_.separator), raw.size()));
   utf8_ = raw;
   return kLine;
 }
 
 std::string_view TextReader::Convert(std::string_view raw, std::size_t reading) {
-  // The room grows to the longest line and stays.
-  if (line_room_.size() < raw.size()) line_room_.resize(raw.size());
+  // The buffer grows to the longest line and stays.
+  if (line_buffer_.size() < raw.size()) line_buffer_.resize(raw.size());
   std::size_t out = 0;
   for (std::size_t at = 0; at < raw.size();) {
     const std::size_t whole = Utf8_ValidPrefix(raw.substr(at));
     const std::size_t first = unheld_.size(), base = out;
     out += Utf8_ToSjisForm(raw.substr(at, whole), reading > at ? std::min(reading - at, whole) : 0,
-                           std::span(line_room_).subspan(base), unheld_);
+                           std::span(line_buffer_).subspan(base), unheld_);
     for (std::size_t k = first; k < unheld_.size(); ++k) unheld_[k].at += base;
     at += whole;
     if (at < raw.size()) {
@@ -410,21 +438,21 @@ std::string_view TextReader::Convert(std::string_view raw, std::size_t reading) 
       if (fault_ == LineFault::kNone) fault_ = LineFault::kNotText;
     }
   }
-  return std::string_view(line_room_.data(), out);
+  return std::string_view(line_buffer_.data(), out);
 }
 
 void TextReader::Keep(std::string_view bytes) {
-  if (raw_room_.size() + bytes.size() <= kMaxLineBytes) {
-    raw_room_.append(bytes);
+  if (raw_buffer_.size() + bytes.size() <= kMaxLineBytes) {
+    raw_buffer_.append(bytes);
     return;
   }
-  raw_room_.append(bytes.substr(0, kMaxLineBytes - raw_room_.size()));
+  raw_buffer_.append(bytes.substr(0, kMaxLineBytes - raw_buffer_.size()));
   fault_ = LineFault::kTooLong;
 }
 
 int TextReader::RawLine(std::string_view& raw) {
-  raw_room_.clear();
-  auto at_end = [&] { return raw_room_.empty() && fault_ == LineFault::kNone; };
+  raw_buffer_.clear();
+  auto at_end = [&] { return raw_buffer_.empty() && fault_ == LineFault::kNone; };
   if (encoding_ == TextEncoding::kUtf16Le || encoding_ == TextEncoding::kUtf16Be) {
     for (std::string_view ch;;) {
       const int r = NextChar(ch);
@@ -445,7 +473,7 @@ int TextReader::RawLine(std::string_view& raw) {
       }
       Keep(ch);
     }
-    raw = raw_room_;
+    raw = raw_buffer_;
     return kLine;
   }
   if (lf_ends_) {
@@ -484,7 +512,7 @@ int TextReader::RawLine(std::string_view& raw) {
     Keep(bytes);
     at_ += bytes.size();
   }
-  raw = raw_room_;
+  raw = raw_buffer_;
   return kLine;
 }
 

@@ -1,6 +1,8 @@
 // A text file that another program wrote, in whatever encoding it came:
 // the handheld's Shift-JIS, UTF-8, UTF-16LE or UTF-16BE, read line by line
-// in the program's Shift-JIS, the same on either console.
+// in the program's Shift-JIS, the same on either console; or EUC-JP, when
+// the caller knows it is. The file is one of the file layer, or standard
+// input (the path kStandardInput names it).
 //
 // A byte-order mark names the encoding and is no part of the text. Without
 // one: a file whose first KiB holds the line ends of UTF-16 (a line feed or
@@ -8,7 +10,7 @@
 // that is valid UTF-8 (judged whole where it can be read twice, by its first
 // block where it cannot, as a pipe) is UTF-8; so is one that is mostly
 // UTF-8 (MostlyUtf8); any other is Shift-JIS. A caller that knows the
-// encoding sets it instead.
+// encoding sets it instead (EUC-JP is never found, only set).
 //
 // A Shift-JIS file's bytes pass as they are; any other text is converted
 // as it is read (host/utf8.h), a line's characters before its first
@@ -28,9 +30,12 @@
 #include <string_view>
 #include <vector>
 
+#include "host/console.h"
 #include "host/utf8.h"
 
-enum class TextEncoding : std::uint8_t { kShiftJis, kUtf8, kUtf16Le, kUtf16Be };
+// kEucJp is never found, only set (Start or SetEncoding), and read in whole
+// lines.
+enum class TextEncoding : std::uint8_t { kShiftJis, kUtf8, kUtf16Le, kUtf16Be, kEucJp };
 
 // What is wrong with a line that the reader hands out all the same.
 enum class LineFault : std::uint8_t {
@@ -64,6 +69,9 @@ inline constexpr std::size_t kMaxLineBytes = 4096;
 // What a reader started rewindable keeps at most for the rewind; reading
 // stops there (as at the end) until it comes.
 inline constexpr std::size_t kMaxKeptBytes = 64 * 1024;
+
+// The path that names standard input rather than a file (./- is the file).
+inline constexpr std::string_view kStandardInput = "-";
 
 // A part of a line, such as a field: its text and the characters in it that
 // the text does not hold as themselves, placed in the line.
@@ -114,6 +122,8 @@ class TextReader {
   // `handle` is a file-layer handle open for reading at the start of the
   // file; it stays the caller's to close.
   TextReader(int handle, LineRule rule) : handle_(handle), rule_(rule) {}
+  // Reads `input` (standard input), which cannot be read twice.
+  TextReader(con::Source& input, LineRule rule) : input_(&input), rule_(rule) {}
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
@@ -123,12 +133,17 @@ class TextReader {
   // which reads it again.
   bool Start(std::optional<TextEncoding> forced = std::nullopt, bool rewindable = false);
   TextEncoding Encoding() const { return encoding_; }
+  // Whether a byte-order mark named the encoding.
+  bool Marked() const { return marked_; }
+  // Reads the text as `encoding` from the Rewind on, whatever Start found:
+  // for a format that names its own. A byte-order mark stays no part of it.
+  void SetEncoding(TextEncoding encoding) { encoding_ = encoding; }
 
   // The next line into `line`: kLine, kEnd (and kEnd again after it) or
   // kReadError. A line with bytes that are not text of the file's encoding
   // (broken UTF-8, a lone UTF-16 surrogate, an odd last byte, a byte that
   // begins no Shift-JIS character or a lead byte that the line end cuts)
-  // is handed out with the fault kNotText.
+  // or EUC-JP bytes that are no pair) is handed out with the fault kNotText.
   int Next(TextLine& line);
   // The line that is being read: that of a read error.
   int Line() const { return line_; }
@@ -154,6 +169,8 @@ class TextReader {
   // Refills the block; false at the end of the file, on an error, or where
   // a rewindable reader has kept all it may.
   bool Fill();
+  // As much as the block holds, as File_Read reads it: the count, or -1.
+  long ReadBlock();
   // Decides the encoding of a file without a mark, from the block read.
   bool Detect(long start);
   // Reads on to the end of the file; `valid` tells whether all of it was
@@ -176,7 +193,7 @@ class TextReader {
   int RawLine(std::string_view& raw);
   // Keeps `bytes` of a line that does not lie whole in the block.
   void Keep(std::string_view bytes);
-  // `raw`, UTF-8, in Shift-JIS into line_room_, its first `reading` bytes
+  // `raw`, UTF-8, in Shift-JIS into line_buffer_, its first `reading` bytes
   // as a reading; bytes that are no UTF-8 are left out (and fault the line).
   std::string_view Convert(std::string_view raw, std::size_t reading);
   // Whether `bytes`, a line or a piece of one, are Shift-JIS text; a lead
@@ -191,13 +208,15 @@ class TextReader {
   int Unit();  // the next UTF-16 code unit, or kNoByte, kReadError, kBadText
   static constexpr int kMore = 1, kBadText = -2, kNoByte = -3;  // of state_, Byte() and NextChar()
 
-  int handle_;
+  int handle_ = -1;
+  con::Source* input_ = nullptr;  // instead of the handle
   LineRule rule_;
   TextEncoding encoding_ = TextEncoding::kShiftJis;
   std::uint8_t block_[8192] = {};
   const std::uint8_t* data_ = block_;  // the block, or the bytes kept for a rewind
   std::size_t at_ = 0, len_ = 0;       // at_ <= len_, the bytes at data_
   int state_ = kMore;                  // kNoByte or kReadError once the file has given out
+  bool marked_ = false;
   // The bytes read since Start, while a rewind may come; once it came, those
   // not yet read again.
   std::vector<std::uint8_t> kept_;
@@ -210,8 +229,8 @@ class TextReader {
   bool ended_ = false;
   LineFault fault_ = LineFault::kNone;
   std::vector<Unheld> unheld_;
-  std::string raw_room_;   // a line that does not lie whole in the block, or of UTF-16
-  std::string line_room_;  // a converted line
+  std::string raw_buffer_;   // a line that does not lie whole in the block, or of UTF-16
+  std::string line_buffer_;  // a converted line
   char piece_[kDosPieceBytes];
   // Converted bytes of a character that the end of a piece cut.
   std::array<char, 4> carried_{};

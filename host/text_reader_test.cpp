@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -175,11 +176,20 @@ TEST(TextReaderTest, ForcedEncoding) {
       {"ShiftJisAsUtf8", Sjis("ｱ,山\n"), TextEncoding::kUtf8, ",R{!}\n"},
       {"ItsMarkPassedOver", kBomUtf8 + "山\n", TextEncoding::kUtf8, Sjis("山\n")},
       {"AnotherMarkIsText", kBomLe + "a\n", TextEncoding::kShiftJis, ByteString({0xFF, 0xFE}) + "a{!}\n"},
+      // EUC-JP is read in whole lines under either rule; a line with a byte
+      // that is no EUC-JP is marked, the lines around it read.
+      {"EucJp", ByteString({0xA4, 0xA2, ' ', '/', 0xB0, 0xA6, '/', '\n'}) + std::string(100, 'a') + "\n",
+       TextEncoding::kEucJp, Sjis("あ /愛/\n") + std::string(100, 'a') + "\n"},
+      {"NoEucJp", ByteString({'a', '\n', 0xA4, 0x41, '\n', 'b', '\n'}), TextEncoding::kEucJp, "a\n{!}\nb\n"},
   };
   for (const Case& c : cases) {
-    Read r = ReadAll(c.bytes, kWhole, c.forced);
-    EXPECT_EQ(r.encoding, c.forced) << c.name;
-    EXPECT_EQ(Joined(r.lines), c.text) << c.name;
+    for (LineRule rule : {kWhole, kDos}) {
+      if (rule.cut == LineRule::kDosText && c.forced != TextEncoding::kEucJp) continue;
+      Read r = ReadAll(c.bytes, rule, c.forced);
+      EXPECT_EQ(r.encoding, c.forced) << c.name;
+      EXPECT_EQ(Joined(r.lines), c.text) << c.name;
+      EXPECT_EQ(r.last, TextReader::kEnd) << c.name;
+    }
   }
 }
 
@@ -255,6 +265,45 @@ TEST(TextReaderTest, AFileThatCannotBeReadTwiceIsJudgedByItsFirstBlock) {
   EXPECT_EQ(r.encoding, TextEncoding::kUtf8);
   EXPECT_EQ(Joined(r.lines), std::string(2000, 'a') + "\n" + std::string(kMaxLineBytes, 'a') + "{+}");
   EXPECT_EQ(r.last, TextReader::kEnd);
+}
+
+// Standard input gives what each read has, a pipe a few bytes at a time: it
+// is judged, as a pipe is, by a whole first block, not by its first read.
+TEST(TextReaderTest, StandardInputIsReadInWholeBlocks) {
+  class Trickle : public con::Source {
+   public:
+    explicit Trickle(std::string bytes) : bytes_(std::move(bytes)) {}
+    long Read(std::span<std::uint8_t> buf) override {
+      if (at_ == bytes_.size() || buf.empty()) return 0;
+      buf[0] = static_cast<std::uint8_t>(bytes_[at_++]);
+      return 1;
+    }
+
+   private:
+    std::string bytes_;
+    std::size_t at_ = 0;
+  };
+  struct Case {
+    std::string bytes;
+    TextEncoding encoding;
+    std::string text;  // the lines, Shift-JIS
+  } cases[] = {
+      {"ab," + Sjis("愛\n"), TextEncoding::kShiftJis, "ab," + Sjis("愛\n")},
+      {"ab,愛\n", TextEncoding::kUtf8, "ab," + Sjis("愛\n")},
+      {kBomLe + ByteString({'a', 0, '\n', 0}), TextEncoding::kUtf16Le, "a\n"},
+  };
+  for (const Case& c : cases) {
+    Trickle input(c.bytes);
+    TextReader reader(input, kWhole);
+    ASSERT_TRUE(reader.Start());
+    EXPECT_EQ(reader.Encoding(), c.encoding) << c.text;
+    std::vector<std::string> lines;
+    TextLine line;
+    int r;
+    while ((r = reader.Next(line)) == TextReader::kLine) lines.push_back(Shown(line));
+    EXPECT_EQ(r, TextReader::kEnd) << c.text;
+    EXPECT_EQ(Joined(lines), c.text);
+  }
 }
 
 // A read or a seek that fails is a failure of the file, not its end.

@@ -79,10 +79,10 @@ std::uint16_t CodeOf(std::uint32_t cp) {
   return Cp932_FromCodePoint(cp);
 }
 
-// The Shift-JIS form of `utf8` written into `room`: its length, or none
+// The Shift-JIS form of `utf8` written into `buffer`: its length, or none
 // when the text has none or its form does not fit.
 template <bool kReading>
-std::optional<std::size_t> ToSjisIn(std::string_view utf8, std::span<char> room) {
+std::optional<std::size_t> ToSjisIn(std::string_view utf8, std::span<char> buffer) {
   std::size_t n = 0;
   for (const char *p = utf8.data(), *end = p + utf8.size(); p < end;) {
     std::uint32_t cp;
@@ -92,9 +92,9 @@ std::optional<std::size_t> ToSjisIn(std::string_view utf8, std::span<char> room)
     const std::uint16_t code = CodeOf<kReading>(cp);
     if (code == kCp932None) return std::nullopt;
     if (code == kCp932Dropped) continue;
-    if (room.size() - n < (code > 0xFF ? 2u : 1u)) return std::nullopt;
-    if (code > 0xFF) room[n++] = static_cast<char>(code >> 8);
-    room[n++] = static_cast<char>(code & 0xFF);
+    if (buffer.size() - n < (code > 0xFF ? 2u : 1u)) return std::nullopt;
+    if (code > 0xFF) buffer[n++] = static_cast<char>(code >> 8);
+    buffer[n++] = static_cast<char>(code & 0xFF);
   }
   return n;
 }
@@ -103,7 +103,7 @@ template <bool kReading>
 std::optional<std::string> ToSjis(std::string_view utf8) {
   // No code is longer than the UTF-8 form of its code point (host/cp932.h),
   // nor the notation's two bytes than its four: the text's own length is
-  // room for all of it.
+  // enough for all of it.
   std::string out(utf8.size(), '\0');
   const std::optional<std::size_t> n = ToSjisIn<kReading>(utf8, out);
   if (!n) return std::nullopt;
@@ -179,9 +179,9 @@ std::optional<std::string> Utf8_ToSjisReading(std::string_view utf8) { return To
 namespace {
 
 // The loop of Utf8_ToSjisForm over a run of text, a reading or not: the
-// form written from `room[n]` on, its new length answered.
+// form written from `buffer[n]` on, its new length answered.
 template <bool kReading>
-std::size_t FormOf(std::string_view utf8, std::span<char> room, std::size_t n, std::vector<Unheld>& unheld) {
+std::size_t FormOf(std::string_view utf8, std::span<char> buffer, std::size_t n, std::vector<Unheld>& unheld) {
   for (const char *p = utf8.data(), *end = p + utf8.size(); p < end;) {
     std::uint32_t cp;
     const int len = CharAt(p, end, cp);
@@ -198,8 +198,8 @@ std::size_t FormOf(std::string_view utf8, std::span<char> room, std::size_t n, s
     if (kReading && cp == kHiraganaVu) unheld.push_back({n, cp, Unheld::kAsReading});
     // Both bytes written, the second where a one-byte code puts its own.
     const std::size_t two = code > 0xFF;
-    room[n] = static_cast<char>(code >> 8);
-    room[n + two] = static_cast<char>(code & 0xFF);
+    buffer[n] = static_cast<char>(code >> 8);
+    buffer[n + two] = static_cast<char>(code & 0xFF);
     n += 1 + two;
   }
   return n;
@@ -207,11 +207,11 @@ std::size_t FormOf(std::string_view utf8, std::span<char> room, std::size_t n, s
 
 }  // namespace
 
-std::size_t Utf8_ToSjisForm(std::string_view utf8, std::size_t reading, std::span<char> room,
+std::size_t Utf8_ToSjisForm(std::string_view utf8, std::size_t reading, std::span<char> buffer,
                             std::vector<Unheld>& unheld) {
   reading = std::min(reading, utf8.size());
-  const std::size_t n = FormOf<true>(utf8.substr(0, reading), room, 0, unheld);
-  return FormOf<false>(utf8.substr(reading), room, n, unheld);
+  const std::size_t n = FormOf<true>(utf8.substr(0, reading), buffer, 0, unheld);
+  return FormOf<false>(utf8.substr(reading), buffer, n, unheld);
 }
 
 std::size_t Sjis_CharToUtf8(std::string_view sjis, std::array<char, 4>& out, std::size_t& out_len) {

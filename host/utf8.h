@@ -44,13 +44,13 @@ struct Unheld {
   Kind kind;
 };
 
-// The Shift-JIS form of `utf8`, which is strict UTF-8, written into `room`
+// The Shift-JIS form of `utf8`, which is strict UTF-8, written into `buffer`
 // (at least as long as `utf8`: no form is longer): its length. Its first
 // `reading` bytes are converted as Utf8_ToSjisReading converts, the others
 // as Utf8_ToSjis; each character that the form does not hold as itself is
 // appended to `unheld`, placed in the form. For a reader of text files,
 // which hands every line on.
-std::size_t Utf8_ToSjisForm(std::string_view utf8, std::size_t reading, std::span<char> room,
+std::size_t Utf8_ToSjisForm(std::string_view utf8, std::size_t reading, std::span<char> buffer,
                             std::vector<Unheld>& unheld);
 
 // The UTF-8 form of Shift-JIS text: each character as CP932 has it, each

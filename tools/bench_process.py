@@ -162,7 +162,7 @@ def mozc_export(rng, words):
 
 
 def fill_words(rng, budget):
-    """Words whose entries take at most `budget` bytes of the word area."""
+    """Words whose entries fill at most `budget` bytes of the word area."""
     readings = set()
     used = 0
     chosen = []
@@ -205,7 +205,7 @@ class Runner:
 
         The wait4 figure of a child of this script also counts the memory of
         the interpreter that spawned it (the kernel keeps the high-water mark
-        of the image that exec replaced), so the peak is taken by GNU time,
+        of the image that exec replaced), so the peak is measured by GNU time,
         a small process whose own share is a few hundred KiB at most.
         """
         out = os.path.join(os.getcwd(), "rss.out")
@@ -416,7 +416,7 @@ def main():
             rss[label] = max(rss.get(label, 0), kib)
 
     def timed_floor(label, floor):
-        # A floor of several programs takes the sum of their times.
+        # A floor of several programs is the sum of their times.
         parts = floor if isinstance(floor[0], list) else [floor]
         total = 0.0
         for argv in parts:
@@ -451,7 +451,7 @@ def main():
         # so that the first pair meets them as warm as every other pair.
         runner.run(as_bytes([prog, "@", "-x", "-o:full.dic"]))
         runner.run(as_bytes(cat))
-        # a then d: a adds the word that d takes out again.
+        # a then d: a adds the word that d deletes again.
         for label, argv, floor, _, prep, env in cases:
             # Alternate which of the two goes first. Each command has its
             # own runs of its floor: the pair is what is compared.

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need, where missing.
+# Installs the Debian packages the build, the tests and the Debian package
+# build need, where missing.
 set -eu
 need=""
 have() { command -v "$1" >/dev/null 2>&1; }
@@ -11,6 +12,12 @@ have python3 || need="$need python3"
 have groff || need="$need groff-base"
 have iconv || need="$need libc-bin"
 have strace || need="$need strace"
+# The Debian package: its build, its check and lintian.
+have dh || need="$need debhelper"
+have dpkg-buildpackage || need="$need dpkg-dev"
+have fakeroot || need="$need fakeroot"
+have lintian || need="$need lintian"
+have man || need="$need man-db"
 [ -f /usr/include/gtest/gtest.h ] || need="$need libgtest-dev"
 [ -f /usr/include/benchmark/benchmark.h ] || need="$need libbenchmark-dev"
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||

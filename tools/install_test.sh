@@ -1,26 +1,41 @@
 #!/bin/sh
-# Installs the build into a scratch prefix as `make install` does (stripped)
-# and runs the installed program.
+# Installs the build as `make install` does (stripped, under DESTDIR and the
+# build's prefix), checks that it puts exactly the program, the manual page
+# and the two shell completions there, and runs the installed program and
+# its bash completion.
 set -eu
 build=$1
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-cmake --install "$build" --prefix "$prefix" --strip >/dev/null
-test -x "$prefix/bin/marunote"
-test -f "$prefix/share/man/man1/marunote.1"
-if command -v readelf >/dev/null 2>&1 && readelf -S "$prefix/bin/marunote" | grep -q '\.symtab'; then
+prefix=$2
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+DESTDIR=$root cmake --install "$build" --strip >/dev/null
+
+if [ "$prefix" = /usr ]; then zsh_dir=share/zsh/vendor-completions; else zsh_dir=share/zsh/site-functions; fi
+expected=$(printf '%s\n' bin/marunote share/man/man1/marunote.1 \
+  share/bash-completion/completions/marunote "$zsh_dir/_marunote" | sed "s|^|$prefix/|" | sort)
+installed=$(cd "$root" && find . -type f -o -type l | sed 's|^\.||' | sort)
+if [ "$installed" != "$expected" ]; then
+  printf 'installed:\n%s\nexpected:\n%s\n' "$installed" "$expected"
+  exit 1
+fi
+
+bin=$root$prefix/bin/marunote
+test -x "$bin"
+if command -v readelf >/dev/null 2>&1 && readelf -S "$bin" | grep -q '\.symtab'; then
   echo "the installed program is not stripped"
   exit 1
 fi
-dic=$prefix/T.DIC
-"$prefix/bin/marunote" c -x -xc -o:"$dic"
+dic=$root/T.DIC
+"$bin" c -x -xc -o:"$dic"
 # A UTF-8 locale gives the UTF-8 console without -u.
-LC_ALL=C.UTF-8 "$prefix/bin/marunote" a -x -o "$dic" やまだ 山田 固苗字
-out=$("$prefix/bin/marunote" l -x -u -xl -o:"$dic")
+LC_ALL=C.UTF-8 "$bin" a -x -o "$dic" やまだ 山田 固苗字
+out=$("$bin" l -x -u -xl -o:"$dic")
 expected="ﾔﾏﾀﾞ '山田' 固苗字"
 if [ "$out" != "$expected" ]; then
   echo "installed program listed: $out (expected $expected)"
   exit 1
 fi
 test "$(wc -c < "$dic")" -eq 32768
-test "$("$prefix/bin/marunote" --version)" = "marunote 0.60"
+test "$("$bin" --version)" = "marunote 0.60"
+bash "$here/completion/completion_test.sh" "$root$prefix/share/bash-completion/completions/marunote" >/dev/null

@@ -164,7 +164,7 @@ def kana_count(row):
 
 
 def pool_for(entries, rev, max_kana=None):
-    """Sorted readings a row of revision `rev` may take, with their weights;
+    """Sorted readings a row of revision `rev` may hold, with their weights;
     max_kana keeps only readings of at most that many kana (the everyday
     vocabulary that most block boundaries fall on)."""
     keep_off = {enc(t) for t in KEEP_OFF}
@@ -336,7 +336,7 @@ def adjust_shared(base, rev, rev_free, rev_keys):
         rev_set = set(rev)
         best = None
         if shared() < SHARED:
-            # take over a nearby row of the first revision
+            # reuse a nearby row of the first revision
             for i in range(1, len(rev) - 1):
                 if rev[i] not in rev_free or rev[i] in base_set:
                     continue

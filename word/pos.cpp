@@ -1,8 +1,11 @@
 #include "word/pos.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "host/messages.h"
+#include "host/sjis.h"
+#include "word/text.h"
 
 namespace {
 
@@ -83,4 +86,56 @@ std::uint16_t Pos_FromName(std::string_view name) {
   auto at = std::lower_bound(kByName.begin(), kByName.end(), key,
                              [](const NameRow& r, std::uint64_t k) { return r.key < k; });
   return at != kByName.end() && at->key == key ? at->code : 0;
+}
+
+bool Pos_IsName(std::string_view name) {
+  return std::any_of(PosTable.begin(), PosTable.end(), [&](const PosEntry& e) { return e.name == name; });
+}
+
+namespace {
+
+// The characters of a Shift-JIS text, each as its bytes.
+std::vector<std::string_view> CharsOf(std::string_view text) {
+  std::vector<std::string_view> chars;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = IsLeadByte(static_cast<std::uint8_t>(text[i])) && i + 1 < text.size() ? 2 : 1;
+    chars.push_back(text.substr(i, n));
+    i += n;
+  }
+  return chars;
+}
+
+// How many characters must be added, left out or changed to make one text
+// the other (Levenshtein's distance).
+std::size_t Distance(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+}  // namespace
+
+std::optional<std::uint16_t> Pos_Nearest(std::string_view text) {
+  // Folded, no abbreviation has more than four characters, and folding
+  // makes no text shorter: a text of more than five characters (ten bytes)
+  // is farther than one from each.
+  if (text.size() > 10) return std::nullopt;
+  const std::string folded = Kana_Fold(text);
+  const std::vector<std::string_view> typed = CharsOf(folded);
+  std::optional<std::uint16_t> near;
+  for (const PosEntry& e : PosTable) {
+    const std::string name = Kana_Fold(e.name);
+    if (name == folded) return e.code;
+    if (!near && Distance(typed, CharsOf(name)) == 1) near = e.code;
+  }
+  return near;
 }

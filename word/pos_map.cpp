@@ -25,7 +25,9 @@ const PosImport* Find(std::span<const PosMapSlot> slots, std::string_view text) 
 }  // namespace
 
 PosImport PosMap_Import(std::string_view name, std::string_view comment) {
-  const PosImport* named = Find(PosMapNameSlots, name.substr(0, name.find(':')));
+  std::array<char, kPosNameMax> room;
+  const std::optional<std::string_view> normal = PosMap_Normalized(name, room);
+  const PosImport* named = normal ? Find(PosMapNameSlots, *normal) : nullptr;
   if (named && named->kind == PosImport::kInstruction) return *named;
   if (!comment.empty())  // no abbreviation is empty
     if (const PosImport* abbreviated = Find(PosMapAbbreviationSlots, comment)) return *abbreviated;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -37,6 +38,11 @@ extern const std::array<PosMapRow, 28> PosMapRows;
 extern const std::span<const PosMapName> PosMapNames;
 // Names of entries that are instructions to a converter, not words.
 extern const std::span<const std::string_view> PosMapSkips;
+// Names of classes the handheld has no counterpart for: taken as unspecified.
+extern const std::span<const std::string_view> PosMapNoClasses;
+// Names whose words no converter's map takes (conjugations such as the
+// two-row verbs): passed over.
+extern const std::span<const std::string_view> PosMapDiscards;
 
 // The row of `code`; the first row (unspecified) for a code of none.
 const PosMapRow& PosMap_Row(std::uint16_t code);
@@ -45,14 +51,30 @@ std::string_view PosMap_ExportName(std::uint16_t code, PosFormat format);
 
 // What the part of speech of an imported line gives.
 struct PosImport {
-  enum Kind { kMapped, kUnknown, kInstruction } kind;
+  enum Kind {
+    kMapped,       // a name the map knows, or an abbreviation in the comment
+    kUnknown,      // a name no converter's map knows: unspecified
+    kInstruction,  // an entry that is an instruction to a converter, not a word
+    kNoClass,      // a class the handheld has no counterpart for: unspecified
+    kDiscarded,    // a class whose words are passed over
+  } kind;
   std::uint16_t code;  // kMapped: the code; otherwise 0 (unspecified)
 };
 // `name` is the line's part-of-speech field, `comment` its comment field.
 // An instruction is passed over whatever the comment; else a comment that
-// is exactly one of the 28 abbreviations gives its code; else the name,
-// without a locale suffix (":ja"), is looked up; else it is unknown.
+// is exactly one of the 28 abbreviations gives its code; else the name, as
+// PosMap_Normalized compares it, is looked up; else it is unknown.
 PosImport PosMap_Import(std::string_view name, std::string_view comment);
+
+// The longest name the map may hold, in bytes.
+inline constexpr std::size_t kPosNameMax = 48;
+// `name` as an import compares it: full-width ASCII as ASCII (the
+// ideographic space as a space) and half-width katakana as full-width (with
+// a ﾞ or ﾟ after it as the one kana they make), then the locale suffix (from
+// the first ':', as in 名詞:ja) and the spaces around it dropped. A view of
+// `name` itself where nothing folds, else of `buffer`; none when the folded
+// name does not fit in `buffer` (it is then no name of the map).
+std::optional<std::string_view> PosMap_Normalized(std::string_view name, std::span<char, kPosNameMax> buffer);
 
 // The texts PosMap_Import looks up, found by their hash: tables of a
 // power-of-two size, at most half full, that the build makes
@@ -62,7 +84,8 @@ struct PosMapSlot {
   std::string_view name;
   PosImport found;
 };
-// PosMapNames (kMapped) and PosMapSkips (kInstruction) in one table.
+// PosMapNames (kMapped), PosMapSkips (kInstruction), PosMapNoClasses
+// (kNoClass) and PosMapDiscards (kDiscarded) in one table.
 extern const std::span<const PosMapSlot> PosMapNameSlots;
 // The 28 abbreviations, each with its code.
 extern const std::span<const PosMapSlot> PosMapAbbreviationSlots;

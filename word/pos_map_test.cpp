@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <string>
 
 #include "host/sjis_testing.h"
 #include "word/pos.h"
+#include "word/pos_map_testing.h"
 
 namespace {
 
@@ -85,15 +87,22 @@ TEST(PosMapTest, ImportNames) {
       {"名詞", "動サ変 ", K::kMapped, 0x8002},
       {"名詞", "動サ", K::kMapped, 0x8002},
       {"名詞", "ドウサヘン", K::kMapped, 0x8002},
+      // Classes the handheld lacks, and conjugations no map takes.
+      {"数", "", K::kNoClass, 0},
+      {"顔文字", "", K::kNoClass, 0},
+      {"動詞ハ行四段", "", K::kNoClass, 0},
+      {"カ行上二段", "", K::kDiscarded, 0},
+      {"44", "", K::kDiscarded, 0},
+      // The comment wins over both.
+      {"数", "基名詞", K::kMapped, 0x8002},
+      {"カ行上二段", "動１段", K::kMapped, 0x0A04},
       // Anything else is unknown, and unspecified.
-      {"数", "", K::kUnknown, 0},
-      {"記号", "", K::kUnknown, 0},
-      {"顔文字", "", K::kUnknown, 0},
-      {"短縮よみ", "", K::kUnknown, 0},
-      {"動詞ハ行四段", "", K::kUnknown, 0},
+      {"動詞ハ行五段", "", K::kUnknown, 0},
+      {"71", "", K::kUnknown, 0},
+      {"名 詞", "", K::kUnknown, 0},
       {"", "", K::kUnknown, 0},
-      {" 名詞", "", K::kUnknown, 0},
-      {"名詞 ", "", K::kUnknown, 0},
+      {" ", "", K::kUnknown, 0},
+      {":ja", "", K::kUnknown, 0},
       // Instructions, whatever the comment says.
       {"抑制単語", "", K::kInstruction, 0},
       {"サジェストのみ", "", K::kInstruction, 0},
@@ -104,6 +113,88 @@ TEST(PosMapTest, ImportNames) {
     PosImport got = PosMap_Import(c.name, c.comment);
     EXPECT_EQ(got.kind, c.kind) << c.name << " / " << c.comment;
     EXPECT_EQ(got.code, c.code) << c.name << " / " << c.comment;
+  }
+}
+
+// Each name another converter writes comes to the class it is nearest to,
+// or is noted, as the list made apart from the map says; the map holds no
+// name that list leaves out, but for ATOK's ids, which go as the names they
+// stand for.
+TEST(PosMapTest, EveryNameOfOtherConvertersComesToItsNearestClass) {
+  auto code_of = [](std::string_view abbreviation) {
+    for (const PosMapRow& r : PosMapRows)
+      if (r.abbreviation == abbreviation) return r.code;
+    ADD_FAILURE() << "no such abbreviation: " << abbreviation;
+    return std::uint16_t{0};
+  };
+  const std::vector<PosNameCase> cases = PosNameCases();
+  for (const PosNameCase& c : cases) {
+    const PosImport got = PosMap_Import(c.name, "");
+    EXPECT_EQ(got.kind, c.kind) << c.name;
+    EXPECT_EQ(got.code, c.abbreviation.empty() ? 0 : code_of(c.abbreviation)) << c.name;
+  }
+  for (std::size_t i = 0; i < std::size(kAtokIdNames); ++i) {
+    const PosImport by_id = PosMap_Import(std::to_string(i + 1), ""), by_name = PosMap_Import(kAtokIdNames[i], "");
+    EXPECT_EQ(by_id.kind, by_name.kind) << i + 1;
+    EXPECT_EQ(by_id.code, by_name.code) << i + 1;
+  }
+  auto listed = [&](std::string_view name) {
+    for (std::size_t i = 0; i < std::size(kAtokIdNames); ++i)
+      if (name == std::to_string(i + 1)) return true;
+    return std::any_of(cases.begin(), cases.end(), [&](const PosNameCase& c) { return c.name == name; });
+  };
+  for (const PosMapName& n : PosMapNames) EXPECT_TRUE(listed(n.name)) << n.name;
+  for (auto names : {PosMapSkips, PosMapNoClasses, PosMapDiscards})
+    for (std::string_view name : names) EXPECT_TRUE(listed(name)) << name;
+}
+
+// Names are compared as Mozc's importer compares them: full- and half-width
+// forms alike, the locale suffix and the spaces around dropped.
+TEST(PosMapTest, NamesAreComparedFolded) {
+  struct {
+    std::string_view name, folded;
+  } cases[] = {
+      {"名詞", "名詞"},
+      {"ｻｼﾞｪｽﾄのみ", "サジェストのみ"},
+      {"形容詞ｶﾞﾙ", "形容詞ガル"},
+      {"ﾊﾞﾊﾟﾋﾞﾋﾟｳﾞｶﾟ", "バパビピヴカ゜"},  // ﾟ after a kana that takes none stays a mark
+      {"ｱﾞﾞﾟ", "ア゛゛゜"},
+      {"｡｢｣､･ｦｧｰﾝ", "。「」、・ヲァーン"},
+      {"丁寧１接頭語", "丁寧1接頭語"},
+      {"後置助数詞＋", "後置助数詞+"},
+      {"ＡＢＣｘｙｚ！～", "ABCxyz!~"},
+      {"　名詞　", "名詞"},
+      {" 姓 ", "姓"},
+      {"名詞 :ja", "名詞"},
+      {"名詞：ja", "名詞"},
+      {"\xEF名\xEF\xBD", "\xEF名\xEF\xBD"},  // bytes that begin no character stay
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    std::array<char, kPosNameMax> room;
+    const std::optional<std::string_view> got = PosMap_Normalized(c.name, room);
+    ASSERT_TRUE(got) << c.name;
+    EXPECT_EQ(*got, c.folded) << c.name;
+  }
+  // A name that folds to more than the longest the map may hold is none.
+  std::array<char, kPosNameMax> room;
+  EXPECT_FALSE(PosMap_Normalized(std::string(kPosNameMax / 3 + 1, 'x') + "ｱｱｱｱｱｱｱｱｱｱｱｱｱｱｱｱ", room));
+  EXPECT_TRUE(PosMap_Normalized(std::string(kPosNameMax - 3, 'x') + "ｱ", room));
+
+  using K = PosImport::Kind;
+  struct {
+    std::string_view name;
+    K kind;
+    std::uint16_t code;
+  } imports[] = {
+      {"ｻｼﾞｪｽﾄのみ", K::kInstruction, 0}, {"形容詞ｶﾞﾙ", K::kMapped, 0x2002}, {"ﾊﾞ行五段", K::kMapped, 0x0604},
+      {"丁寧１接頭語", K::kNoClass, 0},     {"１", K::kMapped, 0x8002},       {"　名詞　", K::kMapped, 0x8002},
+      {" 姓:ja ", K::kMapped, 0x8008},      {"ｶ行上二段", K::kDiscarded, 0},
+  };
+  for (const auto& c : imports) {
+    const PosImport got = PosMap_Import(c.name, "");
+    EXPECT_EQ(got.kind, c.kind) << c.name;
+    EXPECT_EQ(got.code, c.code) << c.name;
   }
 }
 
@@ -131,8 +222,10 @@ TEST(PosMapTest, TheSlotsFindEveryNameAndNothingElse) {
   }
   auto is_name = [](std::string_view text) {
     auto named = [&](const PosMapName& n) { return n.name == text; };
-    return std::any_of(PosMapNames.begin(), PosMapNames.end(), named) ||
-           std::find(PosMapSkips.begin(), PosMapSkips.end(), text) != PosMapSkips.end();
+    if (std::any_of(PosMapNames.begin(), PosMapNames.end(), named)) return true;
+    for (auto names : {PosMapSkips, PosMapNoClasses, PosMapDiscards})
+      if (std::find(names.begin(), names.end(), text) != names.end()) return true;
+    return false;
   };
   for (const PosMapName& n : PosMapNames) {
     const std::string name(n.name);
@@ -146,7 +239,9 @@ TEST(PosMapTest, TheSlotsFindEveryNameAndNothingElse) {
       EXPECT_EQ(PosMap_Import(other, "").kind, K::kUnknown) << other;
     }
   }
-  for (std::string_view skip : PosMapSkips) EXPECT_EQ(PosMap_Import(skip, "").kind, K::kInstruction) << skip;
+  for (auto [names, kind] : {std::pair{PosMapSkips, K::kInstruction}, std::pair{PosMapNoClasses, K::kNoClass},
+                              std::pair{PosMapDiscards, K::kDiscarded}})
+    for (std::string_view name : names) EXPECT_EQ(PosMap_Import(name, "").kind, kind) << name;
   for (const PosMapRow& r : PosMapRows) {
     PosImport got = PosMap_Import("x", r.abbreviation);
     EXPECT_EQ(got.kind, K::kMapped) << r.abbreviation;

@@ -175,8 +175,8 @@ bool Kana_IsStored(std::string_view text) {
   return stored;
 }
 
-std::optional<std::string_view> Kana_ToStoredIn(std::string_view text, std::span<char, kMaxKanaBytes> room) {
-  // Folded as Kana_Fold folds, a character at a time, into the room: a text
+std::optional<std::string_view> Kana_ToStoredIn(std::string_view text, std::span<char, kMaxKanaBytes> buffer) {
+  // Folded as Kana_Fold folds, a character at a time, into the buffer: a text
   // that gives a byte that no reading holds, or too many, has none. (A
   // stored reading folds to itself.)
   std::size_t n = 0;
@@ -193,21 +193,21 @@ std::optional<std::string_view> Kana_ToStoredIn(std::string_view text, std::span
       if (stored == 0) return std::nullopt;
     }
     if (stored <= 0xFF) {
-      if (n == room.size()) return std::nullopt;
-      room[n++] = static_cast<char>(stored);
+      if (n == buffer.size()) return std::nullopt;
+      buffer[n++] = static_cast<char>(stored);
     } else {
-      if (room.size() - n < 2) return std::nullopt;
-      room[n++] = static_cast<char>(stored & 0xFF);
-      room[n++] = static_cast<char>(stored >> 8);
+      if (buffer.size() - n < 2) return std::nullopt;
+      buffer[n++] = static_cast<char>(stored & 0xFF);
+      buffer[n++] = static_cast<char>(stored >> 8);
     }
   }
-  if (n > 0 && IsForbiddenFirst(static_cast<std::uint8_t>(room[0]))) return std::nullopt;
-  return std::string_view(room.data(), n);
+  if (n > 0 && IsForbiddenFirst(static_cast<std::uint8_t>(buffer[0]))) return std::nullopt;
+  return std::string_view(buffer.data(), n);
 }
 
 std::optional<std::string> Kana_ToStored(std::string_view text) {
-  char room[kMaxKanaBytes];
-  const std::optional<std::string_view> stored = Kana_ToStoredIn(text, room);
+  char buffer[kMaxKanaBytes];
+  const std::optional<std::string_view> stored = Kana_ToStoredIn(text, buffer);
   if (!stored) return std::nullopt;
   return std::string(*stored);
 }
@@ -336,14 +336,14 @@ std::string Word_ToDisplay(std::string_view stored) {
   return out;
 }
 
-std::string_view Word_ToDisplayIn(std::string_view stored, std::span<char, kMaxWordBytes> room) {
-  stored = stored.substr(0, room.size());
+std::string_view Word_ToDisplayIn(std::string_view stored, std::span<char, kMaxWordBytes> buffer) {
+  stored = stored.substr(0, buffer.size());
   // Mostly no code stands for a one-byte character: the form is shown as it is.
   bool as_is = stored.size() % 2 == 0;
   for (std::size_t i = 0; i < stored.size(); i += 2)
     as_is &= At(stored, i) != 0x85 && At(stored, i) != 0x86;
   if (as_is) return stored;
-  return std::string_view(room.data(), DisplayInto(stored, room.data()));
+  return std::string_view(buffer.data(), DisplayInto(stored, buffer.data()));
 }
 
 std::string_view Str_Clip(std::string_view text) { return text.substr(0, kClipBytes); }

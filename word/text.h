@@ -71,8 +71,8 @@ std::string Kana_Fold(std::string_view text);
 // reading (longer than 16 bytes after folding, a forbidden first character,
 // or a character other than letters, digits and half-width katakana).
 std::optional<std::string> Kana_ToStored(std::string_view text);
-// The same written into `room`: the stored reading viewed there, or none.
-std::optional<std::string_view> Kana_ToStoredIn(std::string_view text, std::span<char, kMaxKanaBytes> room);
+// The same written into `buffer`: the stored reading viewed there, or none.
+std::optional<std::string_view> Kana_ToStoredIn(std::string_view text, std::span<char, kMaxKanaBytes> buffer);
 
 // Why a reading as typed has no stored form (a character the reading cannot
 // hold is named before a length, the length before the first character);
@@ -109,8 +109,8 @@ bool Word_IsStored(std::string_view text);
 // A stored written form with its one-byte characters restored.
 std::string Word_ToDisplay(std::string_view stored);
 // The same for at most 32 bytes: the answer views `stored` itself when it
-// shows as it is, else `room`, where it is written.
-std::string_view Word_ToDisplayIn(std::string_view stored, std::span<char, kMaxWordBytes> room);
+// shows as it is, else `buffer`, where it is written.
+std::string_view Word_ToDisplayIn(std::string_view stored, std::span<char, kMaxWordBytes> buffer);
 
 // The first 32 bytes of a text at most.
 std::string_view Str_Clip(std::string_view text);

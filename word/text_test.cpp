@@ -208,13 +208,13 @@ TEST(WordToDisplayTest, RestoresOneByteCharacters) {
     std::optional<std::string> stored = Word_ToStored(c.typed);
     ASSERT_TRUE(stored) << c.typed;
     EXPECT_EQ(Word_ToDisplay(*stored), c.shown);
-    char room[kMaxWordBytes];
-    EXPECT_EQ(Word_ToDisplayIn(*stored, room), c.shown);
+    char buffer[kMaxWordBytes];
+    EXPECT_EQ(Word_ToDisplayIn(*stored, buffer), c.shown);
   }
-  // The room holds the longest stored form, and only that much is read.
-  char room[kMaxWordBytes];
-  EXPECT_EQ(Word_ToDisplayIn(Rep(Sjis("字"), 16), room), Rep(Sjis("字"), 16));
-  EXPECT_EQ(Word_ToDisplayIn(Rep(Sjis("字"), 17), room), Rep(Sjis("字"), 16));
+  // The buffer holds the longest stored form, and only that much is read.
+  char buffer[kMaxWordBytes];
+  EXPECT_EQ(Word_ToDisplayIn(Rep(Sjis("字"), 16), buffer), Rep(Sjis("字"), 16));
+  EXPECT_EQ(Word_ToDisplayIn(Rep(Sjis("字"), 17), buffer), Rep(Sjis("字"), 16));
   // Every one-byte character that has a stored form comes back.
   for (int b = 0x20; b <= 0xDF; ++b) {
     if (b > 0x7E && b < 0xA1) continue;

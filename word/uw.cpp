@@ -10,7 +10,7 @@
 namespace {
 
 // Stores `text` into `field`: as it is when it is in stored form already
-// (into the field's own room, so a record filled again and again allocates
+// (into the memory the field has, so a record filled again and again allocates
 // once), else through `convert`. The shared body of the two text setters.
 template <typename IsStored, typename Convert>
 Status StoreText(std::optional<std::string>& field, std::string_view text, IsStored is_stored,

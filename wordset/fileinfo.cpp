@@ -24,22 +24,23 @@ void FileInfo_PackTime(const std::tm& tm, std::uint16_t& date, std::uint16_t& ti
   time = static_cast<std::uint16_t>(tm.tm_hour << 11 | tm.tm_min << 5 | std::min(tm.tm_sec, 59) / 2);
 }
 
-std::unique_ptr<FileInfo> FileInfo_New(std::string_view path) {
+Status FileInfo_New(std::string_view path, std::unique_ptr<FileInfo>& info) {
   try {
-    auto info = std::make_unique<FileInfo>();
+    info = std::make_unique<FileInfo>();
     std::string_view name = path.substr(path.find_last_of('/') + 1);
     info->name = name;
     FileStatus st;
-    if (File_Stat(std::string(path), st) == 0) {
-      info->size = static_cast<std::int32_t>(
-          std::min<long>(st.size, std::numeric_limits<std::int32_t>::max()));
-      std::tm tm{};
-      if (::localtime_r(&st.modified, &tm)) FileInfo_PackTime(tm, info->date, info->time);
-      info->attrib = (st.mode & S_IWUSR) ? 0x20 : 0x21;  // archive, read-only
+    if (File_Stat(std::string(path), st) != 0) {
+      info.reset();
+      return File_Failed(Err::kFileInfoCannotRead);
     }
-    return info;
+    info->size = static_cast<std::int32_t>(std::min<long>(st.size, std::numeric_limits<std::int32_t>::max()));
+    std::tm tm{};
+    if (::localtime_r(&st.modified, &tm)) FileInfo_PackTime(tm, info->date, info->time);
+    info->attrib = (st.mode & S_IWUSR) ? 0x20 : 0x21;  // archive, read-only
+    return Status::Ok();
   } catch (const std::bad_alloc&) {
-    return nullptr;
+    info.reset();
+    return Status::Memory(Err::kNoMemoryFileInfo);
   }
 }
-

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/status.h"
+
 struct FileInfo {
   std::string name;  // as the directory stores it, without a path
   std::int32_t size = 0;
@@ -16,9 +18,10 @@ struct FileInfo {
   std::uint8_t attrib = 0;
 };
 
-// The record for `path`, or none when memory runs out (kNoMemoryFileInfo).
-// A path that cannot be looked up gives its name with zeros.
-std::unique_ptr<FileInfo> FileInfo_New(std::string_view path);
+// The record for `path` into `info`; none when the file's status cannot be
+// read (kFileInfoCannotRead, with the system's reason) or memory runs out
+// (kNoMemoryFileInfo).
+Status FileInfo_New(std::string_view path, std::unique_ptr<FileInfo>& info);
 
 // Packs a local time into the two words (years 1980-2107, 2-second steps).
 void FileInfo_PackTime(const std::tm& tm, std::uint16_t& date, std::uint16_t& time);

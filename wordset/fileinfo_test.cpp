@@ -111,8 +111,8 @@ TEST(FileInfoTest, NewTakesNameSizeAndLocalTimeOfLastWriting) {
   TempDir dir;
   const std::string path = dir.Path("MYWORDS.DIC");
   MakeFile(path, 32768, Tm(1996, 3, 5, 14, 7, 33));
-  auto info = FileInfo_New(path);
-  ASSERT_TRUE(info);
+  std::unique_ptr<FileInfo> info;
+  ASSERT_TRUE(FileInfo_New(path, info).ok());
   EXPECT_EQ(info->name, "MYWORDS.DIC");
   EXPECT_EQ(info->size, 32768);
   EXPECT_EQ(info->date, 16 << 9 | 3 << 5 | 5);
@@ -132,8 +132,8 @@ TEST(FileInfoTest, NameIsTheDirectoryEntryWithoutAnyPath) {
       dir.Path("sub/../sub/Words.Dic"),
   };
   for (const std::string& p : via) {
-    auto info = FileInfo_New(p);
-    ASSERT_TRUE(info);
+    std::unique_ptr<FileInfo> info;
+    ASSERT_TRUE(FileInfo_New(p, info).ok());
     EXPECT_EQ(info->name, "Words.Dic") << p;
     EXPECT_EQ(info->size, 10) << p;
   }
@@ -143,8 +143,8 @@ TEST(FileInfoTest, LargeFileShiftsTheLine) {
   TempDir dir;
   const std::string path = dir.Path("BIG.DIC");
   MakeFile(path, 123456789, Tm(1996, 3, 5, 0, 0, 1));
-  auto info = FileInfo_New(path);
-  ASSERT_TRUE(info);
+  std::unique_ptr<FileInfo> info;
+  ASSERT_TRUE(FileInfo_New(path, info).ok());
   EXPECT_EQ(Printed(*info), "BIG.DIC     123456789 1996-03-05 00:00:00");
 }
 
@@ -153,8 +153,8 @@ TEST(FileInfoTest, ReadOnlyFileCarriesTheReadOnlyAttribute) {
   const std::string path = dir.Path("RO.DIC");
   MakeFile(path, 1, Tm(1996, 3, 5, 0, 0, 0));
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-  auto info = FileInfo_New(path);
-  ASSERT_TRUE(info);
+  std::unique_ptr<FileInfo> info;
+  ASSERT_TRUE(FileInfo_New(path, info).ok());
   EXPECT_EQ(info->attrib, 0x21);
 }
 
@@ -170,15 +170,14 @@ TEST(FileInfoTest, NewAsksTheFileSystemOfTheRecord) {
   const Case cases[] = {
       {"A/MY.DIC", "MY.DIC", 40000, 0x20},
       {"A/LINK.DIC", "LINK.DIC", 40000, 0x20},
-      {"A/GONE.DIC", "GONE.DIC", 0, 0},
   };
   for (const Case& c : cases) {
     FakeFileSystem disk;
     disk.files["A/MY.DIC"].resize(40000);
     disk.symlinks["A/LINK.DIC"] = "A/MY.DIC";
     FileSystemScope scope(disk);
-    auto info = FileInfo_New(c.path);
-    ASSERT_TRUE(info);
+    std::unique_ptr<FileInfo> info;
+    ASSERT_TRUE(FileInfo_New(c.path, info).ok());
     EXPECT_EQ(info->name, c.name) << c.path;
     EXPECT_EQ(info->size, c.size) << c.path;
     EXPECT_EQ(info->attrib, c.attrib) << c.path;
@@ -186,14 +185,23 @@ TEST(FileInfoTest, NewAsksTheFileSystemOfTheRecord) {
   }
 }
 
-TEST(FileInfoTest, MissingFileGivesItsNameWithZeros) {
+// A status that cannot be read is a failure with the system's reason, not
+// a line of zeros that would pass for the file's.
+TEST(FileInfoTest, StatusThatCannotBeReadFailsWithTheReason) {
   TempDir dir;
-  auto info = FileInfo_New(dir.Path("GONE.DIC"));
-  ASSERT_TRUE(info);
-  EXPECT_EQ(info->name, "GONE.DIC");
-  EXPECT_EQ(info->size, 0);
-  EXPECT_EQ(info->date, 0);
-  EXPECT_EQ(info->time, 0);
+  std::unique_ptr<FileInfo> info;
+  const Status gone = FileInfo_New(dir.Path("GONE.DIC"), info);
+  EXPECT_EQ(gone.code, Err::kFileInfoCannotRead);
+  EXPECT_EQ(gone.error, ENOENT);
+  EXPECT_FALSE(info);
+  FakeFileSystem disk;
+  disk.files["A/MY.DIC"].resize(10);
+  disk.stop_at = 0;  // the disk gives out at the look-up
+  FileSystemScope scope(disk);
+  const Status failed = FileInfo_New("A/MY.DIC", info);
+  EXPECT_EQ(failed.code, Err::kFileInfoCannotRead);
+  EXPECT_EQ(failed.error, EIO);
+  EXPECT_FALSE(info);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "wordset/import.h"
 
 #include <array>
+#include <optional>
 
 #include "host/file.h"
+#include "host/host.h"
 #include "host/memory.h"
 #include "host/text_reader.h"
 #include "host/utf8.h"
@@ -20,6 +22,27 @@ void Utf8Of(std::string_view sjis, std::string& out) {
     sjis.remove_prefix(Sjis_CharToUtf8(sjis, ch, len));
 }
 
+// A Kotoeri field with each doubled quote as one, into `text` and `unheld`
+// (the characters of `part` that it does not hold as themselves, placed in
+// the new text).
+TextPart Unquoted(const TextPart& part, std::string& text, std::vector<Unheld>& unheld) {
+  text.clear();
+  unheld.clear();
+  const std::string_view from = part.text;
+  std::size_t u = 0;
+  for (std::size_t i = 0; i <= from.size(); ++i) {
+    for (; u < part.unheld.size() && part.unheld[u].at - part.begin <= i; ++u) {
+      Unheld moved = part.unheld[u];
+      moved.at = text.size();
+      unheld.push_back(moved);
+    }
+    if (i == from.size()) break;
+    text += from[i];
+    if (from[i] == '"' && i + 1 < from.size() && from[i + 1] == '"') ++i;
+  }
+  return {text, unheld, 0};
+}
+
 class Reader {
  public:
   Reader(Import& import, UWS& set, ImportFormat format, TextEncoding encoding)
@@ -33,33 +56,66 @@ class Reader {
     // or a header; one of such bytes alone looks empty, but is not.
     if (line.fault != LineFault::kNone && (kind != ImportLine::kNoWord || line.empty()))
       return Refuse(line, RegFile_FaultReason(line.fault, encoding_), {});
-    if (kind == ImportLine::kNoWord) return Status::Ok();
-    if (kind == ImportLine::kTooFewFields) {
-      ++import_.passed_over;
-      return Status::Ok();
+    switch (kind) {
+      case ImportLine::kNoWord: return Status::Ok();
+      case ImportLine::kTooFewFields: ++import_.passed_over; return Status::Ok();
+      case ImportLine::kOkuriAri: return PassOver(line, LineReason::kOkuriAri, line.Part(fields_.kana));
+      case ImportLine::kWord: break;
     }
-    const TextPart kana = line.Part(fields_.kana), word = line.Part(fields_.word), pos = line.Part(fields_.pos);
+    if (format_ == ImportFormat::kSkk) return Candidates(line);
+    TextPart kana = line.Part(fields_.kana), word = line.Part(fields_.word);
+    const TextPart pos = line.Part(fields_.pos);
     std::uint16_t code = 0;
-    bool unknown = false;
+    std::optional<LineReason> note;  // of the part of speech, once the word is taken
     if (format_ == ImportFormat::kWordFile) {
       if (!pos.HasNoForm()) code = Pos_FromName(pos.text);
-    } else {
+      if (!pos.empty() && (pos.HasNoForm() || !Pos_IsName(pos.text))) note = LineReason::kNotPosName;
+    } else if (format_ != ImportFormat::kGboard) {  // Gboard's words have no part of speech
       const PosImport named = Named(line);
-      if (named.kind == PosImport::kInstruction) {
-        Record(line, LineReason::kInstruction, pos);
-        ++import_.passed_over;
-        return Status::Ok();
-      }
+      if (named.kind == PosImport::kInstruction) return PassOver(line, LineReason::kInstruction, pos);
+      if (named.kind == PosImport::kDiscarded) return PassOver(line, LineReason::kDiscardedPos, pos);
       code = named.code;
-      unknown = named.kind == PosImport::kUnknown;
+      if (named.kind == PosImport::kUnknown) note = LineReason::kUnknownPos;
+      if (named.kind == PosImport::kNoClass) note = LineReason::kNoClassPos;
     }
+    if (fields_.doubled_quotes) {
+      kana = Unquoted(kana, kana_quoted_, kana_unheld_);
+      word = Unquoted(word, word_quoted_, word_unheld_);
+    }
+    // A comment that is an abbreviation gave the part of speech; any other
+    // has no place in the dictionary.
+    const std::string_view comment = fields_.comment;
+    const bool comment_lost = !comment.empty() && Pos_ToName(Pos_FromName(comment)) != comment;
+    return Take(line, kana, word, code, note ? &pos : nullptr, note.value_or(LineReason::kUnknownPos), comment_lost);
+  }
+
+ private:
+  // Each candidate of an SKK entry is a word of the entry's reading, of no
+  // part of speech; a program among them is passed over.
+  Status Candidates(const TextLine& line) {
+    const TextPart kana = line.Part(fields_.kana);
+    std::string_view rest = fields_.candidates, word, annotation;
+    for (SkkCandidate c; (c = Import_NextCandidate(rest, word, annotation)) != SkkCandidate::kEnd;) {
+      const TextPart part = line.Part(word);
+      if (part.empty()) continue;  // no candidate, even of characters without a form
+      Status st = c == SkkCandidate::kLisp ? PassOver(line, LineReason::kLispCandidate, part)
+                                           : Take(line, kana, part, 0, nullptr, {}, !annotation.empty());
+      if (!st.ok()) return st;
+    }
+    return Status::Ok();
+  }
+
+  // Takes one word into the set, or refuses it; `pos` is the part of
+  // speech to note for `pos_note` once the word is taken, or none.
+  Status Take(const TextLine& line, const TextPart& kana, const TextPart& word, std::uint16_t code,
+              const TextPart* pos, LineReason pos_note, bool comment_lost) {
     if (kana.empty() || word.empty()) return Refuse(line, LineReason::kEmptyField, line.Part(line.text));
     std::string_view stored_kana, stored_word;
     LineReason why;
-    if (!RegFile_StoredKana(kana, kana_room_, stored_kana, why)) return Refuse(line, why, kana);
+    if (!RegFile_StoredKana(kana, kana_buffer_, stored_kana, why)) return Refuse(line, why, kana);
     if (Status st = RegFile_StoredWord(uw_, word, stored_word, why); !st.ok())
       return st.memory() ? st : Refuse(line, why, word);
-    if (unknown) Record(line, LineReason::kUnknownPos, pos);
+    if (pos) Record(line, pos_note, *pos);
     // The built-in position is the set's to work out when it is asked for.
     Status st = UWS_AddItem(set_, UWView(stored_kana, stored_word, code, kPositionPending));
     if (st.kind == Status::kRefused) {
@@ -68,10 +124,15 @@ class Reader {
     }
     if (!st.ok()) return st;
     if (++import_.added > import_.most_new) return Status::Failed(Err::kImportTooManyWords, import_.most_new);
+    if (comment_lost) {
+      ++import_.comments_lost;
+      if (!import_.commented && !(import_.commented = UWS_New())) return Status::Memory(Err::kNoMemorySet);
+      if (st = UWS_AddItem(*import_.commented, UWView(stored_kana, stored_word, code, kPositionPending)); !st.ok())
+        return st;
+    }
     return Status::Ok();
   }
 
- private:
   // What the part of speech and comment of a desktop format's line give:
   // their names are UTF-8, as the file has them where it is in UTF-8.
   PosImport Named(const TextLine& line) {
@@ -80,13 +141,18 @@ class Reader {
     Utf8Of(fields_.comment, comment_utf8_);
     return PosMap_Import(pos_utf8_, comment_utf8_);
   }
+  Status PassOver(const TextLine& line, LineReason why, const TextPart& field) {
+    ++import_.passed_over;
+    Record(line, why, field);
+    return Status::Ok();
+  }
   Status Refuse(const TextLine& line, LineReason why, const TextPart& field) {
     ++import_.refused;
     Record(line, why, field);
     return Status::Ok();
   }
   void Record(const TextLine& line, LineReason why, const TextPart& field) {
-    import_.records.push_back({line.number, why, FileField_Of(field)});
+    import_.records.push_back(LineRecord_Of(line.number, why, field));
   }
 
   Import& import_;
@@ -95,8 +161,10 @@ class Reader {
   TextEncoding encoding_;
   ImportFields fields_;
   UW uw_;
-  char kana_room_[kMaxKanaBytes];
-  std::string pos_utf8_, comment_utf8_;  // a Shift-JIS file's names, in rooms kept from line to line
+  char kana_buffer_[kMaxKanaBytes];
+  std::string pos_utf8_, comment_utf8_;  // a Shift-JIS file's names, in buffers kept from line to line
+  std::string kana_quoted_, word_quoted_;
+  std::vector<Unheld> kana_unheld_, word_unheld_;
 };
 
 }  // namespace
@@ -111,18 +179,23 @@ Status Import_New(std::string_view path, std::unique_ptr<Import>& import) {
 void Import_Delete(std::unique_ptr<Import> import) { import.reset(); }
 
 Status Import_Read(Import& import, UWS& set) {
-  FileHandle file(File_Open(import.filename, kFileRead));
-  if (!file.is_open()) return Status::Failed(Err::kImportCannotOpen);
-  TextReader text(file.get(), Import_LineRule(ImportFormat::kTsv));
-  if (!text.Start(std::nullopt, true)) return Status::Failed(Err::kImportCannotRead);
-  ImportFormat format;
-  if (Import_Detect(text, format) != TextReader::kLine) return Status::Failed(Err::kImportCannotRead);
-  text.Rewind(Import_LineRule(format));
-  Reader reader(import, set, format, text.Encoding());
+  const bool from_input = import.filename == kStandardInput;
+  FileHandle file(from_input ? -1 : File_Open(import.filename, kFileRead));
+  if (!from_input && !file.is_open()) return File_Failed(Err::kImportCannotOpen);
+  const LineRule first = Import_LineRule(ImportFormat::kTsv);
+  TextReader text = from_input ? TextReader(*Host_Get().input, first) : TextReader(file.get(), first);
+  if (!text.Start(std::nullopt, true)) return File_Failed(Err::kImportCannotRead);
+  ImportKind kind;
+  if (Import_Detect(text, kind) != TextReader::kLine) return File_Failed(Err::kImportCannotRead);
+  import.format = kind.format;
+  import.encoding = kind.encoding;
+  if (kind.encoding != text.Encoding()) text.SetEncoding(kind.encoding);
+  text.Rewind(Import_LineRule(kind.format));
+  Reader reader(import, set, kind.format, kind.encoding);
   for (TextLine line;;) {
     const int r = text.Next(line);
     if (r == TextReader::kEnd) return Status::Ok();
-    Status st = r == TextReader::kLine ? reader.Line(line) : Status::Failed(Err::kImportCannotRead);
+    Status st = r == TextReader::kLine ? reader.Line(line) : File_Failed(Err::kImportCannotRead);
     if (st.ok()) continue;
     // A file that cannot be read to its end, or that no dictionary could
     // hold, is said alone.
@@ -132,14 +205,16 @@ Status Import_Read(Import& import, UWS& set) {
 }
 
 Status Import_Merge(Import& import, const UWS& from, UWS& into) {
-  for (const UWSItem& item : from.items) {
-    const Status st = UWS_AddItem(into, item.texts());
+  for (const UWView& w : UWS_WordTexts(from)) {
+    const Status st = UWS_AddItem(into, w);
     if (st.kind == Status::kRefused) {
       --import.added;
       ++import.registered;
+      if (import.commented && UWS_DisableItem(*import.commented, w)) --import.comments_lost;
     } else if (!st.ok()) {
       return st;
     }
   }
+  import.commented.reset();
   return Status::Ok();
 }

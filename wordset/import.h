@@ -2,8 +2,9 @@
 // wordset/interchange.h, or the program's own word file, read as command f
 // reads it) merged into a word set. A word already in the set is passed
 // over and counted; a line that cannot be stored is refused with its
-// number and why, and the reading goes on; a line of too few fields, or an
-// entry that is an instruction to a converter, is passed over and counted.
+// number and why, and the reading goes on; a line of too few fields, an
+// entry that is an instruction to a converter, an SKK entry with okurigana
+// and an SKK candidate that is a program are passed over and counted.
 // The file is read as a stream: what stays is its words and the records.
 // It says nothing: its notes and refusals are records for the command.
 #pragma once
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "host/status.h"
+#include "host/text_reader.h"
+#include "wordset/interchange.h"
 #include "wordset/regfile.h"
 #include "wordset/uws.h"
 
@@ -23,14 +26,21 @@ struct Import {
   int registered = 0;  // already there, or given twice
   int refused = 0;
   int passed_over = 0;
+  int comments_lost = 0;  // of new words: the handheld has no room for a comment
+  // What the file was found to be.
+  ImportFormat format = ImportFormat::kWordFile;
+  TextEncoding encoding = TextEncoding::kShiftJis;
   // The most new words the import may take: a file with more fails at once
   // (kImportTooManyWords), as no dictionary could hold them.
   int most_new = kMaxWords;
+  // The new words whose comment was lost, until Import_Merge: one that the
+  // dictionary holds already is no new word.
+  std::unique_ptr<UWS> commented;
   // The refused lines and the notes on lines, in the file's order.
   std::vector<LineRecord> records;
 };
 
-// A new import into `import`; a memory status when there is no room for it.
+// A new import into `import`; a memory status when memory runs out.
 Status Import_New(std::string_view path, std::unique_ptr<Import>& import);
 void Import_Delete(std::unique_ptr<Import> import);
 

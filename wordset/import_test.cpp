@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <tuple>
@@ -9,6 +10,7 @@
 
 #include "app/report.h"
 #include "host/console_capture.h"
+#include "host/eucjp_testing.h"
 #include "host/fake_file_system.h"
 #include "host/messages.h"
 #include "host/messages_testing.h"
@@ -22,7 +24,7 @@ using Word = std::tuple<std::string, std::string, std::uint16_t>;
 
 std::vector<Word> Words(const UWS& set) {
   std::vector<Word> out;
-  for (const UWSItem& item : set.items) out.emplace_back(item.uw().Kana, item.uw().Word, item.uw().Code);
+  for (const UWView& uw : UWS_AllWords(set)) out.emplace_back(uw.Kana, uw.Word, uw.Code);
   return out;
 }
 
@@ -69,9 +71,10 @@ class ImportTest : public ::testing::Test {
     }
     return out;
   }
-  // The failure as its catalogue line says it.
-  std::string Failure() const {
+  // The failure as its catalogue line says it on the console of `mode`.
+  std::string Failure(con::Mode mode = con::Mode::kDos) const {
     ConsoleCapture cap;
+    Host_Get().mode = mode;
     Report(status_, "IN.TXT");
     return cap.err;
   }
@@ -110,7 +113,7 @@ TEST_F(ImportTest, TsvMergedLineByLine) {
       "さんぷる\t見本\t名詞\t動サ変\n"                 // 5: the comment wins
       "あい\t愛\t名詞:ja\t\n"                          // 6: already registered
       "だめ\t駄目\t抑制単語\t\n"                       // 7: an instruction
-      "かおもじ\t(^^)\t顔文字\t\n"                     // 8: unknown: unspecified
+      "かおもじ\t(^^)\t顔文字\t\n"                     // 8: no such class: unspecified
       "ながいながいながいながいよみ\t長\t名詞\t\n"           // 9
       "んが\tx\t名詞\t\n"                              // 10
       "よし\t𠮷野\t名詞\t\n"                           // 11
@@ -124,7 +127,7 @@ TEST_F(ImportTest, TsvMergedLineByLine) {
   EXPECT_EQ(console_.out + console_.err, "");  // the reader says nothing
   EXPECT_EQ(Records(), (std::vector<Record>{
                            {7, LineReason::kInstruction, Sjis("抑制単語")},
-                           {8, LineReason::kUnknownPos, Sjis("顔文字")},
+                           {8, LineReason::kNoClassPos, Sjis("顔文字")},
                            {9, LineReason::kKanaLong, Sjis("ながいながいながいながいよみ")},
                            {10, LineReason::kKanaFirst, Sjis("んが")},
                            {11, LineReason::kNoShiftJis, "{20BB7}" + Sjis("野")},
@@ -142,6 +145,30 @@ TEST_F(ImportTest, TsvMergedLineByLine) {
                               W("ﾀﾛｳ", "太郎", 0x4008),
                               W("ﾔﾏﾀﾞ", "山田", 0x8008),
                           }));
+}
+
+// What the part of speech gives is noted after the word is checked: a
+// class the handheld lacks and a name nobody knows take the word as
+// unspecified, a conjugation no map takes and an instruction pass it over,
+// and an exact "no part of speech" says nothing.
+TEST_F(ImportTest, PartOfSpeechNotes) {
+  ASSERT_EQ(Read("かず\t一\t数\t\n"              // 1
+                 "おちる\t落ちる\tｶ行上二段\t\n"  // 2
+                 "なぞ\t謎\t謎の品詞\t\n"        // 3
+                 "だめ\t駄目\tサジェストのみ\t\n"  // 4
+                 "なし\t無\t品詞なし\t\n"        // 5
+                 "んが\tx\t数\t\n"),             // 6: refused, so nothing is noted of its class
+            1);
+  EXPECT_EQ(Records(), (std::vector<Record>{
+                           {1, LineReason::kNoClassPos, Sjis("数")},
+                           {2, LineReason::kDiscardedPos, Sjis("ｶ行上二段")},
+                           {3, LineReason::kUnknownPos, Sjis("謎の品詞")},
+                           {4, LineReason::kInstruction, Sjis("サジェストのみ")},
+                           {6, LineReason::kKanaFirst, Sjis("んが")},
+                       }));
+  ExpectCounts(3, 0, 1, 2);
+  EXPECT_EQ(Words(*set_), (std::vector<Word>{W("ｱｲ", "愛", 0x8002), W("ｶｽﾞ", "一", 0x0000),
+                                             W("ﾅｼ", "無", 0x0000), W("ﾅｿﾞ", "謎", 0x0000)}));
 }
 
 TEST_F(ImportTest, WordListInUtf16WithHeader) {
@@ -171,7 +198,8 @@ TEST_F(ImportTest, WordListInUtf16WithHeader) {
 
 // The program's own word file, as f reads it: in Shift-JIS or in UTF-8,
 // its header line and comments passed over, Ctrl-Z its end; an
-// abbreviation it does not know is unspecified without a note.
+// abbreviation it does not know is unspecified, with a note (which only the
+// host's console says).
 TEST_F(ImportTest, WordFileInEitherEncoding) {
   const std::string lines =
       "辞書保守ユーティリティ単語ファイル\r\n"
@@ -183,7 +211,7 @@ TEST_F(ImportTest, WordFileInEitherEncoding) {
   for (const std::string& bytes : {Sjis(lines) + "\x1A" + Sjis("ﾈｺ,猫\r\n"), lines + "\x1A"}) {
     SetUp();
     ASSERT_EQ(Read(bytes), 1);
-    EXPECT_EQ(Records(), std::vector<Record>{});
+    EXPECT_EQ(Records(), (std::vector<Record>{{4, LineReason::kNotPosName, Sjis("名詞")}}));
     ExpectCounts(2, 1, 0, 1);
     EXPECT_EQ(Words(*set_), (std::vector<Word>{W("ｱｲ", "愛", 0x8002), W("ｶﾞｯｺｳ", "学校", 0),
                                                W("ﾔﾏﾀﾞ", "山田", 0x8008)}));
@@ -191,25 +219,37 @@ TEST_F(ImportTest, WordFileInEitherEncoding) {
 }
 
 TEST_F(ImportTest, FileThatCannotBeRead) {
+  // The host's console says a failed call's reason, and a line as FILE:LINE.
   struct {
     const char* name;
     bool present;
     int fail_read_at;
     std::string bytes;
     std::string said;
+    int error;
+    std::string host;
   } cases[] = {
-      {"Missing", false, -1, "", Said(msg::kImportCannotOpen, {"IN.TXT"})},
-      {"ReadFails", true, 0, "a\tb\tc\n", Said(msg::kImportCannotRead, {"IN.TXT"})},
-      {"SecondReadFails", true, 1, "a\tb\tc\n", Said(msg::kImportCannotRead, {"IN.TXT"})},
-      {"SeekFails", true, -1, "a\tb\tc\n", Said(msg::kImportCannotRead, {"IN.TXT"})},
+      {"Missing", false, -1, "", Said(msg::kImportCannotOpen, {"IN.TXT"}), ENOENT,
+       "marunote: IN.TXT: cannot open: No such file or directory\n"},
+      {"ReadFails", true, 0, "a\tb\tc\n", Said(msg::kImportCannotRead, {"IN.TXT"}), EIO,
+       "marunote: IN.TXT: cannot read: Input/output error\n"},
+      {"SecondReadFails", true, 1, "a\tb\tc\n", Said(msg::kImportCannotRead, {"IN.TXT"}), EIO,
+       "marunote: IN.TXT: cannot read: Input/output error\n"},
+      {"SeekFails", true, -1, "a\tb\tc\n", Said(msg::kImportCannotRead, {"IN.TXT"}), EIO,
+       "marunote: IN.TXT: cannot read: Input/output error\n"},
+      {"Folder", true, -1, "", Said(msg::kImportCannotRead, {"IN.TXT"}), EISDIR,
+       "marunote: IN.TXT: cannot read: Is a directory\n"},
   };
   for (const auto& c : cases) {
     fs_ = FakeFileSystem();
     fs_.fail_read_at = c.fail_read_at;
     fs_.fail_seek = std::string_view(c.name) == "SeekFails";
     if (c.present) fs_.files["IN.TXT"].assign(c.bytes.begin(), c.bytes.end());
+    if (std::string_view(c.name) == "Folder") fs_.kinds["IN.TXT"] = FileKind::kDirectory;
     EXPECT_EQ(Read(), 0) << c.name;
     EXPECT_EQ(Failure(), c.said) << c.name;
+    EXPECT_EQ(status_.error, c.error) << c.name;
+    EXPECT_EQ(Failure(con::Mode::kUtf8), c.host) << c.name;
     EXPECT_EQ(Records(), std::vector<Record>{}) << c.name;
     EXPECT_EQ(fs_.OpenHandles(), 0u) << c.name;
     EXPECT_EQ(UWS_GetCount(*set_), 1) << c.name;
@@ -300,6 +340,111 @@ TEST_F(ImportTest, TwoByteCodesThatUtf8CannotTellApart) {
                                              {Sjis("ﾆｱﾘ"), Sjis("≒"), 0x8002}}));
   EXPECT_EQ(Sjis("≒"), ByteString({0x81, 0xE0}));  // the code CP932 gives the character
   EXPECT_EQ(import_->registered, 2);
+}
+
+// ATOK's export: ! lines are comments, a part of speech's closing $ or * is
+// ATOK's mark; a comment that no abbreviation is has no room on the
+// handheld, and is counted for new words only.
+TEST_F(ImportTest, AtokInShiftJis) {
+  const std::string file = Sjis(
+      "!!ATOK_TANGO_TEXT_HEADER_1\r\n"
+      "!! a comment\r\n"
+      "やまだ\t山田\t姓*\tメモ\r\n"
+      "たろう\t太郎\t人名$\r\n"
+      "とうきょう\t東京\t地名＄\t固地名\r\n"
+      "あい\t愛\t名詞\t古い\r\n"
+      "ん\t無\t名詞\tメモ\r\n");
+  ASSERT_EQ(Read(file), 1);
+  EXPECT_EQ(import_->format, ImportFormat::kAtok);
+  EXPECT_EQ(import_->encoding, TextEncoding::kShiftJis);
+  EXPECT_EQ(Records(), (std::vector<Record>{{7, LineReason::kKanaFirst, Sjis("ん")}}));
+  ExpectCounts(3, 1, 1, 0);
+  EXPECT_EQ(import_->comments_lost, 1);
+  EXPECT_EQ(Words(*set_), (std::vector<Word>{W("ｱｲ", "愛", 0x8002), W("ﾀﾛｳ", "太郎", 0x4008),
+                                             W("ﾄｳｷｮｳ", "東京", 0x2008), W("ﾔﾏﾀﾞ", "山田", 0x8008)}));
+}
+
+// Kotoeri's CSV: quoted fields, a doubled quote standing for one, //
+// lines comments. A refused field with a doubled quote is shown as the
+// word would have been, its characters without a Shift-JIS form in place.
+TEST_F(ImportTest, KotoeriInUtf8) {
+  const std::string file =
+      "\"たろう\",\"太郎\",\"人名\"\n"
+      "// \"あい\",\"藍\",\"人名\"\n"
+      "\"かっこ\",\"\"\"愛\"\"\",\"名詞\"\n"
+      "\"よし\",\"\"\"𠮷\"\"野\",\"名詞\"\n"
+      "\"いぬ\",\"犬\"\n";
+  ASSERT_EQ(Read(file), 1);
+  EXPECT_EQ(import_->format, ImportFormat::kKotoeri);
+  EXPECT_EQ(import_->encoding, TextEncoding::kUtf8);
+  EXPECT_EQ(Records(), (std::vector<Record>{{4, LineReason::kNoShiftJis, "\"{20BB7}\"" + Sjis("野")}}));
+  ExpectCounts(2, 0, 1, 1);
+  EXPECT_EQ(Words(*set_), (std::vector<Word>{W("ｱｲ", "愛", 0x8002), W("ｶｯｺ", "\"愛\"", 0x8002),
+                                             W("ﾀﾛｳ", "太郎", 0x4008)}));
+}
+
+// Gboard's words have a locale and no part of speech.
+TEST_F(ImportTest, GboardInUtf8) {
+  ASSERT_EQ(Read("# Gboard Dictionary version:1\nやまだ\t山田\tja-JP\nいぬ\t犬\nねこ\n"), 1);
+  EXPECT_EQ(import_->format, ImportFormat::kGboard);
+  EXPECT_EQ(Records(), std::vector<Record>{});
+  ExpectCounts(2, 0, 0, 1);
+  EXPECT_EQ(Words(*set_), (std::vector<Word>{W("ｱｲ", "愛", 0x8002), W("ｲﾇ", "犬", 0), W("ﾔﾏﾀﾞ", "山田", 0)}));
+}
+
+// An SKK dictionary: each candidate of an entry is a word of no part of
+// speech, its annotation a comment that cannot be kept; entries with
+// okurigana and programs are passed over with a note; a JIS X 0212
+// character has no Shift-JIS form.
+TEST_F(ImportTest, SkkInEucJpAndUtf8) {
+  const std::string lines =
+      ";; -*- mode: fundamental; coding: %s -*-\n"  // 1
+      ";; okuri-ari entries.\n"                     // 2
+      "あるk /歩/\n"                                // 3
+      ";; okuri-nasi entries.\n"                    // 4
+      "あい /愛/藍;植物/哀//\n"                     // 5
+      "きょう /今日/(skk-current-date)/\n"          // 6
+      "かな /ｶﾅ/ｶﾅ/\n"                              // 7: given twice
+      "んー /x/\n"                                  // 8
+      "noslash\n";                                  // 9
+  auto with = [&](const char* coding) {
+    std::string text(lines);
+    text.replace(text.find("%s"), 2, coding);
+    return text;
+  };
+  struct {
+    const char* name;
+    std::string bytes;
+    TextEncoding encoding;
+  } cases[] = {
+      {"EucJp", EucJp(with("euc-jp")), TextEncoding::kEucJp},
+      {"Utf8", with("utf-8"), TextEncoding::kUtf8},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    ASSERT_EQ(Read(c.bytes), 1) << c.name << Failure();
+    EXPECT_EQ(import_->format, ImportFormat::kSkk) << c.name;
+    EXPECT_EQ(import_->encoding, c.encoding) << c.name;
+    EXPECT_EQ(Records(), (std::vector<Record>{{3, LineReason::kOkuriAri, Sjis("あるk")},
+                                              {6, LineReason::kLispCandidate, "(skk-current-date)"},
+                                              {8, LineReason::kKanaFirst, Sjis("んー")}}))
+        << c.name;
+    ExpectCounts(5, 1, 1, 3);
+    EXPECT_EQ(import_->comments_lost, 1) << c.name;
+    EXPECT_EQ(Words(*set_), (std::vector<Word>{W("ｱｲ", "哀", 0), W("ｱｲ", "愛", 0), W("ｱｲ", "愛", 0x8002), W("ｱｲ", "藍", 0),
+                                               W("ｶﾅ", "ｶﾅ", 0), W("ｷｮｳ", "今日", 0)}))
+        << c.name;
+  }
+  // JIS X 0212 (here 丂, 0x8FB0A1) refuses its word; bytes that are no
+  // EUC-JP refuse their line, and the other lines are taken.
+  SetUp();
+  ASSERT_EQ(Read(";; coding: euc-jp\n" + EucJp("あい /") + ByteString({0x8F, 0xB0, 0xA1}) + EucJp("/藍/\n")), 1);
+  EXPECT_EQ(Records(), (std::vector<Record>{{2, LineReason::kNoShiftJis, "{8FB0A1}"}}));
+  ExpectCounts(1, 0, 1, 0);
+  SetUp();
+  EXPECT_EQ(Read(";; coding: euc-jp\n" + EucJp("あい /藍/\n") + "\xA4\n" + EucJp("いぬ /犬/\n")), 1);
+  EXPECT_EQ(Records(), (std::vector<Record>{{3, LineReason::kNotEucJp, ""}}));
+  ExpectCounts(2, 0, 1, 0);
 }
 
 }  // namespace

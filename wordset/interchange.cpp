@@ -1,7 +1,11 @@
 #include "wordset/interchange.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "host/console.h"
 #include "host/messages.h"
+#include "host/sjis.h"
 #include "host/utf8.h"
 #include "word/text.h"
 #include "wordset/regfile.h"
@@ -9,6 +13,10 @@
 namespace {
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool StartsWithLetter(std::string_view text) {
+  return !text.empty() && Lower(text[0]) >= 'a' && Lower(text[0]) <= 'z';
+}
 
 bool StartsWithAnyCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
@@ -43,54 +51,222 @@ std::size_t SplitTabs(std::string_view line, std::string_view (&out)[4]) {
   }
 }
 
+// Splits CSV as Mozc's importer does: blanks before a field are passed
+// over; a quoted field runs to its closing quote (a doubled one stands for
+// one) and anything after it up to the comma is dropped; a comma that ends
+// the line begins no field. Keeps the first three fields in `out`, without
+// their quotes; the count of all of them, and whether one held a doubled
+// quote.
+std::size_t SplitCsv(std::string_view line, std::string_view (&out)[3], bool& doubled) {
+  std::size_t n = 0;
+  doubled = false;
+  for (std::size_t at = 0; at < line.size(); ++n) {
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    std::string_view field;
+    if (at < line.size() && line[at] == '"') {
+      const std::size_t from = ++at;
+      for (; at < line.size(); ++at) {
+        if (line[at] != '"') continue;
+        if (at + 1 < line.size() && line[at + 1] == '"') {
+          doubled = doubled || n < 3;
+          ++at;
+          continue;
+        }
+        break;
+      }
+      field = line.substr(from, at - from);
+      at = std::min(line.find(',', at), line.size());
+    } else {
+      const std::size_t comma = std::min(line.find(',', at), line.size());
+      field = line.substr(at, comma - at);
+      at = comma;
+    }
+    if (n < 3) out[n] = field;
+    ++at;  // past the comma
+  }
+  return n;
+}
+
+// ATOK's part of speech without the mark of how the word came to be
+// registered: a closing $ or *, in either width.
+std::string_view WithoutAtokMark(std::string_view pos, bool utf8) {
+  for (std::string_view mark : {std::string_view("$"), std::string_view("*"),
+                                utf8 ? std::string_view("\uFF04") : std::string_view("\x81\x90"),
+                                utf8 ? std::string_view("\uFF0A") : std::string_view("\x81\x96")})
+    if (pos.ends_with(mark)) return pos.substr(0, pos.size() - mark.size());
+  return pos;
+}
+
+// The format that a first line names, if it names one.
+std::optional<ImportFormat> NamedFormat(std::string_view line) {
+  if (StartsWithAnyCase(line, Signature(PosFormat::kWordList))) return ImportFormat::kWordList;
+  if (StartsWithAnyCase(line, "!!dicut") && line.size() > 7) {
+    // Only the versions from 11 on are tab-separated lines.
+    int version = 0;
+    for (std::size_t i = 7; i < line.size() && line[i] >= '0' && line[i] <= '9' && version < 1000; ++i)
+      version = version * 10 + (line[i] - '0');
+    if (version >= 11) return ImportFormat::kAtok;
+  }
+  if (StartsWithAnyCase(line, "!!atok_tango_text_header")) return ImportFormat::kAtok;
+  if (StartsWithAnyCase(line, "# gboard dictionary version:1")) return ImportFormat::kGboard;
+  if (line.starts_with('"') && line.ends_with('"') && line.find('\t') == std::string_view::npos)
+    return ImportFormat::kKotoeri;
+  if (line.starts_with(';')) return ImportFormat::kSkk;
+  return std::nullopt;
+}
+
+// The encoding that the coding: cookie of an SKK dictionary's first line
+// names: UTF-8, else EUC-JP; none without a cookie.
+std::optional<TextEncoding> SkkCookie(std::string_view line) {
+  for (std::size_t at = 0; at + 7 <= line.size(); ++at) {
+    if (!StartsWithAnyCase(line.substr(at), "coding:")) continue;
+    std::string_view value = line.substr(at + 7);
+    while (value.starts_with(' ')) value.remove_prefix(1);
+    return StartsWithAnyCase(value, "utf-8") || StartsWithAnyCase(value, "utf8") ? TextEncoding::kUtf8
+                                                                                : TextEncoding::kEucJp;
+  }
+  return std::nullopt;
+}
+
+// Whether a line is an SKK entry: a reading, a space and candidates
+// between slashes.
+bool IsSkkEntry(std::string_view line) {
+  const std::size_t space = line.find(' ');
+  return space != 0 && space != std::string_view::npos && line.substr(space + 1).starts_with('/') &&
+         line.ends_with('/') && line.size() > space + 2;
+}
+
+// Whether an SKK reading is one of okuri-ari: kana and then the Latin
+// letter of the okurigana's consonant.
+bool IsOkuriAri(std::string_view kana) {
+  if (kana.empty() || static_cast<std::uint8_t>(kana[0]) < 0x80) return false;
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < kana.size(); i += IsLeadByte(static_cast<std::uint8_t>(kana[i])) ? 2 : 1) last = i;
+  return last + 1 == kana.size() && kana[last] >= 'a' && kana[last] <= 'z';
+}
+
 }  // namespace
 
-int Import_Detect(TextReader& text, ImportFormat& format) {
-  format = ImportFormat::kWordFile;
-  const std::string_view signature = Signature(PosFormat::kWordList);
+int Import_Detect(TextReader& text, ImportKind& kind) {
+  kind = {ImportFormat::kWordFile, text.Encoding()};
+  std::optional<TextEncoding> cookie;
   TextLine line;
   int r;
   while ((r = text.Next(line)) == TextReader::kLine) {
-    if (line.number == 1 && !signature.empty() && StartsWithAnyCase(line.text, signature)) {
-      format = ImportFormat::kWordList;
-      break;
+    if (line.number == 1) {
+      cookie = SkkCookie(line.text);
+      if (const std::optional<ImportFormat> named = NamedFormat(line.text)) {
+        kind.format = *named;
+        break;
+      }
     }
     if (line.empty() || line.text.starts_with('#')) continue;
     const std::size_t tab = line.text.find('\t');
-    if (tab != std::string_view::npos && tab < line.text.find(',')) format = ImportFormat::kTsv;
+    if (tab != std::string_view::npos && tab < line.text.find(','))
+      kind.format = ImportFormat::kTsv;
+    else if (IsSkkEntry(line.text))
+      kind.format = ImportFormat::kSkk;
     break;
+  }
+  if (kind.format == ImportFormat::kSkk && !text.Marked()) {
+    if (cookie) kind.encoding = *cookie;
+    if (kind.encoding == TextEncoding::kShiftJis) kind.encoding = TextEncoding::kEucJp;
   }
   return r == TextReader::kEnd ? TextReader::kLine : r;
 }
 
 LineRule Import_LineRule(ImportFormat format) {
-  return format == ImportFormat::kWordFile ? kWordFileLines : LineRule{LineRule::kWholeLines, '\t'};
+  switch (format) {
+    case ImportFormat::kWordFile: return kWordFileLines;
+    case ImportFormat::kKotoeri: return {LineRule::kWholeLines, ','};
+    case ImportFormat::kSkk: return {LineRule::kWholeLines, ' '};
+    default: return {LineRule::kWholeLines, '\t'};
+  }
 }
 
 ImportLine Import_SplitLine(ImportFormat format, const TextLine& line, ImportFields& fields) {
   if (line.empty()) return ImportLine::kNoWord;
   const std::string_view text = line.text;
-  if (format == ImportFormat::kWordFile) {
-    if ((text == WordFileHeader() && line.unheld.empty()) || text.starts_with('#')) return ImportLine::kNoWord;
-    fields.comment = {};
-    return RegFile_SplitLine(text, fields.kana, fields.word, fields.pos) ? ImportLine::kWord
-                                                                          : ImportLine::kTooFewFields;
+  fields.pos_utf8 = fields.comment_utf8 = fields.candidates = {};
+  fields.doubled_quotes = false;
+  fields.comment = {};
+  switch (format) {
+    case ImportFormat::kWordFile:
+      if ((text == WordFileHeader() && line.unheld.empty()) || text.starts_with('#')) return ImportLine::kNoWord;
+      return RegFile_SplitLine(text, fields.kana, fields.word, fields.pos) ? ImportLine::kWord
+                                                                            : ImportLine::kTooFewFields;
+    case ImportFormat::kKotoeri: {
+      if (text.starts_with("//")) return ImportLine::kNoWord;
+      std::string_view f[3];
+      bool doubled;
+      if (SplitCsv(text, f, doubled) < 3) return ImportLine::kTooFewFields;
+      fields.kana = f[0];
+      fields.word = f[1];
+      fields.pos = f[2];
+      fields.doubled_quotes = doubled;
+      if (!line.utf8.empty()) {
+        SplitCsv(line.utf8, f, doubled);  // the same commas and quotes as its Shift-JIS form
+        fields.pos_utf8 = f[2];
+      }
+      return ImportLine::kWord;
+    }
+    case ImportFormat::kSkk: {
+      if (text.starts_with(';')) return ImportLine::kNoWord;
+      const std::size_t space = text.find(' ');
+      if (space == std::string_view::npos || !text.substr(space + 1).starts_with('/'))
+        return ImportLine::kTooFewFields;
+      fields.kana = text.substr(0, space);
+      fields.word = fields.pos = {};
+      if (IsOkuriAri(fields.kana)) return ImportLine::kOkuriAri;
+      fields.candidates = text.substr(space + 1);
+      return ImportLine::kWord;
+    }
+    default: break;
   }
-  if (text.starts_with(format == ImportFormat::kTsv ? '#' : '!')) return ImportLine::kNoWord;
+  const bool gboard = format == ImportFormat::kGboard;
+  if (text.starts_with(format == ImportFormat::kTsv || gboard ? '#' : '!')) return ImportLine::kNoWord;
   std::string_view f[4];
   std::size_t n = SplitTabs(text, f);
-  if (n < 3) return ImportLine::kTooFewFields;
+  if (n < (gboard ? 2u : 3u)) return ImportLine::kTooFewFields;
   fields.kana = f[0];
   fields.word = f[1];
+  if (gboard) {  // the third field is a locale
+    fields.pos = {};
+    return ImportLine::kWord;
+  }
   fields.pos = f[2];
   fields.comment = n > 3 ? f[3] : std::string_view();
-  fields.pos_utf8 = fields.comment_utf8 = {};
   if (!line.utf8.empty()) {
     SplitTabs(line.utf8, f);  // the same tabs as its Shift-JIS form
     fields.pos_utf8 = f[2];
     if (n > 3) fields.comment_utf8 = f[3];
   }
+  if (format == ImportFormat::kAtok) {
+    fields.pos = WithoutAtokMark(fields.pos, false);
+    fields.pos_utf8 = WithoutAtokMark(fields.pos_utf8, true);
+  }
   return ImportLine::kWord;
+}
+
+SkkCandidate Import_NextCandidate(std::string_view& candidates, std::string_view& word,
+                                  std::string_view& annotation) {
+  if (candidates.starts_with('/')) candidates.remove_prefix(1);
+  if (candidates.empty()) return SkkCandidate::kEnd;
+  const std::size_t slash = std::min(candidates.find('/'), candidates.size());
+  const std::string_view candidate = candidates.substr(0, slash);
+  candidates.remove_prefix(slash);
+  // A program such as (concat "...") or (skk-current-date): an opening
+  // parenthesis and a function's name.
+  if (candidate.size() > 2 && candidate.front() == '(' && candidate.back() == ')' &&
+      StartsWithLetter(candidate.substr(1))) {
+    word = candidate;
+    annotation = {};
+    return SkkCandidate::kLisp;
+  }
+  const std::size_t semicolon = std::min(candidate.find(';'), candidate.size());
+  word = candidate.substr(0, semicolon);
+  annotation = candidate.substr(std::min(semicolon + 1, candidate.size()));
+  return SkkCandidate::kWord;
 }
 
 std::string Export_Text(PosFormat format, const UWS& set, std::string_view dict_path,
@@ -107,9 +283,7 @@ std::string Export_Text(PosFormat format, const UWS& set, std::string_view dict_
                         con::Num(tm.tm_mday), con::Num(tm.tm_hour), con::Num(tm.tm_min),
                         con::Num(tm.tm_sec)});
   }
-  for (const UWSItem& item : set.items) {
-    if (!item.enable) continue;
-    const UWView uw = item.uw();
+  for (const UWView& uw : UWS_Words(set)) {
     const PosMapRow& row = PosMap_Row(uw.Code);
     text += Kana_ToHiragana(uw.Kana);
     text += '\t';

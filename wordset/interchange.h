@@ -7,14 +7,22 @@
 //              UTF-16LE with a mark, CR LF, after header lines that begin
 //              with !, the first of which names the format.
 //
+// Command i also reads what the other converters export, each known by its
+// first line as Mozc's importer knows it: ATOK's (tab-separated as the word
+// list, ! lines comments, a part of speech's closing $ or * a mark of ATOK's
+// own), Kotoeri's (CSV lines "reading","written","part of speech", //
+// lines comments), Gboard's (reading TAB written TAB locale, # lines
+// comments, no part of speech), and SKK dictionaries (; lines comments,
+// "reading /candidate/candidate;annotation/", EUC-JP unless a coding:
+// cookie on the first line says UTF-8), besides the program's own word file
+// (wordset/regfile.h).
+//
 // An import file's lines come from host/text_reader.h in Shift-JIS, without
 // their line ends; the export writes UTF-8. A written form goes to UTF-8
 // and back through the pair of host/utf8.h, whose notation keeps every
 // two-byte code. Export writes the handheld's
 // abbreviation in the comment, which import takes back before the names
-// of word/pos_map.h, so that an exported word comes back exactly. Command i
-// also reads the program's own word file (wordset/regfile.h) as a third
-// format.
+// of word/pos_map.h, so that an exported word comes back exactly.
 #pragma once
 
 #include <ctime>
@@ -25,15 +33,28 @@
 #include "word/pos_map.h"
 #include "wordset/uws.h"
 
-enum class ImportFormat { kWordFile, kTsv, kWordList };
+enum class ImportFormat { kWordFile, kTsv, kWordList, kAtok, kKotoeri, kGboard, kSkk };
 
-// The format of an import file, from its first lines, which it reads from
-// `text` until one decides (the caller rewinds it): the word list when its
-// first line begins with the word list's signature (in any case); else TSV
-// when its first line that is neither empty nor a comment has a tab before
-// any comma; else the word file. TextReader::kLine, or the reader's
+// What an import file is: its format, and the encoding its lines are read
+// in (the reader's, but for an SKK dictionary).
+struct ImportKind {
+  ImportFormat format = ImportFormat::kWordFile;
+  TextEncoding encoding = TextEncoding::kShiftJis;
+};
+
+// The kind of an import file, from its first lines, which it reads from
+// `text` until one decides (the caller rewinds it). By the first line, in
+// any case: the word list (!Microsoft IME), ATOK (!!ATOK_TANGO_TEXT_HEADER,
+// or !!DICUT of version 11 or later), Gboard (# Gboard Dictionary
+// version:1), Kotoeri (a line that begins and ends with " and holds no
+// tab), SKK (a line that begins with ;). Else by the first line that is
+// neither empty nor a # comment: TSV when it has a tab before any comma (a
+// word file may hold tabs after its comma), SKK when it is an entry
+// ("reading /candidate/"); else the word file. An SKK file is EUC-JP unless
+// a byte-order mark names its encoding, its first line has a coding: cookie
+// that names UTF-8, or, without a cookie, the reader found it UTF-8. TextReader::kLine, or the reader's
 // failure.
-int Import_Detect(TextReader& text, ImportFormat& format);
+int Import_Detect(TextReader& text, ImportKind& kind);
 
 // How a file of `format` is cut into lines: the word file as command f
 // reads it, the desktop formats in whole lines, the reading before a tab.
@@ -45,16 +66,32 @@ struct ImportFields {
   // The part of speech and the comment of a desktop format's line as the
   // file has them in UTF-8 (TextLine::utf8), where the reader converted it.
   std::string_view pos_utf8 = {}, comment_utf8 = {};
+  // An SKK entry's candidates, "/candidate/candidate;annotation/", for
+  // Import_NextCandidate; `word` is then empty.
+  std::string_view candidates = {};
+  // A Kotoeri field quoted with a doubled quote in it, which stands for one.
+  bool doubled_quotes = false;
 };
 
 enum class ImportLine {
-  kWord,          // a word line, its fields filled
+  kWord,          // a word line, its fields filled (an SKK entry: each candidate a word)
   kNoWord,        // empty, a comment, a header line
   kTooFewFields,  // any other line: passed over, and counted
+  kOkuriAri,      // an SKK entry of a reading with okurigana, its reading filled: passed over
 };
 
 // Takes one line of an import file in `format` apart.
 ImportLine Import_SplitLine(ImportFormat format, const TextLine& line, ImportFields& fields);
+
+enum class SkkCandidate {
+  kWord,  // `word` and its `annotation` (empty without one) filled
+  kLisp,  // a Lisp expression that SKK evaluates, in `word`: no word
+  kEnd,   // no candidate left
+};
+// Takes the next candidate off the front of `candidates` (of
+// ImportFields), an empty one too. Views into the same text.
+SkkCandidate Import_NextCandidate(std::string_view& candidates, std::string_view& word,
+                                  std::string_view& annotation);
 
 // The file of `format` that holds the enabled words of `set` in dictionary
 // order: readings in hiragana, written forms as they are shown. The word

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <string>
+#include <vector>
 
 #include "host/fake_file_system.h"
 #include "host/messages.h"
@@ -27,24 +28,54 @@ const std::string kHeader = Sjis_ToUtf8(msg::kWordListHeader);
 
 TEST(ImportDetectTest, FormatFromTheText) {
   using F = ImportFormat;
+  using E = TextEncoding;
   const std::string signature(PosFormats[1].signature);
+  const std::string euc_ai = ByteString({0xA4, 0xA2, 0xA4, 0xA4}), euc_love = ByteString({0xB0, 0xA6});
   struct {
     const char* name;
     std::string text;
     F format;
+    E encoding;
   } cases[] = {
-      {"WordListHeader", kHeader + "あい\t愛\t名詞\r\n", F::kWordList},
-      {"WordListAnyCase", Lower(signature) + " 2010 Dictionary Tool\r\n", F::kWordList},
-      {"WordListNoTabs", signature + "\n", F::kWordList},
-      {"SignatureOnALaterLine", "# x\n" + signature + "\n", F::kWordFile},
-      {"Tsv", "あい\t愛\t名詞\t\n", F::kTsv},
-      {"TsvAfterCommentsAndBlanks", "# exported\n\n\r\nあい\t愛\t名詞\n", F::kTsv},
-      {"TsvCommaInWritten", "あい\t愛,哀\t名詞\n", F::kTsv},
-      {"WordFile", "ｱｲ,愛,基名詞\n", F::kWordFile},
-      {"WordFileTabInWritten", "ｱｲ,愛\t哀\n", F::kWordFile},
-      {"WordFileHeader", "辞書保守ユーティリティ単語ファイル\nｱｲ,愛\n", F::kWordFile},
-      {"Empty", "", F::kWordFile},
-      {"OnlyComments", "# a\tb\n", F::kWordFile},
+      {"WordListHeader", kHeader + "あい\t愛\t名詞\r\n", F::kWordList, E::kUtf8},
+      {"WordListAnyCase", Lower(signature) + " 2010 Dictionary Tool\r\n", F::kWordList, E::kUtf8},
+      {"WordListNoTabs", signature + "\n", F::kWordList, E::kUtf8},
+      {"SignatureOnALaterLine", "# x\n" + signature + "\n", F::kWordFile, E::kUtf8},
+      {"WordListInShiftJis", signature + "\r\n" + Sjis("あい\t愛\t名詞\r\n"), F::kWordList, E::kShiftJis},
+      {"AtokHeader", "!!ATOK_TANGO_TEXT_HEADER_1\nあい\t愛\t名詞*\n", F::kAtok, E::kUtf8},
+      {"AtokHeaderAnyCase", "!!atok_tango_text_header\n", F::kAtok, E::kUtf8},
+      {"AtokDicut11", "!!DICUT11\n", F::kAtok, E::kUtf8},
+      {"AtokDicut12AnyCase", "!!dicut12 text\n", F::kAtok, E::kUtf8},
+      // Before version 11 ATOK wrote another layout, which no rule takes.
+      {"AtokDicut10", "!!DICUT10\nあい\t愛\t名詞\n", F::kWordFile, E::kUtf8},
+      {"AtokDicutWithoutVersion", "!!DICUT\n", F::kWordFile, E::kUtf8},
+      {"Gboard", "# Gboard Dictionary version:1\nあい\t愛\tja-JP\n", F::kGboard, E::kUtf8},
+      {"GboardAnyCase", "# gboard dictionary VERSION:1\n", F::kGboard, E::kUtf8},
+      {"GboardOtherVersionIsTsv", "# Gboard Dictionary version:2\nあい\t愛\tja-JP\n", F::kTsv, E::kUtf8},
+      {"Kotoeri", "\"あい\",\"愛\",\"普通名詞\"\n", F::kKotoeri, E::kUtf8},
+      {"KotoeriOneQuote", "\"\n", F::kKotoeri, E::kUtf8},
+      {"QuotedWithATabIsTsv", "\"あい\"\t\"愛\"\t\"名詞\"\n", F::kTsv, E::kUtf8},
+      {"QuoteOnALaterLine", "\n\"あい\",\"愛\",\"名詞\"\n", F::kWordFile, E::kUtf8},
+      {"SkkCookieEucJp", ";; -*- mode: fundamental; coding: euc-jp -*-\n", F::kSkk, E::kEucJp},
+      {"SkkCookieUtf8", ";; -*- coding: utf-8 -*-\n" + euc_ai + " /" + euc_love + "/\n", F::kSkk, E::kUtf8},
+      {"SkkCookieAnyCase", ";; Coding: UTF-8-unix\n", F::kSkk, E::kUtf8},
+      {"SkkEucJpWithoutCookie", ";; okuri-nasi entries.\n" + euc_ai + " /" + euc_love + "/\n", F::kSkk,
+       E::kEucJp},
+      {"SkkUtf8WithoutCookie", ";; okuri-nasi entries.\nあい /愛/\n", F::kSkk, E::kUtf8},
+      {"SkkEntryFirst", euc_ai + " /" + euc_love + "/\n", F::kSkk, E::kEucJp},
+      {"SkkEntryAfterBlanks", "\n\nあい /愛/藍;植物/\n", F::kSkk, E::kUtf8},
+      {"SkkMarkBeforeCookie", "\xEF\xBB\xBF;; coding: euc-jp\nあい /愛/\n", F::kSkk, E::kUtf8},
+      {"NoSkkEntryWithoutSlashes", "あい 愛\n", F::kWordFile, E::kUtf8},
+      {"Tsv", "あい\t愛\t名詞\t\n", F::kTsv, E::kUtf8},
+      {"TsvAfterCommentsAndBlanks", "# exported\n\n\r\nあい\t愛\t名詞\n", F::kTsv, E::kUtf8},
+      {"TsvCommaInWritten", "あい\t愛,哀\t名詞\n", F::kTsv, E::kUtf8},
+      {"WordFile", "ｱｲ,愛,基名詞\n", F::kWordFile, E::kUtf8},
+      {"WordFileInShiftJis", Sjis("ｱｲ,愛,基名詞\r\n"), F::kWordFile, E::kShiftJis},
+      {"WordFileTabInWritten", "ｱｲ,愛\t哀\n", F::kWordFile, E::kUtf8},
+      {"WordFileAfterAComment", "# mine\nｱｲ,愛\n", F::kWordFile, E::kUtf8},
+      {"WordFileHeader", "辞書保守ユーティリティ単語ファイル\nｱｲ,愛\n", F::kWordFile, E::kUtf8},
+      {"Empty", "", F::kWordFile, E::kShiftJis},
+      {"OnlyComments", "# a\tb\n", F::kWordFile, E::kUtf8},
   };
   for (const auto& c : cases) {
     FakeFileSystem fs;
@@ -53,9 +84,10 @@ TEST(ImportDetectTest, FormatFromTheText) {
     FileHandle file(File_Open("T", kFileRead));
     TextReader text(file.get(), Import_LineRule(F::kTsv));
     ASSERT_TRUE(text.Start());
-    F format = F::kWordList;
-    EXPECT_EQ(Import_Detect(text, format), TextReader::kLine) << c.name;
-    EXPECT_EQ(format, c.format) << c.name;
+    ImportKind kind{F::kWordList, E::kUtf16Be};
+    EXPECT_EQ(Import_Detect(text, kind), TextReader::kLine) << c.name;
+    EXPECT_EQ(kind.format, c.format) << c.name;
+    EXPECT_EQ(kind.encoding, c.encoding) << c.name;
   }
 }
 
@@ -91,12 +123,42 @@ TEST(ImportSplitLineTest, FieldsOfEachFormat) {
       {F::kWordFile, "#ｱｲ,愛", L::kNoWord, {}},
       {F::kWordFile, "辞書保守ユーティリティ単語ファイル", L::kNoWord, {}},
       {F::kWordFile, "", L::kNoWord, {}},
+      {F::kAtok, "!!ATOK_TANGO_TEXT_HEADER_1", L::kNoWord, {}},
+      {F::kAtok, "あい\t愛\t名詞*", L::kWord, {"あい", "愛", "名詞", ""}},
+      {F::kAtok, "あい\t愛\t名詞$\tメモ", L::kWord, {"あい", "愛", "名詞", "メモ"}},
+      {F::kAtok, "あい\t愛\t名詞＊", L::kWord, {"あい", "愛", "名詞", ""}},
+      {F::kAtok, "あい\t愛\t名詞**", L::kWord, {"あい", "愛", "名詞*", ""}},
+      {F::kAtok, "あい\t愛\t$", L::kWord, {"あい", "愛", "", ""}},
+      {F::kAtok, "あい\t愛", L::kTooFewFields, {}},
+      {F::kTsv, "あい\t愛\t名詞*", L::kWord, {"あい", "愛", "名詞*", ""}},
+      {F::kGboard, "# Gboard Dictionary version:1", L::kNoWord, {}},
+      {F::kGboard, "あい\t愛\tja-JP", L::kWord, {"あい", "愛", "", ""}},
+      {F::kGboard, "あい\t愛", L::kWord, {"あい", "愛", "", ""}},
+      {F::kGboard, "あい\t愛\tja-JP\tx", L::kWord, {"あい", "愛", "", ""}},
+      {F::kGboard, "あい", L::kTooFewFields, {}},
+      {F::kKotoeri, "\"あい\",\"愛\",\"普通名詞\"", L::kWord, {"あい", "愛", "普通名詞", ""}},
+      {F::kKotoeri, " \"あい\" , \"愛,哀\",人名", L::kWord, {"あい", "愛,哀", "人名", ""}},
+      {F::kKotoeri, "\"あい\"x,愛,名詞,余分", L::kWord, {"あい", "愛", "名詞", ""}},
+      {F::kKotoeri, "\"あい\",\"愛\t\",\"名詞", L::kWord, {"あい", "愛\t", "名詞", ""}},
+      {F::kKotoeri, "\"あい\",\"愛\",", L::kTooFewFields, {}},
+      {F::kKotoeri, "// \"あい\",\"愛\",\"名詞\"", L::kNoWord, {}},
+      {F::kKotoeri, "/\"あい\",\"愛\",\"名詞\"", L::kWord, {"/\"あい\"", "愛", "名詞", ""}},
+      {F::kSkk, ";; okuri-nasi entries.", L::kNoWord, {}},
+      {F::kSkk, "あい /愛/", L::kWord, {"あい", "", "", ""}},
+      {F::kSkk, "あるk /歩/", L::kOkuriAri, {"あるk", "", "", ""}},
+      {F::kSkk, "ai /AI/", L::kWord, {"ai", "", "", ""}},
+      {F::kSkk, "アナ /穴/", L::kWord, {"アナ", "", "", ""}},  // ナ's second byte is a letter
+      {F::kSkk, "あい 愛", L::kTooFewFields, {}},
+      {F::kSkk, "あい", L::kTooFewFields, {}},
   };
   for (const auto& c : cases) {
     // The line as the reader hands it on: in Shift-JIS.
     const std::string line = Sjis(c.line);
     ImportFields got{"old", "old", "old", "old"};
     ASSERT_EQ(Import_SplitLine(c.format, TextLine{line, {}, 1, true, {}}, got), c.kind) << c.line;
+    if (c.kind == L::kOkuriAri) {
+      EXPECT_EQ(got.kana, Sjis(c.fields.kana)) << c.line;
+    }
     if (c.kind != L::kWord) continue;
     EXPECT_EQ(got.kana, Sjis(c.fields.kana)) << c.line;
     EXPECT_EQ(got.word, Sjis(c.fields.word)) << c.line;
@@ -107,6 +169,16 @@ TEST(ImportSplitLineTest, FieldsOfEachFormat) {
   const std::string empty;
   const Unheld tag[] = {{0, 0xE0041, Unheld::kDropped}};
   ImportFields got;
+  // An SKK entry's candidates follow its reading; a Kotoeri field may hold
+  // doubled quotes, which the field keeps for the reader to undo.
+  const std::string skk = Sjis("あい /愛/藍;植物/");
+  ASSERT_EQ(Import_SplitLine(F::kSkk, TextLine{skk, {}, 1, true, {}}, got), L::kWord);
+  EXPECT_EQ(got.candidates, Sjis("/愛/藍;植物/"));
+  ASSERT_EQ(Import_SplitLine(F::kKotoeri, TextLine{"\"a\",\"b\"\"c\",\"d\"", {}, 1, true, {}}, got), L::kWord);
+  EXPECT_EQ(got.word, "b\"\"c");
+  EXPECT_TRUE(got.doubled_quotes);
+  ASSERT_EQ(Import_SplitLine(F::kKotoeri, TextLine{"\"a\",\"b\",\"d\",\"e\"\"\"", {}, 1, true, {}}, got), L::kWord);
+  EXPECT_FALSE(got.doubled_quotes);  // only in a field that is not read
   EXPECT_EQ(Import_SplitLine(F::kTsv, TextLine{empty, tag, 1, true, {}}, got), L::kTooFewFields);
   EXPECT_EQ(Import_SplitLine(F::kWordFile, TextLine{empty, tag, 1, true, {}}, got), L::kTooFewFields);
   EXPECT_EQ(Import_SplitLine(F::kTsv, TextLine{empty, {}, 1, true, {}}, got), L::kNoWord);
@@ -119,6 +191,44 @@ TEST(ImportSplitLineTest, FieldsOfEachFormat) {
   ASSERT_EQ(Import_SplitLine(F::kTsv, TextLine{Sjis("あい\t愛\t名詞"), {}, 1, true, "あい\t愛\t名詞"}, got), L::kWord);
   EXPECT_EQ(got.pos_utf8, "名詞");
   EXPECT_EQ(got.comment_utf8, "");
+  const std::string atok = Sjis("あい\t愛\t名詞＄"), kotoeri = Sjis("\"あ\",\"a\",\"人名\"");
+  ASSERT_EQ(Import_SplitLine(F::kAtok, TextLine{atok, {}, 1, true, "あい\t愛\t名詞＄"}, got), L::kWord);
+  EXPECT_EQ(got.pos, Sjis("名詞"));
+  EXPECT_EQ(got.pos_utf8, "名詞");
+  ASSERT_EQ(Import_SplitLine(F::kKotoeri, TextLine{kotoeri, {}, 1, true, "\"あ\",\"a\",\"人名\""}, got), L::kWord);
+  EXPECT_EQ(got.pos_utf8, "人名");
+}
+
+TEST(ImportNextCandidateTest, CandidatesOfAnSkkEntry) {
+  using C = SkkCandidate;
+  struct Got {
+    C kind;
+    std::string word, annotation;
+    bool operator==(const Got&) const = default;
+  };
+  struct {
+    std::string candidates;
+    std::vector<Got> got;
+  } cases[] = {
+      {"/a/b/", {{C::kWord, "a", ""}, {C::kWord, "b", ""}}},
+      {"/a;note/b;/", {{C::kWord, "a", "note"}, {C::kWord, "b", ""}}},
+      {"//a//", {{C::kWord, "", ""}, {C::kWord, "a", ""}, {C::kWord, "", ""}}},
+      {"/;only a note/", {{C::kWord, "", "only a note"}}},
+      {"/a", {{C::kWord, "a", ""}}},
+      {"/(concat \"a\\057b\")/(skk-current-date)/", {{C::kLisp, "(concat \"a\\057b\")", ""},
+                                                      {C::kLisp, "(skk-current-date)", ""}}},
+      // Parentheses round text that no function names are a word.
+      {"/(x/()/(1)/(ab", {{C::kWord, "(x", ""}, {C::kWord, "()", ""}, {C::kWord, "(1)", ""}, {C::kWord, "(ab", ""}}},
+      {"/", {}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    std::string_view rest = c.candidates, word, annotation;
+    std::vector<Got> got;
+    for (C kind; (kind = Import_NextCandidate(rest, word, annotation)) != C::kEnd;)
+      got.push_back({kind, std::string(word), std::string(annotation)});
+    EXPECT_EQ(got, c.got) << c.candidates;
+  }
 }
 
 class ExportTest : public ::testing::Test {

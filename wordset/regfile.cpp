@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "host/file.h"
+#include "host/host.h"
 #include "host/memory.h"
+#include "host/utf8.h"
 #include "word/pos.h"
 
 FileField FileField_Of(const TextPart& part) {
@@ -15,11 +17,75 @@ FileField FileField_Of(const TextPart& part) {
   return field;
 }
 
+namespace {
+
+// The bytes of the character of Shift-JIS `text` that begins at `at`.
+std::size_t CharSize(std::string_view text, std::size_t at) {
+  return IsLeadByte(static_cast<std::uint8_t>(text[at])) && at + 1 < text.size() ? 2 : 1;
+}
+
+}  // namespace
+
+LineRecord LineRecord_Of(int line, LineReason reason, const TextPart& field) {
+  LineRecord record{line, reason, FileField_Of(field)};
+  const std::string_view text = field.text;
+  switch (reason) {
+    case LineReason::kKanaLong: record.number = static_cast<long>(Kana_Fold(text).size()); break;
+    case LineReason::kNoShiftJis: {
+      auto lacked = std::find_if(field.unheld.begin(), field.unheld.end(),
+                                 [](const Unheld& u) { return u.kind == Unheld::kNoForm; });
+      if (lacked != field.unheld.end()) record.number = static_cast<long>(lacked->code_point);
+      break;
+    }
+    case LineReason::kLineTooLong: record.number = static_cast<long>(kMaxLineBytes); break;
+    case LineReason::kKanaFirst:
+      if (!text.empty()) record.size = CharSize(text, 0);
+      break;
+    case LineReason::kKanaChar:
+      // Folding goes a character at a time: the first that folds to no
+      // reading's character is the one.
+      for (std::size_t at = 0; at < text.size(); at += CharSize(text, at)) {
+        const std::string_view ch = text.substr(at, CharSize(text, at));
+        if (Kana_Fault(ch) == KanaFault::kBadChar) {
+          record.at = at;
+          record.size = ch.size();
+          break;
+        }
+      }
+      break;
+    default: break;
+  }
+  return record;
+}
+
+std::optional<LineRecord> RegFile_TypedRefusal(std::string_view utf8, TypedField what) {
+  const TextPart typed{utf8, {}, 0};
+  if (!Utf8_IsValid(utf8)) return LineRecord_Of(0, LineReason::kNotUtf8, typed);
+  std::string buffer(utf8.size(), '\0');
+  std::vector<Unheld> unheld;
+  buffer.resize(Utf8_ToSjisForm(utf8, what == TypedField::kReading ? utf8.size() : 0, buffer, unheld));
+  const TextPart part{buffer, unheld, 0};
+  if (part.HasNoForm()) return LineRecord_Of(0, LineReason::kNoShiftJis, part);
+  LineReason why;
+  if (what == TypedField::kReading) {
+    char kana_buffer[kMaxKanaBytes];
+    std::string_view stored;
+    if (!RegFile_StoredKana(part, kana_buffer, stored, why)) return LineRecord_Of(0, why, part);
+  } else if (what == TypedField::kWrittenForm) {
+    UW uw;
+    std::string_view stored;
+    if (Status st = RegFile_StoredWord(uw, part, stored, why); st.kind == Status::kRefused)
+      return LineRecord_Of(0, why, part);
+  }
+  return std::nullopt;
+}
+
 LineReason RegFile_FaultReason(LineFault fault, TextEncoding encoding) {
   if (fault == LineFault::kTooLong) return LineReason::kLineTooLong;
   switch (encoding) {
     case TextEncoding::kShiftJis: return LineReason::kNotShiftJis;
     case TextEncoding::kUtf8: return LineReason::kNotUtf8;
+    case TextEncoding::kEucJp: return LineReason::kNotEucJp;
     case TextEncoding::kUtf16Le:
     case TextEncoding::kUtf16Be: break;
   }
@@ -28,7 +94,7 @@ LineReason RegFile_FaultReason(LineFault fault, TextEncoding encoding) {
 
 bool RegFile_RefusesLine(LineReason reason) {
   return reason == LineReason::kNotUtf8 || reason == LineReason::kNotUtf16 ||
-         reason == LineReason::kNotShiftJis || reason == LineReason::kLineTooLong;
+         reason == LineReason::kNotShiftJis || reason == LineReason::kNotEucJp || reason == LineReason::kLineTooLong;
 }
 
 Status RegFile_New(std::string_view path, std::unique_ptr<RegFile>& reader) {
@@ -61,7 +127,7 @@ int RegFile_SplitLine(std::string_view line, std::string_view& kana, std::string
   return 1;
 }
 
-bool RegFile_StoredKana(const TextPart& kana, std::span<char, kMaxKanaBytes> room, std::string_view& stored,
+bool RegFile_StoredKana(const TextPart& kana, std::span<char, kMaxKanaBytes> buffer, std::string_view& stored,
                         LineReason& why) {
   if (kana.HasNoForm()) {
     why = LineReason::kNoShiftJis;
@@ -69,7 +135,7 @@ bool RegFile_StoredKana(const TextPart& kana, std::span<char, kMaxKanaBytes> roo
   }
   if (Kana_IsStored(kana.text)) {
     stored = kana.text;
-  } else if (const std::optional<std::string_view> folded = Kana_ToStoredIn(kana.text, room)) {
+  } else if (const std::optional<std::string_view> folded = Kana_ToStoredIn(kana.text, buffer)) {
     stored = *folded;
   } else {
     switch (Kana_Fault(kana.text)) {
@@ -101,19 +167,25 @@ Status RegFile_StoredWord(UW& uw, const TextPart& word, std::string_view& stored
 }
 
 Status RegFile_Read(RegFile& reader, UWS& set) {
-  reader.refusals.clear();
-  reader.duplicate.reset();
+  reader.records.clear();
+  reader.duplicates.clear();
   reader.words.clear();
-  FileHandle file(File_Open(reader.filename, kFileRead));
-  if (!file.is_open()) return Status::Failed(Err::kRegFileCannotOpen);
-  TextReader text(file.get(), kWordFileLines);
-  if (!text.Start()) return Status::Failed(Err::kRegFileCannotRead);
+  reader.added = reader.refused = 0;
+  const bool from_input = reader.filename == kStandardInput;
+  FileHandle file(from_input ? -1 : File_Open(reader.filename, kFileRead));
+  if (!from_input && !file.is_open()) return File_Failed(Err::kRegFileCannotOpen);
+  TextReader text = from_input ? TextReader(*Host_Get().input, kWordFileLines) : TextReader(file.get(), kWordFileLines);
+  if (!text.Start()) return File_Failed(Err::kRegFileCannotRead);
   UW uw;
-  char kana_room[kMaxKanaBytes];
+  char kana_buffer[kMaxKanaBytes];
+  auto refuse = [&](const TextLine& piece, LineReason why, std::string_view field) {
+    reader.records.push_back(LineRecord_Of(piece.number, why, piece.Part(field)));
+    ++reader.refused;
+  };
   for (TextLine piece;;) {
     const int r = text.Next(piece);
-    if (r == TextReader::kEnd) return Status::Ok();
-    if (r == TextReader::kReadError) return Status::Failed(Err::kRegFileCannotRead);
+    if (r == TextReader::kEnd) return reader.duplicates.empty() ? Status::Ok() : Status::Refused();
+    if (r == TextReader::kReadError) return File_Failed(Err::kRegFileCannotRead);
     // A character that Shift-JIS cannot hold stops the reading where it
     // stands.
     if (piece.HasNoForm()) return Status::Failed(Err::kRegFileNotShiftJis, piece.number);
@@ -121,41 +193,62 @@ Status RegFile_Read(RegFile& reader, UWS& set) {
     if (!RegFile_SplitLine(piece.text, kana, word, pos)) continue;
     // Bytes that are no text of the file's encoding refuse their line.
     if (piece.fault != LineFault::kNone) {
-      reader.refusals.push_back({piece.number, RegFile_FaultReason(piece.fault, text.Encoding()), {}});
+      refuse(piece, RegFile_FaultReason(piece.fault, text.Encoding()), {});
       continue;
     }
     // A want of memory is no refusal: going on would lose the word, so the
     // reading stops and command f writes nothing.
     std::string_view stored_kana, stored_word;
     LineReason why;
-    if (!RegFile_StoredKana(piece.Part(kana), kana_room, stored_kana, why)) {
-      reader.refusals.push_back({piece.number, why, FileField_Of(piece.Part(kana))});
+    if (!RegFile_StoredKana(piece.Part(kana), kana_buffer, stored_kana, why)) {
+      refuse(piece, why, kana);
       continue;
     }
     if (Status st = RegFile_StoredWord(uw, piece.Part(word), stored_word, why); !st.ok()) {
       if (st.memory()) return st;
-      reader.refusals.push_back({piece.number, why, FileField_Of(piece.Part(word))});
+      refuse(piece, why, word);
       continue;
     }
+    if (!pos.empty() && !Pos_IsName(pos))
+      reader.records.push_back(LineRecord_Of(piece.number, LineReason::kNotPosName, piece.Part(pos)));
     // The built-in position is the set's to work out when it is asked for.
     const UWView entry(stored_kana, stored_word, Pos_FromName(pos), kPositionPending);
     reader.words.push_back({piece.number, std::string(kana), std::string(word), std::string(stored_kana),
                             std::string(stored_word), entry.Code});
     const Status st = UWS_AddItem(set, entry);
-    if (st.kind == Status::kRefused)
-      reader.duplicate = RegFile::Duplicate{piece.number, std::string(kana), std::string(word)};
+    if (st.kind == Status::kRefused) {
+      reader.duplicates.push_back({piece.number, std::string(kana), std::string(word)});
+      if (reader.every_duplicate) continue;
+    }
     if (!st.ok()) return st;
+    ++reader.added;
   }
 }
 
-Status RegFile_Merge(RegFile& reader, UWS& into) {
+Status RegFile_Merge(RegFile& reader, const Status& read, UWS& into) {
+  // A want of memory came before any word was counted on.
+  if (read.memory()) return read;
+  reader.duplicates.clear();
+  reader.added = 0;
   for (const RegFileWord& w : reader.words) {
     const Status st = UWS_AddItem(into, UWView(w.stored_kana, w.stored_word, w.code, kPositionPending));
     if (st.kind == Status::kRefused) {
-      reader.duplicate = RegFile::Duplicate{w.line, w.kana, w.word};
-      std::erase_if(reader.refusals, [&](const LineRecord& r) { return r.line > w.line; });
+      reader.duplicates.push_back({w.line, w.kana, w.word});
+      if (reader.every_duplicate) continue;
+      // The reading would have stopped here: the lines after it (the
+      // records are in the file's order) were never read.
+      const auto after = std::find_if(reader.records.begin(), reader.records.end(),
+                                      [&](const LineRecord& r) { return r.line > w.line; });
+      reader.refused -= static_cast<int>(std::count_if(
+          after, reader.records.end(), [](const LineRecord& r) { return r.reason != LineReason::kNotPosName; }));
+      reader.records.erase(after, reader.records.end());
+      return st;
     }
     if (!st.ok()) return st;
+    ++reader.added;
   }
-  return Status::Ok();
+  // The reading's own failure stands, where no duplicate stopped it first;
+  // a word the file gave twice is among the duplicates already.
+  if (!read.ok() && read.kind != Status::kRefused) return read;
+  return reader.duplicates.empty() ? Status::Ok() : Status::Refused();
 }

@@ -45,12 +45,22 @@ enum class LineReason : std::uint8_t {
   kKanaEmpty,    // a reading left without a character
   kWordLong,     // a written form longer than 16 characters
   kWordEmpty,    // a written form without a character
-  kUnknownPos,   // noted: a part of speech taken as unspecified (the word is taken)
+  kNotUtf8,      // bytes that are no UTF-8: of a word typed on the host's console, or a
+                 // line of a file taken as UTF-8 (the line refused)
+  kUnknownPos,   // noted: a part of speech no converter knows, taken as unspecified (the word is taken)
+  kNotPosName,   // noted: a word file's abbreviation that is none of the 28, taken
+                 // as unspecified (the word is taken)
   kInstruction,  // noted: an entry that is an instruction to a converter, passed over
-  // The whole line is refused (the field is empty):
-  kNotUtf8,       // bytes that are no UTF-8, in a file taken as UTF-8
+  kNoClassPos,   // noted: a part of speech the handheld has no class for, taken as unspecified
+  kDiscardedPos, // noted: a part of speech whose words are not taken, passed over
+  kOkuriAri,     // noted: an SKK entry of a reading with okurigana, passed over (the field: the reading)
+  kLispCandidate,  // noted: an SKK candidate that is a program, passed over
+  // The whole line is refused (the field is empty), for bytes that are no
+  // text of the file's encoding (kNotUtf8 too, in a file taken as UTF-8) or
+  // its length:
   kNotUtf16,      // a lone surrogate or an odd last byte, in a UTF-16 file
   kNotShiftJis,   // a byte that begins no Shift-JIS character, or a lead byte the line end cuts
+  kNotEucJp,      // bytes that are no EUC-JP, in a file read as EUC-JP
   kLineTooLong,   // longer than any line of words (kMaxLineBytes)
 };
 
@@ -64,7 +74,26 @@ struct LineRecord {
   int line;  // of the file, from 1
   LineReason reason;
   FileField field;
+  // What the reason names: the reading's length in bytes once folded
+  // (kKanaLong), the code point that Shift-JIS lacks (kNoShiftJis), the
+  // longest line kept (kLineTooLong); the
+  // character that no reading holds or begins with (kKanaChar, kKanaFirst)
+  // as where it stands in field.text and its bytes there.
+  long number = 0;
+  std::size_t at = 0, size = 0;
 };
+
+// The record of `field`, on `line`, refused or noted for `reason`, with what
+// the reason names.
+LineRecord LineRecord_Of(int line, LineReason reason, const TextPart& field);
+
+// Why a word typed for command a or d on the host's console, `utf8`, has no
+// stored form as `what`: the record of its refusal (line 0), its field the
+// word's Shift-JIS form and what that lacks; none when it has one. A
+// reading without a character is refused, as command a refuses it; an
+// abbreviation needs only a Shift-JIS form.
+enum class TypedField { kReading, kWrittenForm, kAbbreviation };
+std::optional<LineRecord> RegFile_TypedRefusal(std::string_view utf8, TypedField what);
 
 // A word of a word file as RegFile_Read took it.
 struct RegFileWord {
@@ -76,36 +105,44 @@ struct RegFileWord {
 
 struct RegFile {
   std::string filename;
+  // Read on past a word that was registered already, to find every one
+  // (else the reading stops at the first, as the handheld's program did).
+  bool every_duplicate = false;
   // Each line whose reading or written form (or the whole of it) was
-  // refused, in the file's order, with that field.
-  std::vector<LineRecord> refusals;
-  // The words read, in the file's order, the duplicate too.
+  // refused, with that field, and each line whose abbreviation is none of
+  // the 28 (kNotPosName), with that field: in the file's order.
+  std::vector<LineRecord> records;
+  // The words read, in the file's order, those registered already too.
   std::vector<RegFileWord> words;
-  // The word that was registered already, when the reading stopped at it:
-  // its line, reading and written form as the file has them.
+  // The words that were registered already: each one's line, reading and
+  // written form as the file has them, in the file's order.
   struct Duplicate {
     int line;
     std::string kana, word;
   };
-  std::optional<Duplicate> duplicate;
+  std::vector<Duplicate> duplicates;
+  int added = 0;    // words new to the set
+  int refused = 0;  // lines refused
 };
 
-// A new reader into `reader`; a memory status when there is no room for it.
+// A new reader into `reader`; a memory status when memory runs out.
 Status RegFile_New(std::string_view path, std::unique_ptr<RegFile>& reader);
 void RegFile_Delete(std::unique_ptr<RegFile> reader);
 
-// Reads the whole file into `set` and `words`, each refused line recorded:
-// Ok; Refused, with `duplicate`, when a word is in the set already (from
-// the dictionary or from an earlier line), and the reading stops there; or
-// the failure of its catalogue line (RegFile_Read's, or one of memory or of
-// the set's bound), the line in its number where it has one.
+// Reads the whole file into `set` and `words`, each refused or noted line
+// recorded: Ok; Refused, with `duplicates`, when a word is in the set
+// already (from the dictionary or from an earlier line), the reading
+// stopping at the first unless `every_duplicate`; or the failure of its
+// catalogue line (RegFile_Read's, or one of memory or of the set's bound),
+// the line in its number where it has one.
 Status RegFile_Read(RegFile& reader, UWS& set);
-// Adds the words read, in the file's order, to `into`, the dictionary's
-// set, for a file read before the dictionary: Ok; Refused, with
-// `duplicate`, at the first word that `into` holds already (the refusals
-// of the lines after it dropped, as a reading that stopped there has none);
-// or the failure of memory or of the set's bound.
-Status RegFile_Merge(RegFile& reader, UWS& into);
+// For a file read into a set of its own before the dictionary, with
+// `read` the status of that reading: adds the words read, in the file's
+// order, to `into`, the dictionary's set, and answers what RegFile_Read
+// would have answered reading the file into `into`, with `duplicates`,
+// `records` and the counts to match. (A reading that stops at the first
+// duplicate has no records of the lines after it.)
+Status RegFile_Merge(RegFile& reader, const Status& read, UWS& into);
 
 // Splits one piece. 1 for a word line, with its three fields (views into
 // `line`); 0 for a line that is passed over.
@@ -114,9 +151,9 @@ int RegFile_SplitLine(std::string_view line, std::string_view& kana, std::string
 
 // The stored forms of a word line's fields, shared with command i. The
 // reading: true with its stored form in `stored` (the field itself when it
-// is in that form already, else in `room`), or false with the reason in
+// is in that form already, else in `buffer`), or false with the reason in
 // `why`. The written form: Ok with the form in `stored` (valid while `uw`
 // holds it), Refused with the reason in `why`, or a memory status.
-bool RegFile_StoredKana(const TextPart& kana, std::span<char, kMaxKanaBytes> room, std::string_view& stored,
+bool RegFile_StoredKana(const TextPart& kana, std::span<char, kMaxKanaBytes> buffer, std::string_view& stored,
                         LineReason& why);
 Status RegFile_StoredWord(UW& uw, const TextPart& word, std::string_view& stored, LineReason& why);

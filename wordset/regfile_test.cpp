@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -76,10 +79,10 @@ TEST(RegFileStoredKanaTest, AsTheSetterStoresIt) {
                                   std::string(17, 'A')}) {
     auto by_setter = UW_New();
     const bool set = UW_SetKana(*by_setter, text).ok() && !by_setter->Kana->empty();
-    char room[kMaxKanaBytes];
+    char buffer[kMaxKanaBytes];
     std::string_view got = "untouched";
     LineReason why = LineReason::kInstruction;
-    ASSERT_EQ(RegFile_StoredKana(TextPart{text, {}, 0}, room, got, why), set) << text;
+    ASSERT_EQ(RegFile_StoredKana(TextPart{text, {}, 0}, buffer, got, why), set) << text;
     if (!set) {
       EXPECT_NE(why, LineReason::kInstruction) << text;
       continue;
@@ -88,6 +91,45 @@ TEST(RegFileStoredKanaTest, AsTheSetterStoresIt) {
     if (got == text) {
       EXPECT_EQ(got.data(), text.data()) << "copied: " << text;
     }
+  }
+}
+
+// A word typed on the host's console is refused for the reasons a word
+// file's field is, with what the reason names: the length of a reading, the
+// code point Shift-JIS lacks, the character no reading holds or begins with.
+TEST(RegFileTypedRefusalTest, ReasonsAndWhatTheyName) {
+  struct {
+    std::string typed;  // UTF-8
+    TypedField what;
+    std::optional<LineReason> reason;
+    long number = 0;
+    std::string ch = {};  // Shift-JIS
+  } cases[] = {
+      {"やまだ", TypedField::kReading, std::nullopt},
+      {"ゔぁ", TypedField::kReading, std::nullopt},
+      {"山田", TypedField::kWrittenForm, std::nullopt},
+      {"固名字", TypedField::kAbbreviation, std::nullopt},
+      {"んが", TypedField::kReading, LineReason::kKanaFirst, 0, Sjis("ん")},
+      {"あ漢字", TypedField::kReading, LineReason::kKanaChar, 0, Sjis("漢")},
+      {"a-b", TypedField::kReading, LineReason::kKanaChar, 0, "-"},
+      {"あいうえおかきくけこさしすせそたち", TypedField::kReading, LineReason::kKanaLong, 17},
+      {"がぎぐげござじずぜ", TypedField::kReading, LineReason::kKanaLong, 18},  // each voiced kana two bytes
+      {"すし🍣", TypedField::kReading, LineReason::kNoShiftJis, 0x1F363},
+      {"한", TypedField::kWrittenForm, LineReason::kNoShiftJis, 0xD55C},
+      {"한", TypedField::kAbbreviation, LineReason::kNoShiftJis, 0xD55C},
+      {"", TypedField::kReading, LineReason::kKanaEmpty},
+      {"", TypedField::kWrittenForm, LineReason::kWordEmpty},
+      {"一二三四五六七八九十一二三四五六七", TypedField::kWrittenForm, LineReason::kWordLong},
+      {ByteString({0xFF}), TypedField::kReading, LineReason::kNotUtf8},
+      {Sjis("あ"), TypedField::kWrittenForm, LineReason::kNotUtf8},
+  };
+  for (const auto& c : cases) {
+    const std::optional<LineRecord> r = RegFile_TypedRefusal(c.typed, c.what);
+    ASSERT_EQ(r.has_value(), c.reason.has_value()) << c.typed;
+    if (!r) continue;
+    EXPECT_EQ(r->reason, *c.reason) << c.typed;
+    EXPECT_EQ(r->number, c.number) << c.typed;
+    EXPECT_EQ(r->field.text.substr(r->at, r->size), c.ch) << c.typed;
   }
 }
 
@@ -106,10 +148,10 @@ class RegFileReadTest : public ::testing::Test {
   // reading,written,code of each item of the set, in set order.
   std::vector<std::string> Words() const {
     std::vector<std::string> out;
-    for (const UWSItem& item : set_->items) {
+    for (const UWView& uw : UWS_AllWords(*set_)) {
       char code[8];
-      std::snprintf(code, sizeof code, "%04x", item.uw().Code);
-      out.push_back(std::string(item.uw().Kana) + "," + std::string(item.uw().Word) + "," + code);
+      std::snprintf(code, sizeof code, "%04x", uw.Code);
+      out.push_back(std::string(uw.Kana) + "," + std::string(uw.Word) + "," + code);
     }
     return out;
   }
@@ -119,16 +161,24 @@ class RegFileReadTest : public ::testing::Test {
     status_ = RegFile_Read(*reader_, *set_);
     return status_.ok();
   }
-  // Line, reason and field of each refusal.
-  using Refusal = std::tuple<int, LineReason, std::string>;
-  std::vector<Refusal> Refusals() const {
-    std::vector<Refusal> out;
-    for (const LineRecord& r : reader_->refusals) out.emplace_back(r.line, r.reason, r.field.text);
+  // Line, reason and field of each refusal and note.
+  using Record = std::tuple<int, LineReason, std::string>;
+  std::vector<Record> Records() const {
+    std::vector<Record> out;
+    for (const LineRecord& r : reader_->records) out.emplace_back(r.line, r.reason, r.field.text);
     return out;
   }
-  // The failure as its catalogue line says it.
-  std::string Failure() const {
+  // Line, reading and written form of each word registered already.
+  using Duplicate = std::tuple<int, std::string, std::string>;
+  std::vector<Duplicate> Duplicates() const {
+    std::vector<Duplicate> out;
+    for (const RegFile::Duplicate& d : reader_->duplicates) out.emplace_back(d.line, d.kana, d.word);
+    return out;
+  }
+  // The failure as its catalogue line says it on the console of `mode`.
+  std::string Failure(con::Mode mode = con::Mode::kDos) const {
     ConsoleCapture cap;
+    Host_Get().mode = mode;
     Report(status_, path_);
     return cap.err;
   }
@@ -152,9 +202,12 @@ TEST_F(RegFileReadTest, WordsRefusalsAndCodes) {
   EXPECT_EQ(Words(), (std::vector<std::string>{kAi + "," + kLove + ",8002",
                                                kAi + "," + kIndigo + ",0000",
                                                kGakko + "," + kSchool + ",0000"}));
-  EXPECT_EQ(Refusals(), (std::vector<Refusal>{{5, LineReason::kKanaFirst, Sjis("ﾝｱ")},
-                                              {6, LineReason::kWordEmpty, ""}}));
-  EXPECT_FALSE(reader_->duplicate);
+  EXPECT_EQ(Records(), (std::vector<Record>{{5, LineReason::kKanaFirst, Sjis("ﾝｱ")},
+                                            {6, LineReason::kWordEmpty, ""},
+                                            {7, LineReason::kNotPosName, "xyz"}}));
+  EXPECT_EQ(Duplicates(), std::vector<Duplicate>{});
+  EXPECT_EQ(reader_->added, 3);
+  EXPECT_EQ(reader_->refused, 2);
   EXPECT_EQ(cap.out + cap.err, "");  // the reader says nothing
 }
 
@@ -164,11 +217,12 @@ TEST_F(RegFileReadTest, WordsGetTheirReadingsPositions) {
   Write(kAi + "," + kLove + "\r\n" + kGakko + "," + kSchool + "\r\n");
   ASSERT_TRUE(Read());
   ASSERT_EQ(UWS_GetCount(*set_), 2);
-  for (const UWSItem& item : set_->items) EXPECT_EQ(item.uw().Position, Rom_Position(item.uw().Kana));
+  for (const UWView& uw : UWS_AllWords(*set_)) EXPECT_EQ(uw.Position, Rom_Position(uw.Kana));
 }
 
 // A word that is there already, from the dictionary or from a line before,
-// stops the reading at once, with its line and its text as in the file.
+// stops the reading at once, with its line and its text as in the file;
+// read on past it, every one is found.
 TEST_F(RegFileReadTest, DuplicateStopsAtOnceAndIsNamed) {
   const std::string x68(68, 'x');  // makes the line's first piece 79 bytes
   struct Case {
@@ -178,15 +232,17 @@ TEST_F(RegFileReadTest, DuplicateStopsAtOnceAndIsNamed) {
     int line;
     std::string kana;  // as the file has it
     std::size_t words;       // in the set afterwards
+    std::vector<Record> records;
   };
   const Case cases[] = {
       {"repeated in the file", false,
        kAi + "," + kLove + "\n" + kGakko + "," + kSchool + "\n" + kAi + "," + kLove + "\n" + Sjis("ﾔﾏﾀﾞ,山田\n"),
-       3, kAi, 2},
+       3, kAi, 2, {}},
       {"registered, typed in hiragana", true, kGakko + "," + kSchool + "\n" + Sjis("あい,") + kLove + "\n",
-       2, Sjis("あい"), 2},
+       2, Sjis("あい"), 2, {}},
       {"in the second piece of a long line", true,
-       kGakko + "," + kSchool + "," + x68 + kAi + "," + kLove + "\n", 1, kAi, 2},
+       kGakko + "," + kSchool + "," + x68 + kAi + "," + kLove + "\n", 1, kAi, 2,
+       {{1, LineReason::kNotPosName, x68}}},
   };
   for (const Case& c : cases) {
     set_ = UWS_New();
@@ -200,12 +256,29 @@ TEST_F(RegFileReadTest, DuplicateStopsAtOnceAndIsNamed) {
     EXPECT_EQ(status_.kind, Status::kRefused) << c.name;
     // The lines before the duplicate were added; the one after it was not read.
     EXPECT_EQ(Words().size(), c.words) << c.name;
-    EXPECT_EQ(Refusals(), std::vector<Refusal>{}) << c.name;
-    ASSERT_TRUE(reader_->duplicate) << c.name;
-    EXPECT_EQ(reader_->duplicate->line, c.line) << c.name;
-    EXPECT_EQ(reader_->duplicate->kana, c.kana) << c.name;
-    EXPECT_EQ(reader_->duplicate->word, kLove) << c.name;
+    EXPECT_EQ(Records(), c.records) << c.name;
+    EXPECT_EQ(Duplicates(), (std::vector<Duplicate>{{c.line, c.kana, kLove}})) << c.name;
   }
+}
+
+TEST_F(RegFileReadTest, ReadOnPastDuplicatesFindsEveryOne) {
+  auto uw = UW_New();
+  ASSERT_TRUE(UW_SetKana(*uw, kAi) && UW_SetWord(*uw, kLove));
+  ASSERT_TRUE(UWS_AddItem(*set_, *uw));
+  Write(Sjis("あい,") + kLove + "\n" +                        // registered already
+        kGakko + "," + kSchool + "\n" +                       // new
+        Sjis("ﾝｱ,") + kLove + "\n" +                          // refused
+        kGakko + "," + kSchool + "\n" +                       // earlier in the file
+        kAi + "," + kLove + "," + Sjis("無指定") + "\n" +      // the same word as line 1
+        kAi + "," + kIndigo + "\n");                          // new
+  ASSERT_TRUE(RegFile_New(path_, reader_).ok());
+  reader_->every_duplicate = true;
+  status_ = RegFile_Read(*reader_, *set_);
+  EXPECT_EQ(status_.kind, Status::kRefused);
+  EXPECT_EQ(Duplicates(), (std::vector<Duplicate>{{1, Sjis("あい"), kLove}, {4, kGakko, kSchool}, {5, kAi, kLove}}));
+  EXPECT_EQ(Records(), (std::vector<Record>{{3, LineReason::kKanaFirst, Sjis("ﾝｱ")}}));
+  EXPECT_EQ(reader_->added, 2);
+  EXPECT_EQ(reader_->refused, 1);
 }
 
 // A NUL byte ends its piece's text, as it would end a C string; the rest of
@@ -227,21 +300,25 @@ TEST_F(RegFileReadTest, NulEndsOnlyItsPiece) {
     Write(c.file);
     EXPECT_TRUE(Read()) << c.name;
     EXPECT_EQ(Words(), std::vector<std::string>{kGakko + "," + kSchool + ",0000"}) << c.name;
-    EXPECT_EQ(Refusals(), std::vector<Refusal>{}) << c.name << ": no refusal of what follows the NUL";
+    EXPECT_EQ(Records(), std::vector<Record>{}) << c.name << ": no refusal of what follows the NUL";
   }
 }
 
+// The host's console says the system's reason: the file is not there, or
+// is a folder.
 TEST_F(RegFileReadTest, CannotOpen) {
   EXPECT_FALSE(Read());
   EXPECT_EQ(Failure(), Said(msg::kRegFileCannotOpen, {path_}));
-  EXPECT_EQ(Refusals(), std::vector<Refusal>{});
+  EXPECT_EQ(Failure(con::Mode::kUtf8), HostSaid(msg::kRegFileCannotOpen, {path_, std::strerror(ENOENT)}));
+  EXPECT_EQ(Records(), std::vector<Record>{});
 }
 
 TEST_F(RegFileReadTest, CannotRead) {
   std::filesystem::create_directory(path_);
   EXPECT_FALSE(Read());
   EXPECT_EQ(Failure(), Said(msg::kRegFileCannotRead, {path_}));
-  EXPECT_EQ(Refusals(), std::vector<Refusal>{});
+  EXPECT_EQ(Failure(con::Mode::kUtf8), HostSaid(msg::kRegFileCannotRead, {path_, std::strerror(EISDIR)}));
+  EXPECT_EQ(Records(), std::vector<Record>{});
   EXPECT_TRUE(Words().empty());
 }
 
@@ -254,7 +331,8 @@ TEST_F(RegFileReadTest, LongLineIsReadInPieces) {
   EXPECT_TRUE(Read());
   EXPECT_EQ(Words(), (std::vector<std::string>{"ABCDEFGHI," + kSchool + ",8002",
                                                kAi + "," + kLove + ",0000"}));
-  EXPECT_EQ(Refusals(), std::vector<Refusal>{});
+  // The first piece's last field is no abbreviation.
+  EXPECT_EQ(Records(), (std::vector<Record>{{1, LineReason::kNotPosName, std::string(73, 'x')}}));
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ Peak ImportOf(MadeFileSystem& fs) {
   g_peak = g_live;
   const std::size_t before = g_live;
   Status st = Import_Read(*import, *set);
-  return {st, g_peak - before, *import};
+  return {st, g_peak - before, std::move(*import)};
 }
 
 TEST(StreamMemoryTest, AHugeLineIsNotKeptWhole) {

@@ -14,12 +14,17 @@
 
 namespace {
 
+// The key of a word whose reading is at most 16 bytes.
+UWSOrderKey KeyOfWord(const UWView& w) {
+  return {Kana_Key(w.Kana), static_cast<std::uint8_t>(w.Kana.size()), w.Word, w.Code};
+}
+
 // Copies a stored text to `dest` (an empty view may have no bytes at all).
 static_assert(kMaxKanaBytes <= 32 && kMaxWordBytes <= 32);
 void CopyText(char* dest, std::string_view text) { Copy_Short(dest, text.data(), text.size()); }
 
-// Where the set of words that came out of order takes the room of all it
-// may hold.
+// Where the set of words that came out of order reserves memory for all
+// it may hold.
 constexpr std::size_t kManyWords = 1024;
 
 
@@ -27,9 +32,9 @@ constexpr std::size_t kManyWords = 1024;
 // The set is sorted by reading first, so these items form one run that
 // begins at the first item not below the one-character reading `c`.
 template <typename Fn>
-void ForEachInBucket(const UWS& set, char c, Fn fn) {
-  const UWSKey probe = UWS_KeyOf(UWView(std::string_view(&c, 1), {}, 0, 0));
-  for (auto it = set.items.lower_bound(probe); it != set.items.end(); ++it) {
+void ForEachInBucket(const UWSStoredItems& items, char c, Fn fn) {
+  const UWSOrderKey probe = KeyOfWord(UWView(std::string_view(&c, 1), {}, 0, 0));
+  for (auto it = items.lower_bound(probe); it != items.end(); ++it) {
     UWView uw = it->uw();
     if (!UW_KanaStartsWith(uw, c)) break;
     if (it->enable) fn(uw);
@@ -39,16 +44,12 @@ void ForEachInBucket(const UWS& set, char c, Fn fn) {
 }  // namespace
 
 void TextStore::Grow(std::size_t n) {
-  const std::size_t size = std::max(piece_, n);
-  auto piece = std::make_unique_for_overwrite<char[]>(size);
-  pieces_.push_back(std::move(piece));  // a throw leaves the piece to free itself
-  next_ = pieces_.back().get();
+  const std::size_t size = std::max(chunk_size_, n);
+  auto chunk = std::make_unique_for_overwrite<char[]>(size);
+  chunks_.push_back(std::move(chunk));  // a throw leaves the chunk to free itself
+  next_ = chunks_.back().get();
   left_ = size;
-  piece_ = 2 * size;
-}
-
-UWSKey UWS_KeyOf(const UWView& w) {
-  return {Kana_Key(w.Kana), static_cast<std::uint8_t>(w.Kana.size()), w.Word, w.Code};
+  chunk_size_ = 2 * size;
 }
 
 std::unique_ptr<UWS> UWS_New() { return Mem_New<UWS>(); }
@@ -58,7 +59,7 @@ namespace {
 // The hash of a key: its reading's two numbers, and the written form's
 // first and last eight bytes (a written form has at least two) with its
 // length. Words that share all these only cost a comparison more.
-std::uint64_t HashOf(const UWSKey& key) {
+std::uint64_t HashOf(const UWSOrderKey& key) {
   std::uint64_t first = 0, last = 0;
   const std::size_t n = key.word.size();
   if (n >= 8) {
@@ -84,48 +85,48 @@ std::uint32_t Slot(std::uint64_t hash, std::size_t index) {
 
 }  // namespace
 
-UWSItems::const_iterator UWSItems::At(const UWSItem* r, const UWSItem* m) const {
+UWSStoredItems::const_iterator UWSStoredItems::At(const UWSStoredItem* r, const UWSStoredItem* m) const {
   return const_iterator(r, run_.data() + run_.size(), m, more_.data() + more_.size());
 }
 
-UWSItems::const_iterator UWSItems::begin() const {
+UWSStoredItems::const_iterator UWSStoredItems::begin() const {
   Sort();
   return At(run_.data(), more_.data());
 }
 
-UWSItems::const_iterator UWSItems::end() const {
+UWSStoredItems::const_iterator UWSStoredItems::end() const {
   return At(run_.data() + run_.size(), more_.data() + more_.size());
 }
 
-UWSItems::const_iterator UWSItems::lower_bound(const UWSKey& key) const {
+UWSStoredItems::const_iterator UWSStoredItems::lower_bound(const UWSOrderKey& key) const {
   Sort();
-  return At(std::lower_bound(run_.data(), run_.data() + run_.size(), key, UWSLess()),
-            std::lower_bound(more_.data(), more_.data() + more_.size(), key, UWSLess()));
+  return At(std::lower_bound(run_.data(), run_.data() + run_.size(), key, UWSOrder()),
+            std::lower_bound(more_.data(), more_.data() + more_.size(), key, UWSOrder()));
 }
 
-const UWSItem* UWSItems::FindInRun(const UWSKey& key) const {
-  const UWSItem* r = std::lower_bound(run_.data(), run_.data() + run_.size(), key, UWSLess());
-  return r != run_.data() + run_.size() && UWSLess::Compare(*r, key) == 0 ? r : nullptr;
+const UWSStoredItem* UWSStoredItems::FindInRun(const UWSOrderKey& key) const {
+  const UWSStoredItem* r = std::lower_bound(run_.data(), run_.data() + run_.size(), key, UWSOrder());
+  return r != run_.data() + run_.size() && UWSOrder::Compare(*r, key) == 0 ? r : nullptr;
 }
 
-const UWSItem* UWSItems::FindInMore(const UWSKey& key, std::uint64_t h) const {
+const UWSStoredItem* UWSStoredItems::FindInMore(const UWSOrderKey& key, std::uint64_t h) const {
   if (more_.empty()) return nullptr;
   if (sorted_) {
-    const UWSItem* m = std::lower_bound(more_.data(), more_.data() + more_.size(), key, UWSLess());
-    return m != more_.data() + more_.size() && UWSLess::Compare(*m, key) == 0 ? m : nullptr;
+    const UWSStoredItem* m = std::lower_bound(more_.data(), more_.data() + more_.size(), key, UWSOrder());
+    return m != more_.data() + more_.size() && UWSOrder::Compare(*m, key) == 0 ? m : nullptr;
   }
   if (!hashed_) Rehash();
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t at = h & mask; slots_[at] != 0; at = (at + 1) & mask) {
     if (((slots_[at] ^ Slot(h, 0)) & ~kIndexMask) != 0) continue;  // another hash: another word
-    const UWSItem& item = more_[(slots_[at] & kIndexMask) - 1];
-    if (UWSLess::Compare(item, key) == 0) return &item;
+    const UWSStoredItem& item = more_[(slots_[at] & kIndexMask) - 1];
+    if (UWSOrder::Compare(item, key) == 0) return &item;
   }
   return nullptr;
 }
 
-const UWSItem* UWSItems::find(const UWSKey& key) const {
-  const UWSItem* r = FindInRun(key);
+const UWSStoredItem* UWSStoredItems::find(const UWSOrderKey& key) const {
+  const UWSStoredItem* r = FindInRun(key);
   return r ? r : FindInMore(key, HashOf(key));
 }
 
@@ -134,8 +135,8 @@ namespace {
 // Puts the items of [begin, end) in order of their reading's byte `k`, in
 // place (each item swapped into its part); answers where each part begins,
 // and in [256] the end.
-std::array<std::size_t, 257> PartitionByByte(UWSItem* items, std::size_t begin, std::size_t end, std::size_t k) {
-  auto byte = [k](const UWSItem& item) { return static_cast<std::uint8_t>(item.kana[k]); };
+std::array<std::size_t, 257> PartitionByByte(UWSStoredItem* items, std::size_t begin, std::size_t end, std::size_t k) {
+  auto byte = [k](const UWSStoredItem& item) { return static_cast<std::uint8_t>(item.kana[k]); };
   std::array<std::size_t, 257> start{};
   for (std::size_t i = begin; i < end; ++i) ++start[byte(items[i]) + 1];
   start[0] = begin;
@@ -144,7 +145,7 @@ std::array<std::size_t, 257> PartitionByByte(UWSItem* items, std::size_t begin, 
   std::copy_n(start.begin(), next.size(), next.begin());
   for (std::size_t b = 0; b < 256; ++b) {
     while (next[b] < start[b + 1]) {
-      UWSItem& item = items[next[b]];
+      UWSStoredItem& item = items[next[b]];
       if (byte(item) == b)
         ++next[b];
       else
@@ -156,17 +157,17 @@ std::array<std::size_t, 257> PartitionByByte(UWSItem* items, std::size_t begin, 
 
 }  // namespace
 
-void UWSItems::Sort() const {
+void UWSStoredItems::Sort() const {
   if (sorted_) return;
   // By the first byte of the reading, then, within a large part, by the
   // second, then each part on its own: fewer comparisons than one sort of
   // the whole. The order of the bytes is that of the readings' keys (the
   // zeros after a reading belong to its key).
-  static_assert(sizeof(UWSItem::kana) >= 2);
+  static_assert(sizeof(UWSStoredItem::kana) >= 2);
   constexpr std::size_t kLargePart = 64;
-  UWSItem* items = more_.data();
+  UWSStoredItem* items = more_.data();
   auto sort = [&](std::size_t from, std::size_t to) {
-    std::sort(items + from, items + to, UWSLess());
+    std::sort(items + from, items + to, UWSOrder());
   };
   const std::array<std::size_t, 257> first = PartitionByByte(items, 0, more_.size(), 0);
   for (std::size_t b = 0; b < 256; ++b) {
@@ -181,16 +182,16 @@ void UWSItems::Sort() const {
   hashed_ = false;
 }
 
-void UWSItems::Rehash() const {
-  // Twice the room the words need, at most half full until the next; for
-  // many words (a word file's), as for their items, the room of the most
-  // there can be at once, so that no rehashing follows.
+void UWSStoredItems::Rehash() const {
+  // Twice as many slots as the words need, at most half full until the
+  // next; for many words (a word file's), as for their items, slots for the
+  // most there can be at once, so that no rehashing follows.
   const std::size_t words = more_.size() >= kManyWords ? std::size_t{kMaxWords} : 2 * more_.size();
   std::size_t size = 1024;
   while (size < 2 * (words + 1)) size *= 2;
   std::vector<std::uint32_t> slots(size, 0);
   for (std::size_t i = 0; i < more_.size(); ++i) {
-    const std::uint64_t h = HashOf(UWSLess::KeyOf(more_[i]));
+    const std::uint64_t h = HashOf(UWSOrder::KeyOf(more_[i]));
     std::size_t at = h & (size - 1);
     while (slots[at] != 0) at = (at + 1) & (size - 1);
     slots[at] = Slot(h, i);
@@ -199,24 +200,24 @@ void UWSItems::Rehash() const {
   hashed_ = true;
 }
 
-UWSItems::Place UWSItems::LookFurther(const UWSKey& key) const {
-  Place place{false, run_.empty() || UWSLess::Compare(run_.back(), key) < 0, 0};
+UWSStoredItems::Place UWSStoredItems::LookFurther(const UWSOrderKey& key) const {
+  Place place{false, run_.empty() || UWSOrder::Compare(run_.back(), key) < 0, 0};
   place.hash = HashOf(key);
   // Above the whole run, the key is none of the run's.
   place.held = (!place.to_run && FindInRun(key)) || FindInMore(key, place.hash);
   return place;
 }
 
-void UWSItems::AddToMore(const UWSItem& item, const Place& place) {
+void UWSStoredItems::AddToMore(const UWSStoredItem& item, const Place& place) {
   const bool was_sorted = sorted_;
-  // Many words (a word file's) get the room of the most there can be at
+  // Many words (a word file's) get memory for the most there can be at
   // once: memory not yet used costs no page, while growing step by step
   // would write every item again into new pages at each step.
   if (more_.size() == kManyWords) more_.reserve(kMaxWords);
   more_.push_back(item);
   // In order still while each comes above the one before: found then by
   // bisection, the hash left to be built when it is needed.
-  sorted_ = was_sorted && (more_.size() == 1 || UWSLess()(more_[more_.size() - 2], item));
+  sorted_ = was_sorted && (more_.size() == 1 || UWSOrder()(more_[more_.size() - 2], item));
   if (sorted_) {
     hashed_ = false;
     return;
@@ -240,19 +241,19 @@ void UWSItems::AddToMore(const UWSItem& item, const Place& place) {
 Status UWS_AddItem(UWS& set, const UWView& w) {
   // Only stored texts fit; the program never hands over any other.
   if (w.Kana.size() > kMaxKanaBytes || w.Word.size() > kMaxWordBytes) return Status::Refused();
-  UWSItems& items = set.items;
-  UWSItem item{{}, nullptr, static_cast<std::uint8_t>(w.Kana.size()), static_cast<std::uint8_t>(w.Word.size()),
-               w.Code, w.Position};
+  UWSStoredItems& items = set.items_;
+  UWSStoredItem item{{}, nullptr, static_cast<std::uint8_t>(w.Kana.size()), static_cast<std::uint8_t>(w.Word.size()),
+                     w.Code, w.Position};
   CopyText(item.kana, w.Kana);
   // The key from the reading as the item holds it, zeros after it: the
-  // same as UWS_KeyOf(w), in fewer steps.
-  const UWSKey key{Kana_Key(std::string_view(item.kana, sizeof item.kana)), item.kana_size, w.Word, w.Code};
-  const UWSItems::Place place = items.Look(key);
+  // same as KeyOfWord(w), in fewer steps.
+  const UWSOrderKey key{Kana_Key(std::string_view(item.kana, sizeof item.kana)), item.kana_size, w.Word, w.Code};
+  const UWSStoredItems::Place place = items.Look(key);
   if (place.held) return Status::Refused();
   int count = UWS_GetCount(set);
   if (count >= kMaxWords) return Status::Failed(Err::kTooManyWords);
   try {
-    char* word = set.storage.Take(w.Word.size());
+    char* word = set.storage_.Allocate(w.Word.size());
     CopyText(word, w.Word);
     item.word = word;
     items.Add(item, place);
@@ -264,7 +265,7 @@ Status UWS_AddItem(UWS& set, const UWView& w) {
 
 int UWS_DisableItem(UWS& set, const UWView& w) {
   if (w.Kana.size() > kMaxKanaBytes) return 0;
-  UWSItem* item = set.items.find(UWS_KeyOf(w));
+  UWSStoredItem* item = set.items_.find(KeyOfWord(w));
   if (!item || !item->enable) return 0;
   item->enable = 0;
   return 1;
@@ -275,7 +276,7 @@ std::vector<std::uint16_t> UWS_CodesOf(const UWS& set, const UWView& w) {
   // the reading and written form of `w` begin at code 0.
   std::vector<std::uint16_t> codes;
   if (w.Kana.size() > kMaxKanaBytes) return codes;
-  for (auto it = set.items.lower_bound(UWS_KeyOf(UWView(w.Kana, w.Word, 0, 0))); it != set.items.end(); ++it) {
+  for (auto it = set.items_.lower_bound(KeyOfWord(UWView(w.Kana, w.Word, 0, 0))); it != set.items_.end(); ++it) {
     const UWView item = it->texts();
     if (item.Kana != w.Kana || item.Word != w.Word) break;
     if (it->enable) codes.push_back(item.Code);
@@ -286,18 +287,18 @@ std::vector<std::uint16_t> UWS_CodesOf(const UWS& set, const UWView& w) {
 void UWS_PlaceAll(const UWS& set) {
   const RomTable* table = nullptr;  // the marker is looked for only when a word needs it
   std::size_t cursor = 0;
-  for (const UWSItem& item : set.items) {
+  for (const UWSStoredItem& item : set.items_) {
     if (item.position != kPositionPending) continue;
     if (!table) table = &Rom_Table();
     item.position = Rom_PositionFrom(*table, {item.kana, item.kana_size}, cursor);
   }
 }
 
-int UWS_GetCount(const UWS& set) { return static_cast<int>(set.items.size()); }
+int UWS_GetCount(const UWS& set) { return static_cast<int>(set.items_.size()); }
 
 Status UWS_Reserve(UWS& set, std::size_t words) {
   try {
-    set.items.ReserveRun(std::min<std::size_t>(words, kMaxWords));
+    set.items_.ReserveRun(std::min<std::size_t>(words, kMaxWords));
   } catch (const std::bad_alloc&) {
     return Status::Memory(Err::kNoMemorySetItem, UWS_GetCount(set));
   }
@@ -308,7 +309,7 @@ std::uint16_t UWS_EncodeBucket(const UWS& set, std::span<std::uint8_t> dest, cha
                                std::string_view& prev) {
   std::size_t total = 0;
   bool fits = true;
-  ForEachInBucket(set, c, [&](const UWView& uw) {
+  ForEachInBucket(set.items_, c, [&](const UWView& uw) {
     std::size_t size = UW_PackedSize(uw, prev);
     fits = fits && size <= dest.size() - total;
     if (!fits) return;  // the bucket outgrew `dest`: the caller sees the short count
@@ -328,7 +329,7 @@ void UWS_BucketSizes(const UWS& set, std::string_view chars, std::span<std::size
   for (std::size_t k = 0; k < n; ++k) bucket_of[static_cast<std::uint8_t>(chars[k])] = static_cast<std::uint8_t>(k);
   std::fill(sizes.begin(), sizes.end(), 0);
   std::array<std::string_view, 256> prev{};
-  for (const UWSItem& item : set.items) {
+  for (const UWSStoredItem& item : set.items_) {
     const std::uint8_t k = bucket_of[static_cast<std::uint8_t>(item.kana[0])];
     if (k == kNone || !item.enable || item.kana_size == 0) continue;
     const UWView uw = item.texts();

@@ -28,8 +28,8 @@ UW Word(std::string_view kana, std::string_view word, std::uint16_t code = 0) {
 
 std::vector<std::string> Readings(const UWS& set) {
   std::vector<std::string> out;
-  for (const UWSItem& item : set.items)
-    out.push_back(std::string(item.uw().Kana) + "/" + std::to_string(item.uw().Code));
+  for (const UWView& uw : UWS_AllWords(set))
+    out.push_back(std::string(uw.Kana) + "/" + std::to_string(uw.Code));
   return out;
 }
 
@@ -60,7 +60,7 @@ TEST(UWSTest, KeepsCopiesOfItsOwn) {
   // The word given goes on to be filled again, as a reader's record does.
   ASSERT_EQ(UW_SetKana(w, Sjis("ｱ")), 1);
   ASSERT_EQ(UW_SetWord(w, Sjis("愛")), 1);
-  const UWView kept = set->items.begin()->uw();
+  const UWView kept = *UWS_AllWords(*set).begin();
   EXPECT_EQ(kept.Kana, Sjis("ﾔﾏﾀﾞ"));
   EXPECT_EQ(kept.Word, Sjis("山田"));
   EXPECT_EQ(kept.Code, 0x8008);
@@ -99,15 +99,15 @@ TEST(UWSTest, AgreesWithAnOrderedSetOfTheSameWords) {
       if (pass == 2 && i % 500 == 0) {
         // Walked in between: what came so far is in order, and more comes after.
         std::vector<Key> walked;
-        for (const UWSItem& item : set->items)
-          walked.emplace_back(item.uw().Kana, item.uw().Word, item.uw().Code);
+        for (const UWView& uw : UWS_AllWords(*set))
+          walked.emplace_back(uw.Kana, uw.Word, uw.Code);
         EXPECT_EQ(walked, std::vector<Key>(model.begin(), model.end())) << i;
       }
       const UW& probe = words[static_cast<std::size_t>(pick(0, static_cast<int>(i)))];
-      EXPECT_TRUE(set->items.contains(UWS_KeyOf(probe))) << i;
+      EXPECT_TRUE(Holds(*set, probe)) << i;
     }
     std::vector<Key> walked;
-    for (const UWSItem& item : set->items) walked.emplace_back(item.uw().Kana, item.uw().Word, item.uw().Code);
+    for (const UWView& uw : UWS_AllWords(*set)) walked.emplace_back(uw.Kana, uw.Word, uw.Code);
     EXPECT_EQ(walked, std::vector<Key>(model.begin(), model.end())) << pass;
     EXPECT_EQ(UWS_GetCount(*set), static_cast<int>(model.size()));
   }
@@ -123,7 +123,8 @@ TEST(UWSTest, DisablingKeepsCountAndSkipsUnknownWords) {
   EXPECT_EQ(UWS_DisableItem(*set, Word(a, love, 0x8002)), 0) << "disabled already";
   EXPECT_EQ(UWS_GetCount(*set), 2);
   std::vector<int> flags;
-  for (const UWSItem& item : set->items) flags.push_back(item.enable);
+  const UWSWords words = UWS_AllWords(*set);
+  for (auto it = words.begin(); it != words.end(); ++it) flags.push_back(it.enabled());
   EXPECT_EQ(flags, (std::vector<int>{1, 0}));
 }
 
@@ -191,8 +192,7 @@ TEST(UWSTest, PlaceAllGivesPendingWordsTheirPositions) {
     ASSERT_TRUE(UWS_AddItem(*set, UWView(r, Sjis("愛"), 0, kPositionPending)).ok()) << r;
   ASSERT_TRUE(UWS_AddItem(*set, UWView(Sjis("ｱｲ"), Sjis("藍"), 0, 1234)).ok());
   UWS_PlaceAll(*set);
-  for (const UWSItem& item : set->items) {
-    const UWView w = item.texts();
+  for (const UWView& w : UWS_WordTexts(*set)) {
     EXPECT_EQ(w.Position, w.Word == Sjis("藍") ? 1234 : Rom_Position(w.Kana)) << w.Kana;
   }
 }

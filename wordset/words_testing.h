@@ -26,6 +26,13 @@ inline void Add(UWS& set, const std::string& kana, const std::string& word, std:
   ASSERT_EQ(UWS_AddItem(set, *MakeWord(kana, word, code)), 1) << kana;
 }
 
+// Whether the set holds a word equal to `w`, enabled.
+inline bool Holds(const UWS& set, const UWView& w) {
+  for (std::uint16_t code : UWS_CodesOf(set, w))
+    if (code == w.Code) return true;
+  return false;
+}
+
 // The Shift-JIS byte of one half-width character: SjisByte("ｶ") is 0xB6.
 inline char SjisByte(std::string_view utf8) {
   const std::string sjis = Sjis(utf8);
@@ -38,9 +45,8 @@ inline char SjisByte(std::string_view utf8) {
 // checked against.
 inline std::size_t UWS_BucketSize(const UWS& set, char c, std::string_view prev) {
   std::size_t total = 0;
-  for (const UWSItem& item : set.items) {
-    const UWView uw = item.uw();
-    if (!item.enable || !UW_KanaStartsWith(uw, c)) continue;
+  for (const UWView& uw : UWS_Words(set)) {
+    if (!UW_KanaStartsWith(uw, c)) continue;
     total += UW_PackedSize(uw, prev);
     prev = uw.Kana;
   }

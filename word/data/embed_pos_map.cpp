@@ -5,20 +5,23 @@
 // from the message catalogue (its kPosXXXX lines), so the map can name no
 // abbreviation the program does not have. Fails the build, naming the
 // line, on a malformed row, an unknown abbreviation, a row out of the
-// catalogue's order or missing, a name given twice, or an empty field.
+// catalogue's order or missing, a name given twice, an empty field, or a
+// name that an import never compares as it stands (PosMap_Normalized would
+// fold it, or it is longer than the longest name an import looks up).
 //
 //   embed_pos_map pos_map.txt messages.txt OUTPUT
-#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "word/pos_map.h"  // PosMap_Hash
+#include "word/pos_map.h"  // PosMap_Hash, PosMap_Normalized
 
 namespace {
 
@@ -105,7 +108,8 @@ int main(int argc, char** argv) {
   std::vector<Row> rows;
   std::map<std::string, unsigned> names;  // import name -> code, as resolved
   std::map<std::string, unsigned> name_rows;  // given on name rows: applied last, so they override
-  std::vector<std::string> skips;
+  // Import names of the kinds without a code, each with its initializer.
+  std::vector<std::pair<std::string, std::string>> skips, no_classes, discards;
   std::vector<std::pair<std::string, std::string>> formats;  // word, signature
   std::string line;
   for (int lineno = 1; std::getline(in, line); ++lineno) {
@@ -119,6 +123,14 @@ int main(int argc, char** argv) {
         for (unsigned char c : s)
           if (c < 0x20 || c == 0x7F) Fail(file, lineno, "a control byte");
       }
+    };
+    // An import name, as an import compares it.
+    auto name = [&](const std::string& text) {
+      std::array<char, kPosNameMax> buffer;
+      const std::optional<std::string_view> normal = PosMap_Normalized(text, buffer);
+      if (!normal) Fail(file, lineno, "a name longer than " + std::to_string(kPosNameMax) + " bytes: " + text);
+      if (*normal != text) Fail(file, lineno, "a name that an import compares as " + std::string(*normal) + ": " + text);
+      return text;
     };
     auto code = [&](const std::string& abbreviation) {
       auto it = code_of.find(abbreviation);
@@ -135,15 +147,17 @@ int main(int argc, char** argv) {
       if (rows.size() == catalogue.size()) Fail(file, lineno, "more rows than abbreviations");
       if (f[1] != catalogue[rows.size()].first)
         Fail(file, lineno, "row " + std::to_string(rows.size() + 1) + " must be " + catalogue[rows.size()].first);
-      rows.push_back({code(f[1]), f[1], f[2], f[3]});
+      rows.push_back({code(f[1]), f[1], name(f[2]), name(f[3])});
       names.emplace(f[2], rows.back().code);  // the first row that has a name keeps it
       names.emplace(f[3], rows.back().code);
     } else if (f[0] == "name") {
       want(3);
-      if (!name_rows.emplace(f[1], code(f[2])).second) Fail(file, lineno, "name given twice: " + f[1]);
-    } else if (f[0] == "skip") {
+      if (!name_rows.emplace(name(f[1]), code(f[2])).second) Fail(file, lineno, "name given twice: " + f[1]);
+    } else if (f[0] == "skip" || f[0] == "noclass" || f[0] == "discard") {
       want(2);
-      skips.push_back(f[1]);
+      auto& list = f[0] == "skip" ? skips : f[0] == "noclass" ? no_classes : discards;
+      const char* kind = f[0] == "skip" ? "kInstruction" : f[0] == "noclass" ? "kNoClass" : "kDiscarded";
+      list.emplace_back(name(f[1]), std::string("{PosImport::") + kind + ", 0}");
     } else {
       Fail(file, lineno, "unknown kind of line: " + f[0]);
     }
@@ -151,9 +165,10 @@ int main(int argc, char** argv) {
   if (rows.size() != catalogue.size()) Fail(file, 0, "not every abbreviation has a row");
   if (formats.size() != 2) Fail(file, 0, "two format lines are needed");
   for (const auto& [name, c] : name_rows) names[name] = c;
-  for (const std::string& s : skips)
-    if (names.count(s) || std::count(skips.begin(), skips.end(), s) > 1)
-      Fail(file, 0, "skipped name also given elsewhere: " + s);
+  std::map<std::string, int> uncoded;  // the names of skip, noclass and discard lines
+  for (const auto* list : {&skips, &no_classes, &discards})
+    for (const auto& [s, found] : *list)
+      if (names.count(s) || ++uncoded[s] > 1) Fail(file, 0, "name also given elsewhere: " + s);
 
   std::ostringstream out;
   out << "// Generated from " << file << " by embed_pos_map; do not edit.\n"
@@ -175,15 +190,21 @@ int main(int argc, char** argv) {
     std::snprintf(hex, sizeof hex, "0x%04X", c);
     out << "    {" << Literal(name) << ", " << hex << "},\n";
   }
-  out << "};\nconstexpr std::string_view kSkips[] = {\n";
-  for (const std::string& s : skips) out << "    " << Literal(s) << ",\n";
+  auto views = [&](const char* array, const std::vector<std::pair<std::string, std::string>>& list) {
+    out << "constexpr std::array<std::string_view, " << list.size() << "> " << array << " = {{\n";
+    for (const auto& [s, found] : list) out << "    " << Literal(s) << ",\n";
+    out << "}};\n";
+  };
   out << "};\n";
+  views("kSkips", skips);
+  views("kNoClasses", no_classes);
+  views("kDiscards", discards);
   std::vector<std::pair<std::string, std::string>> named, abbreviated;
   for (const auto& [name, c] : names) {
     std::snprintf(hex, sizeof hex, "0x%04X", c);
     named.emplace_back(name, std::string("{PosImport::kMapped, ") + hex + "}");
   }
-  for (const std::string& s : skips) named.emplace_back(s, "{PosImport::kInstruction, 0}");
+  for (const auto* list : {&skips, &no_classes, &discards}) named.insert(named.end(), list->begin(), list->end());
   for (const Row& r : rows) {
     std::snprintf(hex, sizeof hex, "0x%04X", r.code);
     abbreviated.emplace_back(r.abbreviation, std::string("{PosImport::kMapped, ") + hex + "}");
@@ -192,6 +213,8 @@ int main(int argc, char** argv) {
       << Slots("kNameSlots", named) << Slots("kAbbreviationSlots", abbreviated) << "}  // namespace\n\n"
       << "const std::span<const PosMapName> PosMapNames = kNames;\n"
       << "const std::span<const std::string_view> PosMapSkips = kSkips;\n"
+      << "const std::span<const std::string_view> PosMapNoClasses = kNoClasses;\n"
+      << "const std::span<const std::string_view> PosMapDiscards = kDiscards;\n"
       << "const std::span<const PosMapSlot> PosMapNameSlots = kNameSlots;\n"
       << "const std::span<const PosMapSlot> PosMapAbbreviationSlots = kAbbreviationSlots;\n";
   std::ofstream o(argv[3], std::ios::binary);

@@ -33,6 +33,16 @@ refused name_to_unknown 's/^name\t人名\t固名前/name\t人名\t固名字/'
 refused skip_also_mapped 's/^skip\t抑制単語/skip\t名詞/'
 refused locale_colon 's/^name\t人名/name\t人名:ja/'
 refused unknown_kind 's/^name\t人名/alias\t人名/'
+refused name_half_width 's/^name\t形容詞ガル/name\t形容詞ｶﾞﾙ/'
+refused name_full_width_digit 's/^noclass\t丁寧1接頭語/noclass\t丁寧１接頭語/'
+refused name_with_space 's/^discard\tナ変動詞/discard\t ナ変動詞/'
+refused name_too_long '$a\
+noclass\tあいうえおかきくけこさしすせそたちつてと'
+refused row_name_folds 's/^row\t基接続\t接続詞/row\t基接続\t接続詞\xef\xbc\x91/'
+refused noclass_also_mapped 's/^noclass\t数$/noclass\t名詞/'
+refused discard_also_noclass 's/^discard\tナ変動詞/discard\t数/'
+refused discard_twice '$a\
+discard\tナ変動詞'
 refused format_missing '/^format\tmsime/d'
 refused format_after_rows '/^format\tmozc/d;$a\
 format\tmozc'

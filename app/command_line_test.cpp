@@ -1,0 +1,281 @@
+// The command line as a user types it, run against the built program on
+// both consoles: options and commands the program does not know, - for
+// standard input, the missing dictionary, the answer of c, and what a
+// closed pipe does. The handheld's Shift-JIS console (LC_ALL=C) keeps the
+// DOS program's bytes; the host's UTF-8 console (LC_ALL=C.UTF-8) says more.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/program_runner.h"
+#include "app/program_testing.h"
+#include "host/messages.h"
+#include "host/messages_testing.h"
+#include "host/sjis_testing.h"
+
+namespace {
+
+using namespace program_runner;
+
+const std::map<std::string, std::string> kHost = {{"LC_ALL", "C.UTF-8"}};
+
+class CommandLineTest : public ProgramTest {
+ protected:
+  Outcome RunHost(std::vector<std::string> args, std::string in = "") { return Run(std::move(args), in, kHost); }
+  std::string Put(const std::string& name, const std::string& bytes) {
+    WriteBytes(dir_ + "/" + name, bytes);
+    return name;
+  }
+};
+
+std::string HandheldUsage() {
+  return Said(msg::kUsage, {"marunote", "marunote", "marunote", "marunote", "marunote", "marunote", "marunote"});
+}
+
+std::string HostUsage() {
+  return HostSaid(msg::kUsage, {"marunote", "marunote", "marunote", "marunote", "marunote", "marunote", "marunote",
+                                "marunote", "marunote", "marunote"}) +
+         HostSaid(msg::kUsageHint, {"marunote"});
+}
+
+// An option that names nothing the program knows: the handheld's commands
+// pass over it (with a warning on the host's console), i and e refuse to run.
+TEST_F(CommandLineTest, UnknownOptions) {
+  Make({{Sjis("ﾔﾏﾀﾞ"), Sjis("山田"), Sjis("固苗字")}});
+  const std::string before = ReadBytes(dic_);
+  const std::string listed = Listed();
+  auto ignored = [](std::string lead, std::string option) { return HostSaid(msg::kOptionIgnored, {lead, option}); };
+  struct Case {
+    std::vector<std::string> args, known;  // the command, and the same without what is ignored
+    std::string host_err;  // what the host's console says; the handheld's says nothing
+  } cases[] = {
+      {{"l", "-x", "-q"}, {"l", "-x"}, ignored("-", "q")},
+      {{"l", "-x", "-xl", "-z"}, {"l", "-x", "-xl"}, ignored("-", "z")},
+      {{"l", "/x", "/q", "--quiet"}, {"l", "/x"}, ignored("/", "q") + ignored("-", "-quiet")},
+      {{"l", "-x", "-X", "-help"}, {"l", "-x"}, ignored("-", "X") + ignored("-", "help")},
+      {{"l", "-x:1", "-n", "-u:1"}, {"l", "-x", "-xl", "-u"}, ""},  // names the program knows, if not of l
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args, known = c.known;
+    args.push_back(O());
+    known.push_back(O());
+    Outcome handheld = Run(args);
+    EXPECT_EQ(handheld.status, 0) << c.args.back();
+    EXPECT_EQ(handheld.err, "") << c.args.back();
+    EXPECT_EQ(handheld.out, Run(known).out) << c.args.back();
+    Outcome host = RunHost(args);
+    EXPECT_EQ(host.status, 0) << c.args.back();
+    EXPECT_EQ(host.err, c.host_err) << c.args.back();
+    EXPECT_EQ(host.out, RunHost(known).out) << c.args.back();
+  }
+  // The host's text of the warning, as a user reads it.
+  EXPECT_EQ(RunHost({"l", "-x", O(), "-q"}).err, "marunote: warning: ignoring unknown option -q\n");
+  const std::string words = Put("words.tsv", "すずき\t鈴木\t姓\t\n");
+  struct Refused {
+    std::vector<std::string> args;
+    std::string option, command;
+  } refused[] = {
+      {{"i", "-m", words}, "m", "i"},
+      {{"i", "-n", "--dryrun", words}, "-dryrun", "i"},
+      {{"e", "-q", "mozc"}, "q", "e"},
+      {{"e", "msime", "-z"}, "z", "e"},
+  };
+  for (const Refused& c : refused) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin() + 1, {"-x", O()});
+    Outcome handheld = Run(args);
+    EXPECT_EQ(handheld.status, 1) << c.option;
+    EXPECT_EQ(handheld.out, "") << c.option;
+    EXPECT_EQ(handheld.err, Said(msg::kOptionRefused, {"-", c.option})) << c.option;
+    Outcome host = RunHost(args);
+    EXPECT_EQ(host.status, 1) << c.option;
+    EXPECT_EQ(host.out, "") << c.option;
+    EXPECT_EQ(host.err, HostSaid(msg::kOptionRefused, {"-", c.option, c.command})) << c.option;
+    EXPECT_EQ(ReadBytes(dic_), before) << c.option;
+  }
+  EXPECT_EQ(RunHost({"i", "-x", O(), "-m", words}).err, "marunote: unknown option -m for i; nothing done\n");
+  EXPECT_EQ(Listed(), listed);
+}
+
+// --dry-run is the long name of -n: the import is read, checked and said,
+// and nothing is written.
+TEST_F(CommandLineTest, DryRunWritesNothing) {
+  Make({});
+  const std::string before = ReadBytes(dic_);
+  const std::string file = Put("export.txt", "すずき\t鈴木\t姓\t\nさとう\t佐藤\t姓\t\n");
+  for (const char* option : {"--dry-run", "-n", "/n"}) {
+    for (const auto& env : {std::map<std::string, std::string>{}, kHost}) {
+      Outcome r = Run({"i", option, "-x", O(), file}, "", env);
+      EXPECT_EQ(r.status, 0) << option << r.err;
+      EXPECT_NE(r.err.find(std::string(env.empty() ? Said(msg::kImportDryRun) : HostSaid(msg::kImportDryRun))),
+                std::string::npos)
+          << option << r.err;
+      EXPECT_EQ(ReadBytes(dic_), before) << option;
+    }
+  }
+  ASSERT_EQ(Run({"i", "-x", O(), file}).status, 0);
+  EXPECT_NE(ReadBytes(dic_), before);
+}
+
+// A command word that names no command is named on the host's console, and
+// the usage there lists every command and points at --help; e without a
+// format lists the formats. The handheld's console says its usage as it did.
+TEST_F(CommandLineTest, UnknownCommandsAndMissingOperands) {
+  Make({});
+  struct Case {
+    std::vector<std::string> args;
+    std::string host_line;
+  } cases[] = {
+      {{"list"}, HostSaid(msg::kUnknownCommand, {"list"})},
+      {{"debug"}, HostSaid(msg::kUnknownCommand, {"debug"})},
+      {{"add", "やまだ", "山田"}, HostSaid(msg::kUnknownCommand, {"add"})},
+      {{"e"}, HostSaid(msg::kExportNoFormat, {"mozc", "msime"})},
+      {{"a", "やまだ"}, ""},
+      {{"f"}, ""},
+      {{"i"}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin() + 1, {"-x", O()});
+    Outcome handheld = Run(args);
+    EXPECT_EQ(handheld.status, 1) << c.args[0];
+    EXPECT_EQ(handheld.err, HandheldUsage()) << c.args[0];
+    Outcome host = RunHost(args);
+    EXPECT_EQ(host.status, 1) << c.args[0];
+    EXPECT_EQ(host.out, "") << c.args[0];
+    EXPECT_EQ(host.err, c.host_line + HostUsage()) << c.args[0];
+  }
+  const std::string usage = HostUsage();
+  for (const char* command : {" a ", " d ", " l ", " f ", " c ", " @ ", " DEBUG ", " i ", " e "})
+    EXPECT_NE(usage.find(std::string("marunote") + command), std::string::npos) << command;
+  EXPECT_EQ(RunHost({"list", "-x", O()}).err.substr(0, 30), "marunote: unknown command list");
+  EXPECT_EQ(RunHost({"e", "-x", O()}).err.substr(0, 33), "marunote: e: which format? mozc (");
+  EXPECT_EQ(RunHost({"e", "-x", O(), "csv"}).err, HostSaid(msg::kExportUnknownFormat, {"csv", "mozc", "msime"}));
+}
+
+// --help on the host's console is the host's usage and help, without the
+// pointer at itself.
+TEST_F(CommandLineTest, HelpOnTheHostConsole) {
+  Outcome r = RunHost({"--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  const std::string usage = HostUsage();
+  const std::string hint = HostSaid(msg::kUsageHint, {"marunote"});
+  EXPECT_EQ(r.out, usage.substr(0, usage.size() - hint.size()) + HostSaid(msg::kHelp, {"AIUSR"}));
+  EXPECT_NE(r.out.find("-n, --dry-run"), std::string::npos);
+}
+
+// Without -o and AIUSR: the handheld's DOS hint, the host's shell.
+TEST_F(CommandLineTest, MissingDictionary) {
+  Outcome handheld = Run({"l"});
+  EXPECT_EQ(handheld.status, 1);
+  EXPECT_EQ(handheld.err, Said(msg::kNoDictionary, {"AIUSR"}));
+  Outcome host = RunHost({"l"});
+  EXPECT_EQ(host.status, 1);
+  EXPECT_EQ(host.err, HostSaid(msg::kNoDictionary, {"AIUSR"}));
+  EXPECT_NE(host.err.find("export AIUSR="), std::string::npos) << host.err;
+}
+
+// - is standard input for f and i on either console; ./- is the file of
+// that name.
+TEST_F(CommandLineTest, DashIsStandardInput) {
+  Put("-", Sjis("ｻﾄｳ,佐藤,固苗字\r\n"));
+  struct Case {
+    std::vector<std::string> args;
+    std::string in, listed;
+  } cases[] = {
+      {{"f", "-"}, Sjis("ﾔﾏﾀﾞ,山田,固苗字\r\n"), Sjis("ﾔﾏﾀﾞ,山田,固苗字\r\n")},
+      {{"f", "--", "-"}, Sjis("ﾔﾏﾀﾞ,山田,固苗字\r\n"), Sjis("ﾔﾏﾀﾞ,山田,固苗字\r\n")},
+      {{"f", "./-"}, Sjis("ﾔﾏﾀﾞ,山田,固苗字\r\n"), Sjis("ｻﾄｳ,佐藤,固苗字\r\n")},
+      {{"i", "-"}, "やまだ\t山田\t姓\t\n", Sjis("ﾔﾏﾀﾞ,山田,固苗字\r\n")},
+      {{"i", "-"}, "\xEF\xBB\xBFやまだ,山田,固苗字\n", Sjis("ﾔﾏﾀﾞ,山田,固苗字\r\n")},
+      {{"i", "./-"}, "やまだ\t山田\t姓\t\n", Sjis("ｻﾄｳ,佐藤,固苗字\r\n")},
+  };
+  for (const auto& env : {std::map<std::string, std::string>{}, kHost}) {
+    for (const Case& c : cases) {
+      Make({});
+      std::vector<std::string> args = c.args;
+      args.insert(args.begin() + 1, {"-x", O()});
+      Outcome r = Run(args, c.in, env);
+      EXPECT_EQ(r.status, 0) << c.args.back() << r.err;
+      EXPECT_EQ(Listed(), c.listed) << c.args[0] << " " << c.args.back();
+    }
+  }
+  // A refusal names standard input as it was given.
+  Make({});
+  Outcome r = Run({"f", "-x", O(), "-"}, Sjis("ﾔﾏﾀﾞ,山田\r\nｶﾞｯｺｳ,学校\r\nﾔﾏﾀﾞ,山田\r\n"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, Said(msg::kRegFileDuplicate, {"-", "3", Sjis("ﾔﾏﾀﾞ"), Sjis("山田")}));
+}
+
+// After its answer c says on the host's console what it did; the handheld's
+// console leaves the question as it is.
+TEST_F(CommandLineTest, ClearSaysWhatItDid) {
+  Make({{Sjis("ﾔﾏﾀﾞ"), Sjis("山田")}});
+  const std::string before = ReadBytes(dic_);
+  const std::string question = HostSaid(msg::kClearQuestion);
+  Outcome no = RunHost({"c", "-x", O()}, "n\n");
+  EXPECT_EQ(no.status, 0);
+  EXPECT_EQ(no.err, question + HostSaid(msg::kNotCleared, {dic_}));
+  EXPECT_EQ(ReadBytes(dic_), before);
+  Outcome handheld = Run({"c", "-x", O()}, "n\n");
+  EXPECT_EQ(handheld.err, Said(msg::kClearQuestion));
+  Outcome yes = RunHost({"c", "-x", O()}, "y\n");
+  EXPECT_EQ(yes.status, 0);
+  EXPECT_EQ(yes.err, question + "marunote: " + dic_ + ": cleared\n");
+  EXPECT_EQ(Listed(), "");
+  const std::string fresh = dir_ + "/NEW.DIC";
+  Outcome made = RunHost({"c", "-x", "-o:" + fresh}, "Y\n");
+  EXPECT_EQ(made.status, 0);
+  EXPECT_EQ(made.err, question + HostSaid(msg::kMadeNew, {fresh}));
+  EXPECT_EQ(RunHost({"c", "-x", "-xc", O()}).err, "");  // nothing asked, nothing said
+}
+
+// A listing into a pipe whose reader has gone: the program ends quietly by
+// SIGPIPE, as Unix tools do (the shell's status 141); started with SIGPIPE
+// ignored, the write fails and the program says so, exit status 1.
+TEST_F(CommandLineTest, ClosedPipe) {
+  Make({{Sjis("ﾔﾏﾀﾞ"), Sjis("山田")}});
+  auto into_closed_pipe = [&](bool ignore, std::string& err) {
+    int out[2], errp[2];
+    if (::pipe(out) != 0 || ::pipe(errp) != 0) return -1;
+    ::close(out[0]);
+    const std::string o = O();
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::signal(SIGPIPE, ignore ? SIG_IGN : SIG_DFL);
+      ::dup2(out[1], 1);
+      ::dup2(errp[1], 2);
+      ::close(out[1]);
+      ::close(errp[0]);
+      ::close(errp[1]);
+      char* const envp[] = {const_cast<char*>("LC_ALL=C.UTF-8"), nullptr};
+      const char* argv[] = {MARUNOTE_BIN, "l", "-x", o.c_str(), nullptr};
+      ::execve(MARUNOTE_BIN, const_cast<char* const*>(argv), envp);
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(errp[1]);
+    char buf[512];
+    for (ssize_t n; (n = ::read(errp[0], buf, sizeof buf)) > 0;) err.append(buf, static_cast<std::size_t>(n));
+    ::close(errp[0]);
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    return WIFSIGNALED(st) ? 128 + WTERMSIG(st) : WEXITSTATUS(st);
+  };
+  std::string err;
+  EXPECT_EQ(into_closed_pipe(false, err), 128 + SIGPIPE);
+  EXPECT_EQ(err, "");
+  err.clear();
+  EXPECT_EQ(into_closed_pipe(true, err), 1);
+  EXPECT_EQ(err, HostSaid(msg::kStdoutFailed));
+}
+
+}  // namespace
