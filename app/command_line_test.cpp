@@ -197,6 +197,11 @@ TEST_F(CommandLineTest, DashIsStandardInput) {
       {{"i", "-"}, "やまだ\t山田\t姓\t\n", Sjis("ﾔﾏﾀﾞ,山田,固苗字\r\n")},
       {{"i", "-"}, "\xEF\xBB\xBFやまだ,山田,固苗字\n", Sjis("ﾔﾏﾀﾞ,山田,固苗字\r\n")},
       {{"i", "./-"}, "やまだ\t山田\t姓\t\n", Sjis("ｻﾄｳ,佐藤,固苗字\r\n")},
+      // Judged as a file is, from the bytes a pipe gives: UTF-8 without a
+      // mark on either console, lone carriage returns, UTF-16 by its NUL bytes.
+      {{"f", "-"}, "やまだ,山田,固苗字\n", Sjis("ﾔﾏﾀﾞ,山田,固苗字\r\n")},
+      {{"i", "-"}, "やまだ\t山田\t姓\t\rいぬ\t犬\t名詞\t\r", Sjis("ｲﾇ,犬,基名詞\r\nﾔﾏﾀﾞ,山田,固苗字\r\n")},
+      {{"i", "-"}, Utf16("やまだ\t山田\t姓\t\r\n", true), Sjis("ﾔﾏﾀﾞ,山田,固苗字\r\n")},
   };
   for (const auto& env : {std::map<std::string, std::string>{}, kHost}) {
     for (const Case& c : cases) {

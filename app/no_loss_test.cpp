@@ -42,9 +42,9 @@ std::vector<std::string> Environment() {
 }
 
 // The program started and not waited for: standard output and standard
-// error go to the files named.
+// error go to the files named; standard input is `in`, or else empty.
 pid_t Launch(const std::string& cwd, const std::vector<std::string>& args, const std::string& out,
-             const std::string& err) {
+             const std::string& err, int in_fd = -1) {
   std::vector<std::string> argv_s{MARUNOTE_BIN};
   argv_s.insert(argv_s.end(), args.begin(), args.end());
   std::vector<std::string> env_s = Environment();
@@ -55,7 +55,7 @@ pid_t Launch(const std::string& cwd, const std::vector<std::string>& args, const
     argv.push_back(nullptr);
     for (std::string& e : env_s) envp.push_back(e.data());
     envp.push_back(nullptr);
-    int in = ::open("/dev/null", O_RDONLY);
+    int in = in_fd >= 0 ? in_fd : ::open("/dev/null", O_RDONLY);
     int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || o < 0 || e < 0 || ::dup2(in, 0) < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0 ||
@@ -123,8 +123,8 @@ class NoLossTest : public ProgramTest {
 
   // Starts the program with `args` in the test's folder, its output in
   // NAME.out and NAME.err there.
-  pid_t Start(const std::string& name, const std::vector<std::string>& args) {
-    return Launch(dir_, args, dir_ + "/" + name + ".out", dir_ + "/" + name + ".err");
+  pid_t Start(const std::string& name, const std::vector<std::string>& args, int in_fd = -1) {
+    return Launch(dir_, args, dir_ + "/" + name + ".out", dir_ + "/" + name + ".err", in_fd);
   }
   // Starts a of the word numbered `i`, W00, W01, ... (output in a<i>).
   pid_t StartAdd(int i) { return Start("a" + std::to_string(i), {"a", "-x", O(), AddedReading(i), kLove}); }
@@ -253,6 +253,47 @@ TEST_F(NoLossTest, ALongWaitIsSaid) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, Said(msg::kDictLockWaiting, {dic_}));
   EXPECT_EQ(r.out, kHeader + Sjis("ｱｲ,") + kLove + "," + std::string(msg::kPos0000) + "\r\n");
+}
+
+// f and i read their file before they lock the dictionary: while one waits
+// on standard input that is still open, other commands read and write the
+// dictionary at once; when its input ends it registers its words beside
+// theirs.
+TEST_F(NoLossTest, ASlowInputHoldsUpNoOtherCommand) {
+  struct Case {
+    const char* command;
+    std::string first, rest;  // of its input, before and after the others run
+    std::string_view pos;     // of the words it registers
+  } cases[] = {
+      {"f", Sjis("ｲﾇ,犬\r\n"), Sjis("ﾈｺ,猫\r\n"), msg::kPos0000},
+      {"i", "いぬ\t犬\t名詞\n", "ねこ\t猫\t名詞\n", msg::kPos8002},
+  };
+  auto line = [](const char* kana, const char* word, std::string_view pos) {
+    return Sjis(kana) + "," + Sjis(word) + "," + std::string(pos) + "\r\n";
+  };
+  for (const Case& c : cases) {
+    Make(Sjis("ｱｲ,") + kLove + "\n");
+    int in[2];  // not inherited, so that only this test holds the input open
+    ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
+    const pid_t slow = Start(c.command, {c.command, "-x", O(), "-"}, in[0]);
+    ::close(in[0]);
+    ASSERT_EQ(::write(in[1], c.first.data(), c.first.size()), static_cast<ssize_t>(c.first.size()));
+    // Time to start and to wait on the rest, as a command that had locked
+    // the dictionary first would hold it now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Outcome l = Run({"l", "-x", O()});
+    Outcome a = Run({"a", "-x", O(), Sjis("ｳｼ"), Sjis("牛")});
+    EXPECT_EQ(l.status, 0) << c.command;
+    EXPECT_EQ(l.err, "") << c.command << ": no wait";
+    EXPECT_EQ(a.status, 0) << c.command;
+    EXPECT_EQ(a.err, "") << c.command << ": no wait";
+    ASSERT_EQ(::write(in[1], c.rest.data(), c.rest.size()), static_cast<ssize_t>(c.rest.size()));
+    ::close(in[1]);
+    EXPECT_EQ(Finish(slow), 0) << c.command << Output(c.command, "err");
+    EXPECT_EQ(Run({"l", "-x", O()}).out, kHeader + line("ｱｲ", "愛", msg::kPos0000) + line("ｲﾇ", "犬", c.pos) +
+                                             line("ｳｼ", "牛", msg::kPos0000) + line("ﾈｺ", "猫", c.pos))
+        << c.command;
+  }
 }
 
 // ---------------------------------------------------------------------------

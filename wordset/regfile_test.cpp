@@ -281,6 +281,72 @@ TEST_F(RegFileReadTest, ReadOnPastDuplicatesFindsEveryOne) {
   EXPECT_EQ(reader_->refused, 1);
 }
 
+// Command f reads its file into a set of its own before it reads the
+// dictionary, then merges: the merge answers what reading the file into the
+// dictionary's set would have answered, with the same words, duplicates,
+// records and counts, whether the reading stops at the first duplicate or
+// reads on, and whatever stopped it.
+TEST_F(RegFileReadTest, MergeAfterTheDictionaryIsAsReadingIntoIt) {
+  const std::string registered = Sjis("あい,") + kLove + "\n";  // the dictionary holds ｱｲ 愛
+  const std::string refused = Sjis("ﾝｱ,") + kLove + "\n";
+  const std::string note = kGakko + "," + kSchool + ",xyz\n";
+  const std::string indigo = kAi + "," + kIndigo + "\n";
+  const std::string utf8_mark = ByteString({0xEF, 0xBB, 0xBF});
+  struct Case {
+    const char* name;
+    std::string file;
+  } cases[] = {
+      {"NoDuplicate", refused + note + indigo},
+      {"RegisteredAfterRecords", refused + note + registered + refused + indigo},
+      {"RegisteredFirst", registered + refused + indigo + refused},
+      {"TwiceInTheFile", indigo + refused + indigo + note + refused},
+      {"RegisteredAfterTwiceInTheFile", indigo + indigo + refused + registered + refused},
+      {"TwiceInTheFileAfterRegistered", note + registered + note + refused},
+      {"NoteOnTheDuplicatesLine", refused + kAi + "," + kLove + ",xyz\n" + refused},
+      {"BadLines", "\x80,x\n" + indigo + registered + "\xFF\n" + refused},
+      {"NoShiftJisFormAfterRegistered", utf8_mark + "ｱｲ,愛\nはん,한\nいぬ,犬\n"},
+      {"NoShiftJisFormBeforeRegistered", utf8_mark + "はん,한\nｱｲ,愛\nいぬ,犬\n"},
+      {"Empty", ""},
+  };
+  for (const Case& c : cases) {
+    for (bool every : {false, true}) {
+      const std::string name = std::string(c.name) + (every ? " every" : " first");
+      Write(c.file);
+      auto dictionary = [] {
+        std::unique_ptr<UWS> set = UWS_New();
+        auto uw = UW_New();
+        EXPECT_TRUE(UW_SetKana(*uw, kAi) && UW_SetWord(*uw, kLove));
+        EXPECT_TRUE(UWS_AddItem(*set, *uw));
+        return set;
+      };
+      // Straight into the dictionary's set.
+      set_ = dictionary();
+      ASSERT_TRUE(RegFile_New(path_, reader_).ok());
+      reader_->every_duplicate = every;
+      const Status direct = RegFile_Read(*reader_, *set_);
+      const std::vector<std::string> words = Words();
+      const std::vector<Record> records = Records();
+      const std::vector<Duplicate> duplicates = Duplicates();
+      const int added = reader_->added, refused_lines = reader_->refused;
+      // Into a set of its own, then merged.
+      std::unique_ptr<UWS> own = UWS_New();
+      ASSERT_TRUE(RegFile_New(path_, reader_).ok());
+      reader_->every_duplicate = every;
+      const Status read = RegFile_Read(*reader_, *own);
+      set_ = dictionary();
+      const Status merged = RegFile_Merge(*reader_, read, *set_);
+      EXPECT_EQ(merged.kind, direct.kind) << name;
+      EXPECT_EQ(merged.code, direct.code) << name;
+      EXPECT_EQ(merged.number, direct.number) << name;
+      EXPECT_EQ(Words(), words) << name;
+      EXPECT_EQ(Records(), records) << name;
+      EXPECT_EQ(Duplicates(), duplicates) << name;
+      EXPECT_EQ(reader_->added, added) << name;
+      EXPECT_EQ(reader_->refused, refused_lines) << name;
+    }
+  }
+}
+
 // A NUL byte ends its piece's text, as it would end a C string; the rest of
 // that piece is passed over and no line is lost.
 TEST_F(RegFileReadTest, NulEndsOnlyItsPiece) {
