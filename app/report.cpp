@@ -83,7 +83,7 @@ std::string_view EncodingName(TextEncoding encoding) {
     case TextEncoding::kUtf16Be: return msg::kEncodingUtf16Be;
     case TextEncoding::kEucJp: return msg::kEncodingEucJp;
   }
-  return nullptr;
+  return {};
 }
 
 // The host's console speaks as a Linux command-line program does; the
