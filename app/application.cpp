@@ -158,6 +158,12 @@ std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv
     TApplication_Usage(*app);
     return nullptr;
   }
+  // The host's console names a command it does not know before it asks
+  // for a dictionary, which such a command would not need.
+  if (Host_Get().mode == con::Mode::kUtf8 && !FindCommand(Args_GetParam(*app->args, 1).value_or(""))) {
+    UnknownCommand(*app);
+    return nullptr;
+  }
   std::string_view path;
   if (Args_HasOption(*app->args, "o")) {
     path = Args_GetOption(*app->args, "o").value_or("");

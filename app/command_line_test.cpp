@@ -156,6 +156,10 @@ TEST_F(CommandLineTest, UnknownCommandsAndMissingOperands) {
   for (const char* command : {" a ", " d ", " l ", " f ", " c ", " @ ", " DEBUG ", " i ", " e "})
     EXPECT_NE(usage.find(std::string("marunote") + command), std::string::npos) << command;
   EXPECT_EQ(RunHost({"list", "-x", O()}).err.substr(0, 30), "marunote: unknown command list");
+  // With no dictionary named, the host's console still names the command.
+  Outcome unnamed = RunHost({"list", "-x"});
+  EXPECT_EQ(unnamed.status, 1);
+  EXPECT_EQ(unnamed.err, HostSaid(msg::kUnknownCommand, {"list"}) + usage);
   EXPECT_EQ(RunHost({"e", "-x", O()}).err.substr(0, 33), "marunote: e: which format? mozc (");
   EXPECT_EQ(RunHost({"e", "-x", O(), "csv"}).err, HostSaid(msg::kExportUnknownFormat, {"csv", "mozc", "msime"}));
 }

@@ -168,6 +168,19 @@ TEST_F(InterchangeTest, TsvImportedExactly) {
   EXPECT_EQ(SplitLines(Listed()), ListedLines(lines));
 }
 
+// The host's console says the same notes in its own words, with the
+// file's line GNU-style, and the summary as a Linux tool would.
+TEST_F(InterchangeTest, NotesInTheHostsWords) {
+  Make({});
+  const std::string tsv = "# notes\nかく\t書く\t動詞ハ行四段\t\nだめ\t駄目\t抑制単語\t\nなぞ\t謎\t謎の品詞\t\n";
+  Outcome r = Run({"i", "-x", "-u", O(), Put("n.tsv", tsv)});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "marunote: n.tsv:2: warning: the handheld has no class for part of speech 動詞ハ行四段, stored as 無指定\n"
+                   "marunote: n.tsv:3: 抑制単語 entry passed over: it is no word but an instruction to a converter\n"
+                   "marunote: n.tsv:4: warning: unknown part of speech 謎の品詞, stored as 無指定\n"
+                   "marunote: n.tsv: 2 new, 0 already registered, 0 refused, 1 passed over\n");
+}
+
 TEST_F(InterchangeTest, WordListImportedExactly) {
   Make({});
   const std::vector<Line> lines = WordListLines();

@@ -282,6 +282,12 @@ TEST_F(Utf8ModeTest, FailuresNameTheFileAndTheSystemsReason) {
   if (::geteuid() == 0) {
     user = 65534;
     fs::permissions(dir_, fs::perms::all);
+    // nobody must be able to pass through every folder above the test's
+    // files and above the program.
+    for (const fs::path& below : {fs::path(dir_), fs::path(MARUNOTE_BIN)})
+      for (fs::path p = below.parent_path(); p != p.root_path(); p = p.parent_path())
+        if ((fs::status(p).permissions() & fs::perms::others_exec) == fs::perms::none)
+          GTEST_SKIP() << p << " is closed to other users, so nobody cannot reach " << below;
   }
   const std::string before = ReadBytes(dir_ + "/D.DIC");
   struct {

@@ -68,14 +68,14 @@ enum class Mode { kDos, kUtf8 };
 // \x1B, \u009B) instead of reaching the terminal. The handheld's console
 // writes it as it is.
 struct Field {
-  enum Kind { kRaw, kText, kNumber } kind;
+  enum Kind : std::uint8_t { kRaw, kText, kNumber } kind;
+  bool shown = false;
   std::string_view bytes;
   long number = 0;
-  bool shown = false;
 };
-constexpr Field Raw(std::string_view bytes) { return {Field::kRaw, bytes}; }
-constexpr Field Text(std::string_view text) { return {Field::kText, text}; }
-constexpr Field Num(long n) { return {Field::kNumber, {}, n}; }
+constexpr Field Raw(std::string_view bytes) { return {Field::kRaw, false, bytes}; }
+constexpr Field Text(std::string_view text) { return {Field::kText, false, text}; }
+constexpr Field Num(long n) { return {Field::kNumber, false, {}, n}; }
 constexpr Field Shown(Field field) {
   field.shown = true;
   return field;
