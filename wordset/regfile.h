@@ -76,9 +76,9 @@ struct LineRecord {
   FileField field;
   // What the reason names: the reading's length in bytes once folded
   // (kKanaLong), the code point that Shift-JIS lacks (kNoShiftJis), the
-  // longest line kept (kLineTooLong); the
-  // character that no reading holds or begins with (kKanaChar, kKanaFirst)
-  // as where it stands in field.text and its bytes there.
+  // longest line kept (kLineTooLong); the character that no reading holds
+  // or begins with (kKanaChar, kKanaFirst) as where it stands in field.text
+  // and its bytes there.
   long number = 0;
   std::size_t at = 0, size = 0;
 };
