@@ -197,9 +197,9 @@ int TApplication_CmdClear(TApplication& app) {
 }
 
 // f and i read their file before they lock the dictionary, so that a slow
-// or endless source holds up no other command, into a set of its own that
-// is then merged; what they say comes after what the dictionary's read
-// says, as it would if they had read the file after it.
+// or endless source holds up no other command, and merge what they read
+// into the dictionary's words after; what they say comes after what the
+// dictionary's read says, as it would if they had read the file after it.
 
 int TApplication_CmdFile(TApplication& app) {
   if (Args_ParamCount(*app.args) < 2) return TApplication_Usage(app);
@@ -208,10 +208,7 @@ int TApplication_CmdFile(TApplication& app) {
   // The host's console lists every word registered already in one run; the
   // handheld's program stopped at the first.
   if (made.ok()) reader->every_duplicate = Host_Get().mode == con::Mode::kUtf8;
-  std::unique_ptr<UWS> words = made.ok() ? UWS_New() : nullptr;
-  if (made.ok() && !words) made = Status::Memory(Err::kNoMemorySet);
-  const Status read = made.ok() ? RegFile_Read(*reader, *words) : made;
-  words.reset();
+  const Status read = made.ok() ? RegFile_Load(*reader) : made;
   if (!ReadDict(app)) return 0;
   if (!Report(made)) return 0;
   if (!Report_WordFile(*reader, RegFile_Merge(*reader, read, *app.uws))) return 0;

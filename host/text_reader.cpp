@@ -274,8 +274,12 @@ bool TextReader::SjisText(std::string_view bytes, bool ends) {
   const auto* b = reinterpret_cast<const std::uint8_t*>(bytes.data());
   const std::uint8_t* classes = kByteClasses.data();
   for (const std::size_t n = bytes.size(); i < n; ++i) {
-    i += AsciiBytes(std::span(b + i, n - i));
-    if (i == n) break;
+    // A run of ASCII goes by whole words; a word's few characters one by one.
+    if (b[i] < 0x80) {
+      const std::size_t run = AsciiBytes(std::span(b + i, n - i));
+      if (run > 0) i += run - 1;
+      continue;
+    }
     const std::uint8_t c = classes[b[i]];
     if ((c & kByteLead) != 0) {
       if (i + 1 == n) sjis_lead_ = true;

@@ -166,10 +166,11 @@ Status RegFile_StoredWord(UW& uw, const TextPart& word, std::string_view& stored
   return st;
 }
 
-Status RegFile_Read(RegFile& reader, UWS& set) {
+Status RegFile_Load(RegFile& reader) {
   reader.records.clear();
   reader.duplicates.clear();
   reader.words.clear();
+  reader.texts.clear();
   reader.added = reader.refused = 0;
   const bool from_input = reader.filename == kStandardInput;
   FileHandle file(from_input ? -1 : File_Open(reader.filename, kFileRead));
@@ -183,8 +184,10 @@ Status RegFile_Read(RegFile& reader, UWS& set) {
     ++reader.refused;
   };
   for (TextLine piece;;) {
+    // One word beyond what any set holds is as far as merging can go.
+    if (reader.words.size() > static_cast<std::size_t>(kMaxWords)) return Status::Ok();
     const int r = text.Next(piece);
-    if (r == TextReader::kEnd) return reader.duplicates.empty() ? Status::Ok() : Status::Refused();
+    if (r == TextReader::kEnd) return Status::Ok();
     if (r == TextReader::kReadError) return File_Failed(Err::kRegFileCannotRead);
     // A character that Shift-JIS cannot hold stops the reading where it
     // stands.
@@ -211,17 +214,11 @@ Status RegFile_Read(RegFile& reader, UWS& set) {
     }
     if (!pos.empty() && !Pos_IsName(pos))
       reader.records.push_back(LineRecord_Of(piece.number, LineReason::kNotPosName, piece.Part(pos)));
-    // The built-in position is the set's to work out when it is asked for.
-    const UWView entry(stored_kana, stored_word, Pos_FromName(pos), kPositionPending);
-    reader.words.push_back({piece.number, std::string(kana), std::string(word), std::string(stored_kana),
-                            std::string(stored_word), entry.Code});
-    const Status st = UWS_AddItem(set, entry);
-    if (st.kind == Status::kRefused) {
-      reader.duplicates.push_back({piece.number, std::string(kana), std::string(word)});
-      if (reader.every_duplicate) continue;
-    }
-    if (!st.ok()) return st;
-    ++reader.added;
+    reader.words.push_back({piece.number, static_cast<std::uint32_t>(reader.texts.size()),
+                            static_cast<std::uint8_t>(kana.size()), static_cast<std::uint8_t>(word.size()),
+                            static_cast<std::uint8_t>(stored_kana.size()),
+                            static_cast<std::uint8_t>(stored_word.size()), Pos_FromName(pos)});
+    reader.texts.append(kana).append(word).append(stored_kana).append(stored_word);
   }
 }
 
@@ -230,25 +227,40 @@ Status RegFile_Merge(RegFile& reader, const Status& read, UWS& into) {
   if (read.memory()) return read;
   reader.duplicates.clear();
   reader.added = 0;
+  // The reading would have stopped at the word of `line`: the lines after
+  // it (the records are in the file's order) were never read.
+  auto stopped_at = [&](int line) {
+    const auto after = std::find_if(reader.records.begin(), reader.records.end(),
+                                    [&](const LineRecord& r) { return r.line > line; });
+    reader.refused -= static_cast<int>(std::count_if(
+        after, reader.records.end(), [](const LineRecord& r) { return r.reason != LineReason::kNotPosName; }));
+    reader.records.erase(after, reader.records.end());
+  };
+  const std::string_view texts = reader.texts;
   for (const RegFileWord& w : reader.words) {
-    const Status st = UWS_AddItem(into, UWView(w.stored_kana, w.stored_word, w.code, kPositionPending));
+    const std::string_view kana = texts.substr(w.at, w.kana_size);
+    const std::string_view word = texts.substr(w.at + w.kana_size, w.word_size);
+    const std::string_view stored_kana = texts.substr(w.at + w.kana_size + w.word_size, w.stored_kana_size);
+    const std::string_view stored_word =
+        texts.substr(w.at + w.kana_size + w.word_size + w.stored_kana_size, w.stored_word_size);
+    // The built-in position is the set's to work out when it is asked for.
+    const Status st = UWS_AddItem(into, UWView(stored_kana, stored_word, w.code, kPositionPending));
     if (st.kind == Status::kRefused) {
-      reader.duplicates.push_back({w.line, w.kana, w.word});
+      reader.duplicates.push_back({w.line, std::string(kana), std::string(word)});
       if (reader.every_duplicate) continue;
-      // The reading would have stopped here: the lines after it (the
-      // records are in the file's order) were never read.
-      const auto after = std::find_if(reader.records.begin(), reader.records.end(),
-                                      [&](const LineRecord& r) { return r.line > w.line; });
-      reader.refused -= static_cast<int>(std::count_if(
-          after, reader.records.end(), [](const LineRecord& r) { return r.reason != LineReason::kNotPosName; }));
-      reader.records.erase(after, reader.records.end());
+      stopped_at(w.line);
       return st;
     }
-    if (!st.ok()) return st;
+    if (!st.ok()) {
+      stopped_at(w.line);
+      return st;
+    }
     ++reader.added;
   }
   // The reading's own failure stands, where no duplicate stopped it first;
   // a word the file gave twice is among the duplicates already.
-  if (!read.ok() && read.kind != Status::kRefused) return read;
+  if (!read.ok()) return read;
   return reader.duplicates.empty() ? Status::Ok() : Status::Refused();
 }
+
+Status RegFile_Read(RegFile& reader, UWS& set) { return RegFile_Merge(reader, RegFile_Load(reader), set); }

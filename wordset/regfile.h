@@ -95,11 +95,14 @@ LineRecord LineRecord_Of(int line, LineReason reason, const TextPart& field);
 enum class TypedField { kReading, kWrittenForm, kAbbreviation };
 std::optional<LineRecord> RegFile_TypedRefusal(std::string_view utf8, TypedField what);
 
-// A word of a word file as RegFile_Read took it.
+// A word of a word file as RegFile_Load took it: its line, its code, and
+// where its texts lie in RegFile::texts, one after the other: the reading
+// and the written form as the file has them (a piece is at most 79 bytes),
+// then their stored forms.
 struct RegFileWord {
   int line;
-  std::string kana, word;  // as the file has them
-  std::string stored_kana, stored_word;
+  std::uint32_t at;
+  std::uint8_t kana_size, word_size, stored_kana_size, stored_word_size;
   std::uint16_t code;
 };
 
@@ -112,8 +115,10 @@ struct RegFile {
   // refused, with that field, and each line whose abbreviation is none of
   // the 28 (kNotPosName), with that field: in the file's order.
   std::vector<LineRecord> records;
-  // The words read, in the file's order, those registered already too.
+  // The words read, in the file's order, those registered already too,
+  // and their texts.
   std::vector<RegFileWord> words;
+  std::string texts;
   // The words that were registered already: each one's line, reading and
   // written form as the file has them, in the file's order.
   struct Duplicate {
@@ -129,21 +134,24 @@ struct RegFile {
 Status RegFile_New(std::string_view path, std::unique_ptr<RegFile>& reader);
 void RegFile_Delete(std::unique_ptr<RegFile> reader);
 
-// Reads the whole file into `set` and `words`, each refused or noted line
-// recorded: Ok; Refused, with `duplicates`, when a word is in the set
-// already (from the dictionary or from an earlier line), the reading
-// stopping at the first unless `every_duplicate`; or the failure of its
-// catalogue line (RegFile_Read's, or one of memory or of the set's bound),
-// the line in its number where it has one.
-Status RegFile_Read(RegFile& reader, UWS& set);
-// For a file read into a set of its own before the dictionary, with
-// `read` the status of that reading: adds the words read, in the file's
-// order, to `into`, the dictionary's set, and answers what RegFile_Read
-// would have answered reading the file into `into`, with `duplicates`,
-// `records` and the counts to match. (A reading that stops at the first
-// duplicate has no records of the lines after it.)
+// Reads the whole file into `words`, each refused or noted line recorded,
+// and answers the reading's own status: Ok, or the failure of its catalogue
+// line (RegFile_Read's, or one of memory), the line in its number where it
+// has one. No word is looked up: whether one is registered already is for
+// RegFile_Merge. A file of more word lines than any set holds is read no
+// further than one word beyond that bound, where merging it must stop.
+Status RegFile_Load(RegFile& reader);
+// Adds the words that RegFile_Load read (its status `read`), in the file's
+// order, to `into`, and answers what reading the file straight into `into`
+// answers: Ok; Refused, with `duplicates`, when a word is in the set already
+// (from the dictionary or from an earlier line), the reading stopping at
+// the first unless `every_duplicate`; or a failure (the reading's own, one
+// of memory or of the set's bound). A reading that would have stopped has
+// no records of the lines after it, and the counts match.
 Status RegFile_Merge(RegFile& reader, const Status& read, UWS& into);
-
+// RegFile_Load, then RegFile_Merge into `set`: the file read straight into
+// a set.
+Status RegFile_Read(RegFile& reader, UWS& set);
 // Splits one piece. 1 for a word line, with its three fields (views into
 // `line`); 0 for a line that is passed over.
 int RegFile_SplitLine(std::string_view line, std::string_view& kana, std::string_view& word,
