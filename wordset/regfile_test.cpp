@@ -388,6 +388,22 @@ TEST_F(RegFileReadTest, CannotRead) {
   EXPECT_TRUE(Words().empty());
 }
 
+// A file of more words than any set holds (an endless input, say) is read
+// no further than one word beyond the bound, and merging it fails on the
+// bound, as a reading straight into the set does.
+TEST_F(RegFileReadTest, ReadsNoFurtherThanASetCanHold) {
+  std::string file;
+  for (int i = 0; i < kMaxWords + 100; ++i) file += "W" + std::to_string(i) + "," + kLove + "\n";
+  Write(file);
+  ASSERT_TRUE(RegFile_New(path_, reader_).ok());
+  EXPECT_TRUE(RegFile_Load(*reader_).ok());
+  EXPECT_EQ(reader_->words.size(), static_cast<std::size_t>(kMaxWords) + 1);
+  set_ = UWS_New();
+  const Status st = RegFile_Read(*reader_, *set_);
+  EXPECT_EQ(st.code, Err::kTooManyWords);
+  EXPECT_EQ(UWS_GetCount(*set_), kMaxWords);
+}
+
 TEST_F(RegFileReadTest, LongLineIsReadInPieces) {
   // 100 bytes: 79 of them make one word line, the other 21 another.
   std::string first = kAi + "," + kLove + "," + std::string(73, 'x');
