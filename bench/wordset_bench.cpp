@@ -20,6 +20,7 @@
 #include "word/uw.h"
 #include "wordset/import.h"
 #include "wordset/regfile.h"
+#include "wordset/regfile_testing.h"
 #include "wordset/uws.h"
 
 namespace {

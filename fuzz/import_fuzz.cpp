@@ -23,6 +23,7 @@
 #include "wordset/import.h"
 #include "wordset/interchange.h"
 #include "wordset/regfile.h"
+#include "wordset/regfile_testing.h"
 
 namespace {
 

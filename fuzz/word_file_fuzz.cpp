@@ -23,6 +23,7 @@
 #include "word/pos.h"
 #include "word/text.h"
 #include "wordset/regfile.h"
+#include "wordset/regfile_testing.h"
 
 namespace {
 

@@ -262,5 +262,3 @@ Status RegFile_Merge(RegFile& reader, const Status& read, UWS& into) {
   if (!read.ok()) return read;
   return reader.duplicates.empty() ? Status::Ok() : Status::Refused();
 }
-
-Status RegFile_Read(RegFile& reader, UWS& set) { return RegFile_Merge(reader, RegFile_Load(reader), set); }

@@ -149,9 +149,6 @@ Status RegFile_Load(RegFile& reader);
 // of memory or of the set's bound). A reading that would have stopped has
 // no records of the lines after it, and the counts match.
 Status RegFile_Merge(RegFile& reader, const Status& read, UWS& into);
-// RegFile_Load, then RegFile_Merge into `set`: the file read straight into
-// a set.
-Status RegFile_Read(RegFile& reader, UWS& set);
 // Splits one piece. 1 for a word line, with its three fields (views into
 // `line`); 0 for a line that is passed over.
 int RegFile_SplitLine(std::string_view line, std::string_view& kana, std::string_view& word,

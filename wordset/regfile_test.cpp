@@ -1,4 +1,5 @@
 #include "wordset/regfile.h"
+#include "wordset/regfile_testing.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
