@@ -20,6 +20,7 @@ each is timed against a floor: a process that moves the same bytes.
                                                crash-safe write, each timed alone,
                                                added
   i of a 20,000-line Mozc export      against  LC_ALL=C sort -u of the export
+                                               (2,000 words, each ten times)
 
 The fixtures are made in a temporary directory: a dictionary whose word area
 is nearly full (filled with f) and word files of distinct words in random
@@ -330,8 +331,14 @@ def main():
     with open("fit.txt", "wb") as fh:
         fh.write(word_file(fill[:fit_n]))
     i_n = 200 if args.smoke else I_N
+    # Fewer distinct words than a word area can ever hold, so that i reads
+    # every line (the others are given again, as registered already) before
+    # the words are found not to fit: an import of more new words than that
+    # is refused as soon as that is plain.
+    exported = gen_words(rng, i_n // 10) * 10
+    rng.shuffle(exported)
     with open("mozc.txt", "wb") as fh:
-        fh.write(mozc_export(rng, gen_words(rng, i_n)))
+        fh.write(mozc_export(rng, exported))
 
     def reset_f_target():
         # Written over in place and flushed, untimed, as a dictionary that has
