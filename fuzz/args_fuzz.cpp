@@ -7,6 +7,7 @@
 // A run that fails leaves every dictionary as it was; a run that succeeds
 // leaves only dictionaries that read back; no run leaves a file open
 // or one made under a name of its own.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -88,7 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ConsoleCapture console;
     status = Run(fs, words);
   }
-  FUZZ_CHECK(status == 0 || status == 1);
+  // 2: an import that wrote its new words but refused some lines.
+  FUZZ_CHECK(status == 0 || status == 1 ||
+             (status == 2 && std::find(words.begin() + 1, words.end(), "i") != words.end()));
   FUZZ_CHECK(fs.OpenCount() == 0);
   FUZZ_CHECK(fs.TempsLeft() == 0);
   if (status == 1) {
