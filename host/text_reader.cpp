@@ -486,7 +486,12 @@ int TextReader::RawLine(std::string_view& raw) {
   }
   // Mostly the line lies whole in the block: handed out where it lies.
   std::string_view bytes = Pending();
-  const std::size_t end = std::min(bytes.find_first_of("\r\n"), kMaxLineBytes + 1);
+  // The first CR or LF within the longest line: the LF found at once, then
+  // a CR before it.
+  const std::string_view window = bytes.substr(0, kMaxLineBytes + 1);
+  const std::size_t lf = Offset(window, '\n');
+  const std::size_t cr = Offset(window.substr(0, lf), '\r');
+  const std::size_t end = std::min(lf, cr) < window.size() ? std::min(lf, cr) : kMaxLineBytes + 1;
   if (end < bytes.size() && end <= kMaxLineBytes) {
     raw = bytes.substr(0, end);
     ended_ = true;
@@ -505,8 +510,8 @@ int TextReader::RawLine(std::string_view& raw) {
       if (at_end()) return kEnd;
       break;
     }
-    const std::size_t k = bytes.find_first_of("\r\n");
-    if (k != std::string_view::npos) {
+    const std::size_t k = Offset(bytes.substr(0, Offset(bytes, '\n')), '\r');
+    if (k < bytes.size()) {
       Keep(bytes.substr(0, k));
       ended_ = true;
       at_ += k + 1;

@@ -335,10 +335,10 @@ def main():
     # every line (the others are given again, as registered already) before
     # the words are found not to fit: an import of more new words than that
     # is refused as soon as that is plain.
-    exported = gen_words(rng, i_n // 10) * 10
-    rng.shuffle(exported)
+    lines = mozc_export(rng, gen_words(rng, i_n // 10)).splitlines(keepends=True) * 10
+    rng.shuffle(lines)
     with open("mozc.txt", "wb") as fh:
-        fh.write(mozc_export(rng, exported))
+        fh.write(b"".join(lines))
 
     def reset_f_target():
         # Written over in place and flushed, untimed, as a dictionary that has
