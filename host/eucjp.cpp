@@ -15,20 +15,20 @@ std::uint16_t SjisOfPair(std::uint8_t first, std::uint8_t second) {
 
 }  // namespace
 
-std::optional<std::size_t> EucJp_ToSjisForm(std::string_view euc, std::span<char> room, std::vector<Unheld>& unheld) {
+std::optional<std::size_t> EucJp_ToSjisForm(std::string_view euc, std::span<char> buffer, std::vector<Unheld>& unheld) {
   std::size_t n = 0;
   for (std::size_t i = 0; i < euc.size();) {
     const auto b = static_cast<std::uint8_t>(euc[i]);
     const auto next = [&](std::size_t k) { return i + k < euc.size() ? static_cast<std::uint8_t>(euc[i + k]) : 0; };
     if (b < 0x80) {
-      room[n++] = euc[i++];
+      buffer[n++] = euc[i++];
     } else if (IsEucByte(b) && IsEucByte(next(1))) {
       const std::uint16_t code = SjisOfPair(b, next(1));
-      room[n++] = static_cast<char>(code >> 8);
-      room[n++] = static_cast<char>(code & 0xFF);
+      buffer[n++] = static_cast<char>(code >> 8);
+      buffer[n++] = static_cast<char>(code & 0xFF);
       i += 2;
     } else if (b == 0x8E && next(1) >= 0xA1 && next(1) <= 0xDF) {
-      room[n++] = euc[i + 1];
+      buffer[n++] = euc[i + 1];
       i += 2;
     } else if (b == 0x8F && IsEucByte(next(1)) && IsEucByte(next(2))) {
       unheld.push_back({n, kEucJis0212Base | static_cast<std::uint32_t>(next(1) << 8 | next(2)), Unheld::kNoForm});

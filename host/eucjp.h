@@ -21,9 +21,9 @@
 // taken for it, and shown as its three bytes.
 inline constexpr std::uint32_t kEucJis0212Base = 0x8F0000;
 
-// The Shift-JIS form of the EUC-JP text `euc`, written into `room` (at
+// The Shift-JIS form of the EUC-JP text `euc`, written into `buffer` (at
 // least as long as `euc`: no form is longer): its length, each JIS X 0212
 // character appended to `unheld`, placed in the form. None when a byte is
 // no EUC-JP: a lone byte 0x80-0xA0 or 0xFF, a pair cut short, SS2 before
 // anything but half-width katakana.
-std::optional<std::size_t> EucJp_ToSjisForm(std::string_view euc, std::span<char> room, std::vector<Unheld>& unheld);
+std::optional<std::size_t> EucJp_ToSjisForm(std::string_view euc, std::span<char> buffer, std::vector<Unheld>& unheld);

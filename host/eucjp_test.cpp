@@ -12,11 +12,11 @@
 namespace {
 
 std::optional<std::string> Converted(std::string_view euc, std::vector<Unheld>& unheld) {
-  std::string room(euc.size(), '\0');
-  const std::optional<std::size_t> n = EucJp_ToSjisForm(euc, room, unheld);
+  std::string buffer(euc.size(), '\0');
+  const std::optional<std::size_t> n = EucJp_ToSjisForm(euc, buffer, unheld);
   if (!n) return std::nullopt;
-  room.resize(*n);
-  return room;
+  buffer.resize(*n);
+  return buffer;
 }
 
 TEST(EucJpTest, ConvertsToShiftJisOrRefuses) {

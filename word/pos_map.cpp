@@ -25,8 +25,8 @@ const PosImport* Find(std::span<const PosMapSlot> slots, std::string_view text) 
 }  // namespace
 
 PosImport PosMap_Import(std::string_view name, std::string_view comment) {
-  std::array<char, kPosNameMax> room;
-  const std::optional<std::string_view> normal = PosMap_Normalized(name, room);
+  std::array<char, kPosNameMax> buffer;
+  const std::optional<std::string_view> normal = PosMap_Normalized(name, buffer);
   const PosImport* named = normal ? Find(PosMapNameSlots, *normal) : nullptr;
   if (named && named->kind == PosImport::kInstruction) return *named;
   if (!comment.empty())  // no abbreviation is empty

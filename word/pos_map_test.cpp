@@ -171,15 +171,15 @@ TEST(PosMapTest, NamesAreComparedFolded) {
       {"", ""},
   };
   for (const auto& c : cases) {
-    std::array<char, kPosNameMax> room;
-    const std::optional<std::string_view> got = PosMap_Normalized(c.name, room);
+    std::array<char, kPosNameMax> buffer;
+    const std::optional<std::string_view> got = PosMap_Normalized(c.name, buffer);
     ASSERT_TRUE(got) << c.name;
     EXPECT_EQ(*got, c.folded) << c.name;
   }
   // A name that folds to more than the longest the map may hold is none.
-  std::array<char, kPosNameMax> room;
-  EXPECT_FALSE(PosMap_Normalized(std::string(kPosNameMax / 3 + 1, 'x') + "ｱｱｱｱｱｱｱｱｱｱｱｱｱｱｱｱ", room));
-  EXPECT_TRUE(PosMap_Normalized(std::string(kPosNameMax - 3, 'x') + "ｱ", room));
+  std::array<char, kPosNameMax> buffer;
+  EXPECT_FALSE(PosMap_Normalized(std::string(kPosNameMax / 3 + 1, 'x') + "ｱｱｱｱｱｱｱｱｱｱｱｱｱｱｱｱ", buffer));
+  EXPECT_TRUE(PosMap_Normalized(std::string(kPosNameMax - 3, 'x') + "ｱ", buffer));
 
   using K = PosImport::Kind;
   struct {
