@@ -77,7 +77,7 @@ void ApplyModeOption(const Args& args) {
 // most likely shows UTF-8: one line, in ASCII, which reads alike on both,
 // says how to have the UTF-8 console.
 void NoteConsole(const Args& args) {
-  if (Host_Get().mode == con::Mode::kDos && !Args_HasOption(args, "s") && con::IsTerminal(con::kErr))
+  if (!con::OnHost() && !Args_HasOption(args, "s") && con::IsTerminal(con::kErr))
     con::Say(con::kErr, msg::kConsoleNotUtf8);
 }
 
@@ -93,14 +93,14 @@ bool CheckOptions(const Args& args, const Command* command) {
       con::Say(con::kErr, msg::kOptionRefused, {lead, option, con::Text(command->word)});
       return false;
     }
-    if (Host_Get().mode == con::Mode::kUtf8) con::Say(con::kErr, msg::kOptionIgnored, {lead, option});
+    if (con::OnHost()) con::Say(con::kErr, msg::kOptionIgnored, {lead, option});
   }
   return true;
 }
 
 // The handler of a command word that names no command.
 int UnknownCommand(TApplication& app) {
-  if (Host_Get().mode == con::Mode::kUtf8)
+  if (con::OnHost())
     con::Say(con::kErr, msg::kUnknownCommand, {con::Shown(con::Raw(Args_GetParam(*app.args, 1).value_or("")))});
   return TApplication_Usage(app);
 }
@@ -160,7 +160,7 @@ std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv
   }
   // The host's console names a command it does not know before it asks
   // for a dictionary, which such a command would not need.
-  if (Host_Get().mode == con::Mode::kUtf8 && !FindCommand(Args_GetParam(*app->args, 1).value_or(""))) {
+  if (con::OnHost() && !FindCommand(Args_GetParam(*app->args, 1).value_or(""))) {
     UnknownCommand(*app);
     return nullptr;
   }
@@ -221,7 +221,7 @@ void TApplication_Delete(std::unique_ptr<TApplication> app) {
 
 int TApplication_Usage(const TApplication& app) {
   SayUsage(con::kErr, *app.args);
-  if (Host_Get().mode == con::Mode::kUtf8)
+  if (con::OnHost())
     con::Say(con::kErr, msg::kUsageHint, {con::Raw(Args_GetProgram(*app.args))});
   return 0;
 }

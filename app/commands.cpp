@@ -32,7 +32,7 @@ bool WriteDict(TApplication& app) { return Dict_WriteSaid(*app.dict, *app.uws); 
 // on the Shift-JIS console, on the host's UTF-8 console converted by
 // `convert` (Utf8_ToSjisReading for a reading); none when it cannot be.
 std::optional<std::string> WordText(std::string_view typed, Conversion convert) {
-  if (Host_Get().mode != con::Mode::kUtf8) return std::string(typed);
+  if (!con::OnHost()) return std::string(typed);
   return convert(typed);
 }
 
@@ -178,7 +178,7 @@ int TApplication_CmdDelete(TApplication& app) {
 // leaves its question without one, and -xc asks nothing.
 int TApplication_CmdClear(TApplication& app) {
   const bool asked = !Args_HasOption(*app.args, "xc");
-  const bool say = asked && Host_Get().mode == con::Mode::kUtf8;
+  const bool say = asked && con::OnHost();
   const con::Field path = con::Shown(con::Raw(app.dict->filename));
   if (asked) {
     con::Say(con::kErr, msg::kClearQuestion);
@@ -207,7 +207,7 @@ int TApplication_CmdFile(TApplication& app) {
   Status made = RegFile_New(*Args_GetParam(*app.args, 2), reader);
   // The host's console lists every word registered already in one run; the
   // handheld's program stopped at the first.
-  if (made.ok()) reader->every_duplicate = Host_Get().mode == con::Mode::kUtf8;
+  if (made.ok()) reader->every_duplicate = con::OnHost();
   const Status read = made.ok() ? RegFile_Load(*reader) : made;
   if (!ReadDict(app)) return 0;
   if (!Report(made)) return 0;
@@ -258,7 +258,7 @@ int TApplication_CmdImport(TApplication& app) {
 }
 
 int TApplication_CmdExport(TApplication& app) {
-  const bool host = Host_Get().mode == con::Mode::kUtf8;
+  const bool host = con::OnHost();
   if (Args_ParamCount(*app.args) < 2) {
     if (host) con::Say(con::kErr, msg::kExportNoFormat, {con::Text(PosFormats[0].word), con::Text(PosFormats[1].word)});
     return TApplication_Usage(app);

@@ -8,7 +8,6 @@
 #include "host/console.h"
 #include "host/eucjp.h"
 #include "host/file.h"
-#include "host/host.h"
 #include "host/messages.h"
 #include "word/pos.h"
 
@@ -90,10 +89,6 @@ std::string_view EncodingName(TextEncoding encoding) {
   return {};
 }
 
-// The host's console speaks as a Linux command-line program does; the
-// handheld's keeps the handheld's texts.
-bool OnHost() { return Host_Get().mode == con::Mode::kUtf8; }
-
 // The rest of a refusal's line on the host's console, after its opening:
 // why, with what the reason names (the host's text of the reason takes it),
 // and the refused field, `shown`, where it holds anything.
@@ -163,7 +158,7 @@ int Report_Dict(const Dict& dict, const Status& status) {
   if (status.code != Err::kWordAreaFull) {
     const int done = Report(status, dict.filename);
     // A dictionary that is not there is most often one not made yet.
-    if (status.code == Err::kDictReadCannotOpen && status.error == ENOENT && Host_Get().mode == con::Mode::kUtf8)
+    if (status.code == Err::kDictReadCannotOpen && status.error == ENOENT && con::OnHost())
       con::Say(con::kErr, msg::kDictMissingHint, {con::Shown(con::Raw(dict.filename))});
     return done;
   }
@@ -200,7 +195,7 @@ int Report_WordFile(const RegFile& reader, const Status& status) {
     con::Say(con::kErr, msg::kRegFileDuplicate,
              {file, con::Num(d.line), con::Shown(con::Text(d.kana)), con::Shown(con::Text(d.word))});
   };
-  if (!OnHost()) {
+  if (!con::OnHost()) {
     // The handheld's program printed each refused field on standard output
     // and stopped at the first word registered already.
     for (const LineRecord& r : reader.records) {
@@ -233,13 +228,13 @@ int Report_WordFile(const RegFile& reader, const Status& status) {
 }
 
 void Report_WordFileSummary(const RegFile& reader) {
-  if (OnHost())
+  if (con::OnHost())
     con::Say(con::kErr, msg::kRegFileSummary,
              {con::Shown(con::Raw(reader.filename)), con::Num(reader.added), con::Num(reader.refused)});
 }
 
 void Report_TypedRefusal(bool deleting, std::string_view typed, TypedField what) {
-  if (!OnHost()) {
+  if (!con::OnHost()) {
     con::Say(con::kErr, deleting ? msg::kCannotDelete : msg::kCannotRegister, {con::Raw(typed)});
     return;
   }
@@ -252,7 +247,7 @@ void Report_TypedRefusal(bool deleting, std::string_view typed, TypedField what)
 }
 
 void Report_TypedPos(std::string_view typed, std::string_view sjis, bool deleting) {
-  if (!OnHost()) return;
+  if (!con::OnHost()) return;
   con::Line line(con::kErr);
   line.Say(msg::kWarning);
   const con::Message& taken_as = deleting ? msg::kPosNotNameDelete : msg::kPosNotName;
@@ -260,7 +255,7 @@ void Report_TypedPos(std::string_view typed, std::string_view sjis, bool deletin
 }
 
 void Report_ExtraOperands(std::span<const std::string_view> operands) {
-  if (!OnHost() || operands.empty()) return;
+  if (!con::OnHost() || operands.empty()) return;
   con::Line line(con::kErr);
   line.Say(msg::kWarning);
   line.Say(msg::kExtraOperands);
@@ -274,7 +269,7 @@ int Report_Import(const Import& import, const Status& status) {
     const std::string field = Shown(r.field);
     if (const con::Message note = Note(r.reason); !note.text().empty())
       con::Say(con::kErr, note, {file, con::Num(r.line), con::Shown(con::Text(field))});
-    else if (OnHost())
+    else if (con::OnHost())
       SayHostRecord(import.filename, r);
     else if (RegFile_RefusesLine(r.reason))
       con::Say(con::kErr, msg::kImportRefusedLine, {file, con::Num(r.line), con::Text(*Why(r.reason))});

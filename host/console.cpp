@@ -458,6 +458,8 @@ int Flush() { return Host_Get().console->Flush(); }
 
 bool IsTerminal(Stream s) { return Host_Get().console->IsTerminal(s); }
 
+bool OnHost() { return Host_Get().mode == Mode::kUtf8; }
+
 int ReadAnswer() {
   Flush();
   Source& in = *Host_Get().input;

@@ -142,6 +142,10 @@ int Flush();
 // Whether stream `s` goes to a terminal: the sink's IsTerminal.
 bool IsTerminal(Stream s);
 
+// Whether the console is the host's UTF-8 console, which speaks as a Linux
+// command-line program does, rather than the handheld's Shift-JIS one.
+bool OnHost();
+
 // Reads one line of standard input, up to and including its line feed and
 // no further (byte by byte, so that what follows stays for the next reader);
 // answers its first byte, or -1 when the input ends (or fails) before one.
