@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "app/program_runner.h"
-#include "dict/dict.h"
+#include "host/replace_testing.h"
 #include "host/messages.h"
 #include "host/messages_testing.h"
 #include "host/sjis_testing.h"
@@ -228,11 +228,10 @@ TEST_F(Crash, ANameThatComesToNameAnotherFileIsNotWritten) {
     std::thread writer([&] {
       r = Run({"a", O(c.named), Sjis("ｱｲ"), Sjis("愛")}, {"-e", "inject=fsync:delay_enter=1000000"});
     });
-    const std::string temp = Dict_TempPath(dict_);
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!fs::exists(temp) && std::chrono::steady_clock::now() < give_up)
+    while (TemporaryFilesIn(dir_).empty() && std::chrono::steady_clock::now() < give_up)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(fs::exists(temp)) << "the write never began";
+    ASSERT_FALSE(TemporaryFilesIn(dir_).empty()) << "the write never began";
     c.meanwhile(*this, c.named == dict_ ? dict_ : link, c.named == dict_ ? moved : other);
     writer.join();
     EXPECT_EQ(r.status, 1);
@@ -244,7 +243,7 @@ TEST_F(Crash, ANameThatComesToNameAnotherFileIsNotWritten) {
       EXPECT_EQ(ReadBytes(dict_), original);
       std::remove(moved.c_str());
     }
-    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_EQ(TemporaryFilesIn(dir_), std::vector<std::string>{});
   }
 }
 
@@ -261,8 +260,8 @@ TEST_F(Crash, ALinkIsWrittenAtItsTargetAndStays) {
   EXPECT_EQ(fs::read_symlink(dict_), "sub/T.DIC");
   EXPECT_NE(ReadBytes(target), original_);
   EXPECT_NE(Listing().find(Sjis("ｱｲ,愛,")), std::string::npos);
-  EXPECT_FALSE(fs::exists(Dict_TempPath(target)));
-  EXPECT_FALSE(fs::exists(Dict_TempPath(dict_)));
+  EXPECT_EQ(TemporaryFilesIn(dir_ + "/sub"), std::vector<std::string>{});
+  EXPECT_EQ(TemporaryFilesIn(dir_), std::vector<std::string>{});
 }
 
 // A file with more than one name is not replaced, since that would part its
@@ -311,25 +310,50 @@ TEST_F(Crash, ALinkOfAnotherUserInASharedFolderIsNotFollowed) {
   EXPECT_NE(ReadBytes(dict_), original_);
 }
 
-// What a stopped writer left is removed by the next write; one that a
-// running command holds is not, and the write waits for no one: it fails.
-TEST_F(Crash, ALeftoverIsRemovedUnlessACommandHoldsIt) {
-  const std::string temp = Dict_TempPath(dict_);
-  WriteBytes(temp, "half a dictionary");
-  ASSERT_EQ(Run({"a", O(dict_), Sjis("ｱｲ"), Sjis("愛")}).status, 0);
-  EXPECT_FALSE(fs::exists(temp));
-  const std::string written = ReadBytes(dict_);
-
-  WriteBytes(temp, "being written");
-  int held = ::open(temp.c_str(), O_RDONLY);
-  ASSERT_GE(held, 0);
-  ASSERT_EQ(::flock(held, LOCK_EX), 0);
-  Outcome r = Run({"a", O(dict_), Sjis("ｶｷ"), Sjis("柿")});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, Said(msg::kDictWriteBusy, {dict_}));
-  EXPECT_EQ(ReadBytes(dict_), written);
-  EXPECT_EQ(ReadBytes(temp), "being written");
-  ::close(held);
+// What a stopped writer left is removed by the next write, whatever the
+// case of its name (FAT ignores case) and in the form older versions made
+// too; a file of that form that a running command holds, that holds what
+// no dictionary begins with or that is no regular file stays, and is in no
+// write's way.
+TEST_F(Crash, ALeftoverIsRemovedUnlessItIsHeldOrNotOurs) {
+  struct Case {
+    const char* name;
+    std::string content;
+    bool held;
+    bool removed;
+    bool folder = false;
+  };
+  const std::string half = original_.substr(0, 300);
+  const Case cases[] = {
+      {"MN1A2B3C.TMP", half, false, true},
+      {"mn1a2b3c.tmp", "", false, true},
+      {".mn0123456789abcdef.tmp", half, false, true},
+      {"MN00FFEE.TMP", half, true, false},
+      {"MN00FFEF.TMP", "my notes", false, false},
+      {"MN00FFF0.TMP", "", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir_ + "/" + c.name;
+    if (c.folder) {
+      fs::create_directory(path);
+    } else {
+      WriteBytes(path, c.content);
+    }
+    int held = c.held ? ::open(path.c_str(), O_RDONLY) : -1;
+    if (c.held) ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const std::string before = ReadBytes(dict_);
+    Outcome r = Run({"a", O(dict_), Sjis("ｱｲ"), Sjis("愛")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(ReadBytes(dict_), before);
+    EXPECT_EQ(fs::exists(path), !c.removed);
+    if (!c.removed && !c.folder) EXPECT_EQ(ReadBytes(path), c.content);
+    if (held >= 0) ::close(held);
+    std::error_code ec;
+    fs::remove_all(path, ec);
+    ASSERT_EQ(Run({"d", O(dict_), Sjis("ｱｲ"), Sjis("愛")}).status, 0);
+  }
+  EXPECT_EQ(TemporaryFilesIn(dir_), std::vector<std::string>{});
 }
 
 // A dictionary whose name is as long as a name may be can be made and

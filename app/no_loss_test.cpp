@@ -23,6 +23,7 @@
 #include "dict/dict.h"
 #include "host/messages.h"
 #include "host/messages_testing.h"
+#include "host/replace_testing.h"
 #include "host/sjis_testing.h"
 
 namespace {
@@ -340,7 +341,7 @@ TEST_F(NoLossTest, DictionaryOnAFullDiskIsLeftAsItWas) {
     EXPECT_EQ(r.status, 1) << args[0];
     EXPECT_EQ(r.err, Said(msg::kDictWriteCannotWrite, {path})) << args[0];
     EXPECT_EQ(ReadBytes(path), before) << args[0];
-    EXPECT_FALSE(std::filesystem::exists(Dict_TempPath(path))) << args[0];
+    EXPECT_TRUE(TemporaryFilesIn(File_Folder(path)).empty()) << args[0];
   }
   ASSERT_EQ(::unlink(filler.c_str()), 0);
   for (std::vector<std::string> args : commands) {

@@ -148,9 +148,15 @@ con::Message Note(LineReason reason) {
 
 int Report(const Status& status, std::string_view subject) {
   if (status.ok()) return 1;
-  if (const con::Message line = Status_Line(status.code); !line.text().empty())
+  const con::Message line = Status_Line(status.code);
+  if (line.text().empty()) return 0;
+  const con::Field reason = con::Raw(File_Reason(status.error));
+  // What the line names besides its subject comes right after it.
+  if (status.detail.empty())
+    con::Say(con::kErr, line, {con::Shown(con::Raw(subject)), con::Num(status.number), reason});
+  else
     con::Say(con::kErr, line,
-             {con::Shown(con::Raw(subject)), con::Num(status.number), con::Raw(File_Reason(status.error))});
+             {con::Shown(con::Raw(subject)), con::Shown(con::Raw(status.detail)), con::Num(status.number), reason});
   return 0;
 }
 

@@ -47,6 +47,8 @@ struct Dict {
   // How the words fit the word area when a write last laid it out: where
   // and by how much they did not (kWordAreaFull).
   WordAreaFit fit;
+  // The word area as Dict_Check last laid it out, which Dict_Write writes.
+  std::array<std::uint8_t, kWordAreaSize> word_area{};
   // Called once when the lock is long in coming, for the caller to say so;
   // none: nothing is said.
   void (*waiting)(const Dict& dict) = nullptr;
@@ -70,21 +72,15 @@ Status Dict_Claim(Dict& dict);
 // Writes header, word area and learning area: Ok when every byte reached the
 // disk. When the enabled words do not fit the word area, nothing is written
 // (kWordAreaFull; `dict.fit` says where). The new file (with the bytes a
-// found file held after 32768, and its mode, owner and group) is written
-// and flushed under a name of its own in the folder of the dictionary's
-// file, then renamed over the file Dict_Read or Dict_Claim found (when the
-// name still names it) or into place where there was none (when there
-// still is none), and the folder is flushed. A name that is a symbolic link
-// is written at its target. Nothing is written to a file with more than one
-// name, nor through a link another user may have put in a shared folder. A
-// failure before the rename leaves the old file as it was and no new one.
+// found file held after 32768, its mode, owner, group and every other
+// attribute) is made beside the dictionary's file as a Replacement
+// (host/replace.h) and put in place of the file Dict_Read or Dict_Claim
+// found (when the name still names it) or where there was none (when there
+// still is none). A name that is a symbolic link is written at its target.
+// Nothing is written to a file with more than one name, nor through a link
+// another user may have put in a shared folder. A failure before the new
+// file is in place leaves the old file as it was and no new one.
 Status Dict_Write(Dict& dict, const UWS& set);
-// The name a write of the dictionary file `target` makes the new file under
-// before it renames it into place: short, so that it is a valid name beside a
-// dictionary's name of any length, in the same folder, and always the same for
-// one file, so that the next write finds and removes what a stopped one
-// left (when no running command holds it).
-std::string Dict_TempPath(const std::string& target);
 // Lays out the word area as Dict_Write would and writes nothing: Ok when a
 // write would go ahead, else what Dict_Write would answer.
 Status Dict_Check(Dict& dict, const UWS& set);

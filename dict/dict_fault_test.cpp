@@ -25,6 +25,7 @@
 #include "app/report.h"
 #include "host/status_testing.h"
 #include "host/fake_file_system.h"
+#include "host/replace_testing.h"
 #include "host/host.h"
 #include "host/console_capture.h"
 #include "host/messages.h"
@@ -33,8 +34,8 @@
 
 namespace {
 
-enum class Op { kOpen, kCreate, kClose, kRead, kWrite, kSeek, kSync, kLock, kStatOpen, kStat, kOwner, kRename, kSyncFolder };
-constexpr int kOps = 13;
+enum class Op { kOpen, kCreate, kClose, kRead, kWrite, kSeek, kSync, kLock, kStatOpen, kStat, kOwner, kAttrs, kRename, kSyncFolder };
+constexpr int kOps = 14;
 enum class Kind { kError, kShort, kLasting };
 
 // The host's files, with the nth call of one operation made to fail (and
@@ -51,10 +52,6 @@ class FaultySystem : public FileSystem {
   int Open(const std::string& path, int mode) override {
     if (Hit(Op::kOpen)) return -1;
     return Track(Pass(host_.Open(path, mode)));
-  }
-  int CreateNew(const std::string& path) override {
-    if (Hit(Op::kCreate)) return -1;
-    return Track(Pass(host_.CreateNew(path)));
   }
   int Close(int handle) override {
     open_.erase(handle);
@@ -94,26 +91,44 @@ class FaultySystem : public FileSystem {
     if (Hit(Op::kStat)) return -1;
     return Pass(host_.Stat(path, st, follow));
   }
-  int ReadLink(const std::string& path, std::string& target) override {
-    return Pass(host_.ReadLink(path, target));
-  }
   int SetOwner(int handle, const FileStatus& like) override {
     if (Hit(Op::kOwner)) return -1;
     return Pass(host_.SetOwner(handle, like));
   }
-  int Rename(const std::string& from, const std::string& to) override {
-    if (Hit(Op::kRename)) return -1;
-    return Pass(host_.Rename(from, to));
+  int KeepAttributes(int from, int to, std::string& which) override {
+    if (Hit(Op::kAttrs)) {
+      which = "extended attributes";
+      return -1;
+    }
+    return Pass(host_.KeepAttributes(from, to, which));
   }
-  int RenameNoReplace(const std::string& from, const std::string& to) override {
-    if (Hit(Op::kRename)) return -1;
-    return Pass(host_.RenameNoReplace(from, to));
+  int OpenFolder(int folder, const std::string& name) override { return Pass(host_.OpenFolder(folder, name)); }
+  int OpenIn(int folder, const std::string& name, int mode) override {
+    if (Hit(Op::kOpen)) return -1;
+    return Track(Pass(host_.OpenIn(folder, name, mode)));
   }
-  int Remove(const std::string& path) override { return Pass(host_.Remove(path)); }
-  int SyncFolder(const std::string& folder) override {
+  int CreateNew(int folder, const std::string& name) override {
+    if (Hit(Op::kCreate)) return -1;
+    return Track(Pass(host_.CreateNew(folder, name)));
+  }
+  int StatIn(int folder, const std::string& name, FileStatus& st) override {
+    if (Hit(Op::kStat)) return -1;
+    return Pass(host_.StatIn(folder, name, st));
+  }
+  int ReadLink(int folder, const std::string& name, std::string& target) override {
+    return Pass(host_.ReadLink(folder, name, target));
+  }
+  int Rename(int folder, const std::string& from, const std::string& to, RenameHow how) override {
+    if (Hit(Op::kRename)) return -1;
+    return Pass(host_.Rename(folder, from, to, how));
+  }
+  int Remove(int folder, const std::string& name) override { return Pass(host_.Remove(folder, name)); }
+  int List(int folder, std::vector<std::string>& names) override { return Pass(host_.List(folder, names)); }
+  int SyncFolder(int folder) override {
     if (Hit(Op::kSyncFolder)) return -1;
     return Pass(host_.SyncFolder(folder));
   }
+  std::uint64_t Random() override { return host_.Random(); }
   std::uint32_t User() override { return host_.User(); }
   int Error() override { return injected_last_ ? EIO : host_.Error(); }
 
@@ -179,10 +194,13 @@ struct Word {
 class DictFault : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    // Short enough for the host's console to show whole in a message.
-    path_ = ::testing::TempDir() + "mn-fault-" + std::to_string(::getpid()) + "-" +
-            std::to_string(std::hash<std::string>()(name) % 1000000) + ".dic";
+    // A folder of its own, since a write clears away what others left in
+    // its folder; short enough for the host's console to show whole in a
+    // message.
+    std::string folder = ::testing::TempDir() + "mnf-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    folder_ = folder;
+    path_ = folder_ + "/D.DIC";
     // Words in three buckets, so that the word area is read in three ranges;
     // a learning area that is not all zero, so that its loss would show.
     const Word kWords[] = {
@@ -203,14 +221,17 @@ class DictFault : public ::testing::Test {
     original_ = Bytes(path_);
     ASSERT_EQ(original_.size(), kDictFileSize);
   }
-  void TearDown() override { ::unlink(path_.c_str()); }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
 
-  std::string path_;
+  std::string folder_, path_;
   std::vector<char> original_;
 };
 
 // Whether the file a write of `path` makes first is still there: left behind.
-bool TempLeft(const std::string& path) { return std::filesystem::exists(Dict_TempPath(path)); }
+bool TempLeft(const std::string& path) { return !TemporaryFilesIn(File_Folder(path)).empty(); }
 
 // Counts the calls a clean read and a clean write make.
 TEST_F(DictFault, CleanRunMakesTheCallsTheFaultsAimAt) {
@@ -231,11 +252,13 @@ TEST_F(DictFault, CleanRunMakesTheCallsTheFaultsAimAt) {
   EXPECT_EQ(fs.Calls(Op::kLock), 2);
   EXPECT_EQ(fs.Calls(Op::kOwner), 1);
   EXPECT_EQ(fs.writes, 3);
-  EXPECT_EQ(fs.Calls(Op::kSync), 1);
-  EXPECT_EQ(fs.Calls(Op::kStat), 4);  // a link?, then the last look: the name and the file
+  EXPECT_EQ(fs.Calls(Op::kSync), 2);  // before the new file is put in place, and after (FAT)
+  // The read's 1; the three parts of the path, the new file's name, the
+  // name the user gave, and what the exchange brought out.
+  EXPECT_EQ(fs.Calls(Op::kStat), 7);
   EXPECT_EQ(fs.Calls(Op::kRename), 1);
   EXPECT_EQ(fs.Calls(Op::kSyncFolder), 1);
-  EXPECT_EQ(fs.Calls(Op::kClose), 1);
+  EXPECT_EQ(fs.Calls(Op::kClose), 4) << "the new file and the three folders of the path";
   EXPECT_EQ(Bytes(path_), original_);
   EXPECT_FALSE(TempLeft(path_));
 }
@@ -249,8 +272,8 @@ TEST_F(DictFault, CleanNewDictionaryMakesTheCallsTheFaultsAimAt) {
   ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1);
   EXPECT_EQ(fs.Calls(Op::kCreate), 1);
   EXPECT_EQ(fs.writes, 3);
-  EXPECT_EQ(fs.Calls(Op::kSync), 1);
-  EXPECT_EQ(fs.Calls(Op::kClose), 1);
+  EXPECT_EQ(fs.Calls(Op::kSync), 2);
+  EXPECT_EQ(fs.Calls(Op::kClose), 4);
   EXPECT_EQ(fs.Calls(Op::kRename), 1);
   EXPECT_EQ(fs.Calls(Op::kSyncFolder), 1);
   EXPECT_EQ(Bytes(path_).size(), kDictFileSize);
@@ -270,7 +293,11 @@ struct ReadFault {
 // path where it takes one, the host's with the path and the reason of a
 // failed call (EIO, the fault's).
 std::string SaidOn(con::Mode mode, const con::Message& message, const std::string& path, bool names_path,
-                   bool reason) {
+                   bool reason, const std::string& detail = "") {
+  if (!detail.empty()) {
+    return mode == con::Mode::kDos ? Said(message, {path, detail})
+                                   : HostSaid(message, {path, detail, std::strerror(EIO)});
+  }
   if (mode == con::Mode::kDos) return names_path ? Said(message, {path}) : Said(message);
   return reason ? HostSaid(message, {path, std::strerror(EIO)}) : HostSaid(message, {path});
 }
@@ -281,8 +308,8 @@ const char* ModeName(con::Mode mode) { return mode == con::Mode::kDos ? "Shift-J
 // A fault as the test names show it: the call and how it fails, "Read2Short".
 template <class Fault>
 std::string FaultName(const Fault& f) {
-  static const char* const kNames[kOps] = {"Open", "Create", "Close",    "Read",  "Write",  "Seek",      "Sync",
-                                           "Lock", "StatOpen", "Stat", "Owner", "Rename", "SyncFolder"};
+  static const char* const kNames[kOps] = {"Open", "Create",   "Close", "Read",  "Write", "Seek",   "Sync",
+                                           "Lock", "StatOpen", "Stat",  "Owner", "Attrs", "Rename", "SyncFolder"};
   static const char* const kKinds[] = {"Error", "Short", "Lasting"};
   return kNames[static_cast<int>(f.op)] + std::to_string(f.n) + kKinds[static_cast<int>(f.kind)];
 }
@@ -338,7 +365,12 @@ struct WriteFault {
   Kind kind;
   const con::Message& message;  // of the catalogue, naming the path
   bool reason = true;           // a call failed: the host's text gives its reason
+  const char* detail = "";      // what the message names besides the path; kFolder: its folder
 };
+constexpr const char* kFolder = "(the folder)";
+std::string DetailOf(const WriteFault& f, const std::string& path) {
+  return f.detail == kFolder ? File_Folder(path) : f.detail;
+}
 
 void PrintTo(const WriteFault& f, std::ostream* os) { *os << FaultName(f); }
 
@@ -351,7 +383,7 @@ void WriteFailsWith(const WriteFault& f, con::Mode mode, Dict& dict, const UWS& 
   Host_Get().mode = mode;
   EXPECT_EQ(Dict_WriteSaid(dict, set), 0);
   ASSERT_TRUE(fs.Injected());
-  EXPECT_EQ(console.err, SaidOn(mode, f.message, path, true, f.reason));
+  EXPECT_EQ(console.err, SaidOn(mode, f.message, path, true, f.reason, DetailOf(f, path)));
   EXPECT_EQ(fs.OpenHandles(), 0u);
 }
 
@@ -388,13 +420,20 @@ constexpr const con::Message& kCannotMake = msg::kDictWriteCannotOpen;
 INSTANTIATE_TEST_SUITE_P(
     EachCall, DictRewriteFault,
     ::testing::Values(
-        // Before the new file is made.
-        WriteFault{Op::kStatOpen, 1, Kind::kError, msg::kDictWriteCannotRead},
-        WriteFault{Op::kCreate, 1, Kind::kError, kCannotMake},
-        WriteFault{Op::kCreate, 1, Kind::kLasting, kCannotMake},
-        WriteFault{Op::kLock, 1, Kind::kError, kCannotMake},
+        // The folder, through each part of the path, and the new file made
+        // and locked there.
+        WriteFault{Op::kStat, 1, Kind::kError, kCannotMake},
+        WriteFault{Op::kStat, 2, Kind::kError, kCannotMake},
+        WriteFault{Op::kStat, 3, Kind::kError, kCannotMake},
+        WriteFault{Op::kCreate, 1, Kind::kError, msg::kDictFolderRefused, true, kFolder},
+        WriteFault{Op::kCreate, 1, Kind::kLasting, msg::kDictFolderRefused, true, kFolder},
+        WriteFault{Op::kLock, 1, Kind::kError, msg::kDictTempCannotLock, true, kFolder},
+        WriteFault{Op::kStatOpen, 1, Kind::kError, kCannotMake},
+        WriteFault{Op::kStat, 4, Kind::kError, kCannotMake},
         // While it is made.
         WriteFault{Op::kOwner, 1, Kind::kError, msg::kDictCannotKeepOwner},
+        WriteFault{Op::kAttrs, 1, Kind::kError, msg::kDictCannotKeepAttributes, true, "extended attributes"},
+        WriteFault{Op::kStatOpen, 2, Kind::kError, msg::kDictWriteCannotRead},
         WriteFault{Op::kWrite, 1, Kind::kError, kCannotWrite},
         WriteFault{Op::kWrite, 1, Kind::kShort, kCannotWrite},
         WriteFault{Op::kWrite, 1, Kind::kLasting, kCannotWrite},
@@ -406,11 +445,12 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFault{Op::kWrite, 3, Kind::kLasting, kCannotWrite},
         WriteFault{Op::kSync, 1, Kind::kError, kCannotWrite},
         WriteFault{Op::kSync, 1, Kind::kLasting, kCannotWrite},
-        // The last look before the rename, and the rename.
-        WriteFault{Op::kStat, 2, Kind::kError, msg::kDictChanged, false},
-        WriteFault{Op::kStat, 3, Kind::kError, msg::kDictChanged, false},
+        // The last look at the name, the exchange and the look at what it
+        // brought out.
+        WriteFault{Op::kStat, 5, Kind::kError, msg::kDictChanged, false},
         WriteFault{Op::kRename, 1, Kind::kError, kCannotWrite},
-        WriteFault{Op::kRename, 1, Kind::kLasting, kCannotWrite}),
+        WriteFault{Op::kRename, 1, Kind::kLasting, kCannotWrite},
+        WriteFault{Op::kStat, 6, Kind::kError, msg::kDictChanged, false}),
     FaultTestName<WriteFault>);
 
 // When the folder cannot be flushed after the rename, the new file is in
@@ -463,7 +503,7 @@ TEST_P(DictNewFault, LeavesNoFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachCall, DictNewFault,
-                         ::testing::Values(WriteFault{Op::kCreate, 1, Kind::kError, msg::kDictWriteCannotOpen},
+                         ::testing::Values(WriteFault{Op::kCreate, 1, Kind::kError, msg::kDictFolderRefused, true, kFolder},
                                            WriteFault{Op::kWrite, 1, Kind::kError, kCannotWrite},
                                            WriteFault{Op::kWrite, 1, Kind::kShort, kCannotWrite},
                                            WriteFault{Op::kWrite, 2, Kind::kError, kCannotWrite},
@@ -544,7 +584,7 @@ TEST(DictReason, StatusThatCannotBeReadFails) {
 
 // A write stopped at each call in turn, on a disk that keeps what a power
 // cut would: the names and bytes as they were last flushed, or as they are,
-// in each mix. Whatever survives, the dictionary is the old file or the new
+// in each mix, on a disk as most file systems keep it and as FAT does. Whatever survives, the dictionary is the old file or the new
 // one byte for byte (or, for a new one, none or the new one), the new one
 // once the write is done, and the next command reads it and writes, leaving
 // no other file.
@@ -555,6 +595,7 @@ TEST(DictStop, EveryStopLeavesTheOldOrTheNewDictionary) {
   std::vector<std::uint8_t> old_file;
   {
     FakeFileSystem disk;
+    disk.kinds["dir"] = FileKind::kDirectory;
     FileSystemScope scope(disk);
     std::unique_ptr<Dict> dict = Dict_New(path);
     std::unique_ptr<UWS> set = UWS_New();
@@ -576,21 +617,30 @@ TEST(DictStop, EveryStopLeavesTheOldOrTheNewDictionary) {
     if (!UW_SetKana(*uw, kana) || !UW_SetWord(*uw, Sjis("柿")) || !UWS_AddItem(*set, *uw)) return 0;
     return Dict_WriteSaid(*dict, *set);
   };
-  for (bool exists : {true, false}) {
+  // A disk as FAT keeps it, too: a renamed file's name lasts only once
+  // the file itself has been flushed under it.
+  auto disk_of = [](const Files& files, bool fat) {
+    auto disk = std::make_unique<FakeFileSystem>();
+    disk->files = files;
+    disk->fat = fat;
+    disk->kinds["dir"] = FileKind::kDirectory;
+    return disk;
+  };
+  for (const auto& [exists, fat] : {std::pair{true, false}, {false, false}, {true, true}, {false, true}}) {
     Files before;
     if (exists) before[path] = old_file;
     std::vector<std::uint8_t> new_file;
     {
-      FakeFileSystem disk;
-      disk.files = before;
-      FileSystemScope scope(disk);
+      auto disk = disk_of(before, fat);
+      FileSystemScope scope(*disk);
       ASSERT_EQ(write(exists, Sjis("ｶｷ")), 1);
-      new_file = disk.files.at(path);
+      new_file = disk->files.at(path);
     }
     for (int stop = 0;; ++stop) {
-      SCOPED_TRACE((exists ? "a, stopped at call " : "c, stopped at call ") + std::to_string(stop));
-      FakeFileSystem disk;
-      disk.files = before;
+      SCOPED_TRACE(std::string(fat ? "FAT, " : "") + (exists ? "a, stopped at call " : "c, stopped at call ") +
+                   std::to_string(stop));
+      auto owned = disk_of(before, fat);
+      FakeFileSystem& disk = *owned;
       disk.stop_at = stop;
       bool stopped;
       {
@@ -612,12 +662,11 @@ TEST(DictStop, EveryStopLeavesTheOldOrTheNewDictionary) {
           if (!stopped) {
             EXPECT_TRUE(it != left.end() && it->second == new_file) << "a write said done is lost";
           }
-          FakeFileSystem next;
-          next.files = left;
-          FileSystemScope scope(next);
+          auto next = disk_of(left, fat);
+          FileSystemScope scope(*next);
           ConsoleCapture quiet;
           EXPECT_EQ(write(it != left.end(), Sjis("ｸﾘ")), 1) << quiet.err;
-          EXPECT_EQ(next.files.size(), 1u) << "a file left beside the dictionary";
+          EXPECT_EQ(next->files.size(), 1u) << "a file left beside the dictionary";
         }
       }
       if (!stopped || HasFailure()) break;

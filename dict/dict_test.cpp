@@ -23,6 +23,7 @@
 
 #include "host/fake_file_system.h"
 #include "host/fake_host.h"
+#include "host/replace_testing.h"
 #include "host/console_capture.h"
 #include "host/messages.h"
 #include "host/sjis_testing.h"
@@ -303,7 +304,7 @@ TEST(DictTest, WhatIsNoRegularFileIsRefused) {
       EXPECT_EQ(cap.err, Said(msg::kDictNotRegular, {path}) + Said(msg::kDictNotRegular, {path})) << path;
     }
   }
-  EXPECT_FALSE(fs::exists(Dict_TempPath(fifo)));
+  EXPECT_TRUE(TemporaryFilesIn(File_Folder(fifo)).empty());
 }
 
 TEST(DictTest, ReadFaultsOfTheFileLayer) {
@@ -354,10 +355,11 @@ TEST(DictTest, ReadReadsTheFileInTwoCalls) {
 }
 
 
-// Every write makes the whole file under a name of its own, flushes it and
-// renames it into place, over the file that was read (after a last look
-// that the name still names it) or where there was none, then flushes the
-// folder. The file that was read is never opened for writing.
+// Every write makes the whole file under a name of its own in the folder it
+// holds open, flushes it and puts it in place: by trading names with the
+// file that was read (which must be what comes out) or where there was
+// none; then flushes it again, as FAT needs for its directory entry, and
+// the folder. The file that was read is never opened for writing.
 TEST(DictTest, WriteMakesTheWholeFileAndRenamesItIntoPlace) {
   for (bool exists : {true, false}) {
     FakeFileSystem disk;
@@ -370,15 +372,17 @@ TEST(DictTest, WriteMakesTheWholeFileAndRenamesItIntoPlace) {
     }
     disk.log.clear();
     ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1);
-    const std::string temp = Dict_TempPath("mem");
+    const std::string temp = "MN000001.TMP";  // the fake's first random number
     std::vector<std::string> expected;
     if (exists) {
-      expected = {"stat mem", "statopen", "seek 0 32768", "read 7232", "create " + temp, "lock 1", "owner",
-                  "write 256", "write 16128", "write 16384", "write 7232", "sync", "stat mem", "stat mem",
-                  "rename " + temp + " mem", "syncfolder ", "close"};
+      expected = {"folder ", "lstat mem", "list ", "create " + temp, "lock 1", "statopen", "lstat " + temp,
+                  "owner", "attrs", "statopen", "write 256", "write 16128", "write 16384", "seek 0 32768",
+                  "read 7232", "write 7232", "sync", "stat mem", "exchange " + temp + " mem", "lstat " + temp,
+                  "remove " + temp, "sync", "syncfolder ", "close"};
     } else {
-      expected = {"stat mem", "create " + temp, "lock 1", "write 256", "write 16128", "write 16384", "sync",
-                  "renamenew " + temp + " mem", "syncfolder ", "close"};
+      expected = {"folder ", "lstat mem", "list ", "create " + temp, "lock 1", "statopen", "lstat " + temp,
+                  "write 256", "write 16128", "write 16384", "sync", "renamenew " + temp + " mem", "sync",
+                  "syncfolder ", "close"};
     }
     EXPECT_EQ(disk.log, expected) << exists;
     EXPECT_EQ(disk.files["mem"].size(), exists ? 40000u : 32768u);
@@ -395,7 +399,7 @@ TEST(DictTest, NewDictionaryThatFailsLeavesNoFile) {
     std::string_view message;
   };
   const Case cases[] = {
-      {"no file can be made", [](FakeFileSystem& d) { d.fail_create = true; }, msg::kDictWriteCannotOpen},
+      {"no file can be made", [](FakeFileSystem& d) { d.fail_create = true; }, msg::kDictFolderRefused},
       {"header write fails", [](FakeFileSystem& d) { d.fail_write_at = 0; }, msg::kDictWriteCannotWrite},
       {"word area write fails", [](FakeFileSystem& d) { d.fail_write_at = 1; }, msg::kDictWriteCannotWrite},
       {"learning write fails", [](FakeFileSystem& d) { d.fail_write_at = 2; }, msg::kDictWriteCannotWrite},
@@ -414,7 +418,8 @@ TEST(DictTest, NewDictionaryThatFailsLeavesNoFile) {
     Add(*set, kAi, kLove, kNoun);
     ConsoleCapture cap;
     EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0) << c.name;
-    EXPECT_EQ(cap.err, Said(c.message, {"mem"})) << c.name;
+    EXPECT_EQ(cap.err, c.message == msg::kDictFolderRefused ? Said(c.message, {"mem", "."}) : Said(c.message, {"mem"}))
+        << c.name;
     EXPECT_TRUE(disk.files.empty()) << c.name;
     EXPECT_EQ(disk.OpenHandles(), 0u) << c.name;
   }
@@ -433,7 +438,7 @@ TEST(DictTest, FailedWriteLeavesTheFileAsItWas) {
   empty_sig.push_back(0);
   const Case cases[] = {
       {"no file can be made", ForeignFile(), [](FakeFileSystem& d) { d.fail_create = true; },
-       msg::kDictWriteCannotOpen},
+       msg::kDictFolderRefused},
       {"owner cannot be kept", ForeignFile(), [](FakeFileSystem& d) { d.fail_owner = true; },
        msg::kDictCannotKeepOwner},
       {"word area write fails", ForeignFile(1000), [](FakeFileSystem& d) { d.fail_write_at = 1; },
@@ -461,7 +466,8 @@ TEST(DictTest, FailedWriteLeavesTheFileAsItWas) {
     c.arm(disk);
     ConsoleCapture cap;
     EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0) << c.name;
-    EXPECT_EQ(cap.err, Said(c.message, {"mem"})) << c.name;
+    EXPECT_EQ(cap.err, c.message == msg::kDictFolderRefused ? Said(c.message, {"mem", "."}) : Said(c.message, {"mem"}))
+        << c.name;
     EXPECT_EQ(disk.files, (FakeFileSystem::Files{{"mem", c.before}})) << c.name;
     EXPECT_EQ(disk.OpenHandles(), 1u) << c.name << ": only the locked handle";
   }
@@ -498,7 +504,7 @@ TEST(DictTest, WriteToANameThatNamesAnotherFileNowWritesNothing) {
     disk.after_sync = [&](FakeFileSystem& d) {
       c.meanwhile(d);
       meanwhile = d.files;
-      meanwhile.erase(Dict_TempPath("target"));
+      meanwhile.erase("MN000001.TMP");
     };
     ConsoleCapture cap;
     EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0) << c.name;

@@ -54,13 +54,6 @@ class MemFileSystem : public FileSystem {
     if (mode < 0 || mode > 2 || !files.count(path)) return -1;
     return Add(path, mode);
   }
-  int CreateNew(const std::string& path) override {
-    if (path.empty() || path.back() == '/') return Fail(ENOENT);
-    if (files.count(path)) return Fail(EEXIST);
-    files[path].clear();
-    temps_made_.insert(path);
-    return Add(path, kFileWrite);
-  }
   int Close(int handle) override { return open_.erase(handle) ? 0 : -1; }
   long Read(int handle, std::span<std::uint8_t> buf) override {
     auto it = open_.find(handle);
@@ -107,28 +100,49 @@ class MemFileSystem : public FileSystem {
   int Stat(const std::string& path, FileStatus& st, bool) override {
     return files.count(path) ? StatusOf(path, st) : Fail(ENOENT);
   }
-  int ReadLink(const std::string&, std::string&) override { return Fail(EINVAL); }
   int SetOwner(int handle, const FileStatus&) override { return open_.count(handle) ? 0 : Fail(EBADF); }
-  int Rename(const std::string& from, const std::string& to) override {
+  int KeepAttributes(int from, int to, std::string&) override {
+    return open_.count(from) && open_.count(to) ? 0 : Fail(EBADF);
+  }
+  // One folder, the current one, holds every file; its handle is none of a
+  // file's.
+  static constexpr int kFolder = 1;
+  int OpenFolder(int, const std::string&) override { return kFolder; }
+  int OpenIn(int, const std::string& name, int mode) override { return Open(name, mode); }
+  int CreateNew(int, const std::string& path) override {
+    if (path.empty() || path.back() == '/') return Fail(ENOENT);
+    if (files.count(path)) return Fail(EEXIST);
+    files[path].clear();
+    temps_made_.insert(path);
+    return Add(path, kFileWrite);
+  }
+  int StatIn(int, const std::string& name, FileStatus& st) override { return Stat(name, st, false); }
+  int ReadLink(int, const std::string&, std::string&) override { return Fail(EINVAL); }
+  int Rename(int, const std::string& from, const std::string& to, RenameHow how) override {
     if (!files.count(from)) return Fail(ENOENT);
+    if (how == RenameHow::kNoReplace && files.count(to)) return 1;
+    if (how == RenameHow::kExchange) {
+      if (!files.count(to)) return Fail(ENOENT);
+      std::swap(files[from], files[to]);
+      std::swap(ids_[from], ids_[to]);
+      return 0;
+    }
     files[to] = std::move(files[from]);
     files.erase(from);
     Rekey(from, to);
     return 0;
   }
-  int RenameNoReplace(const std::string& from, const std::string& to) override {
-    if (!files.count(from)) return -1;
-    if (files.count(to)) return 1;
-    files[to] = std::move(files[from]);
-    files.erase(from);
-    Rekey(from, to);
-    return 0;
-  }
-  int Remove(const std::string& path) override {
+  int Remove(int, const std::string& path) override {
     ids_.erase(path);
     return files.erase(path) ? 0 : Fail(ENOENT);
   }
-  int SyncFolder(const std::string&) override { return 0; }
+  int List(int, std::vector<std::string>& names) override {
+    names.clear();
+    for (const auto& [name, bytes] : files) names.push_back(name);
+    return 0;
+  }
+  int SyncFolder(int) override { return 0; }
+  std::uint64_t Random() override { return ++random_; }
   std::uint32_t User() override { return 0; }
   int Error() override { return error_; }
 
@@ -181,6 +195,7 @@ class MemFileSystem : public FileSystem {
   int next_ = 3;
   int error_ = 0;
   std::set<std::string> temps_made_;
+  std::uint64_t random_ = 0;
 };
 
 // Installs a file system for the lifetime of the object.

@@ -9,7 +9,13 @@
 //
 // The disk also keeps what a power cut would leave: the bytes of each file
 // as of its last flush, and the names of each folder as of its last flush
-// (a file the test put there counts as flushed). `stop_at` stops the
+// (a file the test put there counts as flushed). As a FAT file system
+// (`fat`), a folder's flush keeps a name only for the file whose directory
+// entry was written, which happens when that file is flushed under that
+// name; and it has no exchanging rename.
+//
+// A folder is there when a test marks it so (`kinds`) or a file or link is
+// in it; a folder handle stands for its path. `stop_at` stops the
 // program at a call: that call and every one after it fail, as nothing
 // more reaches the disk, and AfterStop() answers what may be found then.
 #pragma once
@@ -31,8 +37,9 @@ class FakeFileSystem : public FileSystem {
   using Files = std::map<std::string, std::vector<std::uint8_t>>;
   Files files;
   // "open P M", "create P", "read N", "write N", "seek M D", "sync", "close",
-  // "lock K", "statopen", "stat P", "readlink P", "owner", "rename A B",
-  // "renamenew A B", "remove P", "syncfolder F"
+  // "lock K", "statopen", "stat P", "lstat P", "readlink P", "owner",
+  // "attrs", "folder P", "list F", "rename A B", "renamenew A B",
+  // "exchange A B", "remove P", "syncfolder F"
   std::vector<std::string> log;
 
   // Kinds, link counts and symbolic links for a test to set (a path with
@@ -58,6 +65,13 @@ class FakeFileSystem : public FileSystem {
   bool fail_owner = false;
   bool fail_rename = false;
   bool fail_sync_folder = false;
+  bool fail_attrs = false;     // the attributes cannot be kept (EPERM)
+  bool fat = false;            // see above
+  bool no_rename_new = false;  // no rename that leaves a name in use (EINVAL), as on some FUSE file systems
+  // Runs right before each rename, as another program might.
+  std::function<void(FakeFileSystem&)> before_rename;
+  // What Random() answers, one after another (then 1, 2, ...).
+  std::vector<std::uint64_t> randoms;
   // Runs after each flush of a file, as another program might while the
   // program finishes its write.
   std::function<void(FakeFileSystem&)> after_sync;
@@ -76,15 +90,8 @@ class FakeFileSystem : public FileSystem {
     if (!files.count(real)) return Fail(ENOENT);
     return NewHandle(real, mode);
   }
-  int CreateNew(const std::string& path) override {
-    if (Called("create " + path)) return -1;
-    if (fail_create) return Fail(EIO);
-    if (files.count(path) || symlinks.count(path)) return Fail(EEXIST);
-    files[path].clear();
-    ids_[path] = next_id_++;
-    return NewHandle(path, kFileWrite);
-  }
   int Close(int handle) override {
+    if (folders_.erase(handle)) return 0;  // not a file's
     if (Called("close")) {
       open_.erase(handle);
       return -1;
@@ -143,6 +150,7 @@ class FakeFileSystem : public FileSystem {
     if (it == open_.end()) return Fail(EBADF);
     if (fail_sync) return Fail(EIO);
     flushed_[Id(it->second.path)] = files[it->second.path];
+    entries_[it->second.path] = it->second.id;
     if (after_sync) after_sync(*this);
     return 0;
   }
@@ -164,6 +172,13 @@ class FakeFileSystem : public FileSystem {
   }
   int StatOpen(int handle, FileStatus& st) override {
     if (Called("statopen")) return -1;
+    if (auto folder = folders_.find(handle); folder != folders_.end()) {
+      st = FileStatus{};
+      st.kind = FileKind::kDirectory;
+      st.mode = 0755;
+      st.owner = User();
+      return 0;
+    }
     auto it = open_.find(handle);
     if (it == open_.end()) return Fail(EBADF);
     st = StatusOf(it->second.path, it->second.id);
@@ -171,58 +186,122 @@ class FakeFileSystem : public FileSystem {
   }
   int Stat(const std::string& path, FileStatus& st, bool follow) override {
     if (Called("stat " + path)) return -1;
-    if (!follow && symlinks.count(path)) {
-      st = FileStatus{};
-      st.kind = FileKind::kSymlink;
-      st.inode = Id(path);
-      return 0;
-    }
-    const std::string real = follow ? Follow(path) : path;
-    if (!files.count(real)) return Fail(ENOENT);
-    st = StatusOf(real, Id(real));
-    return 0;
-  }
-  int ReadLink(const std::string& path, std::string& target) override {
-    if (Called("readlink " + path)) return -1;
-    auto it = symlinks.find(path);
-    if (it == symlinks.end()) return Fail(EINVAL);
-    target = it->second;
-    return 0;
+    return StatPath(path, st, follow);
   }
   int SetOwner(int handle, const FileStatus&) override {
     if (Called("owner")) return -1;
     if (!open_.count(handle)) return Fail(EBADF);
     return fail_owner ? Fail(EPERM) : 0;
   }
-  int Rename(const std::string& from, const std::string& to) override {
-    if (Called("rename " + from + " " + to)) return -1;
+  int KeepAttributes(int from, int to, std::string& which) override {
+    if (Called("attrs")) return -1;
+    if (!open_.count(from) || !open_.count(to)) return Fail(EBADF);
+    if (!fail_attrs) return 0;
+    which = "user.test";
+    return Fail(EPERM);
+  }
+  int OpenFolder(int folder, const std::string& name) override {
+    const std::string path = name == "/" ? "/" : name == "." ? PathOf(folder) : In(folder, name);
+    if (Called("folder " + path)) return -1;
+    if (symlinks.count(path)) return Fail(ELOOP);
+    if (files.count(path) && !IsFolder(path)) return Fail(ENOTDIR);
+    folders_[next_] = path;
+    return next_++;
+  }
+  int OpenIn(int folder, const std::string& name, int mode) override {
+    const std::string path = In(folder, name);
+    if (Called("open " + path + " " + std::to_string(mode))) return -1;
+    if (symlinks.count(path)) return Fail(ELOOP);
+    if (fail_open || mode < 0 || mode > 2) return Fail(EIO);
+    if (!files.count(path)) return Fail(ENOENT);
+    return NewHandle(path, mode);
+  }
+  int CreateNew(int folder, const std::string& name) override {
+    const std::string path = In(folder, name);
+    if (Called("create " + path)) return -1;
+    if (fail_create) return Fail(EIO);
+    if (files.count(path) || symlinks.count(path)) return Fail(EEXIST);
+    files[path].clear();
+    ids_[path] = next_id_++;
+    return NewHandle(path, kFileWrite);
+  }
+  int StatIn(int folder, const std::string& name, FileStatus& st) override {
+    const std::string path = In(folder, name);
+    if (Called("lstat " + path)) return -1;
+    return StatPath(path, st, false);
+  }
+  int ReadLink(int folder, const std::string& name, std::string& target) override {
+    const std::string path = In(folder, name);
+    if (Called("readlink " + path)) return -1;
+    auto it = symlinks.find(path);
+    if (it == symlinks.end()) return Fail(EINVAL);
+    target = it->second;
+    return 0;
+  }
+  int Rename(int folder, const std::string& from_name, const std::string& to_name, RenameHow how) override {
+    const std::string from = In(folder, from_name), to = In(folder, to_name);
+    static constexpr const char* kVerb[] = {"rename ", "renamenew ", "exchange "};
+    if (before_rename) before_rename(*this);
+    if (Called(kVerb[static_cast<int>(how)] + from + " " + to)) return -1;
     if (fail_rename) return Fail(EIO);
     if (!files.count(from)) return Fail(ENOENT);
+    if (how == RenameHow::kExchange) {
+      if (fat) return Fail(EINVAL);
+      if (!files.count(to)) return Fail(ENOENT);
+      const std::uint64_t a = Id(from), b = Id(to);
+      std::swap(files[from], files[to]);
+      ids_[from] = b;
+      ids_[to] = a;
+      Repath(a, to);
+      Repath(b, from);
+      return 0;
+    }
+    if (how == RenameHow::kNoReplace) {
+      if (no_rename_new) return Fail(EINVAL);
+      if (files.count(to)) return 1;
+    }
     Move(from, to);
     return 0;
   }
-  int RenameNoReplace(const std::string& from, const std::string& to) override {
-    if (Called("renamenew " + from + " " + to)) return -1;
-    if (fail_rename) return Fail(EIO);
-    if (!files.count(from)) return Fail(ENOENT);
-    if (files.count(to)) return 1;
-    Move(from, to);
-    return 0;
-  }
-  int Remove(const std::string& path) override {
+  int Remove(int folder, const std::string& name) override {
+    const std::string path = In(folder, name);
     if (Called("remove " + path)) return -1;
     if (!files.erase(path)) return Fail(ENOENT);
     ids_.erase(path);
     return 0;
   }
-  int SyncFolder(const std::string& folder) override {
-    if (Called("syncfolder " + folder)) return -1;
-    if (fail_sync_folder) return Fail(EIO);
-    for (auto it = durable_.begin(); it != durable_.end();)
-      it = File_Folder(it->first) == folder ? durable_.erase(it) : std::next(it);
-    for (const auto& [path, bytes] : files)
-      if (File_Folder(path) == folder) durable_[path] = Id(path);
+  int List(int folder, std::vector<std::string>& names) override {
+    const std::string path = PathOf(folder);
+    if (Called("list " + path)) return -1;
+    names.clear();
+    for (const auto& [file, bytes] : files)
+      if (File_Folder(file) == path) names.push_back(File_Name(file));
     return 0;
+  }
+  int SyncFolder(int folder) override {
+    const std::string path = PathOf(folder);
+    if (Called("syncfolder " + path)) return -1;
+    if (fail_sync_folder) return Fail(EIO);
+    for (const auto& [file, bytes] : files) Id(file);  // a file the test put there counts as flushed
+    std::map<std::string, std::uint64_t> kept;
+    for (const auto& [name, id] : durable_)
+      if (File_Folder(name) != path) kept[name] = id;
+    for (const auto& [file, bytes] : files) {
+      if (File_Folder(file) != path) continue;
+      const std::uint64_t id = ids_.at(file);
+      auto entry = entries_.find(file);
+      if (!fat || (entry != entries_.end() && entry->second == id)) {
+        kept[file] = id;
+      } else if (auto was = durable_.find(file); was != durable_.end()) {
+        kept[file] = was->second;  // its entry still names the file it named
+      }
+    }
+    durable_ = std::move(kept);
+    return 0;
+  }
+  std::uint64_t Random() override {
+    if (randoms_given_ < randoms.size()) return randoms[randoms_given_++];
+    return ++random_;
   }
   std::uint32_t User() override { return 1000; }
   int Error() override { return error_; }
@@ -268,6 +347,41 @@ class FakeFileSystem : public FileSystem {
     error_ = why;
     return -1;
   }
+  int StatPath(const std::string& path, FileStatus& st, bool follow) {
+    if (!follow && symlinks.count(path)) {
+      st = FileStatus{};
+      st.kind = FileKind::kSymlink;
+      st.inode = Id(path);
+      st.owner = User();
+      return 0;
+    }
+    const std::string real = follow ? Follow(path) : path;
+    if (!files.count(real)) {
+      if (!IsFolder(real)) return Fail(ENOENT);
+      st = FileStatus{};
+      st.kind = FileKind::kDirectory;
+      st.mode = 0755;
+      st.owner = User();
+      return 0;
+    }
+    st = StatusOf(real, Id(real));
+    return 0;
+  }
+  // A folder: so marked, or the folder of a file or link.
+  bool IsFolder(const std::string& path) const {
+    if (auto kind = kinds.find(path); kind != kinds.end()) return kind->second == FileKind::kDirectory;
+    auto holds = [&](const auto& names) {
+      for (const auto& [name, _] : names)
+        if (name.starts_with(path + "/")) return true;
+      return false;
+    };
+    return path == "/" || path.empty() || holds(files) || holds(symlinks);
+  }
+  std::string PathOf(int folder) const {
+    auto it = folders_.find(folder);
+    return it == folders_.end() ? std::string() : it->second;
+  }
+  std::string In(int folder, const std::string& name) const { return File_Join(PathOf(folder), name); }
   std::string Follow(std::string path) const {
     for (int hops = 0; hops < 8 && symlinks.count(path); ++hops) path = symlinks.at(path);
     return path;
@@ -306,6 +420,12 @@ class FakeFileSystem : public FileSystem {
     files.erase(from);
     ids_.erase(from);
     ids_[to] = id;
+    Repath(id, to);
+  }
+  // Open handles go with their file to its new name.
+  void Repath(std::uint64_t id, const std::string& to) {
+    for (auto& [h, handle] : open_)
+      if (handle.id == id) handle.path = to;
   }
   int NewHandle(const std::string& path, int mode) {
     int h = next_++;
@@ -316,6 +436,10 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, std::uint64_t> ids_;       // each file's identity, by its name now
   std::map<std::uint64_t, std::vector<std::uint8_t>> flushed_;  // by identity
   std::map<std::string, std::uint64_t> durable_;   // the flushed names
+  std::map<std::string, std::uint64_t> entries_;   // the file each name's entry was written for (FAT)
+  std::map<int, std::string> folders_;             // the folder handles
+  std::size_t randoms_given_ = 0;
+  std::uint64_t random_ = 0;
   std::uint64_t next_id_ = 1;
   int next_ = 5;
   int error_ = 0;

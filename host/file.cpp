@@ -3,11 +3,17 @@
 #include "host/host.h"
 
 #include <fcntl.h>
+#include <dirent.h>
+#include <linux/msdos_fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/random.h>
+#include <sys/xattr.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -17,10 +23,10 @@ namespace {
 
 // Opens without waiting: a FIFO or device named as a dictionary must not
 // hang the program. Blocking is restored once the file is open.
-int OpenNow(const std::string& path, int flags) {
+int OpenNow(int folder, const std::string& path, int flags) {
   int fd;
   do {
-    fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    fd = ::openat(folder, path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd >= 0) {
     int fl = ::fcntl(fd, F_GETFL);
@@ -55,10 +61,7 @@ class HostFileSystem : public FileSystem {
   int Open(const std::string& path, int mode) override {
     static constexpr int kFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
     if (mode < 0 || mode > 2) return Fail(EINVAL);
-    return Kept(OpenNow(path, kFlags[mode]));
-  }
-  int CreateNew(const std::string& path) override {
-    return Kept(OpenNow(path, O_WRONLY | O_CREAT | O_EXCL));
+    return Kept(OpenNow(AT_FDCWD, path, kFlags[mode]));
   }
   int Close(int handle) override { return Kept(::close(handle) == 0 ? 0 : -1); }
   long Read(int handle, std::span<std::uint8_t> buf) override {
@@ -119,18 +122,6 @@ class HostFileSystem : public FileSystem {
     CopyStatus(s, st);
     return 0;
   }
-  int ReadLink(const std::string& path, std::string& target) override {
-    std::vector<char> buf(256);
-    for (;;) {
-      ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
-      if (n < 0) return Fail(errno);
-      if (static_cast<std::size_t>(n) < buf.size()) {
-        target.assign(buf.data(), static_cast<std::size_t>(n));
-        return 0;
-      }
-      buf.resize(buf.size() * 2);
-    }
-  }
   int SetOwner(int handle, const FileStatus& like) override {
     struct stat s;
     if (::fstat(handle, &s) != 0) return Fail(errno);
@@ -140,33 +131,149 @@ class HostFileSystem : public FileSystem {
     if ((s.st_mode & 07777) == like.mode && s.st_uid == like.owner && s.st_gid == like.group) return 0;
     return Kept(::fchmod(handle, like.mode));
   }
-  int Rename(const std::string& from, const std::string& to) override {
-    return Kept(::rename(from.c_str(), to.c_str()));
-  }
-  int RenameNoReplace(const std::string& from, const std::string& to) override {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno == EEXIST) return 1;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return Fail(errno);
-    // A file system that cannot rename so (NFS, some FUSE): a second link
-    // is refused as well when the name is in use.
-    if (::link(from.c_str(), to.c_str()) != 0) return errno == EEXIST ? 1 : Fail(errno);
-    ::unlink(from.c_str());  // the dictionary is in place; at worst the old name stays too
+  int KeepAttributes(int from, int to, std::string& which) override {
+    // Extended attributes, the access control list among them: a file
+    // system without them has none to keep.
+    std::vector<char> names;
+    if (Sized(names, [&](char* buf, std::size_t size) { return ::flistxattr(from, buf, size); }) != 0) {
+      if (errno != ENOTSUP) return Failed(which, "extended attributes");
+      names.clear();
+    }
+    for (std::size_t at = 0; at < names.size(); at += std::strlen(names.data() + at) + 1) {
+      const char* name = names.data() + at;
+      if (!*name) continue;
+      std::vector<char> value;
+      if (Sized(value, [&](char* buf, std::size_t size) { return ::fgetxattr(from, name, buf, size); }) != 0 ||
+          ::fsetxattr(to, name, value.data(), value.size(), 0) != 0)
+        return Failed(which, name);
+    }
+    // The DOS attributes of a file on a FAT file system; another answers
+    // that it has none.
+    std::uint32_t attributes = 0;
+    if (::ioctl(from, FAT_IOCTL_GET_ATTRIBUTES, &attributes) != 0) {
+      if (errno == ENOTTY || errno == ENOTSUP || errno == EINVAL) return 0;
+      return Failed(which, "DOS attributes");
+    }
+    // Setting them asks more rights than the new file's owner may have (the
+    // system attribute), so it is done only where they differ.
+    std::uint32_t now = 0;
+    if (::ioctl(to, FAT_IOCTL_GET_ATTRIBUTES, &now) == 0 && now == attributes) return 0;
+    if (::ioctl(to, FAT_IOCTL_SET_ATTRIBUTES, &attributes) != 0) return Failed(which, "DOS attributes");
     return 0;
   }
-  int Remove(const std::string& path) override { return Kept(::unlink(path.c_str())); }
-  int SyncFolder(const std::string& folder) override {
-    static const std::string kHere = ".";
-    int fd = OpenNow(folder.empty() ? kHere : folder, O_RDONLY | O_DIRECTORY);
+  int OpenFolder(int folder, const std::string& name) override {
+    int fd;
+    do {
+      fd = ::openat(At(folder), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    // A folder the user may pass through but not read is still a folder
+    // its names can be made and renamed in.
+    if (fd < 0 && errno == EACCES) fd = ::openat(At(folder), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return Kept(fd);
+  }
+  int OpenIn(int folder, const std::string& name, int mode) override {
+    static constexpr int kFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
+    if (mode < 0 || mode > 2) return Fail(EINVAL);
+    return Kept(OpenNow(At(folder), name, kFlags[mode] | O_NOFOLLOW));
+  }
+  int CreateNew(int folder, const std::string& name) override {
+    return Kept(OpenNow(At(folder), name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW));
+  }
+  int StatIn(int folder, const std::string& name, FileStatus& st) override {
+    struct stat s;
+    if (::fstatat(At(folder), name.c_str(), &s, AT_SYMLINK_NOFOLLOW) != 0) return Fail(errno);
+    CopyStatus(s, st);
+    return 0;
+  }
+  int ReadLink(int folder, const std::string& name, std::string& target) override {
+    std::vector<char> buf(256);
+    for (;;) {
+      ssize_t n = ::readlinkat(At(folder), name.c_str(), buf.data(), buf.size());
+      if (n < 0) return Fail(errno);
+      if (static_cast<std::size_t>(n) < buf.size()) {
+        target.assign(buf.data(), static_cast<std::size_t>(n));
+        return 0;
+      }
+      buf.resize(buf.size() * 2);
+    }
+  }
+  int Rename(int folder, const std::string& from, const std::string& to, RenameHow how) override {
+    const unsigned flags = how == RenameHow::kNoReplace ? RENAME_NOREPLACE
+                           : how == RenameHow::kExchange ? RENAME_EXCHANGE
+                                                          : 0;
+    const int fd = At(folder);
+    if (::renameat2(fd, from.c_str(), fd, to.c_str(), flags) == 0) return 0;
+    if (how == RenameHow::kNoReplace && errno == EEXIST) return 1;
+    // A file system that cannot rename so says so in more than one way.
+    return Fail(flags && (errno == ENOSYS || errno == ENOTSUP) ? EINVAL : errno);
+  }
+  int Remove(int folder, const std::string& name) override { return Kept(::unlinkat(At(folder), name.c_str(), 0)); }
+  int List(int folder, std::vector<std::string>& names) override {
+    const int fd = ::openat(At(folder), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return Fail(errno);
-    int r = ::fsync(fd);
-    int why = errno;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+      const int why = errno;
+      ::close(fd);
+      return Fail(why);
+    }
+    names.clear();
+    errno = 0;
+    while (const struct dirent* e = ::readdir(dir)) {
+      const std::string_view name = e->d_name;
+      if (name != "." && name != "..") names.emplace_back(name);
+    }
+    const int why = errno;
+    ::closedir(dir);
+    return why ? Fail(why) : 0;
+  }
+  int SyncFolder(int folder) override {
+    // A folder opened only to pass through cannot be flushed itself; the
+    // same folder opened to read it can.
+    const int fd = ::openat(At(folder), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Fail(errno);
+    const int r = ::fsync(fd);
+    const int why = errno;
     ::close(fd);
     return r == 0 ? 0 : Fail(why);
+  }
+  std::uint64_t Random() override {
+    std::uint64_t n = 0;
+    if (::getrandom(&n, sizeof n, 0) != static_cast<ssize_t>(sizeof n)) {
+      // No randomness to be had: the clock and the process still make the
+      // name unlikely to be met, and an exclusive create makes it unique.
+      n = static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15u ^
+          static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+    return n;
   }
   std::uint32_t User() override { return ::geteuid(); }
   int Error() override { return error_; }
 
  private:
+  static int At(int folder) { return folder == kHere ? AT_FDCWD : folder; }
+  // Fills `into` by `call(buffer, size)`, with a buffer as large as
+  // `call(nullptr, 0)` says: 0, or -1 (errno set).
+  template <typename Call>
+  static int Sized(std::vector<char>& into, Call call) {
+    for (int tries = 0; tries < 4; ++tries) {
+      const ssize_t size = call(nullptr, 0);
+      if (size < 0) return -1;
+      into.resize(static_cast<std::size_t>(size));
+      if (size == 0) return 0;
+      const ssize_t n = call(into.data(), into.size());
+      if (n >= 0) {
+        into.resize(static_cast<std::size_t>(n));
+        return 0;
+      }
+      if (errno != ERANGE) return -1;  // it grew meanwhile: ask again
+    }
+    return -1;
+  }
+  int Failed(std::string& which, std::string_view what) {
+    which = what;
+    return Fail(errno);
+  }
   int Fail(int why) {
     error_ = why;
     return -1;
@@ -185,7 +292,6 @@ FileSystem& Fs() { return *Host_Get().files; }
 FileSystem& File_HostSystem() { return g_host; }
 
 int File_Open(const std::string& path, int mode) { return Fs().Open(path, mode); }
-int File_CreateNew(const std::string& path) { return Fs().CreateNew(path); }
 long File_Read(int handle, std::span<std::uint8_t> buf) { return Fs().Read(handle, buf); }
 long File_Write(int handle, std::span<const std::uint8_t> buf) { return Fs().Write(handle, buf); }
 long File_Seek(int handle, int method, long distance) { return Fs().Seek(handle, method, distance); }
@@ -193,14 +299,22 @@ int File_Sync(int handle) { return Fs().Sync(handle); }
 int File_Lock(int handle, int kind) { return Fs().Lock(handle, kind); }
 int File_StatOpen(int handle, FileStatus& st) { return Fs().StatOpen(handle, st); }
 int File_Stat(const std::string& path, FileStatus& st, bool follow) { return Fs().Stat(path, st, follow); }
-int File_ReadLink(const std::string& path, std::string& target) { return Fs().ReadLink(path, target); }
 int File_SetOwner(int handle, const FileStatus& like) { return Fs().SetOwner(handle, like); }
-int File_Rename(const std::string& from, const std::string& to) { return Fs().Rename(from, to); }
-int File_RenameNoReplace(const std::string& from, const std::string& to) {
-  return Fs().RenameNoReplace(from, to);
+int File_KeepAttributes(int from, int to, std::string& which) { return Fs().KeepAttributes(from, to, which); }
+int File_OpenFolder(int folder, const std::string& name) { return Fs().OpenFolder(folder, name); }
+int File_OpenIn(int folder, const std::string& name, int mode) { return Fs().OpenIn(folder, name, mode); }
+int File_CreateNew(int folder, const std::string& name) { return Fs().CreateNew(folder, name); }
+int File_StatIn(int folder, const std::string& name, FileStatus& st) { return Fs().StatIn(folder, name, st); }
+int File_ReadLink(int folder, const std::string& name, std::string& target) {
+  return Fs().ReadLink(folder, name, target);
 }
-int File_Remove(const std::string& path) { return Fs().Remove(path); }
-int File_SyncFolder(const std::string& folder) { return Fs().SyncFolder(folder); }
+int File_Rename(int folder, const std::string& from, const std::string& to, RenameHow how) {
+  return Fs().Rename(folder, from, to, how);
+}
+int File_Remove(int folder, const std::string& name) { return Fs().Remove(folder, name); }
+int File_List(int folder, std::vector<std::string>& names) { return Fs().List(folder, names); }
+int File_SyncFolder(int folder) { return Fs().SyncFolder(folder); }
+std::uint64_t File_Random() { return Fs().Random(); }
 std::uint32_t File_User() { return Fs().User(); }
 int File_Error() { return Fs().Error(); }
 

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/status.h"
 
@@ -28,6 +29,13 @@ inline constexpr int kSeekEnd = 2;
 // Kinds of File_Lock: many readers, or one writer.
 inline constexpr int kLockShared = 0;
 inline constexpr int kLockExclusive = 1;
+
+// A folder handle that stands for the current folder.
+inline constexpr int kHere = -100;
+
+// How a rename treats a file that has the new name already: replaces it,
+// leaves it and renames nothing, or trades names with it.
+enum class RenameHow : std::uint8_t { kReplace, kNoReplace, kExchange };
 
 // What the file system tells of a file.
 enum class FileKind : std::uint8_t { kRegular, kDirectory, kFifo, kDevice, kSymlink, kOther };
@@ -51,9 +59,6 @@ class FileSystem {
   virtual ~FileSystem() = default;
   // A handle, or -1. Opening never truncates.
   virtual int Open(const std::string& path, int mode) = 0;
-  // Creates a new file for writing, never one that is there: a handle or -1
-  // (Error() is EEXIST when the name is in use).
-  virtual int CreateNew(const std::string& path) = 0;
   // 0, or -1 when the close reported an error.
   virtual int Close(int handle) = 0;
   // Bytes moved, or -1. A write cut short keeps in Error() why the rest
@@ -73,22 +78,44 @@ class FileSystem {
   // The status of the file `path` names, through symbolic links when
   // `follow`, else of the name itself: 0, or -1.
   virtual int Stat(const std::string& path, FileStatus& st, bool follow) = 0;
-  // What the symbolic link `path` holds: 0, or -1.
-  virtual int ReadLink(const std::string& path, std::string& target) = 0;
   // Gives the open file the permission bits, owner and group of `like`: 0,
   // or -1 when one of them cannot be had.
   virtual int SetOwner(int handle, const FileStatus& like) = 0;
-  // Gives file `from` the name `to`, in one step, replacing the file called
-  // so: 0, or -1.
-  virtual int Rename(const std::string& from, const std::string& to) = 0;
-  // The same unless a file is called `to`: 0; 1 when `to` exists (nothing is
-  // renamed); -1 on another failure.
-  virtual int RenameNoReplace(const std::string& from, const std::string& to) = 0;
-  // Removes the name `path`: 0, or -1.
-  virtual int Remove(const std::string& path) = 0;
-  // Flushes the names of folder `folder` ("" for the current one) to the
-  // disk: 0, or -1.
-  virtual int SyncFolder(const std::string& folder) = 0;
+  // Keeps on the new file `to` what else the file `from` carries: its
+  // extended attributes (its access control list among them) and, on a FAT
+  // file system, its DOS attributes (hidden, system, archive). 0, or -1 with
+  // `which` naming what could not be kept.
+  virtual int KeepAttributes(int from, int to, std::string& which) = 0;
+
+  // Names in a folder. A write works in the folder of its dictionary, held
+  // open, so that every name it makes, looks at and replaces is in that very
+  // folder, whatever becomes of the path that led there. `folder` is a
+  // handle of OpenFolder or kHere, the current folder; `name` is one part of
+  // a path and no call follows a symbolic link at it.
+  //
+  // Opens the folder `name` ("/" for the root): a handle, or -1.
+  virtual int OpenFolder(int folder, const std::string& name) = 0;
+  // Opens file `name` as Open does: a handle, or -1.
+  virtual int OpenIn(int folder, const std::string& name, int mode) = 0;
+  // Creates a new file for writing, never one that is there: a handle or -1
+  // (Error() is EEXIST when the name is in use).
+  virtual int CreateNew(int folder, const std::string& name) = 0;
+  // The status of the name itself: 0, or -1.
+  virtual int StatIn(int folder, const std::string& name, FileStatus& st) = 0;
+  // What the symbolic link `name` holds: 0, or -1.
+  virtual int ReadLink(int folder, const std::string& name, std::string& target) = 0;
+  // Gives file `from` the name `to` in one step, as `how` says: 0; 1 when
+  // kNoReplace finds `to` in use (nothing is renamed); -1 on another
+  // failure, Error() EINVAL when the file system cannot rename so.
+  virtual int Rename(int folder, const std::string& from, const std::string& to, RenameHow how) = 0;
+  // Removes the name: 0, or -1.
+  virtual int Remove(int folder, const std::string& name) = 0;
+  // The names the folder holds, "." and ".." left out: 0, or -1.
+  virtual int List(int folder, std::vector<std::string>& names) = 0;
+  // Flushes the names of the folder to the disk: 0, or -1.
+  virtual int SyncFolder(int folder) = 0;
+  // A number no one can guess, for the name of a new file.
+  virtual std::uint64_t Random() = 0;
   // The user the program runs as.
   virtual std::uint32_t User() = 0;
   // The system's reason (an errno value) for the last call that failed.
@@ -100,7 +127,6 @@ class FileSystem {
 FileSystem& File_HostSystem();
 
 int File_Open(const std::string& path, int mode);
-int File_CreateNew(const std::string& path);
 long File_Read(int handle, std::span<std::uint8_t> buf);
 long File_Write(int handle, std::span<const std::uint8_t> buf);
 long File_Seek(int handle, int method, long distance);
@@ -108,12 +134,18 @@ int File_Sync(int handle);
 int File_Lock(int handle, int kind);
 int File_StatOpen(int handle, FileStatus& st);
 int File_Stat(const std::string& path, FileStatus& st, bool follow = true);
-int File_ReadLink(const std::string& path, std::string& target);
 int File_SetOwner(int handle, const FileStatus& like);
-int File_Rename(const std::string& from, const std::string& to);
-int File_RenameNoReplace(const std::string& from, const std::string& to);
-int File_Remove(const std::string& path);
-int File_SyncFolder(const std::string& folder);
+int File_KeepAttributes(int from, int to, std::string& which);
+int File_OpenFolder(int folder, const std::string& name);
+int File_OpenIn(int folder, const std::string& name, int mode);
+int File_CreateNew(int folder, const std::string& name);
+int File_StatIn(int folder, const std::string& name, FileStatus& st);
+int File_ReadLink(int folder, const std::string& name, std::string& target);
+int File_Rename(int folder, const std::string& from, const std::string& to, RenameHow how);
+int File_Remove(int folder, const std::string& name);
+int File_List(int folder, std::vector<std::string>& names);
+int File_SyncFolder(int folder);
+std::uint64_t File_Random();
 std::uint32_t File_User();
 int File_Error();
 // A failure of `code` for the call that failed last, its reason kept.

@@ -82,20 +82,20 @@ TEST(FileTest, OpenForWritingKeepsTheRestOfTheFile) {
 TEST(FileTest, CreateNewMakesOnlyANewFile) {
   TempPath fresh("fresh"), old("old");
   WriteFile(old.str(), std::string(100, 'z'));
-  int h = File_CreateNew(fresh.str());
+  int h = File_CreateNew(kHere, fresh.str());
   ASSERT_GE(h, 0);
   EXPECT_EQ(File_Write(h, Bytes("new")), 3);
   EXPECT_EQ(CloseFile(h), 0);
   EXPECT_EQ(ReadFile(fresh.str()), "new");
-  EXPECT_EQ(File_CreateNew(old.str()), -1);
+  EXPECT_EQ(File_CreateNew(kHere, old.str()), -1);
   EXPECT_EQ(File_Error(), EEXIST);
   EXPECT_EQ(ReadFile(old.str()), std::string(100, 'z'));
   TempPath link("link");
   ASSERT_EQ(::symlink(old.str().c_str(), link.str().c_str()), 0);
-  EXPECT_EQ(File_CreateNew(link.str()), -1) << "a symbolic link is not followed";
+  EXPECT_EQ(File_CreateNew(kHere, link.str()), -1) << "a symbolic link is not followed";
   EXPECT_EQ(File_Error(), EEXIST);
   TempPath nodir("nodir");
-  EXPECT_EQ(File_CreateNew(nodir.str() + "/x"), -1);
+  EXPECT_EQ(File_CreateNew(kHere, nodir.str() + "/x"), -1);
   EXPECT_EQ(File_Error(), ENOENT);
 }
 
@@ -151,7 +151,7 @@ TEST(FileTest, OperationsOnAClosedHandleFail) {
 
 TEST(FileTest, SyncFlushesRegularFilesAndPassesDevices) {
   TempPath p("sync");
-  int h = File_CreateNew(p.str());
+  int h = File_CreateNew(kHere, p.str());
   ASSERT_GE(h, 0);
   EXPECT_EQ(File_Sync(h), 0);
   EXPECT_EQ(CloseFile(h), 0);
@@ -229,9 +229,9 @@ TEST(FileTest, StatusTellsTheFileAndItsKind) {
   EXPECT_EQ(itself.kind, FileKind::kSymlink);
   EXPECT_FALSE(File_Same(itself, named));
   std::string target;
-  ASSERT_EQ(File_ReadLink(link.str(), target), 0);
+  ASSERT_EQ(File_ReadLink(kHere, link.str(), target), 0);
   EXPECT_EQ(target, p.str());
-  EXPECT_EQ(File_ReadLink(p.str(), target), -1) << "no link";
+  EXPECT_EQ(File_ReadLink(kHere, p.str(), target), -1) << "no link";
   int h = File_Open(p.str(), kFileRead);
   ASSERT_EQ(File_StatOpen(h, open), 0);
   EXPECT_TRUE(File_Same(open, named));
@@ -244,24 +244,39 @@ TEST(FileTest, StatusTellsTheFileAndItsKind) {
   EXPECT_EQ(named.kind, FileKind::kDevice);
 }
 
-// A rename replaces in one step, and a rename of a new file never does; a
-// folder's names can be flushed.
-TEST(FileTest, RenameReplacesAndRenameNoReplaceDoesNot) {
+// A rename replaces in one step, a rename of a new file never does, an
+// exchange trades two names; a folder's names can be listed and flushed.
+TEST(FileTest, RenameReplacesNoReplaceDoesNotExchangeTrades) {
   TempPath target("target"), made("made"), other("other");
   WriteFile(made.str(), "new");
   WriteFile(other.str(), "other");
-  EXPECT_EQ(File_RenameNoReplace(made.str(), target.str()), 0);
+  auto rename = [](const TempPath& from, const TempPath& to, RenameHow how) {
+    return File_Rename(kHere, from.str(), to.str(), how);
+  };
+  EXPECT_EQ(rename(made, target, RenameHow::kNoReplace), 0);
   EXPECT_EQ(ReadFile(target.str()), "new");
   EXPECT_FALSE(std::filesystem::exists(made.str()));
-  EXPECT_EQ(File_RenameNoReplace(other.str(), target.str()), 1) << "the name is in use";
+  EXPECT_EQ(rename(other, target, RenameHow::kNoReplace), 1) << "the name is in use";
   EXPECT_EQ(ReadFile(target.str()), "new");
-  EXPECT_EQ(File_Rename(other.str(), target.str()), 0);
+  EXPECT_EQ(rename(other, target, RenameHow::kExchange), 0);
   EXPECT_EQ(ReadFile(target.str()), "other");
-  EXPECT_EQ(File_Rename(other.str(), target.str()), -1) << "no such file";
-  EXPECT_EQ(File_Remove(target.str()), 0);
-  EXPECT_EQ(File_Remove(target.str()), -1);
-  EXPECT_EQ(File_SyncFolder(File_Folder(target.str())), 0);
-  EXPECT_EQ(File_SyncFolder(target.str() + "-nodir"), -1);
+  EXPECT_EQ(ReadFile(other.str()), "new");
+  EXPECT_EQ(rename(other, target, RenameHow::kReplace), 0);
+  EXPECT_EQ(ReadFile(target.str()), "new");
+  EXPECT_EQ(rename(other, target, RenameHow::kReplace), -1) << "no such file";
+  EXPECT_EQ(File_Error(), ENOENT);
+  FileHandle folder(File_OpenFolder(kHere, File_Folder(target.str())));
+  ASSERT_TRUE(folder.is_open());
+  std::vector<std::string> names;
+  ASSERT_EQ(File_List(folder.get(), names), 0);
+  EXPECT_NE(std::find(names.begin(), names.end(), File_Name(target.str())), names.end());
+  FileStatus st;
+  ASSERT_EQ(File_StatIn(folder.get(), File_Name(target.str()), st), 0);
+  EXPECT_EQ(st.size, 3);
+  EXPECT_EQ(File_Remove(folder.get(), File_Name(target.str())), 0);
+  EXPECT_EQ(File_Remove(folder.get(), File_Name(target.str())), -1);
+  EXPECT_EQ(File_SyncFolder(folder.get()), 0);
+  EXPECT_EQ(File_OpenFolder(kHere, target.str() + "-nodir"), -1);
 }
 
 // The mode, owner and group of an old file are given to a new one.
@@ -271,7 +286,7 @@ TEST(FileTest, SetOwnerGivesTheModeOwnerAndGroup) {
   ASSERT_EQ(::chmod(old.str().c_str(), 0604), 0);
   FileStatus like, got;
   ASSERT_EQ(File_Stat(old.str(), like), 0);
-  int h = File_CreateNew(fresh.str());
+  int h = File_CreateNew(kHere, fresh.str());
   ASSERT_GE(h, 0);
   EXPECT_EQ(File_SetOwner(h, like), 0);
   EXPECT_EQ(CloseFile(h), 0);
@@ -326,7 +341,7 @@ TEST(FileTest, SetSystemRoutesEveryOperationAndRestores) {
     EXPECT_EQ(File_Write(h, buf), 2);
     EXPECT_EQ(File_Sync(h), 0);
     EXPECT_EQ(CloseFile(h), 0);
-    EXPECT_GE(File_CreateNew("E"), 0);
+    EXPECT_GE(File_CreateNew(kHere, "E"), 0);
     EXPECT_EQ(fake.log, (std::vector<std::string>{"open D 2", "read 2", "seek 0 0", "write 2", "sync",
                                                   "close", "create E"}));
   }

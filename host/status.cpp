@@ -18,12 +18,16 @@ con::Message Status_Line(Err code) {
     case Err::kDictWriteCannotOpen: return msg::kDictWriteCannotOpen;
     case Err::kDictWriteCannotWrite: return msg::kDictWriteCannotWrite;
     case Err::kDictWriteCannotRead: return msg::kDictWriteCannotRead;
-    case Err::kDictWriteBusy: return msg::kDictWriteBusy;
     case Err::kDictHardLinks: return msg::kDictHardLinks;
     case Err::kDictForeignLink: return msg::kDictForeignLink;
     case Err::kDictCannotKeepOwner: return msg::kDictCannotKeepOwner;
     case Err::kDictChanged: return msg::kDictChanged;
     case Err::kDictFolderNotFlushed: return msg::kDictFolderNotFlushed;
+    case Err::kDictNotFlushed: return msg::kDictNotFlushed;
+    case Err::kDictFolderRefused: return msg::kDictFolderRefused;
+    case Err::kDictTempCannotLock: return msg::kDictTempCannotLock;
+    case Err::kDictTempInTheWay: return msg::kDictTempInTheWay;
+    case Err::kDictCannotKeepAttributes: return msg::kDictCannotKeepAttributes;
     case Err::kFileInfoCannotRead: return msg::kFileInfoCannotRead;
     case Err::kWordAreaFull: return msg::kWordAreaFull;
     case Err::kBucketMismatch: return msg::kBucketMismatch;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "host/message.h"
 
@@ -25,12 +26,16 @@ enum class Err : std::uint8_t {
   kDictWriteCannotOpen,
   kDictWriteCannotWrite,
   kDictWriteCannotRead,
-  kDictWriteBusy,
   kDictHardLinks,
   kDictForeignLink,
   kDictCannotKeepOwner,
   kDictChanged,
   kDictFolderNotFlushed,
+  kDictNotFlushed,           // the new file, once in place
+  kDictFolderRefused,        // detail: the folder
+  kDictTempCannotLock,       // detail: the folder
+  kDictTempInTheWay,         // detail: the last name tried
+  kDictCannotKeepAttributes, // detail: the attribute
   kFileInfoCannotRead,  // the status of command @
   kWordAreaFull,  // the dictionary's fit says where and by how much
   kBucketMismatch,
@@ -66,6 +71,7 @@ struct [[nodiscard]] Status {
   Err code = Err::kNone;  // kFailed, kMemory
   long number = 0;        // the line's %d, where it has one
   int error = 0;          // the system's reason (an errno), where one failed
+  std::string detail;     // what the line names besides its subject (a folder, a file, an attribute)
 
   static Status Ok() { return {}; }
   // A text or word that is not accepted; the caller says how.
