@@ -341,13 +341,17 @@ TEST_F(Crash, ALeftoverIsRemovedUnlessItIsHeldOrNotOurs) {
       WriteBytes(path, c.content);
     }
     int held = c.held ? ::open(path.c_str(), O_RDONLY) : -1;
-    if (c.held) ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    if (c.held) {
+      ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    }
     const std::string before = ReadBytes(dict_);
     Outcome r = Run({"a", O(dict_), Sjis("ｱｲ"), Sjis("愛")});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(ReadBytes(dict_), before);
     EXPECT_EQ(fs::exists(path), !c.removed);
-    if (!c.removed && !c.folder) EXPECT_EQ(ReadBytes(path), c.content);
+    if (!c.removed && !c.folder) {
+      EXPECT_EQ(ReadBytes(path), c.content);
+    }
     if (held >= 0) ::close(held);
     std::error_code ec;
     fs::remove_all(path, ec);

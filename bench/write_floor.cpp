@@ -1,7 +1,8 @@
 // The floor of a command that writes the dictionary: the bare work of a
 // write that survives a crash, with nothing of the program in it. Reads the
 // 32768 bytes of SRC, writes them to a new file in the folder of DST,
-// flushes it, renames it over DST and flushes the folder.
+// flushes it, renames it over DST, flushes it again (on FAT that writes its
+// directory entry) and flushes the folder.
 //
 //   write_floor SRC DST
 #include <fcntl.h>
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   if (::write(out, image, sizeof image) != static_cast<ssize_t>(sizeof image) || ::fsync(out) != 0)
     return Fail("write");
   if (::rename(temp.c_str(), dst.c_str()) != 0) return Fail("rename");
+  if (::fsync(out) != 0) return Fail("fsync");
   int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0 || ::fsync(dir) != 0) return Fail(folder.c_str());
   ::close(dir);

@@ -51,7 +51,8 @@ class MemFileSystem : public FileSystem {
   bool fail_sync = false;
 
   int Open(const std::string& path, int mode) override {
-    if (mode < 0 || mode > 2 || !files.count(path)) return -1;
+    if (mode < 0 || mode > 2) return Fail(EINVAL);
+    if (!files.count(path)) return Fail(ENOENT);
     return Add(path, mode);
   }
   int Close(int handle) override { return open_.erase(handle) ? 0 : -1; }

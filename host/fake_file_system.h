@@ -275,7 +275,7 @@ class FakeFileSystem : public FileSystem {
     if (Called("list " + path)) return -1;
     names.clear();
     for (const auto& [file, bytes] : files)
-      if (File_Folder(file) == path) names.push_back(File_Name(file));
+      if (File_Folder(file) == path) names.push_back(file.substr(file.find_last_of('/') + 1));
     return 0;
   }
   int SyncFolder(int folder) override {

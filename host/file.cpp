@@ -338,8 +338,6 @@ std::string File_Folder(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string File_Name(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
-
 std::string File_Join(const std::string& folder, const std::string& name) {
   if (folder.empty() || name.starts_with('/')) return name;
   return (folder.back() == '/' ? folder : folder + "/") + name;

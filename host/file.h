@@ -156,9 +156,8 @@ Status File_FailedWith(Err code, int error);
 // The system's words for `error` (strerror), for the host's console.
 std::string_view File_Reason(int error);
 
-// The folder part of `path` ("" for none: the current folder) and its name.
+// The folder part of `path` ("" for none: the current folder).
 std::string File_Folder(const std::string& path);
-std::string File_Name(const std::string& path);
 // The path of `name` in `folder` (as File_Folder gives it); `name` itself
 // when it is absolute or the folder is the current one.
 std::string File_Join(const std::string& folder, const std::string& name);

@@ -269,12 +269,12 @@ TEST(FileTest, RenameReplacesNoReplaceDoesNotExchangeTrades) {
   ASSERT_TRUE(folder.is_open());
   std::vector<std::string> names;
   ASSERT_EQ(File_List(folder.get(), names), 0);
-  EXPECT_NE(std::find(names.begin(), names.end(), File_Name(target.str())), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), std::filesystem::path(target.str()).filename().string()), names.end());
   FileStatus st;
-  ASSERT_EQ(File_StatIn(folder.get(), File_Name(target.str()), st), 0);
+  ASSERT_EQ(File_StatIn(folder.get(), std::filesystem::path(target.str()).filename().string(), st), 0);
   EXPECT_EQ(st.size, 3);
-  EXPECT_EQ(File_Remove(folder.get(), File_Name(target.str())), 0);
-  EXPECT_EQ(File_Remove(folder.get(), File_Name(target.str())), -1);
+  EXPECT_EQ(File_Remove(folder.get(), std::filesystem::path(target.str()).filename().string()), 0);
+  EXPECT_EQ(File_Remove(folder.get(), std::filesystem::path(target.str()).filename().string()), -1);
   EXPECT_EQ(File_SyncFolder(folder.get()), 0);
   EXPECT_EQ(File_OpenFolder(kHere, target.str() + "-nodir"), -1);
 }
@@ -296,14 +296,13 @@ TEST(FileTest, SetOwnerGivesTheModeOwnerAndGroup) {
   EXPECT_EQ(got.group, like.group);
 }
 
-TEST(FileTest, FolderAndNameOfAPath) {
+TEST(FileTest, FolderOfAPath) {
   const std::pair<const char*, std::pair<const char*, const char*>> cases[] = {
       {"D.DIC", {"", "D.DIC"}},       {"a/D.DIC", {"a", "D.DIC"}},
       {"/D.DIC", {"/", "D.DIC"}},     {"/x/y/D.DIC", {"/x/y", "D.DIC"}},
   };
   for (const auto& [path, want] : cases) {
     EXPECT_EQ(File_Folder(path), want.first) << path;
-    EXPECT_EQ(File_Name(path), want.second) << path;
     EXPECT_EQ(File_Join(want.first, want.second), path) << path;
   }
   EXPECT_EQ(File_Join("/x", "/abs"), "/abs") << "an absolute name stays as it is";

@@ -75,11 +75,18 @@ struct [[nodiscard]] Status {
 
   static Status Ok() { return {}; }
   // A text or word that is not accepted; the caller says how.
-  static Status Refused() { return {kRefused, Err::kNone}; }
-  static Status Failed(Err code, long number = 0) { return {kFailed, code, number}; }
-  static Status Memory(Err code, long number = 0) { return {kMemory, code, number}; }
+  static Status Refused() { return Of(kRefused, Err::kNone, 0); }
+  static Status Failed(Err code, long number = 0) { return Of(kFailed, code, number); }
+  static Status Memory(Err code, long number = 0) { return Of(kMemory, code, number); }
 
   bool ok() const { return kind == kOk; }
+  static Status Of(Kind kind, Err code, long number) {
+    Status st;
+    st.kind = kind;
+    st.code = code;
+    st.number = number;
+    return st;
+  }
   bool memory() const { return kind == kMemory; }
   explicit operator bool() const { return ok(); }
 };

@@ -238,6 +238,8 @@ def fit_exponent(ns, ts):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--bin", default="build-bench/marunote", help="the program to time")
+    ap.add_argument("--tail-mib", type=int, default=3072,
+                    help="the bytes after the dictionary for the memory of a, in MiB (default 3072)")
     ap.add_argument("--write-floor", help="the floor of a and d (default: bench/write_floor beside the program)")
     ap.add_argument("--runs", type=int, default=20,
                     help="rounds (at least 20 for figures; an even number puts each side first as often)")
@@ -479,6 +481,15 @@ def main():
             for label, floor in floors.items():
                 for argv in (floor if isinstance(floor[0], list) else [floor]):
                     measure_rss(label, argv)
+        # a on a dictionary that holds bytes after its 32768 keeps them,
+        # copied a block at a time: its memory does not grow with them.
+        tail_bytes = (16 if args.smoke else args.tail_mib) * 1024 * 1024
+        shutil.copyfile("full.dic", "tail.dic")
+        os.truncate("tail.dic", 32768 + tail_bytes)
+        measure_rss("a tail", [prog, "a", "-x", "-o:tail.dic", ADD_READING, ADD_WORD])
+        if os.path.getsize("tail.dic") != 32768 + tail_bytes:
+            fail("a did not keep the bytes after the dictionary")
+        os.remove("tail.dic")
         rss_note = "peak RSS by GNU time, the largest of 3 runs"
     else:
         rss_note = ("peak RSS from wait4: no GNU time here, so each figure also counts "
@@ -535,6 +546,12 @@ def main():
         print("  f minus f with no words is not positive for every n: no fit")
         results.append(("f grows no faster than n log n (no fit)", False))
 
+    if "a tail" in rss:
+        ok = rss["a tail"] <= RSS_LIMIT_KIB
+        print(f"a with {tail_bytes >> 20} MiB after the dictionary: peak RSS {rss['a tail'] / 1024:.2f} MiB "
+              f"{'<=' if ok else '>'} {RSS_LIMIT_KIB // 1024} MiB {'met' if ok else 'missed'}")
+        results.append((f"peak RSS <= {RSS_LIMIT_KIB // 1024} MiB for a with {tail_bytes >> 20} MiB after "
+                        f"the dictionary ({rss['a tail'] / 1024:.2f} MiB)", ok))
     worst = max((rss[label], label) for label, _, _, _, _, _ in cases)
     ok = worst[0] <= RSS_LIMIT_KIB
     print(f"peak RSS: largest {worst[0] / 1024:.2f} MiB ({worst[1]}) "
