@@ -66,25 +66,28 @@ Handler InfoRequest(const Args& args) {
   return nullptr;
 }
 
-// The console mode that -u or -s asks for, the first of them that is given.
-void ApplyModeOption(const Args& args) {
+// The console that -u or -s asks for, the first of them that is given, else
+// the one the locale chose; and its policy. The one place where the run asks
+// which console it speaks on.
+Policy DecideConsole(const Args& args) {
   const int u = Args_FindOption(args, "u"), s = Args_FindOption(args, "s");
   if (u >= 0 && (s < 0 || u < s)) Host_Get().mode = con::Mode::kUtf8;
   if (s >= 0 && (u < 0 || s < u)) Host_Get().mode = con::Mode::kDos;
+  return con::OnHost() ? kDesktopPolicy : kHandheldPolicy;
 }
 
 // A Shift-JIS console that the locale chose, not -s, on a terminal, which
 // most likely shows UTF-8: one line, in ASCII, which reads alike on both,
 // says how to have the UTF-8 console.
-void NoteConsole(const Args& args) {
-  if (!con::OnHost() && !Args_HasOption(args, "s") && con::IsTerminal(con::kErr))
+void NoteConsole(const TApplication& app) {
+  if (app.policy.note_shift_jis_locale && !Args_HasOption(*app.args, "s") && con::IsTerminal(con::kErr))
     con::Say(con::kErr, msg::kConsoleNotUtf8);
 }
 
-// The options that the program does not know: each said on the host's
-// console and passed over; for a strict `command` the first refuses it, on
-// either console. False when refused.
-bool CheckOptions(const Args& args, const Command* command) {
+// The options that the program does not know: each passed over, with a
+// warning where the policy wants one; for a strict `command` the first
+// refuses it, on either console. False when refused.
+bool CheckOptions(const Policy& policy, const Args& args, const Command* command) {
   for (std::size_t i = 0; i < args.option.size(); ++i) {
     if (Args_IsKnownOption(args, i)) continue;
     const con::Field lead = con::Raw(std::string_view(args.lead).substr(i, 1));
@@ -93,17 +96,14 @@ bool CheckOptions(const Args& args, const Command* command) {
       con::Say(con::kErr, msg::kOptionRefused, {lead, option, con::Text(command->word)});
       return false;
     }
-    if (con::OnHost()) con::Say(con::kErr, msg::kOptionIgnored, {lead, option});
+    if (policy.warn_unknown_options) con::Say(con::kErr, msg::kOptionIgnored, {lead, option});
   }
   return true;
 }
 
-// The handler of a command word that names no command.
-int UnknownCommand(TApplication& app) {
-  if (con::OnHost())
-    con::Say(con::kErr, msg::kUnknownCommand, {con::Shown(con::Raw(Args_GetParam(*app.args, 1).value_or("")))});
-  return TApplication_Usage(app);
-}
+// The handler of a command word that names no command, where the policy
+// did not name it first: the usage text, as the DOS program gave.
+int UnknownCommand(TApplication& app) { return TApplication_Usage(app); }
 
 // Runs the handler; a want of memory that no operation of its own reported
 // ends the command as a failure with one diagnostic line.
@@ -147,21 +147,22 @@ std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv
     con::Say(con::kErr, msg::kNoMemoryArgs);
     return nullptr;
   }
-  ApplyModeOption(*app->args);
-  NoteConsole(*app->args);
+  app->policy = DecideConsole(*app->args);
+  NoteConsole(*app);
   // --help and --version answer whatever command stands beside them.
   const bool info = InfoRequest(*app->args) != nullptr;
-  if (!CheckOptions(*app->args, info ? nullptr : FindCommand(Args_GetParam(*app->args, 1).value_or(""))))
+  if (!CheckOptions(app->policy, *app->args, info ? nullptr : FindCommand(Args_GetParam(*app->args, 1).value_or(""))))
     return nullptr;
   if (info) return app;  // no dictionary needed
   if (Args_ParamCount(*app->args) < 1) {
     TApplication_Usage(*app);
     return nullptr;
   }
-  // The host's console names a command it does not know before it asks
-  // for a dictionary, which such a command would not need.
-  if (con::OnHost() && !FindCommand(Args_GetParam(*app->args, 1).value_or(""))) {
-    UnknownCommand(*app);
+  // A command that is not known needs no dictionary: where the policy
+  // says so, it is named before one is looked for.
+  if (app->policy.name_unknown_command_first && !FindCommand(Args_GetParam(*app->args, 1).value_or(""))) {
+    con::Say(con::kErr, msg::kUnknownCommand, {con::Shown(con::Raw(Args_GetParam(*app->args, 1).value_or("")))});
+    TApplication_Usage(*app);
     return nullptr;
   }
   std::string_view path;
@@ -221,7 +222,7 @@ void TApplication_Delete(std::unique_ptr<TApplication> app) {
 
 int TApplication_Usage(const TApplication& app) {
   SayUsage(con::kErr, *app.args);
-  if (con::OnHost())
+  if (app.policy.hint_help_after_usage)
     con::Say(con::kErr, msg::kUsageHint, {con::Raw(Args_GetProgram(*app.args))});
   return 0;
 }

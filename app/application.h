@@ -1,10 +1,12 @@
-// The application: what one run of the program owns, the banner, the usage
-// text and the dispatch of the command word to its handler.
+// The application: what one run of the program owns, the console's policy
+// decided at its start, the banner, the usage text and the dispatch of the
+// command word to its handler.
 #pragma once
 
 #include <memory>
 
 #include "app/args.h"
+#include "app/policy.h"
 #include "dict/dict.h"
 #include "wordset/uws.h"
 
@@ -12,6 +14,7 @@ struct TApplication {
   std::unique_ptr<Dict> dict;
   std::unique_ptr<UWS> uws;
   std::unique_ptr<Args> args;
+  Policy policy;  // of the console the run speaks on
 };
 
 inline constexpr const char* kDictEnvVar = "AIUSR";

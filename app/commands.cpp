@@ -24,15 +24,15 @@ using Conversion = std::optional<std::string> (*)(std::string_view);
 
 // Reads the dictionary into the word set, writes it: false after the
 // failure is said.
-bool ReadDict(TApplication& app) { return Dict_ReadSaid(*app.dict, *app.uws); }
+bool ReadDict(TApplication& app) { return Dict_ReadSaid(*app.dict, *app.uws, app.policy); }
 
-bool WriteDict(TApplication& app) { return Dict_WriteSaid(*app.dict, *app.uws); }
+bool WriteDict(TApplication& app) { return Dict_WriteSaid(*app.dict, *app.uws, app.policy); }
 
-// A word typed on the command line in the program's own encoding: as it is
-// on the Shift-JIS console, on the host's UTF-8 console converted by
-// `convert` (Utf8_ToSjisReading for a reading); none when it cannot be.
-std::optional<std::string> WordText(std::string_view typed, Conversion convert) {
-  if (!con::OnHost()) return std::string(typed);
+// A word typed on the command line in the program's own encoding: as it is,
+// or UTF-8 converted by `convert` (Utf8_ToSjisReading for a reading); none
+// when it cannot be.
+std::optional<std::string> WordText(const Policy& policy, std::string_view typed, Conversion convert) {
+  if (!policy.operands_in_utf8) return std::string(typed);
   return convert(typed);
 }
 
@@ -43,7 +43,7 @@ bool Filter(const TApplication& app, std::string_view command,
   filter.reset();
   if (Args_ParamCount(*app.args) < 2) return true;
   std::string_view typed = *Args_GetParam(*app.args, 2);
-  filter = WordText(typed, Utf8_ToSjisReading);
+  filter = WordText(app.policy, typed, Utf8_ToSjisReading);
   if (filter) return true;
   con::Say(con::kErr, msg::kNotShiftJisOperand, {con::Text(command), con::Shown(con::Raw(typed))});
   return false;
@@ -75,7 +75,7 @@ std::string PosNames(const std::vector<std::uint16_t>& codes) {
 // a reading that a bucket of the word area can hold: an empty one would be
 // taken and then silently left out of the file. A part of speech that is
 // none of the 28, and operands after it, are taken as the handheld's
-// program took them, with a warning on the host's console.
+// program took them, with a warning where the policy wants one.
 std::unique_ptr<UW> OperandWord(TApplication& app, bool to_register) {
   if (!ReadDict(app)) return nullptr;
   std::unique_ptr<UW> uw = UW_New();
@@ -86,15 +86,15 @@ std::unique_ptr<UW> OperandWord(TApplication& app, bool to_register) {
   // Each operand is refused as it was typed; parameter 2 is the reading.
   auto operand = [&](int pos, TypedField what, auto set) {
     std::string_view typed = *Args_GetParam(*app.args, pos);
-    std::optional<std::string> text = WordText(typed, pos == 2 ? Utf8_ToSjisReading : Utf8_ToSjis);
+    std::optional<std::string> text = WordText(app.policy, typed, pos == 2 ? Utf8_ToSjisReading : Utf8_ToSjis);
     if (!text) {
-      Report_TypedRefusal(!to_register, typed, what);
+      Report_TypedRefusal(app.policy, !to_register, typed, what);
       return false;
     }
     Status st = set(*text);
     if (st.ok()) return true;
     Report(st);  // a want of memory has its own line first
-    Report_TypedRefusal(!to_register, typed, what);
+    Report_TypedRefusal(app.policy, !to_register, typed, what);
     return false;
   };
   if (!operand(2, TypedField::kReading, [&](std::string_view t) {
@@ -113,10 +113,10 @@ std::unique_ptr<UW> OperandWord(TApplication& app, bool to_register) {
       }))
     return nullptr;
   if (!pos_name.empty() && !Pos_IsName(pos_name))
-    Report_TypedPos(*Args_GetParam(*app.args, 4), pos_name, !to_register);
+    Report_TypedPos(app.policy, *Args_GetParam(*app.args, 4), pos_name, !to_register);
   std::vector<std::string_view> extra;
   for (int pos = 5; pos <= count; ++pos) extra.push_back(*Args_GetParam(*app.args, pos));
-  Report_ExtraOperands(extra);
+  Report_ExtraOperands(app.policy, extra);
   return uw;
 }
 
@@ -174,11 +174,12 @@ int TApplication_CmdDelete(TApplication& app) {
   return 1;
 }
 
-// On the host's console c says what it did after an answer; the handheld's
-// leaves its question without one, and -xc asks nothing.
+// c asks first, unless -xc; where the policy says so, it says what it did
+// after an answer, where the handheld's program left its question without
+// one.
 int TApplication_CmdClear(TApplication& app) {
   const bool asked = !Args_HasOption(*app.args, "xc");
-  const bool say = asked && con::OnHost();
+  const bool say = asked && app.policy.say_what_clear_did;
   const con::Field path = con::Shown(con::Raw(app.dict->filename));
   if (asked) {
     con::Say(con::kErr, msg::kClearQuestion);
@@ -189,7 +190,7 @@ int TApplication_CmdClear(TApplication& app) {
     }
   }
   // Asked first, locked after: an unanswered question holds up no one.
-  if (!Dict_ClaimSaid(*app.dict)) return 0;
+  if (!Dict_ClaimSaid(*app.dict, app.policy)) return 0;
   const bool found = app.dict->found;
   if (!WriteDict(app)) return 0;
   if (say) con::Say(con::kErr, found ? msg::kCleared : msg::kMadeNew, {path});
@@ -205,18 +206,16 @@ int TApplication_CmdFile(TApplication& app) {
   if (Args_ParamCount(*app.args) < 2) return TApplication_Usage(app);
   std::unique_ptr<RegFile> reader;
   Status made = RegFile_New(*Args_GetParam(*app.args, 2), reader);
-  // The host's console lists every word registered already in one run; the
-  // handheld's program stopped at the first.
-  if (made.ok()) reader->every_duplicate = con::OnHost();
+  if (made.ok()) reader->every_duplicate = app.policy.list_every_duplicate;
   const Status read = made.ok() ? RegFile_Load(*reader) : made;
   if (!ReadDict(app)) return 0;
   if (!Report(made)) return 0;
-  if (!Report_WordFile(*reader, RegFile_Merge(*reader, read, *app.uws))) return 0;
+  if (!Report_WordFile(app.policy, *reader, RegFile_Merge(*reader, read, *app.uws))) return 0;
   // The refusals must have reached standard output before anything is
   // written; the program's end says that they did not.
   if (!con::Flush()) return 0;
   if (!WriteDict(app)) return 0;
-  Report_WordFileSummary(*reader);
+  Report_WordFileSummary(app.policy, *reader);
   RegFile_Delete(std::move(reader));
   return 1;
 }
@@ -246,10 +245,10 @@ int TApplication_CmdImport(TApplication& app) {
   if (!Report(made)) return 0;
   if (read.ok()) read = Import_Merge(*import, *words, *app.uws);
   words.reset();
-  if (!Report_Import(*import, read)) return 0;
+  if (!Report_Import(app.policy, *import, read)) return 0;
   int result = 1;
   if (import->added > 0)
-    result = dry_run ? Dict_CheckSaid(*app.dict, *app.uws) : WriteDict(app);
+    result = dry_run ? Dict_CheckSaid(*app.dict, *app.uws, app.policy) : WriteDict(app);
   const con::Message* tail = !result ? &msg::kImportNotWritten : dry_run ? &msg::kImportDryRun : nullptr;
   Report_ImportSummary(*import, tail, dry_run);
   if (result && import->refused > 0) result = kCmdRefusedLines;
@@ -258,9 +257,8 @@ int TApplication_CmdImport(TApplication& app) {
 }
 
 int TApplication_CmdExport(TApplication& app) {
-  const bool host = con::OnHost();
   if (Args_ParamCount(*app.args) < 2) {
-    if (host) con::Say(con::kErr, msg::kExportNoFormat, {con::Text(PosFormats[0].word), con::Text(PosFormats[1].word)});
+    if (app.policy.name_export_formats) con::Say(con::kErr, msg::kExportNoFormat, {con::Text(PosFormats[0].word), con::Text(PosFormats[1].word)});
     return TApplication_Usage(app);
   }
   std::string_view word = *Args_GetParam(*app.args, 2);
@@ -276,7 +274,7 @@ int TApplication_CmdExport(TApplication& app) {
   Dict_Release(*app.dict);
   con::PutBytes(con::kOut, Export_Text(format->format, *app.uws, app.dict->filename, Host_Get().clock->Now()));
   // Said after the bytes, below what the terminal made of them.
-  if (host && format->format == PosFormat::kWordList && con::IsTerminal(con::kOut))
+  if (app.policy.warn_utf16_on_terminal && format->format == PosFormat::kWordList && con::IsTerminal(con::kOut))
     con::Say(con::kErr, msg::kExportUtf16Terminal, {con::Text(format->word)});
   return 1;
 }
