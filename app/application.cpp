@@ -12,7 +12,7 @@
 
 namespace {
 
-using Handler = int (*)(TApplication&);
+using Handler = Outcome (*)(TApplication&);
 
 // Each command locks the dictionary: the ones that only read it, so that
 // others may read along; the ones that write it, for themselves alone. The
@@ -48,15 +48,15 @@ void SayUsage(con::Stream s, const Args& args) {
 }
 
 // The help text and the version: asked for before any dictionary.
-int Help(TApplication& app) {
+Outcome Help(TApplication& app) {
   SayUsage(con::kOut, *app.args);
   con::Say(con::kOut, msg::kHelp, {con::Text(kDictEnvVar)});
-  return 1;
+  return Outcome::kDone;
 }
 
-int Version(TApplication&) {
+Outcome Version(TApplication&) {
   con::Say(con::kOut, msg::kVersion, {con::Text(msg::kVersionNumber)});
-  return 1;
+  return Outcome::kDone;
 }
 
 // The handler of --help, -h or --version, or none.
@@ -103,17 +103,28 @@ bool CheckOptions(const Policy& policy, const Args& args, const Command* command
 
 // The handler of a command word that names no command, where the policy
 // did not name it first: the usage text, as the DOS program gave.
-int UnknownCommand(TApplication& app) { return TApplication_Usage(app); }
+Outcome UnknownCommand(TApplication& app) { return TApplication_Usage(app); }
 
 // Runs the handler; a want of memory that no operation of its own reported
 // ends the command as a failure with one diagnostic line.
-int RunHandler(Handler handler, TApplication& app) {
+Outcome RunHandler(Handler handler, TApplication& app) {
   try {
     return handler(app);
   } catch (const std::bad_alloc&) {
     con::Say(con::kErr, msg::kNoMemoryWork);
-    return 0;
+    return Outcome::kFailed;
   }
+}
+
+// The exit status of a run that came to `outcome`: 0 done, 1 failed, 2 for
+// an import that refused some lines (the help text says so).
+int ExitStatus(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::kDone: return 0;
+    case Outcome::kFailed: return 1;
+    case Outcome::kDoneWithRefusals: return 2;
+  }
+  return 1;
 }
 
 }  // namespace
@@ -123,16 +134,16 @@ int TApplication_Main(int argc, const char* const* argv) {
   std::unique_ptr<TApplication> app = TApplication_New(argc, argv);
   if (!app) {
     con::Flush();
-    return 1;
+    return ExitStatus(Outcome::kFailed);
   }
-  int result = TApplication_Run(*app);
+  Outcome outcome = TApplication_Run(*app);
   TApplication_Delete(std::move(app));
   // What the listings printed must have reached standard output.
   if (!con::Flush()) {
     con::Say(con::kErr, msg::kStdoutFailed);
-    result = 0;
+    outcome = Outcome::kFailed;
   }
-  return result == kCmdRefusedLines ? 2 : result ? 0 : 1;
+  return ExitStatus(outcome);
 }
 
 std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv) {
@@ -188,7 +199,7 @@ std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv
   return app;
 }
 
-int TApplication_Run(TApplication& app) {
+Outcome TApplication_Run(TApplication& app) {
   if (Handler info = InfoRequest(*app.args)) return RunHandler(info, app);
   if (!Args_HasOption(*app.args, "x")) {
     con::Say(con::kErr, msg::kBanner, {con::Text(msg::kVersionNumber)});
@@ -205,12 +216,12 @@ int TApplication_Run(TApplication& app) {
     handler = c->handler;
     app.dict->locking = c->locking;
   }
-  int result = RunHandler(handler, app);
+  const Outcome outcome = RunHandler(handler, app);
   if (resident) {
     if (conv_state != 2) Conv_CallE7(conv);
     Conv_CallE1(conv);
   }
-  return result;
+  return outcome;
 }
 
 void TApplication_Delete(std::unique_ptr<TApplication> app) {
@@ -220,9 +231,9 @@ void TApplication_Delete(std::unique_ptr<TApplication> app) {
   app->args.reset();
 }
 
-int TApplication_Usage(const TApplication& app) {
+Outcome TApplication_Usage(const TApplication& app) {
   SayUsage(con::kErr, *app.args);
   if (app.policy.hint_help_after_usage)
     con::Say(con::kErr, msg::kUsageHint, {con::Raw(Args_GetProgram(*app.args))});
-  return 0;
+  return Outcome::kFailed;
 }

@@ -19,9 +19,12 @@ struct TApplication {
 
 inline constexpr const char* kDictEnvVar = "AIUSR";
 
-// A handler answers 1 when it is done and 0 when it failed; an import also
-// this, when it took what it could but refused some lines: exit status 2.
-inline constexpr int kCmdRefusedLines = 2;
+// What a command came to: done, failed, or, for an import, done with the
+// words it could take while it refused some lines. The program's exit
+// status is made of it in one place (TApplication_Main).
+enum class Outcome { kDone, kFailed, kDoneWithRefusals };
+
+constexpr Outcome DoneIf(bool done) { return done ? Outcome::kDone : Outcome::kFailed; }
 
 // The whole program: build, run, release; the exit status.
 int TApplication_Main(int argc, const char* const* argv);
@@ -31,16 +34,17 @@ int TApplication_Main(int argc, const char* const* argv);
 // the help text or the version on standard output.
 
 std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv);
-int TApplication_Run(TApplication& app);
+Outcome TApplication_Run(TApplication& app);
 void TApplication_Delete(std::unique_ptr<TApplication> app);
-int TApplication_Usage(const TApplication& app);
+// The usage text, for a command line that names no command it can run.
+Outcome TApplication_Usage(const TApplication& app);
 
-int TApplication_CmdList(TApplication& app);
-int TApplication_CmdDebug(TApplication& app);
-int TApplication_CmdClear(TApplication& app);
-int TApplication_CmdFile(TApplication& app);
-int TApplication_CmdAdd(TApplication& app);
-int TApplication_CmdDelete(TApplication& app);
-int TApplication_CmdStatus(TApplication& app);
-int TApplication_CmdImport(TApplication& app);
-int TApplication_CmdExport(TApplication& app);
+Outcome TApplication_CmdList(TApplication& app);
+Outcome TApplication_CmdDebug(TApplication& app);
+Outcome TApplication_CmdClear(TApplication& app);
+Outcome TApplication_CmdFile(TApplication& app);
+Outcome TApplication_CmdAdd(TApplication& app);
+Outcome TApplication_CmdDelete(TApplication& app);
+Outcome TApplication_CmdStatus(TApplication& app);
+Outcome TApplication_CmdImport(TApplication& app);
+Outcome TApplication_CmdExport(TApplication& app);

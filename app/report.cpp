@@ -148,17 +148,17 @@ con::Message Note(LineReason reason) {
 
 }  // namespace
 
-int Report(const Status& status, std::string_view subject) {
-  if (status.ok()) return 1;
+bool Report(const Status& status, std::string_view subject) {
+  if (status.ok()) return true;
   if (const con::Message line = Status_Line(status.code); !line.text().empty())
     con::Say(con::kErr, line,
              {con::Shown(con::Raw(subject)), con::Num(status.number), con::Raw(File_Reason(status.error))});
-  return 0;
+  return false;
 }
 
-int Report_Dict(const Policy& policy, const Dict& dict, const Status& status) {
+bool Report_Dict(const Policy& policy, const Dict& dict, const Status& status) {
   if (status.code != Err::kWordAreaFull) {
-    const int done = Report(status, dict.filename);
+    const bool done = Report(status, dict.filename);
     // A dictionary that is not there is most often one not made yet.
     if (status.code == Err::kDictReadCannotOpen && status.error == ENOENT && policy.hint_new_dictionary)
       con::Say(con::kErr, msg::kDictMissingHint, {con::Shown(con::Raw(dict.filename))});
@@ -169,7 +169,7 @@ int Report_Dict(const Policy& policy, const Dict& dict, const Status& status) {
   con::Say(con::kErr, msg::kWordAreaFull,
            {con::Shown(con::Raw(dict.filename)), con::Text(index), con::Num(needed), con::Num(room),
             con::Num(needed - room)});
-  return 0;
+  return false;
 }
 
 void Report_Waiting(const Dict& dict) { con::Say(con::kErr, msg::kDictLockWaiting, {con::Raw(dict.filename)}); }
@@ -190,7 +190,7 @@ void Report_DirectoryLine(const FileInfo& info) {
             con::Num((info.time >> 5) & 0x3F), con::Num((info.time & 0x1F) * 2)});
 }
 
-int Report_WordFile(const Policy& policy, const RegFile& reader, const Status& status) {
+bool Report_WordFile(const Policy& policy, const RegFile& reader, const Status& status) {
   const bool refused = status.kind == Status::kRefused && !reader.duplicates.empty();
   const con::Field file = con::Shown(con::Raw(reader.filename));
   auto duplicate = [&](const RegFile::Duplicate& d) {
@@ -208,7 +208,7 @@ int Report_WordFile(const Policy& policy, const RegFile& reader, const Status& s
     }
     if (refused) {
       duplicate(reader.duplicates.front());
-      return 0;
+      return false;
     }
     return Report(status, reader.filename);
   }
@@ -225,7 +225,7 @@ int Report_WordFile(const Policy& policy, const RegFile& reader, const Status& s
     if (policy.sum_up_word_file)
       con::Say(con::kErr, msg::kRegFileNotRegistered,
                {file, con::Num(static_cast<long>(reader.duplicates.size())), con::Num(reader.refused)});
-    return 0;
+    return false;
   }
   return Report(status, reader.filename);
 }
@@ -266,7 +266,7 @@ void Report_ExtraOperands(const Policy& policy, std::span<const std::string_view
   line.Say(msg::kLineEnd);
 }
 
-int Report_Import(const Policy& policy, const Import& import, const Status& status) {
+bool Report_Import(const Policy& policy, const Import& import, const Status& status) {
   const con::Field file = con::Shown(con::Raw(import.filename));
   for (const LineRecord& r : import.records) {
     const std::string field = Shown(r.field);
@@ -293,27 +293,27 @@ void Report_ImportSummary(const Import& import, const con::Message* tail, bool n
   line.Say(msg::kImportSummaryEnd);
 }
 
-int Dict_ReadSaid(Dict& dict, UWS& set, const Policy& policy) {
+bool Dict_ReadSaid(Dict& dict, UWS& set, const Policy& policy) {
   dict.waiting = Report_Waiting;
   return Report_Dict(policy, dict, Dict_Read(dict, set));
 }
 
-int Dict_ClaimSaid(Dict& dict, const Policy& policy) {
+bool Dict_ClaimSaid(Dict& dict, const Policy& policy) {
   dict.waiting = Report_Waiting;
   return Report_Dict(policy, dict, Dict_Claim(dict));
 }
 
-int Dict_WriteSaid(Dict& dict, const UWS& set, const Policy& policy) {
+bool Dict_WriteSaid(Dict& dict, const UWS& set, const Policy& policy) {
   return Report_Dict(policy, dict, Dict_Write(dict, set));
 }
 
-int Dict_CheckSaid(Dict& dict, const UWS& set, const Policy& policy) {
+bool Dict_CheckSaid(Dict& dict, const UWS& set, const Policy& policy) {
   return Report_Dict(policy, dict, Dict_Check(dict, set));
 }
 
-int Dict_StatusSaid(const Dict& dict, const UWS& set) {
+bool Dict_StatusSaid(const Dict& dict, const UWS& set) {
   DictReport report;
-  if (!Report(Dict_Status(dict, set, report), dict.filename)) return 0;
+  if (!Report(Dict_Status(dict, set, report), dict.filename)) return false;
   Report_DictStatus(report);
-  return 1;
+  return true;
 }

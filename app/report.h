@@ -17,12 +17,11 @@
 #include "wordset/regfile.h"
 
 // Says the line of a failure on standard error, `subject` (bytes the user
-// gave, such as a path) in its %s; nothing for Ok and kRefused. 1 for Ok,
-// else 0.
-int Report(const Status& status, std::string_view subject = {});
+// gave, such as a path) in its %s; nothing for Ok and kRefused. True for Ok.
+bool Report(const Status& status, std::string_view subject = {});
 // The same for an operation on `dict`: its path is the subject, and words
 // that did not fit the word area are said with where and by how much.
-int Report_Dict(const Policy& policy, const Dict& dict, const Status& status);
+bool Report_Dict(const Policy& policy, const Dict& dict, const Status& status);
 // The notice of a long wait for the dictionary's lock (Dict::waiting).
 void Report_Waiting(const Dict& dict);
 // The status report of command @ on standard output.
@@ -36,17 +35,17 @@ void Report_DirectoryLine(const FileInfo& info);
 // With refusals explained, on standard error and in the file's order, each
 // refusal with its line and why, each abbreviation that is none of the 28
 // (where the policy warns of them) and each word registered already; then
-// the line that sums up a refused file, or the failure. 1 when `status` is
-// Ok.
-int Report_WordFile(const Policy& policy, const RegFile& reader, const Status& status);
+// the line that sums up a refused file, or the failure. True when `status`
+// is Ok.
+bool Report_WordFile(const Policy& policy, const RegFile& reader, const Status& status);
 // The one line on standard error that sums up a reading of command f that
 // was registered, where the policy wants it: words registered, lines
 // refused.
 void Report_WordFileSummary(const Policy& policy, const RegFile& reader);
 // Command i's reading: each note and refusal on standard error, in the
 // file's order (with refusals explained, as command f says them), then the
-// failure. 1 when `status` is Ok.
-int Report_Import(const Policy& policy, const Import& import, const Status& status);
+// failure. True when `status` is Ok.
+bool Report_Import(const Policy& policy, const Import& import, const Status& status);
 
 // A word typed for command a, or d (`deleting`), that cannot be stored as
 // `what`, said on standard error: the command's refusal of the word as
@@ -65,13 +64,13 @@ void Report_ExtraOperands(const Policy& policy, std::span<const std::string_view
 void Report_ImportSummary(const Import& import, const con::Message* tail, bool name_kind);
 
 // The dictionary's operations as a command runs them: each says what it
-// answers and answers 1 when it is done, 0 after the failure is said. A
-// read or claim says a long wait for the lock too. A command passes its
-// console's policy; the dictionary's own tests, which look at the files and
-// not at hints, read and write with the handheld's.
-int Dict_ReadSaid(Dict& dict, UWS& set, const Policy& policy = kHandheldPolicy);
-int Dict_ClaimSaid(Dict& dict, const Policy& policy = kHandheldPolicy);
-int Dict_WriteSaid(Dict& dict, const UWS& set, const Policy& policy = kHandheldPolicy);
-int Dict_CheckSaid(Dict& dict, const UWS& set, const Policy& policy = kHandheldPolicy);
+// answers and answers true when it is done, false after the failure is
+// said. A read or claim says a long wait for the lock too. A command passes
+// its console's policy; the dictionary's own tests, which look at the files
+// and not at hints, read and write with the handheld's.
+bool Dict_ReadSaid(Dict& dict, UWS& set, const Policy& policy = kHandheldPolicy);
+bool Dict_ClaimSaid(Dict& dict, const Policy& policy = kHandheldPolicy);
+bool Dict_WriteSaid(Dict& dict, const UWS& set, const Policy& policy = kHandheldPolicy);
+bool Dict_CheckSaid(Dict& dict, const UWS& set, const Policy& policy = kHandheldPolicy);
 // The status report of command @, gathered and said.
-int Dict_StatusSaid(const Dict& dict, const UWS& set);
+bool Dict_StatusSaid(const Dict& dict, const UWS& set);
