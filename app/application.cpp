@@ -40,7 +40,7 @@ const Command* FindCommand(std::string_view word) {
   return nullptr;
 }
 
-// The usage text, its every line naming the program (the host's text names
+// The usage text, its every line naming the program (the desktop's text names
 // it in more lines than the handheld's).
 void SayUsage(con::Stream s, const Args& args) {
   const con::Field prog = con::Raw(Args_GetProgram(args));
@@ -73,7 +73,7 @@ Policy DecideConsole(const Args& args) {
   const int u = Args_FindOption(args, "u"), s = Args_FindOption(args, "s");
   if (u >= 0 && (s < 0 || u < s)) Host_Get().mode = con::Mode::kUtf8;
   if (s >= 0 && (u < 0 || s < u)) Host_Get().mode = con::Mode::kDos;
-  return con::OnHost() ? kDesktopPolicy : kHandheldPolicy;
+  return con::OnDesktop() ? kDesktopPolicy : kHandheldPolicy;
 }
 
 // A Shift-JIS console that the locale chose, not -s, on a terminal, which

@@ -34,23 +34,23 @@ TEST(ReportTest, EveryCodeHasALineOfItsOwn) {
   EXPECT_TRUE(Status_Line(Err::kNone).text().empty());
 }
 
-// The host's console speaks as a Linux tool of every failure but a want of
+// The desktop console speaks as a Linux tool of every failure but a want of
 // memory, whose diagnostics are the same lines on both consoles.
-TEST(ReportTest, EveryFailureButMemoryHasAHostText) {
+TEST(ReportTest, EveryFailureButMemoryHasADesktopText) {
   for (int c = 1; c <= static_cast<int>(kLastErr); ++c) {
     const con::Message& line = Status_Line(static_cast<Err>(c));
     if (c >= static_cast<int>(Err::kNoMemoryWork)) {
-      EXPECT_EQ(line.Host().text(), line.text()) << line.text();
+      EXPECT_EQ(line.Desktop().text(), line.text()) << line.text();
     } else {
-      EXPECT_NE(line.Host().text(), line.text()) << line.text();
-      EXPECT_TRUE(line.Host().text().starts_with("marunote: ")) << line.Host().text();
+      EXPECT_NE(line.Desktop().text(), line.text()) << line.text();
+      EXPECT_TRUE(line.Desktop().text().starts_with("marunote: ")) << line.Desktop().text();
     }
   }
 }
 
-// A dictionary that is not there gets, on the host's console, how to make
+// A dictionary that is not there gets, on the desktop console, how to make
 // one; one that cannot be opened for another reason does not.
-TEST(ReportTest, MissingDictionaryGetsAHintOnTheHostConsole) {
+TEST(ReportTest, MissingDictionaryGetsAHintOnTheDesktopConsole) {
   std::unique_ptr<Dict> dict = Dict_New("NOPE.DIC");
   const Status missing = File_FailedWith(Err::kDictReadCannotOpen, ENOENT);
   const Status denied = File_FailedWith(Err::kDictReadCannotOpen, EACCES);
@@ -109,7 +109,7 @@ TEST(ReportTest, AFullWordAreaSaysWhereAndByHowMuch) {
   ConsoleCapture other;
   EXPECT_EQ(Report_Dict(kHandheldPolicy, *dict, Status::Failed(Err::kDictChanged)), 0);
   EXPECT_EQ(other.err, Said(msg::kDictChanged, {"MY.DIC"}));
-  // The host's console says by how much in plain words.
+  // The desktop console says by how much in plain words.
   ConsoleCapture host;
   Host_Get().mode = con::Mode::kUtf8;
   EXPECT_EQ(Report_Dict(kDesktopPolicy, *dict, Status::Failed(Err::kWordAreaFull)), 0);
@@ -233,12 +233,12 @@ TEST(ReportTest, WordFileRefusalsAndWhatStopsIt) {
   }
 }
 
-// On the host's console every refusal names the file and line and says why,
+// On the desktop console every refusal names the file and line and says why,
 // with what the reason names; a note on an abbreviation is a warning with
 // the one it was likely meant as; the words registered already come in the
 // file's order among them, and the last line refuses the file. All of it on
 // standard error, each field cut and escaped.
-TEST(ReportTest, WordFileOnTheHostsConsole) {
+TEST(ReportTest, WordFileOnTheDesktopConsole) {
   RegFile reader;
   reader.filename = "w\x1B.txt";
   const std::string long_field(60, 'A');
@@ -292,9 +292,9 @@ TEST(ReportTest, WordFileOnTheHostsConsole) {
   EXPECT_EQ(console.err, "marunote: " + file + ": 12 registered, 6 refused\n");
 }
 
-// On the host's console a line refused whole, of f or of i, says why with
+// On the desktop console a line refused whole, of f or of i, says why with
 // the file and line on standard error, as every refusal there does.
-TEST(ReportTest, LinesRefusedWholeOnTheHostsConsole) {
+TEST(ReportTest, LinesRefusedWholeOnTheDesktopConsole) {
   const std::vector<LineRecord> records = {{2, LineReason::kNotUtf8, {}},
                                            {3, LineReason::kNotUtf16, {}},
                                            {4, LineReason::kNotShiftJis, {}},
@@ -323,8 +323,8 @@ TEST(ReportTest, LinesRefusedWholeOnTheHostsConsole) {
 }
 
 // A word typed for a or d: refused with the command's line on the handheld's
-// console, with why on the host's; a part of speech that is none of the 28
-// and operands after it are warned of on the host's console only.
+// console, with why on the desktop console; a part of speech that is none
+// of the 28 and operands after it are warned of on the desktop console only.
 TEST(ReportTest, TypedWordRefusalsAndWarnings) {
   const std::string_view extra[] = {"x", "y\x1B"};
   struct {
@@ -345,19 +345,19 @@ TEST(ReportTest, TypedWordRefusalsAndWarnings) {
          Report_ExtraOperands(p, ops);
        },
        ""},
-      {"RegisterOnHost", con::Mode::kUtf8,
+      {"RegisterOnDesktop", con::Mode::kUtf8,
        [](const Policy& p, std::span<const std::string_view>) { Report_TypedRefusal(p, false, "んが", TypedField::kReading); },
        "marunote: cannot register: no reading begins with ん: んが\n"},
-      {"DeleteOnHost", con::Mode::kUtf8,
+      {"DeleteOnDesktop", con::Mode::kUtf8,
        [](const Policy& p, std::span<const std::string_view>) { Report_TypedRefusal(p, true, "寿司🍣", TypedField::kWrittenForm); },
        "marunote: cannot delete: no Shift-JIS form for U+1F363: 寿司🍣\n"},
-      {"EmptyOnHost", con::Mode::kUtf8,
+      {"EmptyOnDesktop", con::Mode::kUtf8,
        [](const Policy& p, std::span<const std::string_view>) { Report_TypedRefusal(p, false, "", TypedField::kReading); },
        "marunote: cannot register: reading without a character\n"},
-      {"NoUtf8OnHost", con::Mode::kUtf8,
+      {"NoUtf8OnDesktop", con::Mode::kUtf8,
        [](const Policy& p, std::span<const std::string_view>) { Report_TypedRefusal(p, false, "\xFF", TypedField::kAbbreviation); },
        "marunote: cannot register: not UTF-8 text: \\xFF\n"},
-      {"WarningsOnHost", con::Mode::kUtf8,
+      {"WarningsOnDesktop", con::Mode::kUtf8,
        [](const Policy& p, std::span<const std::string_view> ops) {
          Report_TypedPos(p, "動カ5", Sjis("動カ5"), false);
          Report_TypedPos(p, "苗字", Sjis("苗字"), true);
