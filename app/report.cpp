@@ -237,16 +237,16 @@ void Report_WordFileSummary(const Policy& policy, const RegFile& reader) {
 }
 
 void Report_TypedRefusal(const Policy& policy, bool deleting, std::string_view typed, TypedField what) {
-  if (!policy.explain_refusals) {
-    con::Say(con::kErr, deleting ? msg::kCannotDelete : msg::kCannotRegister, {con::Raw(typed)});
-    return;
+  std::optional<LineRecord> why;
+  if (policy.explain_refusals) {
+    why = RegFile_TypedRefusal(typed, what);
+    if (!why) return;  // refused for want of memory, which has had its line
   }
-  // A word refused for want of memory has had its line.
-  const std::optional<LineRecord> why = RegFile_TypedRefusal(typed, what);
-  if (!why) return;
+  // The desktop console's text opens the line and leaves the word to the
+  // explanation.
   con::Line line(con::kErr);
-  line.Say(deleting ? msg::kRefusalDelete : msg::kRefusalRegister);
-  SayWhy(line, *why, con::Shown(con::Raw(typed)));
+  line.Say(deleting ? msg::kCannotDelete : msg::kCannotRegister, {con::Raw(typed)});
+  if (why) SayWhy(line, *why, con::Shown(con::Raw(typed)));
 }
 
 void Report_TypedPos(const Policy& policy, std::string_view typed, std::string_view sjis, bool deleting) {
