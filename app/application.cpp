@@ -12,7 +12,7 @@
 
 namespace {
 
-using Handler = Outcome (*)(TApplication&);
+using Handler = CommandResult (*)(TApplication&);
 
 // Each command locks the dictionary: the ones that only read it, so that
 // others may read along; the ones that write it, for themselves alone. The
@@ -48,15 +48,15 @@ void SayUsage(con::Stream s, const Args& args) {
 }
 
 // The help text and the version: asked for before any dictionary.
-Outcome Help(TApplication& app) {
+CommandResult Help(TApplication& app) {
   SayUsage(con::kOut, *app.args);
   con::Say(con::kOut, msg::kHelp, {con::Text(kDictEnvVar)});
-  return Outcome::kDone;
+  return CommandResult::kDone;
 }
 
-Outcome Version(TApplication&) {
+CommandResult Version(TApplication&) {
   con::Say(con::kOut, msg::kVersion, {con::Text(msg::kVersionNumber)});
-  return Outcome::kDone;
+  return CommandResult::kDone;
 }
 
 // The handler of --help, -h or --version, or none.
@@ -103,26 +103,26 @@ bool CheckOptions(const Policy& policy, const Args& args, const Command* command
 
 // The handler of a command word that names no command, where the policy
 // did not name it first: the usage text, as the DOS program gave.
-Outcome UnknownCommand(TApplication& app) { return TApplication_Usage(app); }
+CommandResult UnknownCommand(TApplication& app) { return TApplication_Usage(app); }
 
 // Runs the handler; a want of memory that no operation of its own reported
 // ends the command as a failure with one diagnostic line.
-Outcome RunHandler(Handler handler, TApplication& app) {
+CommandResult RunHandler(Handler handler, TApplication& app) {
   try {
     return handler(app);
   } catch (const std::bad_alloc&) {
     con::Say(con::kErr, msg::kNoMemoryWork);
-    return Outcome::kFailed;
+    return CommandResult::kFailed;
   }
 }
 
-// The exit status of a run that came to `outcome`: 0 done, 1 failed, 2 for
+// The exit status of a run that came to `result`: 0 done, 1 failed, 2 for
 // an import that refused some lines (the help text says so).
-int ExitStatus(Outcome outcome) {
-  switch (outcome) {
-    case Outcome::kDone: return 0;
-    case Outcome::kFailed: return 1;
-    case Outcome::kDoneWithRefusals: return 2;
+int ExitStatus(CommandResult result) {
+  switch (result) {
+    case CommandResult::kDone: return 0;
+    case CommandResult::kFailed: return 1;
+    case CommandResult::kDoneWithRefusals: return 2;
   }
   return 1;
 }
@@ -134,16 +134,16 @@ int TApplication_Main(int argc, const char* const* argv) {
   std::unique_ptr<TApplication> app = TApplication_New(argc, argv);
   if (!app) {
     con::Flush();
-    return ExitStatus(Outcome::kFailed);
+    return ExitStatus(CommandResult::kFailed);
   }
-  Outcome outcome = TApplication_Run(*app);
+  CommandResult result = TApplication_Run(*app);
   TApplication_Delete(std::move(app));
   // What the listings printed must have reached standard output.
   if (!con::Flush()) {
     con::Say(con::kErr, msg::kStdoutFailed);
-    outcome = Outcome::kFailed;
+    result = CommandResult::kFailed;
   }
-  return ExitStatus(outcome);
+  return ExitStatus(result);
 }
 
 std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv) {
@@ -199,7 +199,7 @@ std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv
   return app;
 }
 
-Outcome TApplication_Run(TApplication& app) {
+CommandResult TApplication_Run(TApplication& app) {
   if (Handler info = InfoRequest(*app.args)) return RunHandler(info, app);
   if (!Args_HasOption(*app.args, "x")) {
     con::Say(con::kErr, msg::kBanner, {con::Text(msg::kVersionNumber)});
@@ -216,12 +216,12 @@ Outcome TApplication_Run(TApplication& app) {
     handler = c->handler;
     app.dict->locking = c->locking;
   }
-  const Outcome outcome = RunHandler(handler, app);
+  const CommandResult result = RunHandler(handler, app);
   if (resident) {
     if (conv_state != 2) Conv_CallE7(conv);
     Conv_CallE1(conv);
   }
-  return outcome;
+  return result;
 }
 
 void TApplication_Delete(std::unique_ptr<TApplication> app) {
@@ -231,9 +231,9 @@ void TApplication_Delete(std::unique_ptr<TApplication> app) {
   app->args.reset();
 }
 
-Outcome TApplication_Usage(const TApplication& app) {
+CommandResult TApplication_Usage(const TApplication& app) {
   SayUsage(con::kErr, *app.args);
   if (app.policy.hint_help_after_usage)
     con::Say(con::kErr, msg::kUsageHint, {con::Raw(Args_GetProgram(*app.args))});
-  return Outcome::kFailed;
+  return CommandResult::kFailed;
 }

@@ -22,9 +22,9 @@ inline constexpr const char* kDictEnvVar = "AIUSR";
 // What a command came to: done, failed, or, for an import, done with the
 // words it could take while it refused some lines. The program's exit
 // status is made of it in one place (TApplication_Main).
-enum class Outcome { kDone, kFailed, kDoneWithRefusals };
+enum class CommandResult { kDone, kFailed, kDoneWithRefusals };
 
-constexpr Outcome DoneIf(bool done) { return done ? Outcome::kDone : Outcome::kFailed; }
+constexpr CommandResult DoneIf(bool done) { return done ? CommandResult::kDone : CommandResult::kFailed; }
 
 // The whole program: build, run, release; the exit status.
 int TApplication_Main(int argc, const char* const* argv);
@@ -34,17 +34,17 @@ int TApplication_Main(int argc, const char* const* argv);
 // the help text or the version on standard output.
 
 std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv);
-Outcome TApplication_Run(TApplication& app);
+CommandResult TApplication_Run(TApplication& app);
 void TApplication_Delete(std::unique_ptr<TApplication> app);
 // The usage text, for a command line that names no command it can run.
-Outcome TApplication_Usage(const TApplication& app);
+CommandResult TApplication_Usage(const TApplication& app);
 
-Outcome TApplication_CmdList(TApplication& app);
-Outcome TApplication_CmdDebug(TApplication& app);
-Outcome TApplication_CmdClear(TApplication& app);
-Outcome TApplication_CmdFile(TApplication& app);
-Outcome TApplication_CmdAdd(TApplication& app);
-Outcome TApplication_CmdDelete(TApplication& app);
-Outcome TApplication_CmdStatus(TApplication& app);
-Outcome TApplication_CmdImport(TApplication& app);
-Outcome TApplication_CmdExport(TApplication& app);
+CommandResult TApplication_CmdList(TApplication& app);
+CommandResult TApplication_CmdDebug(TApplication& app);
+CommandResult TApplication_CmdClear(TApplication& app);
+CommandResult TApplication_CmdFile(TApplication& app);
+CommandResult TApplication_CmdAdd(TApplication& app);
+CommandResult TApplication_CmdDelete(TApplication& app);
+CommandResult TApplication_CmdStatus(TApplication& app);
+CommandResult TApplication_CmdImport(TApplication& app);
+CommandResult TApplication_CmdExport(TApplication& app);

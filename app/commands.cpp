@@ -124,43 +124,43 @@ std::unique_ptr<UW> OperandWord(TApplication& app, bool to_register) {
 
 // The commands that only read let go of the dictionary once it is read: a
 // listing that goes slowly into a pager holds up no one.
-Outcome TApplication_CmdList(TApplication& app) {
-  if (!ReadDict(app)) return Outcome::kFailed;
+CommandResult TApplication_CmdList(TApplication& app) {
+  if (!ReadDict(app)) return CommandResult::kFailed;
   Dict_Release(*app.dict);
   std::optional<std::string> filter;
-  if (!Filter(app, "TApplication_CmdList", filter)) return Outcome::kFailed;
+  if (!Filter(app, "TApplication_CmdList", filter)) return CommandResult::kFailed;
   UWS_List(*app.uws, filter, Args_HasOption(*app.args, "xl") ? 1 : 0);
-  return Outcome::kDone;
+  return CommandResult::kDone;
 }
 
-Outcome TApplication_CmdDebug(TApplication& app) {
-  if (!ReadDict(app)) return Outcome::kFailed;
+CommandResult TApplication_CmdDebug(TApplication& app) {
+  if (!ReadDict(app)) return CommandResult::kFailed;
   Dict_Release(*app.dict);
   std::optional<std::string> filter;
-  if (!Filter(app, "TApplication_CmdDebug", filter)) return Outcome::kFailed;
+  if (!Filter(app, "TApplication_CmdDebug", filter)) return CommandResult::kFailed;
   UWS_Dump(*app.uws, filter);
-  return Outcome::kDone;
+  return CommandResult::kDone;
 }
 
-Outcome TApplication_CmdAdd(TApplication& app) {
+CommandResult TApplication_CmdAdd(TApplication& app) {
   if (Args_ParamCount(*app.args) < 3) return TApplication_Usage(app);
   std::unique_ptr<UW> uw = OperandWord(app, true);
-  if (!uw) return Outcome::kFailed;
+  if (!uw) return CommandResult::kFailed;
   if (Status st = UWS_AddItem(*app.uws, *uw); st.kind == Status::kRefused) {
     con::Say(con::kErr, msg::kAlreadyRegistered, {con::Shown(con::Raw(Typed(app)))});
-    return Outcome::kFailed;
+    return CommandResult::kFailed;
   } else if (!st.ok()) {
     Report(st);
-    return Outcome::kFailed;
+    return CommandResult::kFailed;
   }
-  if (!WriteDict(app)) return Outcome::kFailed;
-  return Outcome::kDone;
+  if (!WriteDict(app)) return CommandResult::kFailed;
+  return CommandResult::kDone;
 }
 
-Outcome TApplication_CmdDelete(TApplication& app) {
+CommandResult TApplication_CmdDelete(TApplication& app) {
   if (Args_ParamCount(*app.args) < 3) return TApplication_Usage(app);
   std::unique_ptr<UW> uw = OperandWord(app, false);
-  if (!uw) return Outcome::kFailed;
+  if (!uw) return CommandResult::kFailed;
   if (!UWS_DisableItem(*app.uws, *uw)) {
     // Most often the part of speech was left out or mistyped: say which
     // ones the word has.
@@ -169,16 +169,16 @@ Outcome TApplication_CmdDelete(TApplication& app) {
       con::Say(con::kErr, msg::kNotRegistered, {con::Shown(con::Raw(Typed(app)))});
     else
       con::Say(con::kErr, msg::kRegisteredAs, {con::Shown(con::Raw(Typed(app))), con::Text(PosNames(codes))});
-    return Outcome::kFailed;
+    return CommandResult::kFailed;
   }
-  if (!WriteDict(app)) return Outcome::kFailed;
-  return Outcome::kDone;
+  if (!WriteDict(app)) return CommandResult::kFailed;
+  return CommandResult::kDone;
 }
 
 // c asks first, unless -xc; where the policy says so, it says what it did
 // after an answer, where the handheld's program left its question without
 // one.
-Outcome TApplication_CmdClear(TApplication& app) {
+CommandResult TApplication_CmdClear(TApplication& app) {
   const bool asked = !Args_HasOption(*app.args, "xc");
   const bool say = asked && app.policy.say_what_clear_did;
   const con::Field path = con::Shown(con::Raw(app.dict->filename));
@@ -187,15 +187,15 @@ Outcome TApplication_CmdClear(TApplication& app) {
     int answer = con::ReadAnswer();
     if (answer != 'y' && answer != 'Y') {
       if (say) con::Say(con::kErr, msg::kNotCleared, {path});
-      return Outcome::kDone;
+      return CommandResult::kDone;
     }
   }
   // Asked first, locked after: an unanswered question holds up no one.
-  if (!Dict_ClaimSaid(*app.dict, app.policy)) return Outcome::kFailed;
+  if (!Dict_ClaimSaid(*app.dict, app.policy)) return CommandResult::kFailed;
   const bool found = app.dict->found;
-  if (!WriteDict(app)) return Outcome::kFailed;
+  if (!WriteDict(app)) return CommandResult::kFailed;
   if (say) con::Say(con::kErr, found ? msg::kCleared : msg::kMadeNew, {path});
-  return Outcome::kDone;
+  return CommandResult::kDone;
 }
 
 // f and i read their file before they lock the dictionary, so that a slow
@@ -203,31 +203,31 @@ Outcome TApplication_CmdClear(TApplication& app) {
 // into the dictionary's words after; what they say comes after what the
 // dictionary's read says, as it would if they had read the file after it.
 
-Outcome TApplication_CmdFile(TApplication& app) {
+CommandResult TApplication_CmdFile(TApplication& app) {
   if (Args_ParamCount(*app.args) < 2) return TApplication_Usage(app);
   std::unique_ptr<RegFile> reader;
   Status made = RegFile_New(*Args_GetParam(*app.args, 2), reader);
   if (made.ok()) reader->every_duplicate = app.policy.list_every_duplicate;
   const Status read = made.ok() ? RegFile_Load(*reader) : made;
-  if (!ReadDict(app)) return Outcome::kFailed;
-  if (!Report(made)) return Outcome::kFailed;
-  if (!Report_WordFile(app.policy, *reader, RegFile_Merge(*reader, read, *app.uws))) return Outcome::kFailed;
+  if (!ReadDict(app)) return CommandResult::kFailed;
+  if (!Report(made)) return CommandResult::kFailed;
+  if (!Report_WordFile(app.policy, *reader, RegFile_Merge(*reader, read, *app.uws))) return CommandResult::kFailed;
   // The refusals must have reached standard output before anything is
   // written; the program's end says that they did not.
-  if (!con::Flush()) return Outcome::kFailed;
-  if (!WriteDict(app)) return Outcome::kFailed;
+  if (!con::Flush()) return CommandResult::kFailed;
+  if (!WriteDict(app)) return CommandResult::kFailed;
   Report_WordFileSummary(app.policy, *reader);
   RegFile_Delete(std::move(reader));
-  return Outcome::kDone;
+  return CommandResult::kDone;
 }
 
-Outcome TApplication_CmdStatus(TApplication& app) {
-  if (!ReadDict(app)) return Outcome::kFailed;
+CommandResult TApplication_CmdStatus(TApplication& app) {
+  if (!ReadDict(app)) return CommandResult::kFailed;
   Dict_Release(*app.dict);
   return DoneIf(Dict_StatusSaid(*app.dict, *app.uws));
 }
 
-Outcome TApplication_CmdImport(TApplication& app) {
+CommandResult TApplication_CmdImport(TApplication& app) {
   if (Args_ParamCount(*app.args) < 2) return TApplication_Usage(app);
   // A dry run only reads: it shares the dictionary and lets go of it at once.
   const bool dry_run = Args_HasOption(*app.args, "n") || Args_HasOption(*app.args, "-dry-run");
@@ -241,22 +241,24 @@ Outcome TApplication_CmdImport(TApplication& app) {
     import->most_new = kWordAreaMostWords;
     read = Import_Read(*import, *words);
   }
-  if (!ReadDict(app)) return Outcome::kFailed;
+  if (!ReadDict(app)) return CommandResult::kFailed;
   if (dry_run) Dict_Release(*app.dict);
-  if (!Report(made)) return Outcome::kFailed;
+  if (!Report(made)) return CommandResult::kFailed;
   if (read.ok()) read = Import_Merge(*import, *words, *app.uws);
   words.reset();
-  if (!Report_Import(app.policy, *import, read)) return Outcome::kFailed;
+  if (!Report_Import(app.policy, *import, read)) return CommandResult::kFailed;
   bool done = true;
   if (import->added > 0) done = dry_run ? Dict_CheckSaid(*app.dict, *app.uws, app.policy) : WriteDict(app);
   const con::Message* tail = !done ? &msg::kImportNotWritten : dry_run ? &msg::kImportDryRun : nullptr;
   Report_ImportSummary(*import, tail, dry_run);
-  const Outcome outcome = !done ? Outcome::kFailed : import->refused > 0 ? Outcome::kDoneWithRefusals : Outcome::kDone;
+  const CommandResult result = !done                ? CommandResult::kFailed
+                               : import->refused > 0 ? CommandResult::kDoneWithRefusals
+                                                     : CommandResult::kDone;
   Import_Delete(std::move(import));
-  return outcome;
+  return result;
 }
 
-Outcome TApplication_CmdExport(TApplication& app) {
+CommandResult TApplication_CmdExport(TApplication& app) {
   if (Args_ParamCount(*app.args) < 2) {
     if (app.policy.name_export_formats) con::Say(con::kErr, msg::kExportNoFormat, {con::Text(PosFormats[0].word), con::Text(PosFormats[1].word)});
     return TApplication_Usage(app);
@@ -268,13 +270,13 @@ Outcome TApplication_CmdExport(TApplication& app) {
   if (!format) {
     con::Say(con::kErr, msg::kExportUnknownFormat,
              {con::Raw(word), con::Text(PosFormats[0].word), con::Text(PosFormats[1].word)});
-    return Outcome::kFailed;
+    return CommandResult::kFailed;
   }
-  if (!ReadDict(app)) return Outcome::kFailed;
+  if (!ReadDict(app)) return CommandResult::kFailed;
   Dict_Release(*app.dict);
   con::PutBytes(con::kOut, Export_Text(format->format, *app.uws, app.dict->filename, Host_Get().clock->Now()));
   // Said after the bytes, below what the terminal made of them.
   if (app.policy.warn_utf16_on_terminal && format->format == PosFormat::kWordList && con::IsTerminal(con::kOut))
     con::Say(con::kErr, msg::kExportUtf16Terminal, {con::Text(format->word)});
-  return Outcome::kDone;
+  return CommandResult::kDone;
 }
