@@ -78,7 +78,7 @@ Policy DecideConsole(const Args& args) {
 
 // A Shift-JIS console that the locale chose, not -s, on a terminal, which
 // most likely shows UTF-8: one line, in ASCII, which reads alike on both,
-// says how to have the UTF-8 console.
+// says how to have the desktop console.
 void NoteConsole(const TApplication& app) {
   if (app.policy.note_shift_jis_locale && !Args_HasOption(*app.args, "s") && con::IsTerminal(con::kErr))
     con::Say(con::kErr, msg::kConsoleNotUtf8);
