@@ -12,7 +12,7 @@
 
 namespace {
 
-using Handler = int (*)(TApplication&);
+using Handler = CommandResult (*)(TApplication&);
 
 // Each command locks the dictionary: the ones that only read it, so that
 // others may read along; the ones that write it, for themselves alone. The
@@ -40,7 +40,7 @@ const Command* FindCommand(std::string_view word) {
   return nullptr;
 }
 
-// The usage text, its every line naming the program (the host's text names
+// The usage text, its every line naming the program (the desktop's text names
 // it in more lines than the handheld's).
 void SayUsage(con::Stream s, const Args& args) {
   const con::Field prog = con::Raw(Args_GetProgram(args));
@@ -48,15 +48,15 @@ void SayUsage(con::Stream s, const Args& args) {
 }
 
 // The help text and the version: asked for before any dictionary.
-int Help(TApplication& app) {
+CommandResult Help(TApplication& app) {
   SayUsage(con::kOut, *app.args);
   con::Say(con::kOut, msg::kHelp, {con::Text(kDictEnvVar)});
-  return 1;
+  return CommandResult::kDone;
 }
 
-int Version(TApplication&) {
+CommandResult Version(TApplication&) {
   con::Say(con::kOut, msg::kVersion, {con::Text(msg::kVersionNumber)});
-  return 1;
+  return CommandResult::kDone;
 }
 
 // The handler of --help, -h or --version, or none.
@@ -66,25 +66,28 @@ Handler InfoRequest(const Args& args) {
   return nullptr;
 }
 
-// The console mode that -u or -s asks for, the first of them that is given.
-void ApplyModeOption(const Args& args) {
+// The console that -u or -s asks for, the first of them that is given, else
+// the one the locale chose; and its policy. The one place where the run asks
+// which console it speaks on.
+Policy DecideConsole(const Args& args) {
   const int u = Args_FindOption(args, "u"), s = Args_FindOption(args, "s");
   if (u >= 0 && (s < 0 || u < s)) Host_Get().mode = con::Mode::kUtf8;
   if (s >= 0 && (u < 0 || s < u)) Host_Get().mode = con::Mode::kDos;
+  return con::OnDesktop() ? kDesktopPolicy : kHandheldPolicy;
 }
 
 // A Shift-JIS console that the locale chose, not -s, on a terminal, which
 // most likely shows UTF-8: one line, in ASCII, which reads alike on both,
-// says how to have the UTF-8 console.
-void NoteConsole(const Args& args) {
-  if (!con::OnHost() && !Args_HasOption(args, "s") && con::IsTerminal(con::kErr))
+// says how to have the desktop console.
+void NoteConsole(const TApplication& app) {
+  if (app.policy.note_shift_jis_locale && !Args_HasOption(*app.args, "s") && con::IsTerminal(con::kErr))
     con::Say(con::kErr, msg::kConsoleNotUtf8);
 }
 
-// The options that the program does not know: each said on the host's
-// console and passed over; for a strict `command` the first refuses it, on
-// either console. False when refused.
-bool CheckOptions(const Args& args, const Command* command) {
+// The options that the program does not know: each passed over, with a
+// warning where the policy wants one; for a strict `command` the first
+// refuses it, on either console. False when refused.
+bool CheckOptions(const Policy& policy, const Args& args, const Command* command) {
   for (std::size_t i = 0; i < args.option.size(); ++i) {
     if (Args_IsKnownOption(args, i)) continue;
     const con::Field lead = con::Raw(std::string_view(args.lead).substr(i, 1));
@@ -93,27 +96,35 @@ bool CheckOptions(const Args& args, const Command* command) {
       con::Say(con::kErr, msg::kOptionRefused, {lead, option, con::Text(command->word)});
       return false;
     }
-    if (con::OnHost()) con::Say(con::kErr, msg::kOptionIgnored, {lead, option});
+    if (policy.warn_unknown_options) con::Say(con::kErr, msg::kOptionIgnored, {lead, option});
   }
   return true;
 }
 
-// The handler of a command word that names no command.
-int UnknownCommand(TApplication& app) {
-  if (con::OnHost())
-    con::Say(con::kErr, msg::kUnknownCommand, {con::Shown(con::Raw(Args_GetParam(*app.args, 1).value_or("")))});
-  return TApplication_Usage(app);
-}
+// The handler of a command word that names no command, where the policy
+// did not name it first: the usage text, as the DOS program gave.
+CommandResult UnknownCommand(TApplication& app) { return TApplication_Usage(app); }
 
 // Runs the handler; a want of memory that no operation of its own reported
 // ends the command as a failure with one diagnostic line.
-int RunHandler(Handler handler, TApplication& app) {
+CommandResult RunHandler(Handler handler, TApplication& app) {
   try {
     return handler(app);
   } catch (const std::bad_alloc&) {
     con::Say(con::kErr, msg::kNoMemoryWork);
-    return 0;
+    return CommandResult::kFailed;
   }
+}
+
+// The exit status of a run that came to `result`: 0 done, 1 failed, 2 for
+// an import that refused some lines (the help text says so).
+int ExitStatus(CommandResult result) {
+  switch (result) {
+    case CommandResult::kDone: return 0;
+    case CommandResult::kFailed: return 1;
+    case CommandResult::kDoneWithRefusals: return 2;
+  }
+  return 1;
 }
 
 }  // namespace
@@ -123,16 +134,16 @@ int TApplication_Main(int argc, const char* const* argv) {
   std::unique_ptr<TApplication> app = TApplication_New(argc, argv);
   if (!app) {
     con::Flush();
-    return 1;
+    return ExitStatus(CommandResult::kFailed);
   }
-  int result = TApplication_Run(*app);
+  CommandResult result = TApplication_Run(*app);
   TApplication_Delete(std::move(app));
   // What the listings printed must have reached standard output.
   if (!con::Flush()) {
     con::Say(con::kErr, msg::kStdoutFailed);
-    result = 0;
+    result = CommandResult::kFailed;
   }
-  return result == kCmdRefusedLines ? 2 : result ? 0 : 1;
+  return ExitStatus(result);
 }
 
 std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv) {
@@ -147,21 +158,22 @@ std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv
     con::Say(con::kErr, msg::kNoMemoryArgs);
     return nullptr;
   }
-  ApplyModeOption(*app->args);
-  NoteConsole(*app->args);
+  app->policy = DecideConsole(*app->args);
+  NoteConsole(*app);
   // --help and --version answer whatever command stands beside them.
   const bool info = InfoRequest(*app->args) != nullptr;
-  if (!CheckOptions(*app->args, info ? nullptr : FindCommand(Args_GetParam(*app->args, 1).value_or(""))))
+  if (!CheckOptions(app->policy, *app->args, info ? nullptr : FindCommand(Args_GetParam(*app->args, 1).value_or(""))))
     return nullptr;
   if (info) return app;  // no dictionary needed
   if (Args_ParamCount(*app->args) < 1) {
     TApplication_Usage(*app);
     return nullptr;
   }
-  // The host's console names a command it does not know before it asks
-  // for a dictionary, which such a command would not need.
-  if (con::OnHost() && !FindCommand(Args_GetParam(*app->args, 1).value_or(""))) {
-    UnknownCommand(*app);
+  // A command that is not known needs no dictionary: where the policy
+  // says so, it is named before one is looked for.
+  if (app->policy.name_unknown_command_first && !FindCommand(Args_GetParam(*app->args, 1).value_or(""))) {
+    con::Say(con::kErr, msg::kUnknownCommand, {con::Shown(con::Raw(Args_GetParam(*app->args, 1).value_or("")))});
+    TApplication_Usage(*app);
     return nullptr;
   }
   std::string_view path;
@@ -187,7 +199,7 @@ std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv
   return app;
 }
 
-int TApplication_Run(TApplication& app) {
+CommandResult TApplication_Run(TApplication& app) {
   if (Handler info = InfoRequest(*app.args)) return RunHandler(info, app);
   if (!Args_HasOption(*app.args, "x")) {
     con::Say(con::kErr, msg::kBanner, {con::Text(msg::kVersionNumber)});
@@ -204,7 +216,7 @@ int TApplication_Run(TApplication& app) {
     handler = c->handler;
     app.dict->locking = c->locking;
   }
-  int result = RunHandler(handler, app);
+  const CommandResult result = RunHandler(handler, app);
   if (resident) {
     if (conv_state != 2) Conv_CallE7(conv);
     Conv_CallE1(conv);
@@ -219,9 +231,9 @@ void TApplication_Delete(std::unique_ptr<TApplication> app) {
   app->args.reset();
 }
 
-int TApplication_Usage(const TApplication& app) {
+CommandResult TApplication_Usage(const TApplication& app) {
   SayUsage(con::kErr, *app.args);
-  if (con::OnHost())
+  if (app.policy.hint_help_after_usage)
     con::Say(con::kErr, msg::kUsageHint, {con::Raw(Args_GetProgram(*app.args))});
-  return 0;
+  return CommandResult::kFailed;
 }

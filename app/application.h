@@ -1,10 +1,12 @@
-// The application: what one run of the program owns, the banner, the usage
-// text and the dispatch of the command word to its handler.
+// The application: what one run of the program owns, the console's policy
+// decided at its start, the banner, the usage text and the dispatch of the
+// command word to its handler.
 #pragma once
 
 #include <memory>
 
 #include "app/args.h"
+#include "app/policy.h"
 #include "dict/dict.h"
 #include "wordset/uws.h"
 
@@ -12,13 +14,17 @@ struct TApplication {
   std::unique_ptr<Dict> dict;
   std::unique_ptr<UWS> uws;
   std::unique_ptr<Args> args;
+  Policy policy;  // of the console the run speaks on
 };
 
 inline constexpr const char* kDictEnvVar = "AIUSR";
 
-// A handler answers 1 when it is done and 0 when it failed; an import also
-// this, when it took what it could but refused some lines: exit status 2.
-inline constexpr int kCmdRefusedLines = 2;
+// What a command came to: done, failed, or, for an import, done with the
+// words it could take while it refused some lines. The program's exit
+// status is made of it in one place (TApplication_Main).
+enum class CommandResult { kDone, kFailed, kDoneWithRefusals };
+
+constexpr CommandResult DoneIf(bool done) { return done ? CommandResult::kDone : CommandResult::kFailed; }
 
 // The whole program: build, run, release; the exit status.
 int TApplication_Main(int argc, const char* const* argv);
@@ -28,16 +34,17 @@ int TApplication_Main(int argc, const char* const* argv);
 // the help text or the version on standard output.
 
 std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv);
-int TApplication_Run(TApplication& app);
+CommandResult TApplication_Run(TApplication& app);
 void TApplication_Delete(std::unique_ptr<TApplication> app);
-int TApplication_Usage(const TApplication& app);
+// The usage text, for a command line that names no command it can run.
+CommandResult TApplication_Usage(const TApplication& app);
 
-int TApplication_CmdList(TApplication& app);
-int TApplication_CmdDebug(TApplication& app);
-int TApplication_CmdClear(TApplication& app);
-int TApplication_CmdFile(TApplication& app);
-int TApplication_CmdAdd(TApplication& app);
-int TApplication_CmdDelete(TApplication& app);
-int TApplication_CmdStatus(TApplication& app);
-int TApplication_CmdImport(TApplication& app);
-int TApplication_CmdExport(TApplication& app);
+CommandResult TApplication_CmdList(TApplication& app);
+CommandResult TApplication_CmdDebug(TApplication& app);
+CommandResult TApplication_CmdClear(TApplication& app);
+CommandResult TApplication_CmdFile(TApplication& app);
+CommandResult TApplication_CmdAdd(TApplication& app);
+CommandResult TApplication_CmdDelete(TApplication& app);
+CommandResult TApplication_CmdStatus(TApplication& app);
+CommandResult TApplication_CmdImport(TApplication& app);
+CommandResult TApplication_CmdExport(TApplication& app);

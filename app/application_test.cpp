@@ -80,7 +80,7 @@ TEST_F(ApplicationTest, NoteOfAShiftJisConsoleOnATerminal) {
   for (char c : std::string_view(msg::kConsoleNotUtf8)) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
 }
 
-// The word list is UTF-16: on a terminal it shows as noise, which the host's
+// The word list is UTF-16: on a terminal it shows as noise, which the desktop
 // console says after it.
 TEST_F(ApplicationTest, WordListToATerminal) {
   struct Case {

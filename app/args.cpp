@@ -8,7 +8,8 @@ namespace {
 // The first ':' or '=' of an option's text.
 std::size_t Separator(std::string_view option) { return option.find_first_of(":="); }
 
-// Every name the program looks up: the handheld's four, then the host's.
+// Every name the program looks up: the handheld's four, then the ones it
+// never had.
 constexpr std::string_view kNames[] = {"o", "x", "xl", "xc", "u", "s", "n", "h", "-help", "-version", "-dry-run"};
 constexpr std::size_t kHandheldNames = 4;
 

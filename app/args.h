@@ -33,8 +33,8 @@ std::optional<std::string_view> Args_GetParam(const Args& args, int pos);
 // a value answers its own text. One with a value (name:value or name=value)
 // answers, among the handheld's own names (o, x, xl, xc), every name that
 // its name part begins, so x:1 answers x, xl and xc and an empty name part
-// all four; the host's names (u, s, n, h, -help, -version, -dry-run) only
-// their own.
+// all four; the names the handheld never had (u, s, n, h, -help, -version,
+// -dry-run) only their own.
 int Args_FindOption(const Args& args, std::string_view name);
 int Args_HasOption(const Args& args, std::string_view name);
 // The value of that option; none without one or without separator.

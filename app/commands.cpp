@@ -24,15 +24,15 @@ using Conversion = std::optional<std::string> (*)(std::string_view);
 
 // Reads the dictionary into the word set, writes it: false after the
 // failure is said.
-bool ReadDict(TApplication& app) { return Dict_ReadSaid(*app.dict, *app.uws); }
+bool ReadDict(TApplication& app) { return Dict_ReadSaid(*app.dict, *app.uws, app.policy); }
 
-bool WriteDict(TApplication& app) { return Dict_WriteSaid(*app.dict, *app.uws); }
+bool WriteDict(TApplication& app) { return Dict_WriteSaid(*app.dict, *app.uws, app.policy); }
 
-// A word typed on the command line in the program's own encoding: as it is
-// on the Shift-JIS console, on the host's UTF-8 console converted by
-// `convert` (Utf8_ToSjisReading for a reading); none when it cannot be.
-std::optional<std::string> WordText(std::string_view typed, Conversion convert) {
-  if (!con::OnHost()) return std::string(typed);
+// A word typed on the command line in the program's own encoding: as it is,
+// or UTF-8 converted by `convert` (Utf8_ToSjisReading for a reading); none
+// when it cannot be.
+std::optional<std::string> WordText(const Policy& policy, std::string_view typed, Conversion convert) {
+  if (!policy.operands_in_utf8) return std::string(typed);
   return convert(typed);
 }
 
@@ -43,7 +43,7 @@ bool Filter(const TApplication& app, std::string_view command,
   filter.reset();
   if (Args_ParamCount(*app.args) < 2) return true;
   std::string_view typed = *Args_GetParam(*app.args, 2);
-  filter = WordText(typed, Utf8_ToSjisReading);
+  filter = WordText(app.policy, typed, Utf8_ToSjisReading);
   if (filter) return true;
   con::Say(con::kErr, msg::kNotShiftJisOperand, {con::Text(command), con::Shown(con::Raw(typed))});
   return false;
@@ -75,7 +75,7 @@ std::string PosNames(const std::vector<std::uint16_t>& codes) {
 // a reading that a bucket of the word area can hold: an empty one would be
 // taken and then silently left out of the file. A part of speech that is
 // none of the 28, and operands after it, are taken as the handheld's
-// program took them, with a warning on the host's console.
+// program took them, with a warning where the policy wants one.
 std::unique_ptr<UW> OperandWord(TApplication& app, bool to_register) {
   if (!ReadDict(app)) return nullptr;
   std::unique_ptr<UW> uw = UW_New();
@@ -86,15 +86,15 @@ std::unique_ptr<UW> OperandWord(TApplication& app, bool to_register) {
   // Each operand is refused as it was typed; parameter 2 is the reading.
   auto operand = [&](int pos, TypedField what, auto set) {
     std::string_view typed = *Args_GetParam(*app.args, pos);
-    std::optional<std::string> text = WordText(typed, pos == 2 ? Utf8_ToSjisReading : Utf8_ToSjis);
+    std::optional<std::string> text = WordText(app.policy, typed, pos == 2 ? Utf8_ToSjisReading : Utf8_ToSjis);
     if (!text) {
-      Report_TypedRefusal(!to_register, typed, what);
+      Report_TypedRefusal(app.policy, !to_register, typed, what);
       return false;
     }
     Status st = set(*text);
     if (st.ok()) return true;
     Report(st);  // a want of memory has its own line first
-    Report_TypedRefusal(!to_register, typed, what);
+    Report_TypedRefusal(app.policy, !to_register, typed, what);
     return false;
   };
   if (!operand(2, TypedField::kReading, [&](std::string_view t) {
@@ -113,10 +113,10 @@ std::unique_ptr<UW> OperandWord(TApplication& app, bool to_register) {
       }))
     return nullptr;
   if (!pos_name.empty() && !Pos_IsName(pos_name))
-    Report_TypedPos(*Args_GetParam(*app.args, 4), pos_name, !to_register);
+    Report_TypedPos(app.policy, *Args_GetParam(*app.args, 4), pos_name, !to_register);
   std::vector<std::string_view> extra;
   for (int pos = 5; pos <= count; ++pos) extra.push_back(*Args_GetParam(*app.args, pos));
-  Report_ExtraOperands(extra);
+  Report_ExtraOperands(app.policy, extra);
   return uw;
 }
 
@@ -124,42 +124,43 @@ std::unique_ptr<UW> OperandWord(TApplication& app, bool to_register) {
 
 // The commands that only read let go of the dictionary once it is read: a
 // listing that goes slowly into a pager holds up no one.
-int TApplication_CmdList(TApplication& app) {
-  if (!ReadDict(app)) return 0;
+CommandResult TApplication_CmdList(TApplication& app) {
+  if (!ReadDict(app)) return CommandResult::kFailed;
   Dict_Release(*app.dict);
   std::optional<std::string> filter;
-  if (!Filter(app, "TApplication_CmdList", filter)) return 0;
+  if (!Filter(app, "TApplication_CmdList", filter)) return CommandResult::kFailed;
   UWS_List(*app.uws, filter, Args_HasOption(*app.args, "xl") ? 1 : 0);
-  return 1;
+  return CommandResult::kDone;
 }
 
-int TApplication_CmdDebug(TApplication& app) {
-  if (!ReadDict(app)) return 0;
+CommandResult TApplication_CmdDebug(TApplication& app) {
+  if (!ReadDict(app)) return CommandResult::kFailed;
   Dict_Release(*app.dict);
   std::optional<std::string> filter;
-  if (!Filter(app, "TApplication_CmdDebug", filter)) return 0;
+  if (!Filter(app, "TApplication_CmdDebug", filter)) return CommandResult::kFailed;
   UWS_Dump(*app.uws, filter);
-  return 1;
+  return CommandResult::kDone;
 }
 
-int TApplication_CmdAdd(TApplication& app) {
+CommandResult TApplication_CmdAdd(TApplication& app) {
   if (Args_ParamCount(*app.args) < 3) return TApplication_Usage(app);
   std::unique_ptr<UW> uw = OperandWord(app, true);
-  if (!uw) return 0;
+  if (!uw) return CommandResult::kFailed;
   if (Status st = UWS_AddItem(*app.uws, *uw); st.kind == Status::kRefused) {
     con::Say(con::kErr, msg::kAlreadyRegistered, {con::Shown(con::Raw(Typed(app)))});
-    return 0;
+    return CommandResult::kFailed;
   } else if (!st.ok()) {
-    return Report(st);
+    Report(st);
+    return CommandResult::kFailed;
   }
-  if (!WriteDict(app)) return 0;
-  return 1;
+  if (!WriteDict(app)) return CommandResult::kFailed;
+  return CommandResult::kDone;
 }
 
-int TApplication_CmdDelete(TApplication& app) {
+CommandResult TApplication_CmdDelete(TApplication& app) {
   if (Args_ParamCount(*app.args) < 3) return TApplication_Usage(app);
   std::unique_ptr<UW> uw = OperandWord(app, false);
-  if (!uw) return 0;
+  if (!uw) return CommandResult::kFailed;
   if (!UWS_DisableItem(*app.uws, *uw)) {
     // Most often the part of speech was left out or mistyped: say which
     // ones the word has.
@@ -168,32 +169,33 @@ int TApplication_CmdDelete(TApplication& app) {
       con::Say(con::kErr, msg::kNotRegistered, {con::Shown(con::Raw(Typed(app)))});
     else
       con::Say(con::kErr, msg::kRegisteredAs, {con::Shown(con::Raw(Typed(app))), con::Text(PosNames(codes))});
-    return 0;
+    return CommandResult::kFailed;
   }
-  if (!WriteDict(app)) return 0;
-  return 1;
+  if (!WriteDict(app)) return CommandResult::kFailed;
+  return CommandResult::kDone;
 }
 
-// On the host's console c says what it did after an answer; the handheld's
-// leaves its question without one, and -xc asks nothing.
-int TApplication_CmdClear(TApplication& app) {
+// c asks first, unless -xc; where the policy says so, it says what it did
+// after an answer, where the handheld's program left its question without
+// one.
+CommandResult TApplication_CmdClear(TApplication& app) {
   const bool asked = !Args_HasOption(*app.args, "xc");
-  const bool say = asked && con::OnHost();
+  const bool say = asked && app.policy.say_what_clear_did;
   const con::Field path = con::Shown(con::Raw(app.dict->filename));
   if (asked) {
     con::Say(con::kErr, msg::kClearQuestion);
     int answer = con::ReadAnswer();
     if (answer != 'y' && answer != 'Y') {
       if (say) con::Say(con::kErr, msg::kNotCleared, {path});
-      return 1;
+      return CommandResult::kDone;
     }
   }
   // Asked first, locked after: an unanswered question holds up no one.
-  if (!Dict_ClaimSaid(*app.dict)) return 0;
+  if (!Dict_ClaimSaid(*app.dict, app.policy)) return CommandResult::kFailed;
   const bool found = app.dict->found;
-  if (!WriteDict(app)) return 0;
+  if (!WriteDict(app)) return CommandResult::kFailed;
   if (say) con::Say(con::kErr, found ? msg::kCleared : msg::kMadeNew, {path});
-  return 1;
+  return CommandResult::kDone;
 }
 
 // f and i read their file before they lock the dictionary, so that a slow
@@ -201,33 +203,31 @@ int TApplication_CmdClear(TApplication& app) {
 // into the dictionary's words after; what they say comes after what the
 // dictionary's read says, as it would if they had read the file after it.
 
-int TApplication_CmdFile(TApplication& app) {
+CommandResult TApplication_CmdFile(TApplication& app) {
   if (Args_ParamCount(*app.args) < 2) return TApplication_Usage(app);
   std::unique_ptr<RegFile> reader;
   Status made = RegFile_New(*Args_GetParam(*app.args, 2), reader);
-  // The host's console lists every word registered already in one run; the
-  // handheld's program stopped at the first.
-  if (made.ok()) reader->every_duplicate = con::OnHost();
+  if (made.ok()) reader->every_duplicate = app.policy.list_every_duplicate;
   const Status read = made.ok() ? RegFile_Load(*reader) : made;
-  if (!ReadDict(app)) return 0;
-  if (!Report(made)) return 0;
-  if (!Report_WordFile(*reader, RegFile_Merge(*reader, read, *app.uws))) return 0;
+  if (!ReadDict(app)) return CommandResult::kFailed;
+  if (!Report(made)) return CommandResult::kFailed;
+  if (!Report_WordFile(app.policy, *reader, RegFile_Merge(*reader, read, *app.uws))) return CommandResult::kFailed;
   // The refusals must have reached standard output before anything is
   // written; the program's end says that they did not.
-  if (!con::Flush()) return 0;
-  if (!WriteDict(app)) return 0;
-  Report_WordFileSummary(*reader);
+  if (!con::Flush()) return CommandResult::kFailed;
+  if (!WriteDict(app)) return CommandResult::kFailed;
+  Report_WordFileSummary(app.policy, *reader);
   RegFile_Delete(std::move(reader));
-  return 1;
+  return CommandResult::kDone;
 }
 
-int TApplication_CmdStatus(TApplication& app) {
-  if (!ReadDict(app)) return 0;
+CommandResult TApplication_CmdStatus(TApplication& app) {
+  if (!ReadDict(app)) return CommandResult::kFailed;
   Dict_Release(*app.dict);
-  return Dict_StatusSaid(*app.dict, *app.uws);
+  return DoneIf(Dict_StatusSaid(*app.dict, *app.uws));
 }
 
-int TApplication_CmdImport(TApplication& app) {
+CommandResult TApplication_CmdImport(TApplication& app) {
   if (Args_ParamCount(*app.args) < 2) return TApplication_Usage(app);
   // A dry run only reads: it shares the dictionary and lets go of it at once.
   const bool dry_run = Args_HasOption(*app.args, "n") || Args_HasOption(*app.args, "-dry-run");
@@ -241,26 +241,26 @@ int TApplication_CmdImport(TApplication& app) {
     import->most_new = kWordAreaMostWords;
     read = Import_Read(*import, *words);
   }
-  if (!ReadDict(app)) return 0;
+  if (!ReadDict(app)) return CommandResult::kFailed;
   if (dry_run) Dict_Release(*app.dict);
-  if (!Report(made)) return 0;
+  if (!Report(made)) return CommandResult::kFailed;
   if (read.ok()) read = Import_Merge(*import, *words, *app.uws);
   words.reset();
-  if (!Report_Import(*import, read)) return 0;
-  int result = 1;
-  if (import->added > 0)
-    result = dry_run ? Dict_CheckSaid(*app.dict, *app.uws) : WriteDict(app);
-  const con::Message* tail = !result ? &msg::kImportNotWritten : dry_run ? &msg::kImportDryRun : nullptr;
+  if (!Report_Import(app.policy, *import, read)) return CommandResult::kFailed;
+  bool done = true;
+  if (import->added > 0) done = dry_run ? Dict_CheckSaid(*app.dict, *app.uws, app.policy) : WriteDict(app);
+  const con::Message* tail = !done ? &msg::kImportNotWritten : dry_run ? &msg::kImportDryRun : nullptr;
   Report_ImportSummary(*import, tail, dry_run);
-  if (result && import->refused > 0) result = kCmdRefusedLines;
+  const CommandResult result = !done                ? CommandResult::kFailed
+                               : import->refused > 0 ? CommandResult::kDoneWithRefusals
+                                                     : CommandResult::kDone;
   Import_Delete(std::move(import));
   return result;
 }
 
-int TApplication_CmdExport(TApplication& app) {
-  const bool host = con::OnHost();
+CommandResult TApplication_CmdExport(TApplication& app) {
   if (Args_ParamCount(*app.args) < 2) {
-    if (host) con::Say(con::kErr, msg::kExportNoFormat, {con::Text(PosFormats[0].word), con::Text(PosFormats[1].word)});
+    if (app.policy.name_export_formats) con::Say(con::kErr, msg::kExportNoFormat, {con::Text(PosFormats[0].word), con::Text(PosFormats[1].word)});
     return TApplication_Usage(app);
   }
   std::string_view word = *Args_GetParam(*app.args, 2);
@@ -270,13 +270,13 @@ int TApplication_CmdExport(TApplication& app) {
   if (!format) {
     con::Say(con::kErr, msg::kExportUnknownFormat,
              {con::Raw(word), con::Text(PosFormats[0].word), con::Text(PosFormats[1].word)});
-    return 0;
+    return CommandResult::kFailed;
   }
-  if (!ReadDict(app)) return 0;
+  if (!ReadDict(app)) return CommandResult::kFailed;
   Dict_Release(*app.dict);
   con::PutBytes(con::kOut, Export_Text(format->format, *app.uws, app.dict->filename, Host_Get().clock->Now()));
   // Said after the bytes, below what the terminal made of them.
-  if (host && format->format == PosFormat::kWordList && con::IsTerminal(con::kOut))
+  if (app.policy.warn_utf16_on_terminal && format->format == PosFormat::kWordList && con::IsTerminal(con::kOut))
     con::Say(con::kErr, msg::kExportUtf16Terminal, {con::Text(format->word)});
-  return 1;
+  return CommandResult::kDone;
 }

@@ -89,8 +89,8 @@ std::string_view EncodingName(TextEncoding encoding) {
   return {};
 }
 
-// The rest of a refusal's line on the host's console, after its opening:
-// why, with what the reason names (the host's text of the reason takes it),
+// The rest of an explained refusal's line, after its opening: why, with
+// what the reason names (the desktop console's text of the reason takes it),
 // and the refused field, `shown`, where it holds anything.
 void SayWhy(con::Line& line, const LineRecord& r, const con::Field& shown) {
   const std::string_view text = r.field.text;
@@ -116,9 +116,11 @@ void SayNotPosName(con::Line& line, const con::Message& taken_as, const con::Fie
   line.Say(msg::kLineEnd);
 }
 
-// One record of a reader of f or i on the host's console, on standard
-// error: a refusal or the warning on an abbreviation, with the file's line.
-void SayHostRecord(std::string_view filename, const LineRecord& r) {
+// One record of a reader of f or i, explained, on standard error: a refusal
+// or the warning on an abbreviation (where the policy warns of them), with
+// the file's line.
+void SayExplainedRecord(const Policy& policy, std::string_view filename, const LineRecord& r) {
+  if (r.reason == LineReason::kNotPosName && !policy.warn_unknown_abbreviations) return;
   const std::string field = Shown(r.field);
   const con::Field file = con::Shown(con::Raw(filename));
   con::Line line(con::kErr);
@@ -146,10 +148,10 @@ con::Message Note(LineReason reason) {
 
 }  // namespace
 
-int Report(const Status& status, std::string_view subject) {
-  if (status.ok()) return 1;
+bool Report(const Status& status, std::string_view subject) {
+  if (status.ok()) return true;
   const con::Message line = Status_Line(status.code);
-  if (line.text().empty()) return 0;
+  if (line.text().empty()) return false;
   const con::Field reason = con::Raw(File_Reason(status.error));
   // What the line names besides its subject comes right after it.
   if (status.detail.empty())
@@ -157,14 +159,14 @@ int Report(const Status& status, std::string_view subject) {
   else
     con::Say(con::kErr, line,
              {con::Shown(con::Raw(subject)), con::Shown(con::Raw(status.detail)), con::Num(status.number), reason});
-  return 0;
+  return false;
 }
 
-int Report_Dict(const Dict& dict, const Status& status) {
+bool Report_Dict(const Policy& policy, const Dict& dict, const Status& status) {
   if (status.code != Err::kWordAreaFull) {
-    const int done = Report(status, dict.filename);
+    const bool done = Report(status, dict.filename);
     // A dictionary that is not there is most often one not made yet.
-    if (status.code == Err::kDictReadCannotOpen && status.error == ENOENT && con::OnHost())
+    if (status.code == Err::kDictReadCannotOpen && status.error == ENOENT && policy.hint_new_dictionary)
       con::Say(con::kErr, msg::kDictMissingHint, {con::Shown(con::Raw(dict.filename))});
     return done;
   }
@@ -173,7 +175,7 @@ int Report_Dict(const Dict& dict, const Status& status) {
   con::Say(con::kErr, msg::kWordAreaFull,
            {con::Shown(con::Raw(dict.filename)), con::Text(index), con::Num(needed), con::Num(room),
             con::Num(needed - room)});
-  return 0;
+  return false;
 }
 
 void Report_Waiting(const Dict& dict) { con::Say(con::kErr, msg::kDictLockWaiting, {con::Raw(dict.filename)}); }
@@ -194,14 +196,14 @@ void Report_DirectoryLine(const FileInfo& info) {
             con::Num((info.time >> 5) & 0x3F), con::Num((info.time & 0x1F) * 2)});
 }
 
-int Report_WordFile(const RegFile& reader, const Status& status) {
+bool Report_WordFile(const Policy& policy, const RegFile& reader, const Status& status) {
   const bool refused = status.kind == Status::kRefused && !reader.duplicates.empty();
   const con::Field file = con::Shown(con::Raw(reader.filename));
   auto duplicate = [&](const RegFile::Duplicate& d) {
     con::Say(con::kErr, msg::kRegFileDuplicate,
              {file, con::Num(d.line), con::Shown(con::Text(d.kana)), con::Shown(con::Text(d.word))});
   };
-  if (!con::OnHost()) {
+  if (!policy.explain_refusals) {
     // The handheld's program printed each refused field on standard output
     // and stopped at the first word registered already.
     for (const LineRecord& r : reader.records) {
@@ -212,7 +214,7 @@ int Report_WordFile(const RegFile& reader, const Status& status) {
     }
     if (refused) {
       duplicate(reader.duplicates.front());
-      return 0;
+      return false;
     }
     return Report(status, reader.filename);
   }
@@ -221,47 +223,48 @@ int Report_WordFile(const RegFile& reader, const Status& status) {
   auto record = reader.records.begin();
   for (const RegFile::Duplicate& d : reader.duplicates) {
     for (; record != reader.records.end() && record->line <= d.line; ++record)
-      SayHostRecord(reader.filename, *record);
+      SayExplainedRecord(policy, reader.filename, *record);
     duplicate(d);
   }
-  for (; record != reader.records.end(); ++record) SayHostRecord(reader.filename, *record);
+  for (; record != reader.records.end(); ++record) SayExplainedRecord(policy, reader.filename, *record);
   if (refused) {
-    con::Say(con::kErr, msg::kRegFileNotRegistered,
-             {file, con::Num(static_cast<long>(reader.duplicates.size())), con::Num(reader.refused)});
-    return 0;
+    if (policy.sum_up_word_file)
+      con::Say(con::kErr, msg::kRegFileNotRegistered,
+               {file, con::Num(static_cast<long>(reader.duplicates.size())), con::Num(reader.refused)});
+    return false;
   }
   return Report(status, reader.filename);
 }
 
-void Report_WordFileSummary(const RegFile& reader) {
-  if (con::OnHost())
+void Report_WordFileSummary(const Policy& policy, const RegFile& reader) {
+  if (policy.sum_up_word_file)
     con::Say(con::kErr, msg::kRegFileSummary,
              {con::Shown(con::Raw(reader.filename)), con::Num(reader.added), con::Num(reader.refused)});
 }
 
-void Report_TypedRefusal(bool deleting, std::string_view typed, TypedField what) {
-  if (!con::OnHost()) {
-    con::Say(con::kErr, deleting ? msg::kCannotDelete : msg::kCannotRegister, {con::Raw(typed)});
-    return;
+void Report_TypedRefusal(const Policy& policy, bool deleting, std::string_view typed, TypedField what) {
+  std::optional<LineRecord> why;
+  if (policy.explain_refusals) {
+    why = RegFile_TypedRefusal(typed, what);
+    if (!why) return;  // refused for want of memory, which has had its line
   }
-  // A word refused for want of memory has had its line.
-  const std::optional<LineRecord> why = RegFile_TypedRefusal(typed, what);
-  if (!why) return;
+  // The desktop console's text opens the line and leaves the word to the
+  // explanation.
   con::Line line(con::kErr);
-  line.Say(deleting ? msg::kRefusalDelete : msg::kRefusalRegister);
-  SayWhy(line, *why, con::Shown(con::Raw(typed)));
+  line.Say(deleting ? msg::kCannotDelete : msg::kCannotRegister, {con::Raw(typed)});
+  if (why) SayWhy(line, *why, con::Shown(con::Raw(typed)));
 }
 
-void Report_TypedPos(std::string_view typed, std::string_view sjis, bool deleting) {
-  if (!con::OnHost()) return;
+void Report_TypedPos(const Policy& policy, std::string_view typed, std::string_view sjis, bool deleting) {
+  if (!policy.warn_unknown_abbreviations) return;
   con::Line line(con::kErr);
   line.Say(msg::kWarning);
   const con::Message& taken_as = deleting ? msg::kPosNotNameDelete : msg::kPosNotName;
   SayNotPosName(line, taken_as, con::Shown(con::Raw(typed)), sjis);
 }
 
-void Report_ExtraOperands(std::span<const std::string_view> operands) {
-  if (!con::OnHost() || operands.empty()) return;
+void Report_ExtraOperands(const Policy& policy, std::span<const std::string_view> operands) {
+  if (!policy.warn_extra_operands || operands.empty()) return;
   con::Line line(con::kErr);
   line.Say(msg::kWarning);
   line.Say(msg::kExtraOperands);
@@ -269,14 +272,14 @@ void Report_ExtraOperands(std::span<const std::string_view> operands) {
   line.Say(msg::kLineEnd);
 }
 
-int Report_Import(const Import& import, const Status& status) {
+bool Report_Import(const Policy& policy, const Import& import, const Status& status) {
   const con::Field file = con::Shown(con::Raw(import.filename));
   for (const LineRecord& r : import.records) {
     const std::string field = Shown(r.field);
     if (const con::Message note = Note(r.reason); !note.text().empty())
       con::Say(con::kErr, note, {file, con::Num(r.line), con::Shown(con::Text(field))});
-    else if (con::OnHost())
-      SayHostRecord(import.filename, r);
+    else if (policy.explain_refusals)
+      SayExplainedRecord(policy, import.filename, r);
     else if (RegFile_RefusesLine(r.reason))
       con::Say(con::kErr, msg::kImportRefusedLine, {file, con::Num(r.line), con::Text(*Why(r.reason))});
     else if (r.reason != LineReason::kNotPosName)  // a note the handheld's console never said
@@ -296,23 +299,27 @@ void Report_ImportSummary(const Import& import, const con::Message* tail, bool n
   line.Say(msg::kImportSummaryEnd);
 }
 
-int Dict_ReadSaid(Dict& dict, UWS& set) {
+bool Dict_ReadSaid(Dict& dict, UWS& set, const Policy& policy) {
   dict.waiting = Report_Waiting;
-  return Report_Dict(dict, Dict_Read(dict, set));
+  return Report_Dict(policy, dict, Dict_Read(dict, set));
 }
 
-int Dict_ClaimSaid(Dict& dict) {
+bool Dict_ClaimSaid(Dict& dict, const Policy& policy) {
   dict.waiting = Report_Waiting;
-  return Report_Dict(dict, Dict_Claim(dict));
+  return Report_Dict(policy, dict, Dict_Claim(dict));
 }
 
-int Dict_WriteSaid(Dict& dict, const UWS& set) { return Report_Dict(dict, Dict_Write(dict, set)); }
+bool Dict_WriteSaid(Dict& dict, const UWS& set, const Policy& policy) {
+  return Report_Dict(policy, dict, Dict_Write(dict, set));
+}
 
-int Dict_CheckSaid(Dict& dict, const UWS& set) { return Report_Dict(dict, Dict_Check(dict, set)); }
+bool Dict_CheckSaid(Dict& dict, const UWS& set, const Policy& policy) {
+  return Report_Dict(policy, dict, Dict_Check(dict, set));
+}
 
-int Dict_StatusSaid(const Dict& dict, const UWS& set) {
+bool Dict_StatusSaid(const Dict& dict, const UWS& set) {
   DictReport report;
-  if (!Report(Dict_Status(dict, set, report), dict.filename)) return 0;
+  if (!Report(Dict_Status(dict, set, report), dict.filename)) return false;
   Report_DictStatus(report);
-  return 1;
+  return true;
 }

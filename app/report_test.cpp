@@ -34,41 +34,42 @@ TEST(ReportTest, EveryCodeHasALineOfItsOwn) {
   EXPECT_TRUE(Status_Line(Err::kNone).text().empty());
 }
 
-// The host's console speaks as a Linux tool of every failure but a want of
+// The desktop console speaks as a Linux tool of every failure but a want of
 // memory, whose diagnostics are the same lines on both consoles.
-TEST(ReportTest, EveryFailureButMemoryHasAHostText) {
+TEST(ReportTest, EveryFailureButMemoryHasADesktopText) {
   for (int c = 1; c <= static_cast<int>(kLastErr); ++c) {
     const con::Message& line = Status_Line(static_cast<Err>(c));
     if (c >= static_cast<int>(Err::kNoMemoryWork)) {
-      EXPECT_EQ(line.Host().text(), line.text()) << line.text();
+      EXPECT_EQ(line.Desktop().text(), line.text()) << line.text();
     } else {
-      EXPECT_NE(line.Host().text(), line.text()) << line.text();
-      EXPECT_TRUE(line.Host().text().starts_with("marunote: ")) << line.Host().text();
+      EXPECT_NE(line.Desktop().text(), line.text()) << line.text();
+      EXPECT_TRUE(line.Desktop().text().starts_with("marunote: ")) << line.Desktop().text();
     }
   }
 }
 
-// A dictionary that is not there gets, on the host's console, how to make
+// A dictionary that is not there gets, on the desktop console, how to make
 // one; one that cannot be opened for another reason does not.
-TEST(ReportTest, MissingDictionaryGetsAHintOnTheHostConsole) {
+TEST(ReportTest, MissingDictionaryGetsAHintOnTheDesktopConsole) {
   std::unique_ptr<Dict> dict = Dict_New("NOPE.DIC");
   const Status missing = File_FailedWith(Err::kDictReadCannotOpen, ENOENT);
   const Status denied = File_FailedWith(Err::kDictReadCannotOpen, EACCES);
   struct {
     con::Mode mode;
+    const Policy& policy;
     const Status& status;
     std::string err;
   } cases[] = {
-      {con::Mode::kUtf8, missing,
+      {con::Mode::kUtf8, kDesktopPolicy, missing,
        "marunote: NOPE.DIC: cannot open: No such file or directory\n"
        "marunote: to make a new one: marunote c -o:NOPE.DIC\n"},
-      {con::Mode::kUtf8, denied, "marunote: NOPE.DIC: cannot open: Permission denied\n"},
-      {con::Mode::kDos, missing, Said(msg::kDictReadCannotOpen, {"NOPE.DIC"})},
+      {con::Mode::kUtf8, kDesktopPolicy, denied, "marunote: NOPE.DIC: cannot open: Permission denied\n"},
+      {con::Mode::kDos, kHandheldPolicy, missing, Said(msg::kDictReadCannotOpen, {"NOPE.DIC"})},
   };
   for (const auto& c : cases) {
     ConsoleCapture cap;
     Host_Get().mode = c.mode;
-    EXPECT_EQ(Report_Dict(*dict, c.status), 0);
+    EXPECT_EQ(Report_Dict(c.policy, *dict, c.status), 0);
     EXPECT_EQ(cap.err, c.err);
   }
 }
@@ -103,15 +104,15 @@ TEST(ReportTest, AFullWordAreaSaysWhereAndByHowMuch) {
   dict->fit.needed = 16200;
   dict->fit.room = 16127;
   ConsoleCapture cap;
-  EXPECT_EQ(Report_Dict(*dict, Status::Failed(Err::kWordAreaFull)), 0);
+  EXPECT_EQ(Report_Dict(kHandheldPolicy, *dict, Status::Failed(Err::kWordAreaFull)), 0);
   EXPECT_EQ(cap.err, Said(msg::kWordAreaFull, {"MY.DIC", "1", "16200", "16127"}));
   ConsoleCapture other;
-  EXPECT_EQ(Report_Dict(*dict, Status::Failed(Err::kDictChanged)), 0);
+  EXPECT_EQ(Report_Dict(kHandheldPolicy, *dict, Status::Failed(Err::kDictChanged)), 0);
   EXPECT_EQ(other.err, Said(msg::kDictChanged, {"MY.DIC"}));
-  // The host's console says by how much in plain words.
+  // The desktop console says by how much in plain words.
   ConsoleCapture host;
   Host_Get().mode = con::Mode::kUtf8;
-  EXPECT_EQ(Report_Dict(*dict, Status::Failed(Err::kWordAreaFull)), 0);
+  EXPECT_EQ(Report_Dict(kDesktopPolicy, *dict, Status::Failed(Err::kWordAreaFull)), 0);
   EXPECT_EQ(host.err,
             "marunote: MY.DIC: the words from index character 1 on need 16200 bytes, there is room for 16127: "
             "73 bytes too many; nothing written\n");
@@ -180,7 +181,7 @@ TEST(ReportTest, ImportRecordsAndFailure) {
   };
   for (const auto& c : cases) {
     ConsoleCapture console;
-    EXPECT_EQ(Report_Import(import, c.status), c.result) << c.name;
+    EXPECT_EQ(Report_Import(kHandheldPolicy, import, c.status), c.result) << c.name;
     EXPECT_EQ(console.err, records + c.after) << c.name;
     EXPECT_EQ(console.out, "") << c.name;
   }
@@ -224,20 +225,20 @@ TEST(ReportTest, WordFileRefusalsAndWhatStopsIt) {
   for (const auto& c : cases) {
     ConsoleCapture console;
     Host_Get().mode = con::Mode::kDos;
-    EXPECT_EQ(Report_WordFile(c.reader, c.status), c.result) << c.name;
+    EXPECT_EQ(Report_WordFile(kHandheldPolicy, c.reader, c.status), c.result) << c.name;
     EXPECT_EQ(console.out, refusals) << c.name;
     EXPECT_EQ(console.err, c.err) << c.name;
-    Report_WordFileSummary(c.reader);
+    Report_WordFileSummary(kHandheldPolicy, c.reader);
     EXPECT_EQ(console.err, c.err) << c.name << ": no summary on the handheld's console";
   }
 }
 
-// On the host's console every refusal names the file and line and says why,
+// On the desktop console every refusal names the file and line and says why,
 // with what the reason names; a note on an abbreviation is a warning with
 // the one it was likely meant as; the words registered already come in the
 // file's order among them, and the last line refuses the file. All of it on
 // standard error, each field cut and escaped.
-TEST(ReportTest, WordFileOnTheHostsConsole) {
+TEST(ReportTest, WordFileOnTheDesktopConsole) {
   RegFile reader;
   reader.filename = "w\x1B.txt";
   const std::string long_field(60, 'A');
@@ -280,20 +281,20 @@ TEST(ReportTest, WordFileOnTheHostsConsole) {
   for (const auto& c : cases) {
     ConsoleCapture console;
     Host_Get().mode = con::Mode::kUtf8;
-    EXPECT_EQ(Report_WordFile(reader, c.status), c.result) << c.name;
+    EXPECT_EQ(Report_WordFile(kDesktopPolicy, reader, c.status), c.result) << c.name;
     EXPECT_EQ(console.out, "") << c.name;
     EXPECT_EQ(console.err, records + c.after) << c.name;
   }
   ConsoleCapture console;
   Host_Get().mode = con::Mode::kUtf8;
   reader.added = 12;
-  Report_WordFileSummary(reader);
+  Report_WordFileSummary(kDesktopPolicy, reader);
   EXPECT_EQ(console.err, "marunote: " + file + ": 12 registered, 6 refused\n");
 }
 
-// On the host's console a line refused whole, of f or of i, says why with
+// On the desktop console a line refused whole, of f or of i, says why with
 // the file and line on standard error, as every refusal there does.
-TEST(ReportTest, LinesRefusedWholeOnTheHostsConsole) {
+TEST(ReportTest, LinesRefusedWholeOnTheDesktopConsole) {
   const std::vector<LineRecord> records = {{2, LineReason::kNotUtf8, {}},
                                            {3, LineReason::kNotUtf16, {}},
                                            {4, LineReason::kNotShiftJis, {}},
@@ -313,55 +314,55 @@ TEST(ReportTest, LinesRefusedWholeOnTheHostsConsole) {
   import.records = records;
   ConsoleCapture console;
   Host_Get().mode = con::Mode::kUtf8;
-  EXPECT_EQ(Report_WordFile(reader, Status::Ok()), 1);
+  EXPECT_EQ(Report_WordFile(kDesktopPolicy, reader, Status::Ok()), 1);
   EXPECT_EQ(console.err, said);
   console.err.clear();
-  EXPECT_EQ(Report_Import(import, Status::Ok()), 1);
+  EXPECT_EQ(Report_Import(kDesktopPolicy, import, Status::Ok()), 1);
   EXPECT_EQ(console.err, said);
   EXPECT_EQ(console.out, "");
 }
 
 // A word typed for a or d: refused with the command's line on the handheld's
-// console, with why on the host's; a part of speech that is none of the 28
-// and operands after it are warned of on the host's console only.
+// console, with why on the desktop console; a part of speech that is none
+// of the 28 and operands after it are warned of on the desktop console only.
 TEST(ReportTest, TypedWordRefusalsAndWarnings) {
   const std::string_view extra[] = {"x", "y\x1B"};
   struct {
     const char* name;
     con::Mode mode;
-    void (*say)(std::span<const std::string_view>);
+    void (*say)(const Policy&, std::span<const std::string_view>);
     std::string err;
   } cases[] = {
       {"RegisterOnHandheld", con::Mode::kDos,
-       [](std::span<const std::string_view>) { Report_TypedRefusal(false, Sjis("ん"), TypedField::kReading); },
+       [](const Policy& p, std::span<const std::string_view>) { Report_TypedRefusal(p, false, Sjis("ん"), TypedField::kReading); },
        Said(msg::kCannotRegister, {Sjis("ん")})},
       {"DeleteOnHandheld", con::Mode::kDos,
-       [](std::span<const std::string_view>) { Report_TypedRefusal(true, "x", TypedField::kWrittenForm); },
+       [](const Policy& p, std::span<const std::string_view>) { Report_TypedRefusal(p, true, "x", TypedField::kWrittenForm); },
        Said(msg::kCannotDelete, {"x"})},
       {"WarningsOnHandheld", con::Mode::kDos,
-       [](std::span<const std::string_view> ops) {
-         Report_TypedPos(Sjis("固名字"), Sjis("固名字"), false);
-         Report_ExtraOperands(ops);
+       [](const Policy& p, std::span<const std::string_view> ops) {
+         Report_TypedPos(p, Sjis("固名字"), Sjis("固名字"), false);
+         Report_ExtraOperands(p, ops);
        },
        ""},
-      {"RegisterOnHost", con::Mode::kUtf8,
-       [](std::span<const std::string_view>) { Report_TypedRefusal(false, "んが", TypedField::kReading); },
+      {"RegisterOnDesktop", con::Mode::kUtf8,
+       [](const Policy& p, std::span<const std::string_view>) { Report_TypedRefusal(p, false, "んが", TypedField::kReading); },
        "marunote: cannot register: no reading begins with ん: んが\n"},
-      {"DeleteOnHost", con::Mode::kUtf8,
-       [](std::span<const std::string_view>) { Report_TypedRefusal(true, "寿司🍣", TypedField::kWrittenForm); },
+      {"DeleteOnDesktop", con::Mode::kUtf8,
+       [](const Policy& p, std::span<const std::string_view>) { Report_TypedRefusal(p, true, "寿司🍣", TypedField::kWrittenForm); },
        "marunote: cannot delete: no Shift-JIS form for U+1F363: 寿司🍣\n"},
-      {"EmptyOnHost", con::Mode::kUtf8,
-       [](std::span<const std::string_view>) { Report_TypedRefusal(false, "", TypedField::kReading); },
+      {"EmptyOnDesktop", con::Mode::kUtf8,
+       [](const Policy& p, std::span<const std::string_view>) { Report_TypedRefusal(p, false, "", TypedField::kReading); },
        "marunote: cannot register: reading without a character\n"},
-      {"NoUtf8OnHost", con::Mode::kUtf8,
-       [](std::span<const std::string_view>) { Report_TypedRefusal(false, "\xFF", TypedField::kAbbreviation); },
+      {"NoUtf8OnDesktop", con::Mode::kUtf8,
+       [](const Policy& p, std::span<const std::string_view>) { Report_TypedRefusal(p, false, "\xFF", TypedField::kAbbreviation); },
        "marunote: cannot register: not UTF-8 text: \\xFF\n"},
-      {"WarningsOnHost", con::Mode::kUtf8,
-       [](std::span<const std::string_view> ops) {
-         Report_TypedPos("動カ5", Sjis("動カ5"), false);
-         Report_TypedPos("苗字", Sjis("苗字"), true);
-         Report_ExtraOperands(ops);
-         Report_ExtraOperands({});
+      {"WarningsOnDesktop", con::Mode::kUtf8,
+       [](const Policy& p, std::span<const std::string_view> ops) {
+         Report_TypedPos(p, "動カ5", Sjis("動カ5"), false);
+         Report_TypedPos(p, "苗字", Sjis("苗字"), true);
+         Report_ExtraOperands(p, ops);
+         Report_ExtraOperands(p, {});
        },
        "marunote: warning: unknown part of speech 動カ5, stored as 無指定 (did you mean 動カ５?)\n"
        "marunote: warning: unknown part of speech 苗字, taken as 無指定 (did you mean 固苗字?)\n"
@@ -370,7 +371,7 @@ TEST(ReportTest, TypedWordRefusalsAndWarnings) {
   for (const auto& c : cases) {
     ConsoleCapture console;
     Host_Get().mode = c.mode;
-    c.say(std::span<const std::string_view>(extra));
+    c.say(c.mode == con::Mode::kUtf8 ? kDesktopPolicy : kHandheldPolicy, std::span<const std::string_view>(extra));
     EXPECT_EQ(console.out, "") << c.name;
     EXPECT_EQ(console.err, c.err) << c.name;
   }

@@ -607,7 +607,7 @@ TEST(DictStop, EveryStopLeavesTheOldOrTheNewDictionary) {
     old_file.insert(old_file.end(), {9, 8, 7});
   }
   // One more word, as a makes it; for a new dictionary, c and a.
-  auto write = [&](bool exists, const std::string& kana) {
+  auto write = [&](bool exists, const std::string& kana) -> int {
     std::unique_ptr<Dict> dict = Dict_New(path);
     dict->locking = kLockExclusive;
     std::unique_ptr<UWS> set = UWS_New();

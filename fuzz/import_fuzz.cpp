@@ -46,7 +46,7 @@ bool KnownCode(std::uint16_t code) {
 int Read(MemFileSystem& fs, const std::string& bytes, UWS& set, std::unique_ptr<Import>& import) {
   fs.files["in.txt"].assign(bytes.begin(), bytes.end());
   FUZZ_CHECK(Import_New("in.txt", import).ok());
-  int r = Report_Import(*import, Import_Read(*import, set));
+  int r = Report_Import(kHandheldPolicy, *import, Import_Read(*import, set));
   FUZZ_CHECK(r == 0 || r == 1);
   FUZZ_CHECK(fs.OpenCount() == 0);
   return r;

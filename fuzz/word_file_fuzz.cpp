@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ConsoleCapture console;
       std::unique_ptr<RegFile> reader;
       FUZZ_CHECK(RegFile_New(in, reader).ok());
-      Report_WordFile(*reader, RegFile_Read(*reader, *set));
+      Report_WordFile(mode == con::Mode::kUtf8 ? kDesktopPolicy : kHandheldPolicy, *reader,
+                      RegFile_Read(*reader, *set));
     }
 
     std::vector<Key> expected;
@@ -98,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ConsoleCapture console;
       std::unique_ptr<RegFile> reader;
       FUZZ_CHECK(RegFile_New(list, reader).ok());
-      FUZZ_CHECK(Report_WordFile(*reader, RegFile_Read(*reader, *back)) == 1);
+      FUZZ_CHECK(Report_WordFile(mode == con::Mode::kUtf8 ? kDesktopPolicy : kHandheldPolicy, *reader,
+                                 RegFile_Read(*reader, *back)) == 1);
       FUZZ_CHECK(console.out.empty() && console.err.empty());
     }
     std::vector<Key> got;

@@ -257,7 +257,7 @@ Line::Line(Stream s, Sink& sink, Mode mode) : stream_(s), sink_(&sink), dos_(mod
 // message, and any other, goes segment by segment.
 void Line::Say(const Message& message, std::initializer_list<Field> fields) {
   const std::size_t longest = message.dos_size() + kDosReadAhead + message.directives() * 2 * kShortField;
-  if (!dos_) return SayBySegments(message.Host(), fields);
+  if (!dos_) return SayBySegments(message.Desktop(), fields);
   if (fields.size() < message.directives() || (longest > kBufferSize - used_ && !SendFor(longest)))
     return SayBySegments(message, fields);
   char* out = buffer_ + used_;
@@ -458,7 +458,7 @@ int Flush() { return Host_Get().console->Flush(); }
 
 bool IsTerminal(Stream s) { return Host_Get().console->IsTerminal(s); }
 
-bool OnHost() { return Host_Get().mode == Mode::kUtf8; }
+bool OnDesktop() { return Host_Get().mode == Mode::kUtf8; }
 
 int ReadAnswer() {
   Flush();

@@ -3,9 +3,10 @@
 // Every text the program prints goes through here. On the handheld's
 // Shift-JIS console the bytes are passed as they are and each "\n" goes out
 // as CR LF, on standard output and standard error alike, as the DOS text
-// mode does. On the host's UTF-8 console the program's own Shift-JIS texts
-// are converted to UTF-8 and line ends stay LF; bytes the user gave (file
-// names, operands as typed) are never converted.
+// mode does. On the desktop console, which speaks UTF-8 as a Linux tool
+// does, the program's own Shift-JIS texts are converted to UTF-8 and line
+// ends stay LF; bytes the user gave (file names, operands as typed) are
+// never converted.
 //
 // Nothing here allocates from the free store, so a memory diagnostic can
 // always be printed.
@@ -62,7 +63,7 @@ enum class Mode { kDos, kUtf8 };
 // One field of a message: bytes the user gave (passed as they are), the
 // program's own Shift-JIS text (converted on a UTF-8 console), or a number.
 // A field shown to the user in a message rather than given as data (a file
-// name, a field of a refused line) is, on the host's UTF-8 console, cut
+// name, a field of a refused line) is, on the desktop console, cut
 // after kShownChars characters with an ellipsis, and each control
 // character in it, and each byte that is no UTF-8, is written escaped (\n,
 // \x1B, \u009B) instead of reaching the terminal. The handheld's console
@@ -142,9 +143,9 @@ int Flush();
 // Whether stream `s` goes to a terminal: the sink's IsTerminal.
 bool IsTerminal(Stream s);
 
-// Whether the console is the host's UTF-8 console, which speaks as a Linux
-// command-line program does, rather than the handheld's Shift-JIS one.
-bool OnHost();
+// Whether the console is the desktop console (UTF-8, LF), which speaks as a
+// Linux command-line program does, rather than the handheld's Shift-JIS one.
+bool OnDesktop();
 
 // Reads one line of standard input, up to and including its line feed and
 // no further (byte by byte, so that what follows stays for the next reader);

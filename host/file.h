@@ -153,7 +153,7 @@ Status File_Failed(Err code, long number = 0);
 // A failure of `code` for `error` (an errno value), a reason the program
 // found itself rather than one a call answered.
 Status File_FailedWith(Err code, int error);
-// The system's words for `error` (strerror), for the host's console.
+// The system's words for `error` (strerror), for the desktop console.
 std::string_view File_Reason(int error);
 
 // The folder part of `path` ("" for none: the current folder).

@@ -50,7 +50,7 @@ class Clock {
 struct Host {
   FileSystem* files;       // the dictionary, word files, a file's status, the marker
   con::Sink* console;      // where finished console bytes go
-  con::Mode mode;          // the handheld's Shift-JIS console or the host's UTF-8
+  con::Mode mode;          // the handheld's Shift-JIS console or the desktop's UTF-8
                            // (the program sets it from the locale at start-up)
   std::string marker;      // the path whose presence selects the revised ROM table
   // Whether `marker` was there when the command first looked (host/marker.h);

@@ -42,15 +42,16 @@ struct Segment {
 // A named text of the catalogue. Where a text is wanted (a part of speech's
 // name, a field of another message) the message stands for its text; the
 // console writes it by its segments. A message may have a text of its own
-// for the host's UTF-8 console, a message of its own that the console takes
-// instead (Host()). Its host text takes the same fields, in the same order,
-// each of its directives the next field of its kind: either text may leave
-// out fields at the end, which the other says (the host's reason, say).
+// for the desktop console (its .host text in the catalogue), a message of its
+// own that the console takes instead (Desktop()). Its desktop text takes the
+// same fields, in the same order, each of its directives the next field of
+// its kind: either text may leave out fields at the end, which the other
+// says (the desktop's reason, say).
 class Message {
  public:
   constexpr Message() = default;
-  constexpr Message(std::string_view text, std::span<const Segment> segments, const Message* host = nullptr)
-      : text_(text), segments_(segments), host_(host) {
+  constexpr Message(std::string_view text, std::span<const Segment> segments, const Message* desktop = nullptr)
+      : text_(text), segments_(segments), desktop_(desktop) {
     for (const Segment& segment : segments) {
       dos_size_ += segment.dos.size();
       if (segment.directive != Directive::kNone) ++directives_;
@@ -66,13 +67,13 @@ class Message {
   constexpr std::size_t directives() const { return directives_; }
   // The bytes of its literals on the Shift-JIS console.
   constexpr std::size_t dos_size() const { return dos_size_; }
-  // The message the host's console says: its host text, or itself.
-  constexpr const Message& Host() const { return host_ ? *host_ : *this; }
+  // The message the desktop console says: its desktop text, or itself.
+  constexpr const Message& Desktop() const { return desktop_ ? *desktop_ : *this; }
 
  private:
   std::string_view text_;
   std::span<const Segment> segments_;
-  const Message* host_ = nullptr;
+  const Message* desktop_ = nullptr;
   std::size_t dos_size_ = 0;
   std::size_t directives_ = 0;
 };

@@ -92,12 +92,12 @@ inline std::string Filled(std::string_view message, std::initializer_list<std::s
   return out;
 }
 
-// A catalogue message as the host's UTF-8 console says it: its host text
+// A catalogue message as the desktop console says it: its desktop text
 // where it has one, in UTF-8, with `fields` (as the user gave them) in place
 // of its directives.
 inline std::string HostSaid(const con::Message& message, std::initializer_list<std::string_view> fields = {}) {
-  const std::vector<std::string> parts = TextParts(message.Host().text());
-  EXPECT_EQ(fields.size() + 1, parts.size()) << "fields for: " << message.Host().text();
+  const std::vector<std::string> parts = TextParts(message.Desktop().text());
+  EXPECT_EQ(fields.size() + 1, parts.size()) << "fields for: " << message.Desktop().text();
   std::string out = Sjis_ToUtf8(parts.front());
   auto field = fields.begin();
   for (std::size_t i = 1; i < parts.size(); ++i) {

@@ -24,10 +24,10 @@ namespace {
 struct Message {
   std::string name, text;
   int line;
-  bool host = false;  // the host console's text of the message above it
+  bool host = false;  // the desktop console's text of the message above it
 };
 
-// The suffix of a name that gives the host console's own text of a message.
+// The suffix of a name that gives the desktop console's own text of a message.
 constexpr std::string_view kHostSuffix = ".host";
 
 bool Fail(int line, const std::string& why) {
