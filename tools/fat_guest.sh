@@ -49,7 +49,8 @@ echo 8640000 >/proc/sys/vm/dirty_expire_centisecs
 
 fs=$(cat "$dir/fs")
 mods=/usr/lib/uml/modules/$(uname -r)/kernel/fs
-for m in nls/nls_cp437 nls/nls_iso8859-1 nls/nls_utf8 nls/nls_ascii fat/fat "fat/$fs"; do
+# The driver's default code page (437) and character set (iso8859-1).
+for m in nls/nls_cp437 nls/nls_iso8859-1 fat/fat "fat/$fs"; do
   [ -f "$mods/$m.ko" ] && insmod "$mods/$m.ko"
 done
 grep -qw "$fs" /proc/filesystems || setup_failed "no $fs driver (modules under $mods)"

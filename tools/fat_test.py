@@ -29,7 +29,9 @@ CASE picks cases by name (`vfat/a`, `msdos/c-new`; `vfat` alone picks all
 vfat cases); FAT_TEST_CASES does the same from the environment. -v (or
 FAT_TEST_VERBOSE=1) shows, for each case, the guest's console, the
 command's output, fsck's report and the card's listing; --keep (or
-FAT_TEST_KEEP=1) keeps the work folder and names it.
+FAT_TEST_KEEP=1) keeps the work folder and names it. -j N (FAT_TEST_JOBS)
+runs N guests at a time, 8 unless told; FAT_TEST_KERNEL names another UML
+kernel than /usr/bin/linux.uml.
 
 Exit status: 0 every case passed, 1 one failed, 77 no guest can be booted
 here or the program cannot run in one (the reason on one line).
@@ -50,7 +52,7 @@ import threading
 import time
 
 SKIP = 77
-UML = "/usr/bin/linux.uml"
+UML = os.environ.get("FAT_TEST_KERNEL", "/usr/bin/linux.uml")
 MODULES = "/usr/lib/uml/modules"
 GUEST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fat_guest.sh")
 CARD_KIB = 16 * 1024  # a 16 MiB card: FAT16, 2 KiB clusters
@@ -149,22 +151,46 @@ def tool(*names):
     return None
 
 
+def running_in_group(pgid):
+    """Whether a process of the group is alive (not a zombie)."""
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                stat = f.read()
+        except OSError:
+            continue
+        fields = stat[stat.rindex(")") + 2:].split()  # state, ppid, pgrp, ...
+        if int(fields[2]) == pgid and fields[0] not in "ZX":
+            return True
+    return False
+
+
 class Guests:
     """The guests that are running, so that every one of them is killed
-    whatever ends the harness."""
+    whatever ends the harness, and none starts after that."""
 
     def __init__(self):
         self.lock = threading.Lock()
         self.live = set()
+        self.stopping = False
 
-    def add(self, proc):
+    def start(self, argv, console, cwd, env):
         with self.lock:
+            if self.stopping:
+                return None
+            proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=console, stderr=subprocess.STDOUT,
+                                    start_new_session=True, cwd=cwd, env=env)
             self.live.add(proc)
+            return proc
 
     def kill(self, proc):
         """Kills the guest's every process at once (UML forks one for each
         process of the guest and helpers of its own, all in its process
-        group) and waits until none is left."""
+        group) and waits until none is left running. The helpers that
+        outlive the main process are reaped by init, in its own time: a
+        zombie no longer writes the card, so it counts as gone."""
         try:
             os.killpg(proc.pid, signal.SIGKILL)
         except ProcessLookupError:
@@ -174,20 +200,15 @@ class Guests:
         except subprocess.TimeoutExpired:
             pass
         deadline = time.monotonic() + GONE_SECONDS
-        gone = False
-        while time.monotonic() < deadline:
-            try:
-                os.killpg(proc.pid, 0)
-            except ProcessLookupError:
-                gone = True
-                break
-            time.sleep(0.02)
+        while running_in_group(proc.pid) and time.monotonic() < deadline:
+            time.sleep(0.01)
         with self.lock:
             self.live.discard(proc)
-        return gone
+        return not running_in_group(proc.pid)
 
     def kill_all(self):
         with self.lock:
+            self.stopping = True
             live = list(self.live)
         for proc in live:
             self.kill(proc)
@@ -206,9 +227,11 @@ class Boot:
     killed_clean: bool = True
 
 
-def boot(case_dir, card):
+def boot(case_dir, card, tmpdir=None):
     """Boots a guest on `card`, waits until it has run its command, and cuts
-    the power."""
+    the power. The guest's memory is a file that UML maps executable, in
+    /dev/shm unless TMPDIR names another folder: `tmpdir` is that folder,
+    for where /dev/shm is mounted noexec."""
     for name in ("started", "done", "done.new"):
         try:
             os.remove(os.path.join(case_dir, name))
@@ -219,12 +242,17 @@ def boot(case_dir, card):
     console_path = os.path.join(case_dir, "console.log")
     argv = [UML, "mem=" + GUEST_MEM, "root=/dev/root", "rootfstype=hostfs", "rootflags=/", "rw",
             "init=" + GUEST, "fat_case=" + case_dir, "ubda=" + card, "uml_dir=" + uml_dir,
-            "con=null", "con0=null,fd:1", "ssl=null"]
+            "con=null", "con0=null,fd:1", "ssl=null",
+            # Two seconds less to boot: no legacy ptys, no zswap pool.
+            "pty.legacy_count=0", "zswap.enabled=0"]
+    env = dict(os.environ)
+    if tmpdir:
+        env["TMPDIR"] = tmpdir
     start = time.monotonic()
     with open(console_path, "wb") as console:
-        proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=console, stderr=subprocess.STDOUT,
-                                start_new_session=True, cwd=case_dir)
-    GUESTS.add(proc)
+        proc = GUESTS.start(argv, console, case_dir, env)
+    if proc is None:
+        return Boot(False, "", "the harness is stopping", "", 0.0)
     started, done, why = False, "", ""
     try:
         while True:
@@ -384,11 +412,13 @@ def run_case(fs, cmd, fixtures, work, program):
         f.write(b"".join(a + b"\n" for a in args))
 
     b = boot(case_dir, card)
-    if not b.started:  # once more, on a fresh card
+    if not b.started:  # once more, on a fresh card, the guest's memory in the work folder
+        first = b
         shutil.copyfile(fixtures["card"], card)
         if cmd.attrib:
             run(["mattrib", "-i", card] + cmd.attrib.split() + ["::/D.DIC"])
-        b = boot(case_dir, card)
+        b = boot(case_dir, card, tmpdir=case_dir)
+        details.append(f"first boot: {first.why}; console:\n{first.console.rstrip()}")
     details.append(f"guest: {b.seconds:.1f} s; console:\n{b.console.rstrip()}")
     if not b.killed_clean:
         problems.append("the guest's processes outlived SIGKILL")
@@ -485,6 +515,9 @@ def make_fixtures(work, program):
         r = run(argv)
         if r.returncode != 0:
             raise SystemExit(f"cannot make the card: {argv[0]}: {r.stderr.decode(errors='replace')}")
+    dirty, status, report = fsck(card, card)
+    if dirty or status != 0:
+        raise SystemExit(f"the fresh card is not clean: {report}")
     fixtures["card"] = card
     return fixtures
 
@@ -492,11 +525,14 @@ def make_fixtures(work, program):
 def preflight(program):
     if not os.access(UML, os.X_OK):
         return f"no {UML} (Debian's user-mode-linux)"
-    version = run([UML, "--version"]).stdout.decode().strip()
+    said = run([UML, "--version"]).stdout.decode(errors="replace").strip()
+    if not re.fullmatch(r"\d+\.\d+[\w.+~-]*", said):
+        return f"{UML} --version says {said[:60]!r}, not the version of a UML kernel"
+    version = said
     fat = os.path.join(MODULES, version, "kernel", "fs", "fat")
     for mod in ("fat", "vfat", "msdos"):
         if not os.path.isfile(os.path.join(fat, mod + ".ko")):
-            return f"no {mod}.ko for the UML kernel {version or '?'} under {MODULES}"
+            return f"no {mod}.ko for the UML kernel {version} under {MODULES}"
     for names in (("mkfs.vfat", "mkfs.fat"), ("fsck.vfat", "fsck.fat"), ("mcopy",), ("mdir",), ("mattrib",),
                   ("insmod",)):
         if not tool(*names):
@@ -542,9 +578,12 @@ def main():
     start = time.monotonic()
     try:
         fixtures = make_fixtures(work, program)
-        jobs = opts.jobs or max(2, min(len(cases), os.cpu_count() or 2, 8))
-        with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        jobs = opts.jobs or min(len(cases), 8)  # the guests mostly wait: 8 fit 2 cores
+        pool = concurrent.futures.ThreadPoolExecutor(max_workers=jobs)
+        try:
             results = list(pool.map(lambda fc: run_case(fc[0], fc[1], fixtures, work, program), cases))
+        finally:
+            pool.shutdown(wait=False, cancel_futures=True)
         reason = cannot_boot(results)
         if reason:
             print(f"SKIP: {reason}")
