@@ -254,29 +254,30 @@ def boot(case_dir, card, tmpdir=None):
     if proc is None:
         return Boot(False, "", "the harness is stopping", "", 0.0)
     started, done, why = False, "", ""
+    started_at = None
+    done_path = os.path.join(case_dir, "done")
     try:
         while True:
-            now = time.monotonic() - start
-            done_path = os.path.join(case_dir, "done")
             if os.path.exists(done_path):
                 break  # the power goes in `finally`, before anything else
-            if not started:
-                started = os.path.exists(os.path.join(case_dir, "started"))
+            now = time.monotonic()
+            if started_at is None and os.path.exists(os.path.join(case_dir, "started")):
+                started, started_at = True, now
             if proc.poll() is not None:
                 why = f"the guest stopped (status {proc.returncode})"
                 break
-            if not started and now > BOOT_SECONDS:
+            if started_at is None and now - start > BOOT_SECONDS:
                 why = f"the guest did not start its script within {BOOT_SECONDS} s"
                 break
-            if started and now > BOOT_SECONDS + RUN_SECONDS:
+            if started_at is not None and now - started_at > RUN_SECONDS:
                 why = f"the command did not end within {RUN_SECONDS} s"
                 break
             time.sleep(0.01)
     finally:
         killed_clean = GUESTS.kill(proc)
     seconds = time.monotonic() - start
-    if os.path.exists(os.path.join(case_dir, "done")):
-        with open(os.path.join(case_dir, "done")) as f:
+    if os.path.exists(done_path):
+        with open(done_path) as f:
             done = f.read().strip()
         started = True
     with open(console_path, "rb") as f:
@@ -294,7 +295,7 @@ def root_entries(card):
     stored, 11 bytes, attribute byte), the long-name pieces among them."""
     with open(card, "rb") as f:
         boot_sector = f.read(512)
-        bps, spc, reserved, fats, root_count = struct.unpack_from("<HBHBH", boot_sector, 11)
+        bps, _, reserved, fats, root_count = struct.unpack_from("<HBHBH", boot_sector, 11)
         fat_sectors = struct.unpack_from("<H", boot_sector, 22)[0]
         f.seek((reserved + fats * fat_sectors) * bps)
         data = f.read(root_count * 32)
