@@ -29,9 +29,9 @@ tell() {
   mv "$dir/done.new" "$dir/done"
 }
 # The host kills the guest within moments; should it never come (the
-# harness itself killed), the guest powers itself off after ten minutes.
+# harness itself killed), the guest powers itself off after five minutes.
 wait_for_the_cut() {
-  sleep 600
+  sleep 300
   echo o >/proc/sysrq-trigger
   sleep 60
 }

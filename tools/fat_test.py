@@ -138,6 +138,14 @@ def run(argv, **kw):
     return subprocess.run(argv, capture_output=True, env=env, timeout=kw.pop("timeout", 60), **kw)
 
 
+def read_bytes(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return b""
+
+
 def show(data, sep="\n"):
     """Program output (Shift-JIS on the C locale) for a UTF-8 terminal."""
     return sep.join(data.decode("cp932", errors="backslashreplace").replace("\r\n", "\n").strip("\n").split("\n"))
@@ -425,7 +433,7 @@ def run_case(fs, cmd, fixtures, work, program):
         problems.append("the guest's processes outlived SIGKILL")
     if not b.done:
         return Result(name, problems + [b.why], details, b)
-    out, err = (open(os.path.join(case_dir, n), "rb").read() for n in ("out", "err"))
+    out, err = (read_bytes(os.path.join(case_dir, n)) for n in ("out", "err"))
     details.append(f"exit status in the guest: {b.done}\nstdout: {show(out)}\nstderr: {show(err)}")
     if b.done.startswith("setup:"):
         return Result(name, problems + [f"the guest could not run the command: {b.done}"], details, b)
@@ -458,13 +466,14 @@ def run_case(fs, cmd, fixtures, work, program):
     for file in want:
         attrs = attributes(card, file)
         details.append(f"mattrib {file}: {''.join(sorted(attrs)) if attrs is not None else '?'}")
-        # The archive bit is the driver's to set on a write; the others stay.
+        # The archive bit is the driver's to set on a write; the others stay
+        # as they were (a new dictionary has none).
         want_attrs = set() if file == "NEW.DIC" else old_attrs - {"A"}
         if attrs is None:
             problems.append(f"mattrib cannot read {file}'s attributes")
         elif attrs - {"A"} != want_attrs:
             problems.append(f"{file}'s attributes are {''.join(sorted(attrs)) or 'none'}, "
-                            f"were {''.join(sorted(old_attrs)) or 'none'}")
+                            f"not {''.join(sorted(want_attrs)) or 'none'} (archive aside)")
         got = copy_out(card, file, os.path.join(case_dir, file + ".out"))
         should = new if written and file == cmd.target else old
         if got != should:
