@@ -12,6 +12,14 @@ have python3 || need="$need python3"
 have groff || need="$need groff-base"
 have iconv || need="$need libc-bin"
 have strace || need="$need strace"
+# The power-cut test on a FAT card: a User-Mode Linux guest (its kernel and
+# the FAT modules), the guest loading them with insmod, and the host making
+# and checking the card image.
+[ -x /usr/bin/linux.uml ] || need="$need user-mode-linux"
+PATH=$PATH:/usr/sbin:/sbin
+have insmod || need="$need kmod"
+have mkfs.vfat || need="$need dosfstools"
+have mcopy || need="$need mtools"
 # The Debian package: its build, its check and lintian.
 have dh || need="$need debhelper"
 have dpkg-buildpackage || need="$need dpkg-dev"
