@@ -88,13 +88,15 @@ Status WriteReplacing(Dict& dict) {
     if (Status st = out.CopyFrom(dict.held.get(), static_cast<long>(kDictFileSize), tail); !st.ok()) return st;
   }
   if (Status st = out.Flush(); !st.ok()) return st;
-  if (!dict.found) return out.Commit(nullptr);
+  if (!dict.found) return out.Commit(nullptr, nullptr);
   // The name the user gave, through whatever links it goes, must still
   // name the file that was read, as the name in its folder must.
   FileStatus named;
   if (File_Stat(dict.filename, named) != 0 || !File_Same(named, dict.status))
     return Status::Failed(Err::kDictChanged);
-  return out.Commit(&dict.status);
+  const Status done = out.Commit(&dict.status, &dict.held);
+  if (!dict.held.is_open()) dict.found = false;  // the file read is gone: a write after this makes a new one
+  return done;
 }
 
 }  // namespace

@@ -258,7 +258,7 @@ TEST_F(DictFault, CleanRunMakesTheCallsTheFaultsAimAt) {
   EXPECT_EQ(fs.Calls(Op::kStat), 7);
   EXPECT_EQ(fs.Calls(Op::kRename), 1);
   EXPECT_EQ(fs.Calls(Op::kSyncFolder), 1);
-  EXPECT_EQ(fs.Calls(Op::kClose), 4) << "the new file and the three folders of the path";
+  EXPECT_EQ(fs.Calls(Op::kClose), 5) << "the file read, the new file and the three folders of the path";
   EXPECT_EQ(Bytes(path_), original_);
   EXPECT_FALSE(TempLeft(path_));
 }

@@ -267,9 +267,15 @@ Status Replacement::Flush() {
   return Status::Ok();
 }
 
-Status Replacement::Commit(const FileStatus* old) {
+Status Replacement::Commit(const FileStatus* old, FileHandle* held) {
   if (Status st = PutInPlace(old); !st.ok()) return st;
   committed_ = true;
+  // On msdos a rename gives a file the hidden attribute by whether its new
+  // name begins with a dot: the old file's attributes are given again.
+  std::string which;
+  if (held && File_KeepAttributes(held->get(), file_.get(), which) != 0)
+    return WithDetail(File_Failed(Err::kDictCannotKeepAttributes), which);
+  if (held) held->Close();
   // A FAT file system writes a renamed file's directory entry when that
   // file is flushed; flushing its folder does not.
   Status flushed = File_Sync(file_.get()) == 0 ? Status::Ok() : File_Failed(Err::kDictNotFlushed);

@@ -62,7 +62,10 @@ class Replacement {
   // last look. With none, puts it where no file is (a file that has come to
   // be there meanwhile is left, and the write fails). Then flushes the new
   // file again, which writes its directory entry on FAT, and its folder.
-  Status Commit(const FileStatus* old);
+  // `held`, the handle that read `old`, is closed once the new file is in
+  // place and before the flushes: FAT frees the old file's clusters when its
+  // last handle goes, and only a flush after that writes them free.
+  Status Commit(const FileStatus* old, FileHandle* held);
 
   // Whether `name` has the form of a file a write makes on its way (this
   // program's form or the one it had before).
