@@ -360,6 +360,106 @@ TEST_F(Crash, ALeftoverIsRemovedUnlessItIsHeldOrNotOurs) {
   EXPECT_EQ(TemporaryFilesIn(dir_), std::vector<std::string>{});
 }
 
+// A chain of as many symbolic links as the system follows is written as it
+// is read; one more is refused by both.
+TEST_F(Crash, AChainOfFortyLinksIsWrittenAsItIsRead) {
+  std::string next = "D.DIC";
+  for (int n = 40; n >= 1; --n) {
+    const std::string name = "L" + std::to_string(n);
+    ASSERT_EQ(::symlink(next.c_str(), (dir_ + "/" + name).c_str()), 0);
+    next = name;
+  }
+  Outcome r = Run({"a", O(dir_ + "/L1"), Sjis("ｱｲ"), Sjis("愛")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(ReadBytes(dict_), original_);
+  EXPECT_TRUE(fs::is_symlink(dir_ + "/L40"));
+  ASSERT_EQ(::symlink("L1", (dir_ + "/L0").c_str()), 0);
+  EXPECT_EQ(Run({"l", O(dir_ + "/L0")}).status, 1);
+  EXPECT_EQ(Run({"a", O(dir_ + "/L0"), Sjis("ｶｷ"), Sjis("柿")}).status, 1);
+}
+
+// Writers racing on one dictionary, each held up at one step of its write
+// while the others run: a new one made by several c at once (one held
+// between making its new file and locking it, when another clears away
+// leftovers), and c against a. Whoever wins, the dictionary afterwards is
+// a whole one that one of them wrote, and nothing is left beside it.
+TEST_F(Crash, WritersRacingLeaveAWholeDictionary) {
+  if (!HaveStrace()) GTEST_SKIP() << "no strace";
+  const std::string fresh = dir_ + "/NEW.DIC";
+  struct Case {
+    const char* name;
+    std::vector<std::string> held;   // the command held up
+    std::string delay;               // where
+    std::vector<std::vector<std::string>> others;
+    bool fresh;
+  };
+  const Case cases[] = {
+      {"c held before its lock, c", {"c", "-xc", O(fresh)}, "inject=flock:delay_enter=300000:when=1",
+       {{"c", "-xc", O(fresh)}, {"c", "-xc", O(fresh)}}, true},
+      {"c held before its rename, c", {"c", "-xc", O(fresh)}, "inject=renameat2:delay_enter=300000",
+       {{"c", "-xc", O(fresh)}}, true},
+      {"a held before its exchange, c", {"a", O(dict_), Sjis("ｱｲ"), Sjis("愛")},
+       "inject=renameat2:delay_enter=300000", {{"c", "-xc", O(dict_)}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(fresh.c_str());
+    WriteBytes(dict_, original_);
+    Outcome held;
+    std::thread slow([&] { held = Run(c.held, {"-e", c.delay}); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::vector<Outcome> others(c.others.size());
+    std::vector<std::thread> fast;
+    for (std::size_t i = 0; i < c.others.size(); ++i)
+      fast.emplace_back([&, i] { others[i] = Run(c.others[i]); });
+    for (std::thread& t : fast) t.join();
+    slow.join();
+    int done = held.status == 0;
+    for (const Outcome& o : others) done += o.status == 0;
+    EXPECT_GE(done, 1) << held.err;
+    const std::string path = c.fresh ? fresh : dict_;
+    EXPECT_EQ(ReadBytes(path).size(), 32768u);
+    EXPECT_EQ(Run({"l", O(path)}).status, 0) << "a whole dictionary";
+    EXPECT_EQ(TemporaryFilesIn(dir_), std::vector<std::string>{});
+  }
+}
+
+// Root writes a dictionary through a folder of another user in a shared
+// sticky folder while that user turns the folder into a link to the shared
+// folder itself: root's own dictionary there is never replaced. Needs root.
+TEST_F(Crash, AFolderTurnedIntoALinkMeanwhileSendsNoWriteElsewhere) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  if (!HaveStrace()) GTEST_SKIP() << "no strace";
+  const std::string shared = dir_ + "/S", sub = shared + "/sub", mine = shared + "/my.dic";
+  fs::create_directory(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  fs::create_directory(sub);
+  WriteBytes(mine, original_);
+  ASSERT_EQ(::chmod(mine.c_str(), 0600), 0);
+  WriteBytes(sub + "/my.dic", original_);
+  ASSERT_EQ(::chown(sub.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chown((sub + "/my.dic").c_str(), 65534, 65534), 0);
+  Outcome r;
+  std::thread writer([&] {
+    r = Run({"a", O(sub + "/my.dic"), Sjis("ｱｲ"), Sjis("愛")}, {"-e", "inject=fsync:delay_enter=300000"});
+  });
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (TemporaryFilesIn(sub).empty() && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(std::rename(sub.c_str(), (sub + ".old").c_str()), 0);
+  ASSERT_EQ(::symlink(".", sub.c_str()), 0);
+  ASSERT_EQ(::lchown(sub.c_str(), 65534, 65534), 0);
+  writer.join();
+  EXPECT_EQ(ReadBytes(mine), original_) << "root's own dictionary replaced";
+  struct stat st;
+  ASSERT_EQ(::stat(mine.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(r.status, 1) << "the name no longer names the file read";
+  EXPECT_EQ(TemporaryFilesIn(shared), std::vector<std::string>{});
+  EXPECT_EQ(TemporaryFilesIn(sub + ".old"), std::vector<std::string>{});
+}
+
 // A dictionary whose name is as long as a name may be can be made and
 // written: the file a write makes first has a short name of its own.
 TEST_F(Crash, ANameOfTheLongestLengthIsWritten) {

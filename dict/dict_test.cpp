@@ -523,6 +523,72 @@ TEST(DictTest, WriteWhereNoFileCanBeMadeNamesThePath) {
   EXPECT_EQ(cap.err, Said(msg::kDictWriteCannotOpen, {path}));
 }
 
+// c of a file that is there but cannot be opened says so, and leaves it:
+// it is not taken for a file that is not there.
+TEST(DictTest, ClaimOfAFileThatCannotBeOpenedSaysSo) {
+  FakeFileSystem disk;
+  disk.files["mem"] = ForeignFile();
+  disk.fail_open = true;
+  FileSystemScope scope(disk);
+  auto dict = Dict_New("mem");
+  dict->locking = kLockExclusive;
+  ConsoleCapture cap;
+  EXPECT_EQ(Dict_ClaimSaid(*dict), 0);
+  EXPECT_EQ(cap.err, Said(msg::kDictReadCannotOpen, {"mem"}));
+  EXPECT_EQ(disk.files, (FakeFileSystem::Files{{"mem", ForeignFile()}}));
+}
+
+// A new dictionary where the file system cannot rename without replacing
+// (some FUSE ones): the name is claimed by an empty file made exclusively,
+// which the new file replaces; a file that has come to be there is left.
+TEST(DictTest, NewDictionaryWhereNoRenameLeavesANameInUse) {
+  for (bool taken : {false, true}) {
+    FakeFileSystem disk;
+    disk.no_rename_new = true;
+    if (taken) disk.after_sync = [](FakeFileSystem& d) { d.files["mem"] = {1, 2, 3}; };
+    FileSystemScope scope(disk);
+    auto dict = Dict_New("mem");
+    auto set = UWS_New();
+    Add(*set, kAi, kLove, kNoun);
+    ConsoleCapture cap;
+    EXPECT_EQ(Dict_WriteSaid(*dict, *set), taken ? 0 : 1) << cap.err;
+    ASSERT_EQ(disk.files.count("mem"), 1u);
+    EXPECT_EQ(disk.files["mem"].size(), taken ? 3u : kDictFileSize);
+    EXPECT_EQ(disk.files.size(), 1u) << "no file beside it";
+  }
+}
+
+// On a file system with no exchanging rename (FAT), the write puts the new
+// file in place by a rename after a last look that the name still names
+// the file read; a file moved into place before that look is left.
+TEST(DictTest, WriteWithoutAnExchangeLooksLastThenRenames) {
+  for (bool moved : {false, true}) {
+    FakeFileSystem disk;
+    disk.fat = true;
+    disk.files["mem"] = ForeignFile();
+    FileSystemScope scope(disk);
+    auto dict = Dict_New("mem");
+    auto set = UWS_New();
+    ASSERT_NE(Dict_ReadSaid(*dict, *set), 0);
+    Add(*set, kAi, kMeet, kNoun);
+    if (moved) disk.before_rename = [](FakeFileSystem& d) {
+      d.before_rename = nullptr;
+      d.files["other"] = {7, 7, 7};
+      ASSERT_EQ(d.Rename(kHere, "other", "mem", RenameHow::kReplace), 0);
+    };
+    ConsoleCapture cap;
+    EXPECT_EQ(Dict_WriteSaid(*dict, *set), moved ? 0 : 1) << cap.err;
+    if (moved) {
+      EXPECT_EQ(cap.err, Said(msg::kDictChanged, {"mem"}));
+      EXPECT_EQ(disk.files, (FakeFileSystem::Files{{"mem", {7, 7, 7}}}));
+    } else {
+      EXPECT_EQ(disk.files.size(), 1u);
+      EXPECT_NE(disk.files["mem"], ForeignFile());
+      EXPECT_NE(std::find(disk.log.begin(), disk.log.end(), "rename MN000001.TMP mem"), disk.log.end());
+    }
+  }
+}
+
 // Words that do not fit are refused before the file is touched, with the
 // first index character that does not fit and the bytes against the room.
 TEST(DictTest, AFullWordAreaIsRefusedBeforeTheFileIsTouched) {
