@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -358,6 +360,37 @@ TEST_F(Crash, ALeftoverIsRemovedUnlessItIsHeldOrNotOurs) {
     ASSERT_EQ(Run({"d", O(dict_), Sjis("ｱｲ"), Sjis("愛")}).status, 0);
   }
   EXPECT_EQ(TemporaryFilesIn(dir_), std::vector<std::string>{});
+}
+
+// What else the dictionary carries stays with it: an extended attribute of
+// the user's and an access control list (which also keeps the group bits
+// of the mode, the list's mask), as `cp --preserve=all` keeps them.
+TEST_F(Crash, ExtendedAttributesAndTheAccessListAreKept) {
+  // user::rw- user:1001:rw- group::r-- mask::rw- other::---, in the kernel's form.
+  const unsigned char acl[] = {2, 0, 0, 0,                              // version
+                               0x01, 0, 6, 0, 0xFF, 0xFF, 0xFF, 0xFF,   // the owner
+                               0x02, 0, 6, 0, 0xE9, 0x03, 0, 0,         // user 1001
+                               0x04, 0, 4, 0, 0xFF, 0xFF, 0xFF, 0xFF,   // the group
+                               0x10, 0, 6, 0, 0xFF, 0xFF, 0xFF, 0xFF,   // the mask
+                               0x20, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};  // others
+  if (::setxattr(dict_.c_str(), "user.marunote.note", "kept", 4, 0) != 0 ||
+      ::setxattr(dict_.c_str(), "system.posix_acl_access", acl, sizeof acl, 0) != 0)
+    GTEST_SKIP() << "no extended attributes or access lists here: " << std::strerror(errno);
+  struct stat before;
+  ASSERT_EQ(::stat(dict_.c_str(), &before), 0);
+  Outcome r = Run({"a", O(dict_), Sjis("ｱｲ"), Sjis("愛")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(ReadBytes(dict_), original_);
+  char value[64];
+  const ssize_t n = ::getxattr(dict_.c_str(), "user.marunote.note", value, sizeof value);
+  EXPECT_EQ(std::string(value, n > 0 ? static_cast<std::size_t>(n) : 0), "kept");
+  unsigned char got[sizeof acl + 16];
+  const ssize_t m = ::getxattr(dict_.c_str(), "system.posix_acl_access", got, sizeof got);
+  ASSERT_EQ(m, static_cast<ssize_t>(sizeof acl));
+  EXPECT_TRUE(std::equal(acl, acl + sizeof acl, got));
+  struct stat after;
+  ASSERT_EQ(::stat(dict_.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
 }
 
 // A chain of as many symbolic links as the system follows is written as it
