@@ -12,9 +12,6 @@
 
 namespace {
 
-// What the encoding of a file without a mark is judged by: its first KiB.
-constexpr std::size_t kJudgedBytes = 1024;
-
 const char* FindByte(std::string_view bytes, char c) {
   return static_cast<const char*>(std::memchr(bytes.data(), c, bytes.size()));
 }
@@ -34,52 +31,6 @@ std::size_t AsciiBytes(std::span<const std::uint8_t> bytes) {
     if ((word & 0x8080808080808080u) != 0) break;
   }
   return n;
-}
-
-// Characters of Japanese text, and white space.
-bool IsJapaneseOrSpace(std::uint32_t cp) {
-  return cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r' || (cp >= 0x3000 && cp <= 0x30FF) ||
-         (cp >= 0x31F0 && cp <= 0x31FF) || (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) ||
-         (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF01 && cp <= 0xFF9F);
-}
-
-// The rule of Mozc's importer for a text without a mark: UTF-8 when at
-// least 90 % of its first bytes are valid UTF-8, and at least half of them
-// Japanese script or white space. A character cut by the end of what is
-// judged counts as valid.
-bool MostlyUtf8(std::string_view start) {
-  std::size_t valid = 0, script = 0;
-  for (std::size_t at = 0; at < start.size();) {
-    std::uint32_t cp;
-    const int n = Utf8_CharAt(start.substr(at), cp);
-    if (n < 0) {
-      if (start.size() == kJudgedBytes) valid += start.size() - at;
-      break;
-    }
-    if (n == 0) {
-      ++at;
-      continue;
-    }
-    const auto len = static_cast<std::size_t>(n);
-    valid += len;
-    if (IsJapaneseOrSpace(cp)) script += len;
-    at += len;
-  }
-  return valid * 10 >= start.size() * 9 && script * 2 >= start.size();
-}
-
-// The byte order of UTF-16 text without a mark, by the line ends of its
-// first bytes: a line feed or carriage return beside a NUL byte, in the
-// order of the one or the other; none when there are none.
-std::optional<TextEncoding> Utf16ByItsLineEnds(std::string_view start) {
-  int le = 0, be = 0;
-  for (std::size_t i = 0; i + 1 < start.size(); i += 2) {
-    const char a = start[i], b = start[i + 1];
-    if ((a == '\n' || a == '\r') && b == '\0') ++le;
-    if (a == '\0' && (b == '\n' || b == '\r')) ++be;
-  }
-  if (le == 0 && be == 0) return std::nullopt;
-  return le >= be ? TextEncoding::kUtf16Le : TextEncoding::kUtf16Be;
 }
 
 }  // namespace
@@ -141,54 +92,30 @@ bool TextReader::Start(std::optional<TextEncoding> forced, bool rewindable) {
   const long start = input_ ? -1 : File_Seek(handle_, kSeekCur, 0);
   if (start < 0 && !input_ && File_Error() != ESPIPE) return false;
   if (!Fill() && state_ == kReadError) return false;
-  auto begins = [&](std::initializer_list<std::uint8_t> mark) {
-    return len_ >= mark.size() && std::equal(mark.begin(), mark.end(), block_);
-  };
-  struct Mark {
-    std::initializer_list<std::uint8_t> bytes;
-    TextEncoding encoding;
-  };
-  std::optional<TextEncoding> marked;
-  for (const Mark& m : {Mark{{0xEF, 0xBB, 0xBF}, TextEncoding::kUtf8},
-                        Mark{{0xFF, 0xFE}, TextEncoding::kUtf16Le},
-                        Mark{{0xFE, 0xFF}, TextEncoding::kUtf16Be}}) {
-    if (!marked && begins(m.bytes) && (!forced || *forced == m.encoding)) {
-      marked = m.encoding;
-      at_ = m.bytes.size();
+  const std::string_view block(reinterpret_cast<const char*>(block_), len_);
+  const TextEncodingRow* marked = TextEncoding_MarkOf(block, forced);
+  if (marked) at_ = marked->mark.size();
+  marked_ = marked != nullptr;
+  encoding_ = forced ? *forced : marked ? marked->encoding : TextEncoding::kShiftJis;
+  if (!forced && !marked && len_ > 0) {
+    EncodingSample sample{block, nullptr};
+    if (start >= 0) {
+      sample.all_utf8 = [&]() -> std::optional<bool> {
+        bool valid = true;
+        if (!ScanUtf8(valid) || File_Seek(handle_, kSeekSet, start) != start) return std::nullopt;
+        state_ = kMore;
+        at_ = len_ = 0;
+        return valid;
+      };
     }
+    const std::optional<TextEncoding> found = TextEncoding_Detect(sample);
+    if (!found) return false;
+    encoding_ = *found;
   }
-  marked_ = marked.has_value();
-  encoding_ = forced ? *forced : marked ? *marked : TextEncoding::kShiftJis;
-  if (!forced && !marked && len_ > 0 && !Detect(start)) return false;
   if (rewindable) {
     keeping_ = true;
     kept_.assign(block_ + at_, block_ + len_);
   }
-  return true;
-}
-
-bool TextReader::Detect(long start) {
-  const std::string_view block(reinterpret_cast<const char*>(block_), len_);
-  const std::string_view judged = block.substr(0, kJudgedBytes);
-  if (const std::optional<TextEncoding> utf16 = Utf16ByItsLineEnds(judged)) {
-    encoding_ = *utf16;
-    return true;
-  }
-  const bool mostly = MostlyUtf8(judged);  // before a scan reads over the block
-  bool valid = true;
-  if (start < 0) {
-    // Only the first block can be judged; a character cut at its end is
-    // judged with the bytes that are there.
-    const std::size_t whole = Utf8_ValidPrefix(block);
-    std::uint32_t cp;
-    valid = whole == len_ || Utf8_CharAt(block.substr(whole), cp) < 0;
-  } else {
-    if (!ScanUtf8(valid)) return false;
-    if (File_Seek(handle_, kSeekSet, start) != start) return false;
-    state_ = kMore;
-    at_ = len_ = 0;
-  }
-  if (valid || mostly) encoding_ = TextEncoding::kUtf8;
   return true;
 }
 
@@ -250,8 +177,8 @@ void TextReader::Rewind(LineRule rule) {
   unit_ = -1;
 }
 
-int TextReader::Next(TextLine& line) {
-  if (done_) return kEnd;
+ReadResult TextReader::Next(TextLine& line) {
+  if (done_) return ReadResult::kEnd;
   text_ = utf8_ = {};
   ended_ = false;
   fault_ = LineFault::kNone;
@@ -260,10 +187,11 @@ int TextReader::Next(TextLine& line) {
                 : encoding_ == TextEncoding::kShiftJis || AsciiPiece() ? PieceOfBytes()
                                                                        : PieceOfChars();
   if (r == kEnd) done_ = true;
-  if (r != kLine) return r;
+  if (r == kEnd) return ReadResult::kEnd;
+  if (r != kLine) return ReadResult::kReadError;
   line = TextLine{text_, unheld_, line_, ended_, utf8_, fault_};
   if (ended_) ++line_;  // the next line begins after the line feed
-  return kLine;
+  return ReadResult::kLine;
 }
 
 bool TextReader::SjisText(std::string_view bytes, bool ends) {

@@ -31,11 +31,15 @@
 #include <vector>
 
 #include "host/console.h"
+#include "host/text_encoding.h"
 #include "host/utf8.h"
 
-// kEucJp is never found, only set (Start or SetEncoding), and read in whole
-// lines.
-enum class TextEncoding : std::uint8_t { kShiftJis, kUtf8, kUtf16Le, kUtf16Be, kEucJp };
+// What a reading of a line answers.
+enum class ReadResult : std::uint8_t {
+  kLine,       // a line handed out
+  kEnd,        // none left, and none again after it
+  kReadError,  // the file could not be read
+};
 
 // What is wrong with a line that the reader hands out all the same.
 enum class LineFault : std::uint8_t {
@@ -117,8 +121,6 @@ struct TextLine {
 
 class TextReader {
  public:
-  static constexpr int kLine = 1, kEnd = 0, kReadError = -1;
-
   // `handle` is a file-layer handle open for reading at the start of the
   // file; it stays the caller's to close.
   TextReader(int handle, LineRule rule) : handle_(handle), rule_(rule) {}
@@ -144,7 +146,7 @@ class TextReader {
   // (broken UTF-8, a lone UTF-16 surrogate, an odd last byte, a byte that
   // begins no Shift-JIS character or a lead byte that the line end cuts)
   // or EUC-JP bytes that are no pair) is handed out with the fault kNotText.
-  int Next(TextLine& line);
+  ReadResult Next(TextLine& line);
   // The line that is being read: that of a read error.
   int Line() const { return line_; }
 
@@ -171,8 +173,6 @@ class TextReader {
   bool Fill();
   // As much as the block holds, as File_Read reads it: the count, or -1.
   long ReadBlock();
-  // Decides the encoding of a file without a mark, from the block read.
-  bool Detect(long start);
   // Reads on to the end of the file; `valid` tells whether all of it was
   // UTF-8. False on a read error.
   bool ScanUtf8(bool& valid);
@@ -206,6 +206,7 @@ class TextReader {
   int NextUtf8(std::string_view& ch);
   int NextUtf16(std::string_view& ch);
   int Unit();  // the next UTF-16 code unit, or kNoByte, kReadError, kBadText
+  static constexpr int kLine = 1, kEnd = 0, kReadError = -1;
   static constexpr int kMore = 1, kBadText = -2, kNoByte = -3;  // of state_, Byte() and NextChar()
 
   int handle_ = -1;
