@@ -11,8 +11,9 @@
 namespace {
 
 // How many bytes at the start of `bytes` are ASCII, counted in words of
-// eight (a few may be left): the check of a Shift-JIS word file, most of
-// it ASCII, takes a tenth of the time of command f (README, "Speed").
+// eight (a few may be left): a word file's lines are mostly ASCII, and
+// their check was a tenth of the instructions of command f (README,
+// "Speed and memory").
 std::size_t AsciiBytes(const std::uint8_t* bytes, std::size_t size) {
   std::size_t n = 0;
   for (std::uint64_t word; n + 8 <= size; n += 8) {
@@ -26,6 +27,16 @@ std::size_t AsciiBytes(const std::uint8_t* bytes, std::size_t size) {
 
 DecodedChar CharDecoder::Next(ByteSource& bytes) {
   return encoding_ == TextEncoding::kUtf8 ? NextUtf8(bytes) : NextUtf16(bytes);
+}
+
+std::string_view CharDecoder::AsciiRun(ByteSource& bytes, std::size_t most) const {
+  if (encoding_ != TextEncoding::kUtf8 || ahead_) return {};
+  const std::string_view pending = bytes.Pending().substr(0, most);
+  std::size_t n = 0;
+  while (n < pending.size() && static_cast<std::uint8_t>(pending[n]) >= 0x20 &&
+         static_cast<std::uint8_t>(pending[n]) < 0x80)
+    ++n;
+  return pending.substr(0, n);
 }
 
 DecodedChar CharDecoder::NextUtf8(ByteSource& bytes) {

@@ -34,6 +34,11 @@ class CharDecoder {
   explicit CharDecoder(TextEncoding encoding) : encoding_(encoding) {}
   void SetEncoding(TextEncoding encoding) { encoding_ = encoding; }
   DecodedChar Next(ByteSource& bytes);
+  // Of UTF-8, the run of at most `most` ASCII characters that comes next
+  // in the block, up to a control character (a line end, Ctrl-Z), as its
+  // own Shift-JIS: the most of a word file, passed as it lies. Not taken;
+  // empty for UTF-16.
+  std::string_view AsciiRun(ByteSource& bytes, std::size_t most) const;
   // Forgets what it read ahead, for a source rewound.
   void Reset() { ahead_ = false; }
 

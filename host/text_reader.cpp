@@ -161,6 +161,13 @@ ReadResult TextReader::PieceOfChars() {
       }
       continue;
     }
+    if (const std::string_view run = chars_.AsciiRun(bytes_, kDosPieceBytes - len); !run.empty()) {
+      std::copy(run.begin(), run.end(), piece_ + len);
+      len += run.size();
+      if (run.find(rule_.separator) != std::string_view::npos) reading = false;
+      bytes_.Take(run.size());
+      continue;
+    }
     const DecodedChar ch = chars_.Next(bytes_);
     if (ch.kind == DecodedChar::Kind::kEnd || (ch.kind == DecodedChar::Kind::kChar && ch.utf8[0] == kCtrlZ)) {
       done_ = true;

@@ -217,6 +217,7 @@ ImportLine SplitWordList(const TextLine& line, ImportFields& fields) { return Sp
 
 ImportLine SplitAtok(const TextLine& line, ImportFields& fields) {
   const ImportLine kind = SplitTabbed(line, fields, '!');
+  if (kind != ImportLine::kWord) return kind;  // the fields are those of an earlier line
   fields.pos = WithoutAtokMark(fields.pos, false);
   fields.pos_utf8 = WithoutAtokMark(fields.pos_utf8, true);
   return kind;
