@@ -65,30 +65,6 @@ const con::Message* Why(LineReason reason) {
   return {};
 }
 
-std::string_view FormatName(ImportFormat format) {
-  switch (format) {
-    case ImportFormat::kWordFile: return msg::kFormatWordFile;
-    case ImportFormat::kTsv: return msg::kFormatTsv;
-    case ImportFormat::kWordList: return msg::kFormatWordList;
-    case ImportFormat::kAtok: return msg::kFormatAtok;
-    case ImportFormat::kKotoeri: return msg::kFormatKotoeri;
-    case ImportFormat::kGboard: return msg::kFormatGboard;
-    case ImportFormat::kSkk: return msg::kFormatSkk;
-  }
-  return {};
-}
-
-std::string_view EncodingName(TextEncoding encoding) {
-  switch (encoding) {
-    case TextEncoding::kShiftJis: return msg::kEncodingShiftJis;
-    case TextEncoding::kUtf8: return msg::kEncodingUtf8;
-    case TextEncoding::kUtf16Le: return msg::kEncodingUtf16Le;
-    case TextEncoding::kUtf16Be: return msg::kEncodingUtf16Be;
-    case TextEncoding::kEucJp: return msg::kEncodingEucJp;
-  }
-  return {};
-}
-
 // The rest of an explained refusal's line, after its opening: why, with
 // what the reason names (the desktop console's text of the reason takes it),
 // and the refused field, `shown`, where it holds anything.
@@ -295,7 +271,7 @@ void Report_ImportSummary(const Import& import, const con::Message* tail, bool n
                                  con::Num(import.refused), con::Num(import.passed_over)});
   if (import.comments_lost > 0) line.Say(msg::kImportCommentsLost, {con::Num(import.comments_lost)});
   if (tail) line.Say(*tail);
-  if (name_kind) line.Say(msg::kImportFound, {con::Text(FormatName(import.format)), con::Text(EncodingName(import.encoding))});
+  if (name_kind) line.Say(msg::kImportFound, {con::Text(*Import_Format(import.format).name), con::Text(*TextEncoding_Row(import.encoding).name)});
   line.Say(msg::kImportSummaryEnd);
 }
 

@@ -55,9 +55,9 @@ int Read(MemFileSystem& fs, const std::string& bytes, UWS& set, std::unique_ptr<
 // The format and encoding that i finds in the file in.txt.
 ImportKind Kind() {
   FileHandle file(File_Open("in.txt", kFileRead));
-  TextReader text(file.get(), Import_LineRule(ImportFormat::kTsv));
+  TextReader text(file.get(), Import_Format(ImportFormat::kTsv).lines);
   ImportKind kind;
-  FUZZ_CHECK(text.Start() && Import_Detect(text, kind) == TextReader::kLine);
+  FUZZ_CHECK(text.Start() && Import_Detect(text, kind) == ReadResult::kLine);
   return kind;
 }
 

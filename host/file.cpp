@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -211,7 +212,8 @@ class HostFileSystem : public FileSystem {
   int List(int folder, std::vector<std::string>& names) override {
     const int fd = ::openat(At(folder), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return Fail(errno);
-    DIR* dir = ::fdopendir(fd);
+    // Closed however the listing ends, a want of memory included.
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(fd), ::closedir);
     if (!dir) {
       const int why = errno;
       ::close(fd);
@@ -219,13 +221,12 @@ class HostFileSystem : public FileSystem {
     }
     names.clear();
     errno = 0;
-    while (const struct dirent* e = ::readdir(dir)) {
+    while (const struct dirent* e = ::readdir(dir.get())) {
       const std::string_view name = e->d_name;
       if (name != "." && name != "..") names.emplace_back(name);
+      errno = 0;
     }
-    const int why = errno;
-    ::closedir(dir);
-    return why ? Fail(why) : 0;
+    return errno ? Fail(errno) : 0;
   }
   int SyncFolder(int folder) override {
     // A folder opened only to pass through cannot be flushed itself; the

@@ -1,85 +1,16 @@
 #include "host/text_reader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <initializer_list>
-#include <utility>
 
-#include "host/eucjp.h"
-#include "host/file.h"
 #include "host/sjis.h"
 
 namespace {
 
-// What the encoding of a file without a mark is judged by: its first KiB.
-constexpr std::size_t kJudgedBytes = 1024;
-
-const char* FindByte(std::string_view bytes, char c) {
-  return static_cast<const char*>(std::memchr(bytes.data(), c, bytes.size()));
-}
-
 // Where `c` first stands in `bytes`, or their size.
 std::size_t Offset(std::string_view bytes, char c) {
-  const char* at = FindByte(bytes, c);
-  return at ? static_cast<std::size_t>(at - bytes.data()) : bytes.size();
-}
-
-// How many bytes at the start of `bytes` are ASCII, counted in words of
-// eight (a few may be left).
-std::size_t AsciiBytes(std::span<const std::uint8_t> bytes) {
-  std::size_t n = 0;
-  for (std::uint64_t word; n + 8 <= bytes.size(); n += 8) {
-    std::memcpy(&word, bytes.data() + n, 8);
-    if ((word & 0x8080808080808080u) != 0) break;
-  }
-  return n;
-}
-
-// Characters of Japanese text, and white space.
-bool IsJapaneseOrSpace(std::uint32_t cp) {
-  return cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r' || (cp >= 0x3000 && cp <= 0x30FF) ||
-         (cp >= 0x31F0 && cp <= 0x31FF) || (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) ||
-         (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF01 && cp <= 0xFF9F);
-}
-
-// The rule of Mozc's importer for a text without a mark: UTF-8 when at
-// least 90 % of its first bytes are valid UTF-8, and at least half of them
-// Japanese script or white space. A character cut by the end of what is
-// judged counts as valid.
-bool MostlyUtf8(std::string_view start) {
-  std::size_t valid = 0, script = 0;
-  for (std::size_t at = 0; at < start.size();) {
-    std::uint32_t cp;
-    const int n = Utf8_CharAt(start.substr(at), cp);
-    if (n < 0) {
-      if (start.size() == kJudgedBytes) valid += start.size() - at;
-      break;
-    }
-    if (n == 0) {
-      ++at;
-      continue;
-    }
-    const auto len = static_cast<std::size_t>(n);
-    valid += len;
-    if (IsJapaneseOrSpace(cp)) script += len;
-    at += len;
-  }
-  return valid * 10 >= start.size() * 9 && script * 2 >= start.size();
-}
-
-// The byte order of UTF-16 text without a mark, by the line ends of its
-// first bytes: a line feed or carriage return beside a NUL byte, in the
-// order of the one or the other; none when there are none.
-std::optional<TextEncoding> Utf16ByItsLineEnds(std::string_view start) {
-  int le = 0, be = 0;
-  for (std::size_t i = 0; i + 1 < start.size(); i += 2) {
-    const char a = start[i], b = start[i + 1];
-    if ((a == '\n' || a == '\r') && b == '\0') ++le;
-    if (a == '\0' && (b == '\n' || b == '\r')) ++be;
-  }
-  if (le == 0 && be == 0) return std::nullopt;
-  return le >= be ? TextEncoding::kUtf16Le : TextEncoding::kUtf16Be;
+  const void* at = std::memchr(bytes.data(), c, bytes.size());
+  return at ? static_cast<std::size_t>(static_cast<const char*>(at) - bytes.data()) : bytes.size();
 }
 
 }  // namespace
@@ -97,253 +28,104 @@ TextPart TextLine::PartWithUnheld(std::string_view of) const {
   return {of, std::span<const Unheld>(first, last), begin};
 }
 
-bool TextReader::Fill() {
-  if (replaying_) {
-    // What was kept has been read once more: on with the file.
-    replaying_ = false;
-    std::vector<std::uint8_t>().swap(kept_);
-    data_ = block_;
-    at_ = len_ = 0;
-  }
-  if (state_ != kMore) return false;
-  if (keeping_ && kept_.size() >= kMaxKeptBytes) return false;
-  const long n = ReadBlock();
-  data_ = block_;
-  at_ = 0;
-  len_ = n > 0 ? static_cast<std::size_t>(n) : 0;
-  if (n <= 0) state_ = n < 0 ? kReadError : kNoByte;
-  if (keeping_) kept_.insert(kept_.end(), block_, block_ + len_);
-  return n > 0;
-}
-
-long TextReader::ReadBlock() {
-  if (!input_) return File_Read(handle_, std::span(block_));
-  // Standard input gives what one read has (a pipe, a line of a terminal):
-  // read on until the block is full, so a pipe is judged by a whole block.
-  std::size_t got = 0;
-  while (got < sizeof block_) {
-    const long n = input_->Read(std::span(block_).subspan(got));
-    if (n < 0 && got == 0) return -1;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  return static_cast<long>(got);
-}
-
-std::string_view TextReader::Pending() {
-  if (at_ == len_) Fill();
-  return std::string_view(reinterpret_cast<const char*>(data_) + at_, len_ - at_);
-}
-
 bool TextReader::Start(std::optional<TextEncoding> forced, bool rewindable) {
-  // A file that cannot seek (a pipe, standard input) is judged by its
-  // first block; any other failure of the seek is one of the file.
-  const long start = input_ ? -1 : File_Seek(handle_, kSeekCur, 0);
-  if (start < 0 && !input_ && File_Error() != ESPIPE) return false;
-  if (!Fill() && state_ == kReadError) return false;
-  auto begins = [&](std::initializer_list<std::uint8_t> mark) {
-    return len_ >= mark.size() && std::equal(mark.begin(), mark.end(), block_);
-  };
-  struct Mark {
-    std::initializer_list<std::uint8_t> bytes;
-    TextEncoding encoding;
-  };
-  std::optional<TextEncoding> marked;
-  for (const Mark& m : {Mark{{0xEF, 0xBB, 0xBF}, TextEncoding::kUtf8},
-                        Mark{{0xFF, 0xFE}, TextEncoding::kUtf16Le},
-                        Mark{{0xFE, 0xFF}, TextEncoding::kUtf16Be}}) {
-    if (!marked && begins(m.bytes) && (!forced || *forced == m.encoding)) {
-      marked = m.encoding;
-      at_ = m.bytes.size();
-    }
+  if (!bytes_.Start()) return false;
+  const std::string_view block = bytes_.Pending();
+  const TextEncodingRow* marked = TextEncoding_MarkOf(block, forced);
+  if (marked) bytes_.Take(marked->mark.size());
+  marked_ = marked != nullptr;
+  encoding_ = forced ? *forced : marked ? marked->encoding : TextEncoding::kShiftJis;
+  if (!forced && !marked && !block.empty()) {
+    EncodingSample sample{block, nullptr};
+    if (bytes_.CanReadAgain()) sample.all_utf8 = [this] { return AllUtf8(); };
+    const std::optional<TextEncoding> found = TextEncoding_Detect(sample);
+    if (!found) return false;
+    encoding_ = *found;
   }
-  marked_ = marked.has_value();
-  encoding_ = forced ? *forced : marked ? *marked : TextEncoding::kShiftJis;
-  if (!forced && !marked && len_ > 0 && !Detect(start)) return false;
-  if (rewindable) {
-    keeping_ = true;
-    kept_.assign(block_ + at_, block_ + len_);
-  }
+  chars_.SetEncoding(encoding_);
+  if (rewindable) bytes_.Keep();
   return true;
 }
 
-bool TextReader::Detect(long start) {
-  const std::string_view block(reinterpret_cast<const char*>(block_), len_);
-  const std::string_view judged = block.substr(0, kJudgedBytes);
-  if (const std::optional<TextEncoding> utf16 = Utf16ByItsLineEnds(judged)) {
-    encoding_ = *utf16;
-    return true;
-  }
-  const bool mostly = MostlyUtf8(judged);  // before a scan reads over the block
+std::optional<bool> TextReader::AllUtf8() {
   bool valid = true;
-  if (start < 0) {
-    // Only the first block can be judged; a character cut at its end is
-    // judged with the bytes that are there.
-    const std::size_t whole = Utf8_ValidPrefix(block);
+  // A character that the end of a block cut, judged once its lead byte's
+  // length of bytes is there.
+  std::array<char, 4> cut{};
+  std::size_t have = 0, need = 0;
+  for (std::string_view bytes; valid && !(bytes = bytes_.Pending()).empty();) {
+    std::size_t at = 0;
+    for (; have > 0 && have < need && at < bytes.size(); ++at) cut[have++] = bytes[at];
     std::uint32_t cp;
-    valid = whole == len_ || Utf8_CharAt(block.substr(whole), cp) < 0;
-  } else {
-    if (!ScanUtf8(valid)) return false;
-    if (File_Seek(handle_, kSeekSet, start) != start) return false;
-    state_ = kMore;
-    at_ = len_ = 0;
-  }
-  if (valid || mostly) encoding_ = TextEncoding::kUtf8;
-  return true;
-}
-
-bool TextReader::ScanUtf8(bool& valid) {
-  valid = true;
-  char seq[4];
-  int have = 0, need = 0;
-  for (;;) {
-    if (have == 0 && at_ < len_) {
-      // Whole characters judged where they lie in the block, ASCII eight
-      // bytes at a time.
-      at_ += AsciiBytes(std::span(data_ + at_, len_ - at_));
-      const std::string_view rest(reinterpret_cast<const char*>(data_) + at_, len_ - at_);
-      const std::size_t whole = Utf8_ValidPrefix(rest);
-      std::uint32_t cp;
-      if (whole < rest.size() && Utf8_CharAt(rest.substr(whole), cp) == 0) {
-        valid = false;
-        return true;  // the rest need not be read
-      }
-      at_ += whole;  // any bytes left begin a character cut by the end of the block
-      if (at_ == len_) continue;
+    if (have > 0 && have == need) {
+      valid = Utf8_CharAt(std::string_view(cut.data(), have), cp) == static_cast<int>(have);
+      have = 0;
     }
-    // A character the end of a block cuts is judged byte by byte, once its
-    // lead byte says how long it is.
-    const int b = Byte();
-    if (b == kReadError) return false;
-    if (b == kNoByte) break;
-    if (have == 0) {
-      need = Utf8_SequenceLength(static_cast<std::uint8_t>(b));
-      if (need == 0) {
-        valid = false;
-        return true;
+    const std::string_view rest = bytes.substr(at);
+    const std::string_view tail = have > 0 ? std::string_view() : rest.substr(Utf8_ValidPrefix(rest));
+    if (valid && !tail.empty()) {
+      valid = Utf8_CharAt(tail, cp) < 0;  // else no character begins there
+      if (valid) {
+        need = static_cast<std::size_t>(Utf8_SequenceLength(static_cast<std::uint8_t>(tail[0])));
+        have = tail.size();
+        std::copy(tail.begin(), tail.end(), cut.begin());
       }
     }
-    seq[have++] = static_cast<char>(b);
-    if (have < need) continue;
-    std::uint32_t cp;
-    if (Utf8_CharAt(std::string_view(seq, static_cast<std::size_t>(have)), cp) != have) {
-      valid = false;
-      return true;
-    }
-    have = 0;
+    bytes_.Take(bytes.size());
   }
-  if (have > 0) valid = false;  // cut short at the end
-  return true;
+  if (bytes_.Failed() || !bytes_.ReadAgain()) return std::nullopt;
+  return valid && have == 0;  // a character cut short at the end is none
 }
 
 void TextReader::Rewind(LineRule rule) {
   rule_ = rule;
-  keeping_ = false;
-  replaying_ = true;
-  data_ = kept_.data();
-  at_ = 0;
-  len_ = kept_.size();
+  bytes_.Rewind();
+  chars_.Reset();
+  sjis_.Reset();
   line_ = 1;
   done_ = false;
   carried_size_ = carried_at_ = 0;
-  lf_ends_ = sjis_lead_ = false;
-  unit_ = -1;
+  lf_ends_ = false;
 }
 
-int TextReader::Next(TextLine& line) {
-  if (done_) return kEnd;
+ReadResult TextReader::Next(TextLine& line) {
+  if (done_) return ReadResult::kEnd;
   text_ = utf8_ = {};
   ended_ = false;
   fault_ = LineFault::kNone;
   unheld_.clear();
-  const int r = rule_.cut == LineRule::kWholeLines || encoding_ == TextEncoding::kEucJp ? WholeLine()
-                : encoding_ == TextEncoding::kShiftJis || AsciiPiece() ? PieceOfBytes()
-                                                                       : PieceOfChars();
-  if (r == kEnd) done_ = true;
-  if (r != kLine) return r;
+  const ReadResult r = rule_.cut == LineRule::kWholeLines || encoding_ == TextEncoding::kEucJp ? WholeLine()
+                       : encoding_ == TextEncoding::kShiftJis                                 ? PieceOfBytes()
+                                                                                              : PieceOfChars();
+  if (r == ReadResult::kEnd) done_ = true;
+  if (r != ReadResult::kLine) return r;
   line = TextLine{text_, unheld_, line_, ended_, utf8_, fault_};
   if (ended_) ++line_;  // the next line begins after the line feed
-  return kLine;
+  return ReadResult::kLine;
 }
 
-bool TextReader::SjisText(std::string_view bytes, bool ends) {
-  bool text = true;
-  std::size_t i = 0;
-  if (sjis_lead_ && !bytes.empty()) i = 1;  // the second byte of the last piece's lead byte
-  if (!bytes.empty()) sjis_lead_ = false;
-  const auto* b = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  const std::uint8_t* classes = kByteClasses.data();
-  for (const std::size_t n = bytes.size(); i < n; ++i) {
-    // A run of ASCII goes by whole words; a word's few characters one by one.
-    if (b[i] < 0x80) {
-      const std::size_t run = AsciiBytes(std::span(b + i, n - i));
-      if (run > 0) i += run - 1;
-      continue;
-    }
-    const std::uint8_t c = classes[b[i]];
-    if ((c & kByteLead) != 0) {
-      if (i + 1 == n) sjis_lead_ = true;
-      ++i;
-    } else if ((c & kByteNoText) != 0) {
-      text = false;
-    }
-  }
-  if (sjis_lead_ && ends) {
-    sjis_lead_ = false;
-    return false;
-  }
-  return text;
-}
-
-bool TextReader::AsciiPiece() {
-  if (encoding_ != TextEncoding::kUtf8 || carried_at_ < carried_size_) return false;
-  const std::string_view window = Pending().substr(0, kDosPieceBytes);
-  const char* lf = FindByte(window, '\n');
-  if (!lf && window.size() < kDosPieceBytes) return false;  // the piece goes on in the next block
-  std::string_view text = window.substr(0, lf ? static_cast<std::size_t>(lf - window.data()) : window.size());
-  if (lf && text.ends_with('\r')) text.remove_suffix(1);
-  const auto* b = reinterpret_cast<const std::uint8_t*>(text.data());
-  for (std::size_t i = AsciiBytes(std::span(b, text.size())); i < text.size(); ++i)
-    if ((b[i] & 0x80) != 0) return false;
-  return !FindByte(text, '\r') && !FindByte(text, kCtrlZ);
-}
-
-int TextReader::PieceOfBytes() {
-  // Mostly a whole line lies in the block read: a line feed within a
-  // piece's length, with no carriage return before it but that of a CR LF
-  // and no Ctrl-Z. Handed out where it lies.
-  std::string_view bytes = Pending();
-  if (const char* lf = FindByte(bytes.substr(0, kDosPieceBytes), '\n')) {
-    const auto k = static_cast<std::size_t>(lf - bytes.data());
-    const std::size_t text = k > 0 && bytes[k - 1] == '\r' ? k - 1 : k;
-    if (!FindByte(bytes.substr(0, text), '\r') && !FindByte(bytes.substr(0, text), kCtrlZ)) {
-      text_ = bytes.substr(0, text);
-      ended_ = true;
-      at_ += k + 1;
-      if (encoding_ == TextEncoding::kShiftJis && !SjisText(text_, true)) fault_ = LineFault::kNotText;
-      return kLine;
-    }
-  }
-  // Else runs of plain text up to a line feed (kept), Ctrl-Z (the end) or
-  // a full piece, block after block; carriage returns are passed over.
+ReadResult TextReader::PieceOfBytes() {
+  // Runs of plain text up to a line feed (kept), Ctrl-Z (the end) or a
+  // full piece, block after block; carriage returns are passed over.
   std::size_t len = 0;
   bool stop = false;
   while (!stop && len < kDosPieceBytes) {
-    bytes = Pending();
+    const std::string_view bytes = bytes_.Pending();
     if (bytes.empty()) {
-      if (state_ == kReadError) return kReadError;
+      if (bytes_.Failed()) return ReadResult::kReadError;
       done_ = true;
       break;
     }
     std::size_t i = 0;
     while (i < bytes.size() && len < kDosPieceBytes) {
-      const std::size_t limit = i + std::min(bytes.size() - i, kDosPieceBytes - len);
-      const std::string_view run = bytes.substr(i, limit - i);
-      const std::size_t j = i + std::min({Offset(run, '\n'), Offset(run, '\r'), Offset(run, kCtrlZ)});
-      std::copy(bytes.begin() + static_cast<long>(i), bytes.begin() + static_cast<long>(j), piece_ + len);
-      len += j - i;
-      i = j;
-      if (i == limit) continue;
+      const std::string_view run = bytes.substr(i, std::min(bytes.size() - i, kDosPieceBytes - len));
+      std::size_t plain = Offset(run, '\n');
+      plain = Offset(run.substr(0, plain), '\r');
+      plain = Offset(run.substr(0, plain), kCtrlZ);
+      std::copy_n(run.data(), plain, piece_ + len);
+      len += plain;
+      i += plain;
+      if (plain == run.size()) continue;
       const char c = bytes[i++];
       if (c == kCtrlZ) {
         done_ = stop = true;
@@ -355,15 +137,15 @@ int TextReader::PieceOfBytes() {
         break;
       }
     }
-    at_ += i;
+    bytes_.Take(i);
   }
-  if (len == 0) return kEnd;
+  if (len == 0) return ReadResult::kEnd;
   text_ = std::string_view(piece_, ended_ ? len - 1 : len);
-  if (encoding_ == TextEncoding::kShiftJis && !SjisText(text_, ended_ || done_)) fault_ = LineFault::kNotText;
-  return kLine;
+  if (!sjis_.Text(text_, ended_ || done_)) fault_ = LineFault::kNotText;
+  return ReadResult::kLine;
 }
 
-int TextReader::PieceOfChars() {
+ReadResult TextReader::PieceOfChars() {
   std::size_t len = 0;
   bool reading = true;  // no separator yet in the piece
   while (len < kDosPieceBytes) {
@@ -379,70 +161,56 @@ int TextReader::PieceOfChars() {
       }
       continue;
     }
-    std::string_view ch;
-    const int r = NextChar(ch);
-    if (r == kEnd || (r == kLine && ch[0] == kCtrlZ)) {
+    if (const std::string_view run = chars_.AsciiRun(bytes_, kDosPieceBytes - len); !run.empty()) {
+      std::copy(run.begin(), run.end(), piece_ + len);
+      len += run.size();
+      if (run.find(rule_.separator) != std::string_view::npos) reading = false;
+      bytes_.Take(run.size());
+      continue;
+    }
+    const DecodedChar ch = chars_.Next(bytes_);
+    if (ch.kind == DecodedChar::Kind::kEnd || (ch.kind == DecodedChar::Kind::kChar && ch.utf8[0] == kCtrlZ)) {
       done_ = true;
       break;
     }
-    if (r == kBadText) {
+    if (ch.kind == DecodedChar::Kind::kNotText) {
       fault_ = LineFault::kNotText;
       continue;
     }
-    if (r != kLine) return r;
-    if (ch[0] == '\r') continue;
+    if (ch.kind == DecodedChar::Kind::kReadError) return ReadResult::kReadError;
+    if (ch.utf8[0] == '\r') continue;
     const std::size_t first = unheld_.size();
-    carried_size_ = Utf8_ToSjisForm(ch, reading ? ch.size() : 0, carried_, unheld_);
+    carried_size_ = Utf8_ToSjisForm(ch.utf8, reading ? ch.utf8.size() : 0, carried_, unheld_);
     carried_at_ = 0;
     for (std::size_t k = first; k < unheld_.size(); ++k) unheld_[k].at += len;
   }
-  if (len == 0 && unheld_.empty() && fault_ == LineFault::kNone) return kEnd;
+  if (len == 0 && unheld_.empty() && fault_ == LineFault::kNone) return ReadResult::kEnd;
   text_ = std::string_view(piece_, ended_ ? len - 1 : len);
-  return kLine;
+  return ReadResult::kLine;
 }
 
-int TextReader::WholeLine() {
-  std::string_view raw;
-  if (const int r = RawLine(raw); r != kLine) return r;
-  if (encoding_ == TextEncoding::kShiftJis) {
-    text_ = raw;
-    if (!SjisText(raw, true) && fault_ == LineFault::kNone) fault_ = LineFault::kNotText;
-    return kLine;
+ReadResult TextReader::WholeLine() {
+  raw_buffer_.clear();
+  const bool units = encoding_ == TextEncoding::kUtf16Le || encoding_ == TextEncoding::kUtf16Be;
+  if (const ReadResult r = units ? RawLineOfChars() : RawLine(); r != ReadResult::kLine) return r;
+  const std::string_view raw = raw_buffer_;
+  switch (encoding_) {
+    case TextEncoding::kShiftJis:
+      text_ = raw;
+      if (!sjis_.Text(raw, true)) Fault();
+      break;
+    case TextEncoding::kEucJp:
+      if (!EucJpLine_ToSjis(raw, line_buffer_, text_, unheld_)) Fault();
+      break;
+    case TextEncoding::kUtf8:
+    case TextEncoding::kUtf16Le:
+    case TextEncoding::kUtf16Be:
+      if (!Utf8Line_ToSjis(raw, std::min(raw.find(rule_.separator), raw.size()), line_buffer_, text_, unheld_))
+        Fault();
+      utf8_ = raw;
+      break;
   }
-  if (encoding_ == TextEncoding::kEucJp) {
-    // The buffer grows to the longest line and stays.
-    if (line_buffer_.size() < raw.size()) line_buffer_.resize(raw.size());
-    const std::optional<std::size_t> n = EucJp_ToSjisForm(raw, line_buffer_, unheld_);
-    if (!n) {
-      unheld_.clear();
-      if (fault_ == LineFault::kNone) fault_ = LineFault::kNotText;
-      return kLine;
-    }
-    text_ = std::string_view(line_buffer_.data(), *n);
-    return kLine;
-  }
-  text_ = Convert(raw, std::min(raw.find(rule_.separator), raw.size()));
-  utf8_ = raw;
-  return kLine;
-}
-
-std::string_view TextReader::Convert(std::string_view raw, std::size_t reading) {
-  // The buffer grows to the longest line and stays.
-  if (line_buffer_.size() < raw.size()) line_buffer_.resize(raw.size());
-  std::size_t out = 0;
-  for (std::size_t at = 0; at < raw.size();) {
-    const std::size_t whole = Utf8_ValidPrefix(raw.substr(at));
-    const std::size_t first = unheld_.size(), base = out;
-    out += Utf8_ToSjisForm(raw.substr(at, whole), reading > at ? std::min(reading - at, whole) : 0,
-                           std::span(line_buffer_).subspan(base), unheld_);
-    for (std::size_t k = first; k < unheld_.size(); ++k) unheld_[k].at += base;
-    at += whole;
-    if (at < raw.size()) {
-      ++at;  // a byte of no character
-      if (fault_ == LineFault::kNone) fault_ = LineFault::kNotText;
-    }
-  }
-  return std::string_view(line_buffer_.data(), out);
+  return ReadResult::kLine;
 }
 
 void TextReader::Keep(std::string_view bytes) {
@@ -454,124 +222,52 @@ void TextReader::Keep(std::string_view bytes) {
   fault_ = LineFault::kTooLong;
 }
 
-int TextReader::RawLine(std::string_view& raw) {
-  raw_buffer_.clear();
-  auto at_end = [&] { return raw_buffer_.empty() && fault_ == LineFault::kNone; };
-  if (encoding_ == TextEncoding::kUtf16Le || encoding_ == TextEncoding::kUtf16Be) {
-    for (std::string_view ch;;) {
-      const int r = NextChar(ch);
-      if (r == kEnd && !at_end()) break;
-      if (r == kBadText) {
-        if (fault_ == LineFault::kNone) fault_ = LineFault::kNotText;
-        lf_ends_ = false;
-        continue;
-      }
-      if (r != kLine) return r;
-      const bool lf_after_cr = lf_ends_ && ch == "\n";
-      lf_ends_ = false;
-      if (lf_after_cr) continue;
-      if (ch == "\n" || ch == "\r") {
-        ended_ = true;
-        lf_ends_ = ch == "\r";
-        break;
-      }
-      Keep(ch);
-    }
-    raw = raw_buffer_;
-    return kLine;
-  }
+ReadResult TextReader::RawLine() {
   if (lf_ends_) {
     lf_ends_ = false;
-    if (Peek() == '\n') ++at_;
+    if (bytes_.Peek() == '\n') bytes_.Take(1);
   }
-  // Mostly the line lies whole in the block: handed out where it lies.
-  std::string_view bytes = Pending();
-  // The first CR or LF within the longest line: the LF found at once, then
-  // a CR before it.
-  const std::string_view window = bytes.substr(0, kMaxLineBytes + 1);
-  const std::size_t lf = Offset(window, '\n');
-  const std::size_t cr = Offset(window.substr(0, lf), '\r');
-  const std::size_t end = std::min(lf, cr) < window.size() ? std::min(lf, cr) : kMaxLineBytes + 1;
-  if (end < bytes.size() && end <= kMaxLineBytes) {
-    raw = bytes.substr(0, end);
-    ended_ = true;
-    at_ += end + 1;
-    if (bytes[end] == '\r') {
-      if (end + 1 < bytes.size())
-        at_ += bytes[end + 1] == '\n' ? 1 : 0;
-      else
-        lf_ends_ = true;
-    }
-    return kLine;
-  }
-  for (;; bytes = Pending()) {
+  for (;;) {
+    const std::string_view bytes = bytes_.Pending();
     if (bytes.empty()) {
-      if (state_ == kReadError) return kReadError;
-      if (at_end()) return kEnd;
-      break;
+      if (bytes_.Failed()) return ReadResult::kReadError;
+      if (raw_buffer_.empty() && fault_ == LineFault::kNone) return ReadResult::kEnd;
+      return ReadResult::kLine;
     }
-    const std::size_t k = Offset(bytes.substr(0, Offset(bytes, '\n')), '\r');
-    if (k < bytes.size()) {
-      Keep(bytes.substr(0, k));
+    // The first CR or LF: the LF found at once, then a CR before it.
+    const std::size_t end = Offset(bytes.substr(0, Offset(bytes, '\n')), '\r');
+    if (end == bytes.size()) {
+      Keep(bytes);
+      bytes_.Take(bytes.size());
+      continue;
+    }
+    Keep(bytes.substr(0, end));
+    ended_ = true;
+    lf_ends_ = bytes[end] == '\r';
+    bytes_.Take(end + 1);
+    return ReadResult::kLine;
+  }
+}
+
+ReadResult TextReader::RawLineOfChars() {
+  for (;;) {
+    const DecodedChar ch = chars_.Next(bytes_);
+    if (ch.kind == DecodedChar::Kind::kEnd)
+      return raw_buffer_.empty() && fault_ == LineFault::kNone ? ReadResult::kEnd : ReadResult::kLine;
+    if (ch.kind == DecodedChar::Kind::kReadError) return ReadResult::kReadError;
+    if (ch.kind == DecodedChar::Kind::kNotText) {
+      Fault();
+      lf_ends_ = false;
+      continue;
+    }
+    const bool lf_after_cr = lf_ends_ && ch.utf8 == "\n";
+    lf_ends_ = false;
+    if (lf_after_cr) continue;
+    if (ch.utf8 == "\n" || ch.utf8 == "\r") {
       ended_ = true;
-      at_ += k + 1;
-      lf_ends_ = bytes[k] == '\r';
-      break;
+      lf_ends_ = ch.utf8 == "\r";
+      return ReadResult::kLine;
     }
-    Keep(bytes);
-    at_ += bytes.size();
+    Keep(ch.utf8);
   }
-  raw = raw_buffer_;
-  return kLine;
-}
-
-int TextReader::NextChar(std::string_view& ch) {
-  return encoding_ == TextEncoding::kUtf8 ? NextUtf8(ch) : NextUtf16(ch);
-}
-
-int TextReader::NextUtf8(std::string_view& ch) {
-  const int b = Byte();
-  if (b < 0) return b == kNoByte ? kEnd : b;
-  ch_[0] = static_cast<char>(b);
-  const int len = Utf8_SequenceLength(static_cast<std::uint8_t>(b));
-  if (len == 0) return kBadText;
-  // Only bytes that may go on a character are taken with it: any other,
-  // a line feed above all, begins what comes next.
-  for (int k = 1; k < len; ++k) {
-    const int c = Peek();
-    if (c == kReadError) return c;
-    if (c == kNoByte || (c & 0xC0) != 0x80) return kBadText;
-    ch_[static_cast<std::size_t>(k)] = static_cast<char>(Byte());
-  }
-  std::uint32_t cp;
-  ch = std::string_view(ch_.data(), static_cast<std::size_t>(len));
-  return Utf8_CharAt(ch, cp) == len ? kLine : kBadText;
-}
-
-int TextReader::Unit() {
-  if (unit_ >= 0) return std::exchange(unit_, -1);
-  const int a = Byte();
-  if (a < 0) return a;
-  const int b = Byte();
-  if (b == kReadError) return b;
-  if (b == kNoByte) return kBadText;  // an odd last byte
-  return encoding_ == TextEncoding::kUtf16Le ? b << 8 | a : a << 8 | b;
-}
-
-int TextReader::NextUtf16(std::string_view& ch) {
-  const int u = Unit();
-  if (u < 0) return u == kNoByte ? kEnd : u;
-  std::uint32_t cp = static_cast<std::uint32_t>(u);
-  if (u >= 0xDC00 && u <= 0xDFFF) return kBadText;
-  if (u >= 0xD800 && u <= 0xDBFF) {
-    const int low = Unit();
-    if (low == kReadError) return low;
-    if (low < 0xDC00 || low > 0xDFFF) {
-      if (low >= 0) unit_ = low;  // no surrogate: a character of its own
-      return kBadText;
-    }
-    cp = 0x10000 + ((cp - 0xD800) << 10 | static_cast<std::uint32_t>(low - 0xDC00));
-  }
-  ch = std::string_view(ch_.data(), Utf8_Encode(cp, ch_));
-  return kLine;
 }

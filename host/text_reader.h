@@ -4,21 +4,15 @@
 // the caller knows it is. The file is one of the file layer, or standard
 // input (the path kStandardInput names it).
 //
-// A byte-order mark names the encoding and is no part of the text. Without
-// one: a file whose first KiB holds the line ends of UTF-16 (a line feed or
-// carriage return beside a NUL byte) is UTF-16 of that byte order; a file
-// that is valid UTF-8 (judged whole where it can be read twice, by its first
-// block where it cannot, as a pipe) is UTF-8; so is one that is mostly
-// UTF-8 (MostlyUtf8); any other is Shift-JIS. A caller that knows the
-// encoding sets it instead (EUC-JP is never found, only set).
-//
-// A Shift-JIS file's bytes pass as they are; any other text is converted
-// as it is read (host/utf8.h), a line's characters before its first
+// The reader is three layers: the bytes in blocks (host/byte_source.h),
+// the decoder of the file's encoding (host/text_decoder.h; the encoding of
+// a file without a mark is judged by host/text_encoding.h), and here the
+// cutting into lines by a LineRule. A Shift-JIS file's bytes pass as they
+// are; any other text is converted, a line's characters before its first
 // separator as a reading, and each character that Shift-JIS does not hold
 // as itself is handed on beside the line. Bytes that are no text of the
 // encoding mark their line, and are left out of it; a line longer than any
-// line of words is marked and handed out cut short. The file is read in
-// blocks through the file layer, so memory does not grow with it.
+// line of words is marked and handed out cut short.
 #pragma once
 
 #include <array>
@@ -30,12 +24,18 @@
 #include <string_view>
 #include <vector>
 
+#include "host/byte_source.h"
 #include "host/console.h"
+#include "host/text_decoder.h"
+#include "host/text_encoding.h"
 #include "host/utf8.h"
 
-// kEucJp is never found, only set (Start or SetEncoding), and read in whole
-// lines.
-enum class TextEncoding : std::uint8_t { kShiftJis, kUtf8, kUtf16Le, kUtf16Be, kEucJp };
+// What a reading of a line answers.
+enum class ReadResult : std::uint8_t {
+  kLine,       // a line handed out
+  kEnd,        // none left, and none again after it
+  kReadError,  // the file could not be read
+};
 
 // What is wrong with a line that the reader hands out all the same.
 enum class LineFault : std::uint8_t {
@@ -66,9 +66,6 @@ inline constexpr std::size_t kDosPieceBytes = 79;
 // UTF-8): far more than a reading, a written form, a part of speech and a
 // comment take, so that a longer line is no line of words.
 inline constexpr std::size_t kMaxLineBytes = 4096;
-// What a reader started rewindable keeps at most for the rewind; reading
-// stops there (as at the end) until it comes.
-inline constexpr std::size_t kMaxKeptBytes = 64 * 1024;
 
 // The path that names standard input rather than a file (./- is the file).
 inline constexpr std::string_view kStandardInput = "-";
@@ -117,13 +114,11 @@ struct TextLine {
 
 class TextReader {
  public:
-  static constexpr int kLine = 1, kEnd = 0, kReadError = -1;
-
   // `handle` is a file-layer handle open for reading at the start of the
   // file; it stays the caller's to close.
-  TextReader(int handle, LineRule rule) : handle_(handle), rule_(rule) {}
+  TextReader(int handle, LineRule rule) : bytes_(handle), rule_(rule) {}
   // Reads `input` (standard input), which cannot be read twice.
-  TextReader(con::Source& input, LineRule rule) : input_(&input), rule_(rule) {}
+  TextReader(con::Source& input, LineRule rule) : bytes_(input), rule_(rule) {}
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
@@ -137,14 +132,17 @@ class TextReader {
   bool Marked() const { return marked_; }
   // Reads the text as `encoding` from the Rewind on, whatever Start found:
   // for a format that names its own. A byte-order mark stays no part of it.
-  void SetEncoding(TextEncoding encoding) { encoding_ = encoding; }
+  void SetEncoding(TextEncoding encoding) {
+    encoding_ = encoding;
+    chars_.SetEncoding(encoding);
+  }
 
-  // The next line into `line`: kLine, kEnd (and kEnd again after it) or
-  // kReadError. A line with bytes that are not text of the file's encoding
-  // (broken UTF-8, a lone UTF-16 surrogate, an odd last byte, a byte that
-  // begins no Shift-JIS character or a lead byte that the line end cuts)
-  // or EUC-JP bytes that are no pair) is handed out with the fault kNotText.
-  int Next(TextLine& line);
+  // The next line into `line`. A line with bytes that are not text of the
+  // file's encoding (broken UTF-8, a lone UTF-16 surrogate, an odd last
+  // byte, a byte that begins no Shift-JIS character or a lead byte that the
+  // line end cuts, EUC-JP bytes that are no pair) is handed out with the
+  // fault kNotText.
+  ReadResult Next(TextLine& line);
   // The line that is being read: that of a read error.
   int Line() const { return line_; }
 
@@ -153,74 +151,31 @@ class TextReader {
   void Rewind(LineRule rule);
 
  private:
-  // The bytes of the block not yet taken; the next block when none are
-  // left; empty at the end of the file or after a read error.
-  std::string_view Pending();
-  // The next byte of the file, or kNoByte at its end, or kReadError; Peek
-  // leaves it to come.
-  int Byte() {
-    if (at_ == len_ && !Fill()) return state_ == kReadError ? kReadError : kNoByte;
-    return data_[at_++];
-  }
-  int Peek() {
-    if (at_ == len_ && !Fill()) return state_ == kReadError ? kReadError : kNoByte;
-    return data_[at_];
-  }
-  // Refills the block; false at the end of the file, on an error, or where
-  // a rewindable reader has kept all it may.
-  bool Fill();
-  // As much as the block holds, as File_Read reads it: the count, or -1.
-  long ReadBlock();
-  // Decides the encoding of a file without a mark, from the block read.
-  bool Detect(long start);
-  // Reads on to the end of the file; `valid` tells whether all of it was
-  // UTF-8. False on a read error.
-  bool ScanUtf8(bool& valid);
+  // Reads on to the end of the file and back to its start: whether all of
+  // it is UTF-8, or none when a read or the seek fails.
+  std::optional<bool> AllUtf8();
 
-  // The ways to a line, by rule and encoding. Each sets text_, ended_,
-  // unheld_, fault_ (and WholeLine utf8_), and answers kLine, kEnd or
-  // kReadError.
-  int PieceOfBytes();
-  int PieceOfChars();
-  // Whether the next piece of a UTF-8 file lies in the block as ASCII
-  // alone, with no carriage return but that of a CR LF: then its bytes are
-  // its text, as a Shift-JIS file's are.
-  bool AsciiPiece();
-  int WholeLine();
-  // The bytes up to the next line end, that taken too, into `raw` (valid
-  // until the next call), at most kMaxLineBytes of them; a UTF-16 file's
-  // characters in UTF-8.
-  int RawLine(std::string_view& raw);
-  // Keeps `bytes` of a line that does not lie whole in the block.
+  // The cutting of a line, by rule and encoding. Each sets text_, ended_,
+  // unheld_, fault_ (and WholeLine utf8_).
+  ReadResult PieceOfBytes();
+  ReadResult PieceOfChars();
+  ReadResult WholeLine();
+  // The text up to the next line end, that taken too, into raw_buffer_, at
+  // most kMaxLineBytes of it; a UTF-16 file's characters in UTF-8.
+  ReadResult RawLine();
+  ReadResult RawLineOfChars();
+  // Keeps `bytes` of the line, as far as the longest line goes.
   void Keep(std::string_view bytes);
-  // `raw`, UTF-8, in Shift-JIS into line_buffer_, its first `reading` bytes
-  // as a reading; bytes that are no UTF-8 are left out (and fault the line).
-  std::string_view Convert(std::string_view raw, std::size_t reading);
-  // Whether `bytes`, a line or a piece of one, are Shift-JIS text; a lead
-  // byte at the end waits for the next piece unless the line `ends`.
-  bool SjisText(std::string_view bytes, bool ends);
-  // The next character of a file that is not Shift-JIS, as checked UTF-8,
-  // into `ch` (valid until the next call): kLine, kEnd, kReadError or
-  // kBadText, after which the bytes of no character are passed.
-  int NextChar(std::string_view& ch);
-  int NextUtf8(std::string_view& ch);
-  int NextUtf16(std::string_view& ch);
-  int Unit();  // the next UTF-16 code unit, or kNoByte, kReadError, kBadText
-  static constexpr int kMore = 1, kBadText = -2, kNoByte = -3;  // of state_, Byte() and NextChar()
+  void Fault() {
+    if (fault_ == LineFault::kNone) fault_ = LineFault::kNotText;
+  }
 
-  int handle_ = -1;
-  con::Source* input_ = nullptr;  // instead of the handle
+  ByteSource bytes_;
   LineRule rule_;
   TextEncoding encoding_ = TextEncoding::kShiftJis;
-  std::uint8_t block_[8192] = {};
-  const std::uint8_t* data_ = block_;  // the block, or the bytes kept for a rewind
-  std::size_t at_ = 0, len_ = 0;       // at_ <= len_, the bytes at data_
-  int state_ = kMore;                  // kNoByte or kReadError once the file has given out
+  CharDecoder chars_{TextEncoding::kShiftJis};
+  SjisCheck sjis_;
   bool marked_ = false;
-  // The bytes read since Start, while a rewind may come; once it came, those
-  // not yet read again.
-  std::vector<std::uint8_t> kept_;
-  bool keeping_ = false, replaying_ = false;
 
   int line_ = 1;
   bool done_ = false;  // the end (or Ctrl-Z) handed out
@@ -229,14 +184,11 @@ class TextReader {
   bool ended_ = false;
   LineFault fault_ = LineFault::kNone;
   std::vector<Unheld> unheld_;
-  std::string raw_buffer_;   // a line that does not lie whole in the block, or of UTF-16
+  std::string raw_buffer_;   // the line as the file has it (UTF-16 in UTF-8)
   std::string line_buffer_;  // a converted line
   char piece_[kDosPieceBytes];
   // Converted bytes of a character that the end of a piece cut.
   std::array<char, 4> carried_{};
   std::size_t carried_size_ = 0, carried_at_ = 0;
-  std::array<char, 4> ch_{};
-  bool lf_ends_ = false;     // a carriage return ended the last whole line: a line feed after it too
-  bool sjis_lead_ = false;   // the last piece ended in a lead byte, whose second byte comes first
-  int unit_ = -1;            // a UTF-16 unit read and not yet taken, or -1
+  bool lf_ends_ = false;  // a carriage return ended the last whole line: a line feed after it too
 };

@@ -51,7 +51,7 @@ struct Read {
   TextEncoding encoding = TextEncoding::kShiftJis;
   std::vector<std::string> lines;  // Shown
   std::vector<int> numbers;
-  int last = TextReader::kLine;  // what ended the reading
+  ReadResult last = ReadResult::kLine;  // what ended the reading
   int line = 0;                  // Line() then
 };
 
@@ -66,13 +66,13 @@ Read ReadAll(FakeFileSystem& fs, const std::string& bytes, LineRule rule = kWhol
   r.encoding = reader.Encoding();
   if (r.started) {
     TextLine line;
-    while ((r.last = reader.Next(line)) == TextReader::kLine) {
+    while ((r.last = reader.Next(line)) == ReadResult::kLine) {
       r.lines.push_back(Shown(line));
       r.numbers.push_back(line.number);
     }
     r.line = reader.Line();
-    if (r.last == TextReader::kEnd) {
-      EXPECT_EQ(reader.Next(line), TextReader::kEnd);  // the end stays the end
+    if (r.last == ReadResult::kEnd) {
+      EXPECT_EQ(reader.Next(line), ReadResult::kEnd);  // the end stays the end
     }
   }
   return r;
@@ -136,7 +136,7 @@ TEST(TextReaderTest, EncodingByMarkOrByContent) {
     EXPECT_EQ(r.encoding, c.encoding) << c.name;
     EXPECT_EQ(Joined(r.lines), c.text) << c.name;
     EXPECT_EQ(static_cast<int>(r.lines.size()), c.lines) << c.name;
-    EXPECT_EQ(r.last, TextReader::kEnd) << c.name;
+    EXPECT_EQ(r.last, ReadResult::kEnd) << c.name;
   }
 }
 
@@ -188,7 +188,7 @@ TEST(TextReaderTest, ForcedEncoding) {
       Read r = ReadAll(c.bytes, rule, c.forced);
       EXPECT_EQ(r.encoding, c.forced) << c.name;
       EXPECT_EQ(Joined(r.lines), c.text) << c.name;
-      EXPECT_EQ(r.last, TextReader::kEnd) << c.name;
+      EXPECT_EQ(r.last, ReadResult::kEnd) << c.name;
     }
   }
 }
@@ -228,7 +228,7 @@ TEST(TextReaderTest, BadTextMarksItsLine) {
       Read r = ReadAll(c.bytes, rule, shift_jis ? Forced(TextEncoding::kShiftJis) : Forced());
       const auto& want = rule.cut == LineRule::kDosText && !c.pieces.empty() ? c.pieces : c.lines;
       EXPECT_EQ(r.lines, want) << c.name << (rule.cut == LineRule::kDosText ? " pieces" : "");
-      EXPECT_EQ(r.last, TextReader::kEnd) << c.name;
+      EXPECT_EQ(r.last, ReadResult::kEnd) << c.name;
     }
   }
 }
@@ -248,7 +248,7 @@ TEST(TextReaderTest, AFileThatCannotBeReadTwiceIsJudgedByItsFirstBlock) {
   EXPECT_EQ(r.encoding, TextEncoding::kUtf8);
   ASSERT_EQ(r.lines.size(), 3u);
   EXPECT_EQ(r.lines[1], std::string(kMaxLineBytes, 'a') + "{+}\n");  // cut short, before the bad byte
-  EXPECT_EQ(r.last, TextReader::kEnd);
+  EXPECT_EQ(r.last, ReadResult::kEnd);
   std::string japanese;
   while (japanese.size() < 9000) japanese += "あいうえお\n";
   r = ReadAll(pipe, japanese + ByteString({0xFF}) + "\n");
@@ -264,7 +264,7 @@ TEST(TextReaderTest, AFileThatCannotBeReadTwiceIsJudgedByItsFirstBlock) {
   r = ReadAll(pipe, cut);
   EXPECT_EQ(r.encoding, TextEncoding::kUtf8);
   EXPECT_EQ(Joined(r.lines), std::string(2000, 'a') + "\n" + std::string(kMaxLineBytes, 'a') + "{+}");
-  EXPECT_EQ(r.last, TextReader::kEnd);
+  EXPECT_EQ(r.last, ReadResult::kEnd);
 }
 
 // Standard input gives what each read has, a pipe a few bytes at a time: it
@@ -299,9 +299,9 @@ TEST(TextReaderTest, StandardInputIsReadInWholeBlocks) {
     EXPECT_EQ(reader.Encoding(), c.encoding) << c.text;
     std::vector<std::string> lines;
     TextLine line;
-    int r;
-    while ((r = reader.Next(line)) == TextReader::kLine) lines.push_back(Shown(line));
-    EXPECT_EQ(r, TextReader::kEnd) << c.text;
+    ReadResult r;
+    while ((r = reader.Next(line)) == ReadResult::kLine) lines.push_back(Shown(line));
+    EXPECT_EQ(r, ReadResult::kEnd) << c.text;
     EXPECT_EQ(Joined(lines), c.text);
   }
 }
@@ -319,13 +319,13 @@ TEST(TextReaderTest, ReadAndSeekErrors) {
     int fail_read_at;
     bool fail_seek;
     bool started;
-    int last;
+    ReadResult last;
   } cases[] = {
-      {"AtTheStart", "a\n", 0, false, false, TextReader::kLine},
-      {"WhileJudgingTheWholeFile", big, 1, false, false, TextReader::kLine},
-      {"WhileReadingShiftJis", Sjis("山") + big, 2, false, true, TextReader::kReadError},
-      {"WhileReadingUtf8", big, 4, false, true, TextReader::kReadError},
-      {"SeekOfAFile", "a,b\n", -1, true, false, TextReader::kLine},
+      {"AtTheStart", "a\n", 0, false, false, ReadResult::kLine},
+      {"WhileJudgingTheWholeFile", big, 1, false, false, ReadResult::kLine},
+      {"WhileReadingShiftJis", Sjis("山") + big, 2, false, true, ReadResult::kReadError},
+      {"WhileReadingUtf8", big, 4, false, true, ReadResult::kReadError},
+      {"SeekOfAFile", "a,b\n", -1, true, false, ReadResult::kLine},
   };
   for (const Case& c : cases) {
     for (LineRule rule : {kWhole, kDos}) {
@@ -411,7 +411,7 @@ TEST(TextReaderTest, ConvertedLinesMarkWhatShiftJisDoesNotHold) {
     for (const std::string& bytes : {kBomUtf8 + c.utf8, kBomBe + Utf16(c.utf8, false)}) {
       Read r = ReadAll(bytes, c.rule);
       EXPECT_EQ(r.lines, c.lines) << c.name;
-      EXPECT_EQ(r.last, TextReader::kEnd) << c.name;
+      EXPECT_EQ(r.last, ReadResult::kEnd) << c.name;
     }
   }
 }
@@ -454,7 +454,7 @@ TEST(TextReaderTest, PartsOwnWhatStandsInThem) {
 // ---------------------------------------------------------------------------
 // The DOS text mode
 
-std::vector<std::string> Pieces(const std::string& bytes, int* last = nullptr, FakeFileSystem* fs = nullptr) {
+std::vector<std::string> Pieces(const std::string& bytes, ReadResult* last = nullptr, FakeFileSystem* fs = nullptr) {
   FakeFileSystem disk;
   Read r = ReadAll(fs ? *fs : disk, bytes, kDos);
   if (last) *last = r.last;
@@ -489,9 +489,9 @@ TEST(TextReaderTest, DosTextMode) {
       {x79 + std::string("\0,b\nc,d\n", 8), {x79, std::string("\0,b\n", 4), "c,d\n"}},
   };
   for (const Case& c : cases) {
-    int last = 99;
+    ReadResult last = ReadResult::kLine;  // until the reading says otherwise
     EXPECT_EQ(Pieces(c.bytes, &last), c.pieces) << c.bytes;
-    EXPECT_EQ(last, TextReader::kEnd) << c.bytes;
+    EXPECT_EQ(last, ReadResult::kEnd) << c.bytes;
   }
 }
 
@@ -512,20 +512,20 @@ TEST(TextReaderTest, DosTextModeAcrossBlocks) {
       }
     }
     bytes += "\x1A" "after,the end\n";
-    int last = 99;
+    ReadResult last = ReadResult::kLine;  // until the reading says otherwise
     std::vector<std::string> got = Pieces(bytes, &last);
     ASSERT_EQ(got.size(), want.size()) << lead;
     EXPECT_EQ(got, want) << lead;
-    EXPECT_EQ(last, TextReader::kEnd) << lead;
+    EXPECT_EQ(last, ReadResult::kEnd) << lead;
   }
 }
 
 TEST(TextReaderTest, ReadErrorInAPieceIsReported) {
   FakeFileSystem fs;
   fs.fail_read_at = 1;  // the block after the first, inside the piece
-  int last = 99;
+  ReadResult last = ReadResult::kLine;  // until the reading says otherwise
   EXPECT_EQ(Pieces(Sjis("山,b"), &last, &fs), std::vector<std::string>{});
-  EXPECT_EQ(last, TextReader::kReadError);
+  EXPECT_EQ(last, ReadResult::kReadError);
 }
 
 // The same words in every encoding a word file comes in read as the same
@@ -546,9 +546,9 @@ TEST(TextReaderTest, EveryEncodingGivesTheSamePieces) {
       {"Utf16Be", Utf16(text, false)},
   };
   for (const Case& c : cases) {
-    int last = 99;
+    ReadResult last = ReadResult::kLine;  // until the reading says otherwise
     EXPECT_EQ(Pieces(c.bytes, &last), pieces) << c.name;
-    EXPECT_EQ(last, TextReader::kEnd) << c.name;
+    EXPECT_EQ(last, ReadResult::kEnd) << c.name;
   }
 }
 
@@ -589,17 +589,17 @@ TEST(TextReaderTest, RewindReadsTheTextAgainByAnotherRule) {
           TextReader reader(file.get(), first);
           ASSERT_TRUE(reader.Start(std::nullopt, true)) << c.name;
           TextLine line;
-          for (std::size_t n = 0; n < before && reader.Next(line) == TextReader::kLine; ++n) {
+          for (std::size_t n = 0; n < before && reader.Next(line) == ReadResult::kLine; ++n) {
           }
           reader.Rewind(then);
           std::vector<std::string> got;
           std::vector<int> numbers;
-          int r;
-          while ((r = reader.Next(line)) == TextReader::kLine) {
+          ReadResult r;
+          while ((r = reader.Next(line)) == ReadResult::kLine) {
             got.push_back(Shown(line));
             numbers.push_back(line.number);
           }
-          EXPECT_EQ(r, TextReader::kEnd) << c.name << " " << before;
+          EXPECT_EQ(r, ReadResult::kEnd) << c.name << " " << before;
           EXPECT_EQ(got, want) << c.name << " " << before << (pipe ? " pipe" : "");
           EXPECT_EQ(numbers.front(), 1) << c.name;
         }

@@ -45,13 +45,13 @@ TextPart Unquoted(const TextPart& part, std::string& text, std::vector<Unheld>& 
 
 class Reader {
  public:
-  Reader(Import& import, UWS& set, ImportFormat format, TextEncoding encoding)
+  Reader(Import& import, UWS& set, const ImportFormatRow& format, TextEncoding encoding)
       : import_(import), set_(set), format_(format), encoding_(encoding) {}
 
   // Ok when the line was dealt with (taken, refused or passed over); the
   // failure when the reading must stop.
   Status Line(const TextLine& line) {
-    const ImportLine kind = Import_SplitLine(format_, line, fields_);
+    const ImportLine kind = Import_SplitLine(format_.format, line, fields_);
     // A line with bytes that are no text is refused, unless it is a comment
     // or a header; one of such bytes alone looks empty, but is not.
     if (line.fault != LineFault::kNone && (kind != ImportLine::kNoWord || line.empty()))
@@ -62,15 +62,15 @@ class Reader {
       case ImportLine::kOkuriAri: return PassOver(line, LineReason::kOkuriAri, line.Part(fields_.kana));
       case ImportLine::kWord: break;
     }
-    if (format_ == ImportFormat::kSkk) return Candidates(line);
+    if (!fields_.candidates.empty()) return Candidates(line);
     TextPart kana = line.Part(fields_.kana), word = line.Part(fields_.word);
     const TextPart pos = line.Part(fields_.pos);
     std::uint16_t code = 0;
     std::optional<LineReason> note;  // of the part of speech, once the word is taken
-    if (format_ == ImportFormat::kWordFile) {
+    if (format_.pos == PosRule::kHandheldName) {
       if (!pos.HasNoForm()) code = Pos_FromName(pos.text);
       if (!pos.empty() && (pos.HasNoForm() || !Pos_IsName(pos.text))) note = LineReason::kNotPosName;
-    } else if (format_ != ImportFormat::kGboard) {  // Gboard's words have no part of speech
+    } else if (format_.pos == PosRule::kDesktopName) {
       const PosImport named = Named(line);
       if (named.kind == PosImport::kInstruction) return PassOver(line, LineReason::kInstruction, pos);
       if (named.kind == PosImport::kDiscarded) return PassOver(line, LineReason::kDiscardedPos, pos);
@@ -157,7 +157,7 @@ class Reader {
 
   Import& import_;
   UWS& set_;
-  ImportFormat format_;
+  const ImportFormatRow& format_;
   TextEncoding encoding_;
   ImportFields fields_;
   UW uw_;
@@ -182,20 +182,22 @@ Status Import_Read(Import& import, UWS& set) {
   const bool from_input = import.filename == kStandardInput;
   FileHandle file(from_input ? -1 : File_Open(import.filename, kFileRead));
   if (!from_input && !file.is_open()) return File_Failed(Err::kImportCannotOpen);
-  const LineRule first = Import_LineRule(ImportFormat::kTsv);
+  // Read by whole lines until the format is known.
+  const LineRule first = Import_Format(ImportFormat::kTsv).lines;
   TextReader text = from_input ? TextReader(*Host_Get().input, first) : TextReader(file.get(), first);
   if (!text.Start(std::nullopt, true)) return File_Failed(Err::kImportCannotRead);
   ImportKind kind;
-  if (Import_Detect(text, kind) != TextReader::kLine) return File_Failed(Err::kImportCannotRead);
+  if (Import_Detect(text, kind) != ReadResult::kLine) return File_Failed(Err::kImportCannotRead);
   import.format = kind.format;
   import.encoding = kind.encoding;
   if (kind.encoding != text.Encoding()) text.SetEncoding(kind.encoding);
-  text.Rewind(Import_LineRule(kind.format));
-  Reader reader(import, set, kind.format, kind.encoding);
+  const ImportFormatRow& format = Import_Format(kind.format);
+  text.Rewind(format.lines);
+  Reader reader(import, set, format, kind.encoding);
   for (TextLine line;;) {
-    const int r = text.Next(line);
-    if (r == TextReader::kEnd) return Status::Ok();
-    Status st = r == TextReader::kLine ? reader.Line(line) : File_Failed(Err::kImportCannotRead);
+    const ReadResult r = text.Next(line);
+    if (r == ReadResult::kEnd) return Status::Ok();
+    Status st = r == ReadResult::kLine ? reader.Line(line) : File_Failed(Err::kImportCannotRead);
     if (st.ok()) continue;
     // A file that cannot be read to its end, or that no dictionary could
     // hold, is said alone.

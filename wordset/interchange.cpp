@@ -97,24 +97,6 @@ std::string_view WithoutAtokMark(std::string_view pos, bool utf8) {
   return pos;
 }
 
-// The format that a first line names, if it names one.
-std::optional<ImportFormat> NamedFormat(std::string_view line) {
-  if (StartsWithAnyCase(line, Signature(PosFormat::kWordList))) return ImportFormat::kWordList;
-  if (StartsWithAnyCase(line, "!!dicut") && line.size() > 7) {
-    // Only the versions from 11 on are tab-separated lines.
-    int version = 0;
-    for (std::size_t i = 7; i < line.size() && line[i] >= '0' && line[i] <= '9' && version < 1000; ++i)
-      version = version * 10 + (line[i] - '0');
-    if (version >= 11) return ImportFormat::kAtok;
-  }
-  if (StartsWithAnyCase(line, "!!atok_tango_text_header")) return ImportFormat::kAtok;
-  if (StartsWithAnyCase(line, "# gboard dictionary version:1")) return ImportFormat::kGboard;
-  if (line.starts_with('"') && line.ends_with('"') && line.find('\t') == std::string_view::npos)
-    return ImportFormat::kKotoeri;
-  if (line.starts_with(';')) return ImportFormat::kSkk;
-  return std::nullopt;
-}
-
 // The encoding that the coding: cookie of an SKK dictionary's first line
 // names: UTF-8, else EUC-JP; none without a cookie.
 std::optional<TextEncoding> SkkCookie(std::string_view line) {
@@ -145,95 +127,81 @@ bool IsOkuriAri(std::string_view kana) {
   return last + 1 == kana.size() && kana[last] >= 'a' && kana[last] <= 'z';
 }
 
-}  // namespace
+// Whether a first line names a format.
+bool NamesWordList(std::string_view line) { return StartsWithAnyCase(line, Signature(PosFormat::kWordList)); }
 
-int Import_Detect(TextReader& text, ImportKind& kind) {
-  kind = {ImportFormat::kWordFile, text.Encoding()};
-  std::optional<TextEncoding> cookie;
-  TextLine line;
-  int r;
-  while ((r = text.Next(line)) == TextReader::kLine) {
-    if (line.number == 1) {
-      cookie = SkkCookie(line.text);
-      if (const std::optional<ImportFormat> named = NamedFormat(line.text)) {
-        kind.format = *named;
-        break;
-      }
-    }
-    if (line.empty() || line.text.starts_with('#')) continue;
-    const std::size_t tab = line.text.find('\t');
-    if (tab != std::string_view::npos && tab < line.text.find(','))
-      kind.format = ImportFormat::kTsv;
-    else if (IsSkkEntry(line.text))
-      kind.format = ImportFormat::kSkk;
-    break;
+bool NamesAtok(std::string_view line) {
+  if (StartsWithAnyCase(line, "!!dicut") && line.size() > 7) {
+    // Only the versions from 11 on are tab-separated lines.
+    int version = 0;
+    for (std::size_t i = 7; i < line.size() && line[i] >= '0' && line[i] <= '9' && version < 1000; ++i)
+      version = version * 10 + (line[i] - '0');
+    if (version >= 11) return true;
   }
-  if (kind.format == ImportFormat::kSkk && !text.Marked()) {
-    if (cookie) kind.encoding = *cookie;
-    if (kind.encoding == TextEncoding::kShiftJis) kind.encoding = TextEncoding::kEucJp;
-  }
-  return r == TextReader::kEnd ? TextReader::kLine : r;
+  return StartsWithAnyCase(line, "!!atok_tango_text_header");
 }
 
-LineRule Import_LineRule(ImportFormat format) {
-  switch (format) {
-    case ImportFormat::kWordFile: return kWordFileLines;
-    case ImportFormat::kKotoeri: return {LineRule::kWholeLines, ','};
-    case ImportFormat::kSkk: return {LineRule::kWholeLines, ' '};
-    default: return {LineRule::kWholeLines, '\t'};
-  }
+bool NamesGboard(std::string_view line) { return StartsWithAnyCase(line, "# gboard dictionary version:1"); }
+
+bool NamesKotoeri(std::string_view line) {
+  return line.starts_with('"') && line.ends_with('"') && line.find('\t') == std::string_view::npos;
 }
 
-ImportLine Import_SplitLine(ImportFormat format, const TextLine& line, ImportFields& fields) {
-  if (line.empty()) return ImportLine::kNoWord;
+bool NamesSkk(std::string_view line) { return line.starts_with(';'); }
+
+// A tab before any comma: a word file may hold tabs after its comma.
+bool LooksLikeTsv(std::string_view line) {
+  const std::size_t tab = line.find('\t');
+  return tab != std::string_view::npos && tab < line.find(',');
+}
+
+// The fields of the formats, each a row of ImportFormats.
+
+ImportLine SplitWordFile(const TextLine& line, ImportFields& fields) {
   const std::string_view text = line.text;
-  fields.pos_utf8 = fields.comment_utf8 = fields.candidates = {};
-  fields.doubled_quotes = false;
-  fields.comment = {};
-  switch (format) {
-    case ImportFormat::kWordFile:
-      if ((text == WordFileHeader() && line.unheld.empty()) || text.starts_with('#')) return ImportLine::kNoWord;
-      return RegFile_SplitLine(text, fields.kana, fields.word, fields.pos) ? ImportLine::kWord
-                                                                            : ImportLine::kTooFewFields;
-    case ImportFormat::kKotoeri: {
-      if (text.starts_with("//")) return ImportLine::kNoWord;
-      std::string_view f[3];
-      bool doubled;
-      if (SplitCsv(text, f, doubled) < 3) return ImportLine::kTooFewFields;
-      fields.kana = f[0];
-      fields.word = f[1];
-      fields.pos = f[2];
-      fields.doubled_quotes = doubled;
-      if (!line.utf8.empty()) {
-        SplitCsv(line.utf8, f, doubled);  // the same commas and quotes as its Shift-JIS form
-        fields.pos_utf8 = f[2];
-      }
-      return ImportLine::kWord;
-    }
-    case ImportFormat::kSkk: {
-      if (text.starts_with(';')) return ImportLine::kNoWord;
-      const std::size_t space = text.find(' ');
-      if (space == std::string_view::npos || !text.substr(space + 1).starts_with('/'))
-        return ImportLine::kTooFewFields;
-      fields.kana = text.substr(0, space);
-      fields.word = fields.pos = {};
-      if (IsOkuriAri(fields.kana)) return ImportLine::kOkuriAri;
-      fields.candidates = text.substr(space + 1);
-      return ImportLine::kWord;
-    }
-    default: break;
-  }
-  const bool gboard = format == ImportFormat::kGboard;
-  if (text.starts_with(format == ImportFormat::kTsv || gboard ? '#' : '!')) return ImportLine::kNoWord;
-  std::string_view f[4];
-  std::size_t n = SplitTabs(text, f);
-  if (n < (gboard ? 2u : 3u)) return ImportLine::kTooFewFields;
+  if ((text == WordFileHeader() && line.unheld.empty()) || text.starts_with('#')) return ImportLine::kNoWord;
+  return RegFile_SplitLine(text, fields.kana, fields.word, fields.pos) ? ImportLine::kWord
+                                                                        : ImportLine::kTooFewFields;
+}
+
+ImportLine SplitKotoeri(const TextLine& line, ImportFields& fields) {
+  const std::string_view text = line.text;
+  if (text.starts_with("//")) return ImportLine::kNoWord;
+  std::string_view f[3];
+  bool doubled;
+  if (SplitCsv(text, f, doubled) < 3) return ImportLine::kTooFewFields;
   fields.kana = f[0];
   fields.word = f[1];
-  if (gboard) {  // the third field is a locale
-    fields.pos = {};
-    return ImportLine::kWord;
+  fields.pos = f[2];
+  fields.doubled_quotes = doubled;
+  if (!line.utf8.empty()) {
+    SplitCsv(line.utf8, f, doubled);  // the same commas and quotes as its Shift-JIS form
+    fields.pos_utf8 = f[2];
   }
+  return ImportLine::kWord;
+}
+
+ImportLine SplitSkk(const TextLine& line, ImportFields& fields) {
+  const std::string_view text = line.text;
+  if (text.starts_with(';')) return ImportLine::kNoWord;
+  const std::size_t space = text.find(' ');
+  if (space == std::string_view::npos || !text.substr(space + 1).starts_with('/')) return ImportLine::kTooFewFields;
+  fields.kana = text.substr(0, space);
+  fields.word = fields.pos = {};
+  if (IsOkuriAri(fields.kana)) return ImportLine::kOkuriAri;
+  fields.candidates = text.substr(space + 1);
+  return ImportLine::kWord;
+}
+
+// Lines of tab-separated fields, reading, written and part of speech, then
+// a comment; a line that begins with `comment` is none.
+ImportLine SplitTabbed(const TextLine& line, ImportFields& fields, char comment) {
+  if (line.text.starts_with(comment)) return ImportLine::kNoWord;
+  std::string_view f[4];
+  const std::size_t n = SplitTabs(line.text, f);
+  if (n < 3) return ImportLine::kTooFewFields;
+  fields.kana = f[0];
+  fields.word = f[1];
   fields.pos = f[2];
   fields.comment = n > 3 ? f[3] : std::string_view();
   if (!line.utf8.empty()) {
@@ -241,11 +209,100 @@ ImportLine Import_SplitLine(ImportFormat format, const TextLine& line, ImportFie
     fields.pos_utf8 = f[2];
     if (n > 3) fields.comment_utf8 = f[3];
   }
-  if (format == ImportFormat::kAtok) {
-    fields.pos = WithoutAtokMark(fields.pos, false);
-    fields.pos_utf8 = WithoutAtokMark(fields.pos_utf8, true);
-  }
   return ImportLine::kWord;
+}
+
+ImportLine SplitTsv(const TextLine& line, ImportFields& fields) { return SplitTabbed(line, fields, '#'); }
+ImportLine SplitWordList(const TextLine& line, ImportFields& fields) { return SplitTabbed(line, fields, '!'); }
+
+ImportLine SplitAtok(const TextLine& line, ImportFields& fields) {
+  const ImportLine kind = SplitTabbed(line, fields, '!');
+  if (kind != ImportLine::kWord) return kind;  // the fields are those of an earlier line
+  fields.pos = WithoutAtokMark(fields.pos, false);
+  fields.pos_utf8 = WithoutAtokMark(fields.pos_utf8, true);
+  return kind;
+}
+
+// Reading TAB written TAB locale: no part of speech.
+ImportLine SplitGboard(const TextLine& line, ImportFields& fields) {
+  if (line.text.starts_with('#')) return ImportLine::kNoWord;
+  std::string_view f[4];
+  if (SplitTabs(line.text, f) < 2) return ImportLine::kTooFewFields;
+  fields.kana = f[0];
+  fields.word = f[1];
+  fields.pos = {};
+  return ImportLine::kWord;
+}
+
+TextEncoding AsFound(const EncodingClues& clues) { return clues.found; }
+
+// EUC-JP unless a mark names the encoding, a coding: cookie names one, or
+// the reader found the file UTF-8 (or UTF-16).
+TextEncoding SkkEncoding(const EncodingClues& clues) {
+  if (clues.marked) return clues.found;
+  const TextEncoding e = clues.cookie.value_or(clues.found);
+  return e == TextEncoding::kShiftJis ? TextEncoding::kEucJp : e;
+}
+
+constexpr LineRule kTabbedLines{LineRule::kWholeLines, '\t'};
+
+constexpr ImportFormatRow kImportFormats[] = {
+    {ImportFormat::kWordList, &msg::kFormatWordList, NamesWordList, nullptr, kTabbedLines, SplitWordList,
+     PosRule::kDesktopName, AsFound},
+    {ImportFormat::kAtok, &msg::kFormatAtok, NamesAtok, nullptr, kTabbedLines, SplitAtok, PosRule::kDesktopName,
+     AsFound},
+    {ImportFormat::kGboard, &msg::kFormatGboard, NamesGboard, nullptr, kTabbedLines, SplitGboard, PosRule::kNone,
+     AsFound},
+    {ImportFormat::kKotoeri, &msg::kFormatKotoeri, NamesKotoeri, nullptr, {LineRule::kWholeLines, ','},
+     SplitKotoeri, PosRule::kDesktopName, AsFound},
+    {ImportFormat::kTsv, &msg::kFormatTsv, nullptr, LooksLikeTsv, kTabbedLines, SplitTsv, PosRule::kDesktopName,
+     AsFound},
+    {ImportFormat::kSkk, &msg::kFormatSkk, NamesSkk, IsSkkEntry, {LineRule::kWholeLines, ' '}, SplitSkk,
+     PosRule::kNone, SkkEncoding},
+    // The program's own, read as command f reads it: what no other claims.
+    {ImportFormat::kWordFile, &msg::kFormatWordFile, nullptr, nullptr, kWordFileLines, SplitWordFile,
+     PosRule::kHandheldName, AsFound},
+};
+
+}  // namespace
+
+const ImportFormatRow& Import_Format(ImportFormat format) {
+  for (const ImportFormatRow& row : kImportFormats)
+    if (row.format == format) return row;
+  return kImportFormats[std::size(kImportFormats) - 1];
+}
+
+ReadResult Import_Detect(TextReader& text, ImportKind& kind) {
+  const ImportFormatRow* found = &Import_Format(ImportFormat::kWordFile);
+  std::optional<TextEncoding> cookie;
+  TextLine line;
+  ReadResult r;
+  auto claims = [](bool (*ImportFormatRow::*test)(std::string_view), std::string_view text) {
+    for (const ImportFormatRow& row : kImportFormats)
+      if (row.*test && (row.*test)(text)) return &row;
+    return static_cast<const ImportFormatRow*>(nullptr);
+  };
+  while ((r = text.Next(line)) == ReadResult::kLine) {
+    if (line.number == 1) {
+      cookie = SkkCookie(line.text);
+      if (const ImportFormatRow* named = claims(&ImportFormatRow::named_by, line.text)) {
+        found = named;
+        break;
+      }
+    }
+    if (line.empty() || line.text.starts_with('#')) continue;
+    if (const ImportFormatRow* like = claims(&ImportFormatRow::looks_like, line.text)) found = like;
+    break;
+  }
+  kind = {found->format, found->encoding({text.Encoding(), text.Marked(), cookie})};
+  return r == ReadResult::kEnd ? ReadResult::kLine : r;
+}
+
+ImportLine Import_SplitLine(ImportFormat format, const TextLine& line, ImportFields& fields) {
+  if (line.empty()) return ImportLine::kNoWord;
+  fields.comment = fields.pos_utf8 = fields.comment_utf8 = fields.candidates = {};
+  fields.doubled_quotes = false;
+  return Import_Format(format).split(line, fields);
 }
 
 SkkCandidate Import_NextCandidate(std::string_view& candidates, std::string_view& word,
@@ -269,37 +326,53 @@ SkkCandidate Import_NextCandidate(std::string_view& candidates, std::string_view
   return SkkCandidate::kWord;
 }
 
-std::string Export_Text(PosFormat format, const UWS& set, std::string_view dict_path,
-                        std::time_t now) {
-  const bool word_list = format == PosFormat::kWordList;
-  std::string text;
-  if (word_list) {
-    std::tm tm{};
-    ::localtime_r(&now, &tm);
-    // A path is bytes: UTF-8 on this host, or the handheld's Shift-JIS.
-    std::string path = Utf8_IsValid(dict_path) ? std::string(dict_path) : Sjis_ToUtf8(dict_path);
-    text = con::Format(msg::kWordListHeader,
-                       {con::Raw(path), con::Num(tm.tm_year + 1900), con::Num(tm.tm_mon + 1),
-                        con::Num(tm.tm_mday), con::Num(tm.tm_hour), con::Num(tm.tm_min),
-                        con::Num(tm.tm_sec)});
+namespace {
+
+// The word list's header lines, which name the dictionary and the time.
+std::string WordListHeader(std::string_view dict_path, std::time_t now) {
+  std::tm tm{};
+  ::localtime_r(&now, &tm);
+  // A path is bytes: UTF-8 on this host, or the handheld's Shift-JIS.
+  const std::string path = Utf8_IsValid(dict_path) ? std::string(dict_path) : Sjis_ToUtf8(dict_path);
+  return con::Format(msg::kWordListHeader, {con::Raw(path), con::Num(tm.tm_year + 1900), con::Num(tm.tm_mon + 1),
+                                            con::Num(tm.tm_mday), con::Num(tm.tm_hour), con::Num(tm.tm_min),
+                                            con::Num(tm.tm_sec)});
+}
+
+// Reading TAB written TAB the format's part of speech TAB the handheld's
+// abbreviation, which import takes back first.
+void TabbedLine(PosFormat format, const UWView& uw, std::string& out) {
+  out += Kana_ToHiragana(uw.Kana);
+  out += '\t';
+  out += Sjis_ToUtf8(Word_ToDisplay(uw.Word));
+  out += '\t';
+  out += PosMap_ExportName(uw.Code, format);
+  out += '\t';
+  out += PosMap_Row(uw.Code).abbreviation;
+  out += '\n';
+}
+
+constexpr ExportFormatRow kExportFormats[] = {
+    {PosFormat::kTsv, nullptr, TabbedLine, TextEncoding::kUtf8, "\n"},
+    {PosFormat::kWordList, WordListHeader, TabbedLine, TextEncoding::kUtf16Le, "\r\n"},
+};
+
+}  // namespace
+
+std::string Export_Text(PosFormat format, const UWS& set, std::string_view dict_path, std::time_t now) {
+  const ExportFormatRow* row = &kExportFormats[0];
+  for (const ExportFormatRow& r : kExportFormats)
+    if (r.format == format) row = &r;
+  std::string text = row->header ? row->header(dict_path, now) : std::string();
+  for (const UWView& uw : UWS_Words(set)) row->line(format, uw, text);
+  if (row->line_end != "\n") {
+    std::string ended;
+    ended.reserve(text.size() + text.size() / 8);
+    for (char c : text) {
+      if (c == '\n') ended += row->line_end;
+      else ended += c;
+    }
+    text.swap(ended);
   }
-  for (const UWView& uw : UWS_Words(set)) {
-    const PosMapRow& row = PosMap_Row(uw.Code);
-    text += Kana_ToHiragana(uw.Kana);
-    text += '\t';
-    text += Sjis_ToUtf8(Word_ToDisplay(uw.Word));
-    text += '\t';
-    text += PosMap_ExportName(uw.Code, format);
-    text += '\t';
-    text += row.abbreviation;
-    text += '\n';
-  }
-  if (!word_list) return text;
-  std::string crlf;
-  crlf.reserve(text.size() + text.size() / 8);
-  for (char c : text) {
-    if (c == '\n') crlf += '\r';
-    crlf += c;
-  }
-  return Utf8_ToUtf16Le(crlf);
+  return row->encoding == TextEncoding::kUtf16Le ? Utf8_ToUtf16Le(text) : text;
 }

@@ -25,10 +25,14 @@
 // of word/pos_map.h, so that an exported word comes back exactly.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "host/message.h"
 #include "host/text_reader.h"
 #include "word/pos_map.h"
 #include "wordset/uws.h"
@@ -41,24 +45,6 @@ struct ImportKind {
   ImportFormat format = ImportFormat::kWordFile;
   TextEncoding encoding = TextEncoding::kShiftJis;
 };
-
-// The kind of an import file, from its first lines, which it reads from
-// `text` until one decides (the caller rewinds it). By the first line, in
-// any case: the word list (!Microsoft IME), ATOK (!!ATOK_TANGO_TEXT_HEADER,
-// or !!DICUT of version 11 or later), Gboard (# Gboard Dictionary
-// version:1), Kotoeri (a line that begins and ends with " and holds no
-// tab), SKK (a line that begins with ;). Else by the first line that is
-// neither empty nor a # comment: TSV when it has a tab before any comma (a
-// word file may hold tabs after its comma), SKK when it is an entry
-// ("reading /candidate/"); else the word file. An SKK file is EUC-JP unless
-// a byte-order mark names its encoding, its first line has a coding: cookie
-// that names UTF-8, or, without a cookie, the reader found it UTF-8. TextReader::kLine, or the reader's
-// failure.
-int Import_Detect(TextReader& text, ImportKind& kind);
-
-// How a file of `format` is cut into lines: the word file as command f
-// reads it, the desktop formats in whole lines, the reading before a tab.
-LineRule Import_LineRule(ImportFormat format);
 
 // The fields of a word line as the file has them.
 struct ImportFields {
@@ -80,7 +66,59 @@ enum class ImportLine {
   kOkuriAri,      // an SKK entry of a reading with okurigana, its reading filled: passed over
 };
 
-// Takes one line of an import file in `format` apart.
+// How a format's part of speech gives the handheld's code.
+enum class PosRule : std::uint8_t {
+  kHandheldName,  // the handheld's own names and abbreviations (word/pos.h), as command f takes them
+  kDesktopName,   // a desktop converter's name, or an abbreviation in the comment (word/pos_map.h)
+  kNone,          // the format has none: each word is of no part of speech
+};
+
+// What the reader found of a file's encoding, for a format's own rule.
+struct EncodingClues {
+  TextEncoding found;                   // the reader's (host/text_reader.h)
+  bool marked;                          // a byte-order mark named it
+  std::optional<TextEncoding> cookie;   // what a coding: cookie on the first line names
+};
+
+// One import format: all that the import does differently for it. A new
+// format is one more row of the table (and its tests).
+struct ImportFormatRow {
+  ImportFormat format;
+  const con::Message* name;  // as command i says what it found
+  // Whether a file's first line names the format; null for a format that
+  // no first line names.
+  bool (*named_by)(std::string_view first_line);
+  // Whether the first line that is neither empty nor a # comment is a line
+  // of the format; null for a format known by its first line alone.
+  bool (*looks_like)(std::string_view line);
+  LineRule lines;  // how the file is cut into lines
+  // Takes one line apart.
+  ImportLine (*split)(const TextLine& line, ImportFields& fields);
+  PosRule pos;
+  // The encoding its lines are read in.
+  TextEncoding (*encoding)(const EncodingClues& clues);
+};
+
+// The row of `format`. The rows stand in the order detection asks them
+// (wordset/interchange.cpp); a file that none of them claims is the
+// program's own word file.
+const ImportFormatRow& Import_Format(ImportFormat format);
+
+// The kind of an import file, from its first lines, which it reads from
+// `text` until one decides (the caller rewinds it). By the first line, in
+// any case: the word list (!Microsoft IME), ATOK (!!ATOK_TANGO_TEXT_HEADER,
+// or !!DICUT of version 11 or later), Gboard (# Gboard Dictionary
+// version:1), Kotoeri (a line that begins and ends with " and holds no
+// tab), SKK (a line that begins with ;). Else by the first line that is
+// neither empty nor a # comment: TSV when it has a tab before any comma (a
+// word file may hold tabs after its comma), SKK when it is an entry
+// ("reading /candidate/"); else the word file. An SKK file is EUC-JP unless
+// a byte-order mark names its encoding, its first line has a coding: cookie
+// that names UTF-8, or, without a cookie, the reader found it UTF-8.
+// ReadResult::kLine, or the reader's failure.
+ReadResult Import_Detect(TextReader& text, ImportKind& kind);
+
+// Takes one line of an import file in `format` apart, by its row's split.
 ImportLine Import_SplitLine(ImportFormat format, const TextLine& line, ImportFields& fields);
 
 enum class SkkCandidate {
@@ -92,6 +130,19 @@ enum class SkkCandidate {
 // ImportFields), an empty one too. Views into the same text.
 SkkCandidate Import_NextCandidate(std::string_view& candidates, std::string_view& word,
                                   std::string_view& annotation);
+
+// One export format of command e: its lines, the header before them, and
+// the encoding and line ends of the file.
+struct ExportFormatRow {
+  PosFormat format;
+  // The header that names `dict_path` and the local time `now`; null for
+  // a format without one.
+  std::string (*header)(std::string_view dict_path, std::time_t now);
+  // Appends the line of one word, in UTF-8 and ended by LF.
+  void (*line)(PosFormat format, const UWView& word, std::string& out);
+  TextEncoding encoding;  // kUtf8 without a mark, or kUtf16Le after one
+  std::string_view line_end;
+};
 
 // The file of `format` that holds the enabled words of `set` in dictionary
 // order: readings in hiragana, written forms as they are shown. The word

@@ -82,10 +82,10 @@ TEST(ImportDetectTest, FormatFromTheText) {
     fs.files["T"].assign(c.text.begin(), c.text.end());
     FileSystemScope scope(fs);
     FileHandle file(File_Open("T", kFileRead));
-    TextReader text(file.get(), Import_LineRule(F::kTsv));
+    TextReader text(file.get(), Import_Format(F::kTsv).lines);
     ASSERT_TRUE(text.Start());
     ImportKind kind{F::kWordList, E::kUtf16Be};
-    EXPECT_EQ(Import_Detect(text, kind), TextReader::kLine) << c.name;
+    EXPECT_EQ(Import_Detect(text, kind), ReadResult::kLine) << c.name;
     EXPECT_EQ(kind.format, c.format) << c.name;
     EXPECT_EQ(kind.encoding, c.encoding) << c.name;
   }

@@ -186,9 +186,9 @@ Status RegFile_Load(RegFile& reader) {
   for (TextLine piece;;) {
     // One word beyond what any set holds is as far as merging can go.
     if (reader.words.size() > static_cast<std::size_t>(kMaxWords)) return Status::Ok();
-    const int r = text.Next(piece);
-    if (r == TextReader::kEnd) return Status::Ok();
-    if (r == TextReader::kReadError) return File_Failed(Err::kRegFileCannotRead);
+    const ReadResult r = text.Next(piece);
+    if (r == ReadResult::kEnd) return Status::Ok();
+    if (r == ReadResult::kReadError) return File_Failed(Err::kRegFileCannotRead);
     // A character that Shift-JIS cannot hold stops the reading where it
     // stands.
     if (piece.HasNoForm()) return Status::Failed(Err::kRegFileNotShiftJis, piece.number);

@@ -1,0 +1,67 @@
+#include "host/byte_source.h"
+
+#include <cerrno>
+#include <span>
+
+#include "host/file.h"
+
+bool ByteSource::Start() {
+  // A file that cannot seek (a pipe, standard input) is read once; any
+  // other failure of the seek is one of the file.
+  start_ = input_ ? -1 : File_Seek(handle_, kSeekCur, 0);
+  if (start_ < 0 && !input_ && File_Error() != ESPIPE) return false;
+  return Fill() || state_ != State::kFailed;
+}
+
+bool ByteSource::ReadAgain() {
+  if (File_Seek(handle_, kSeekSet, start_) != start_) return false;
+  state_ = State::kMore;
+  at_ = len_ = 0;
+  return true;
+}
+
+bool ByteSource::Fill() {
+  if (replaying_) {
+    // What was kept has been read once more: on with the file.
+    replaying_ = false;
+    std::vector<std::uint8_t>().swap(kept_);
+    data_ = block_;
+    at_ = len_ = 0;
+  }
+  if (state_ != State::kMore) return false;
+  if (keeping_ && kept_.size() >= kMaxKeptBytes) return false;
+  const long n = ReadBlock();
+  data_ = block_;
+  at_ = 0;
+  len_ = n > 0 ? static_cast<std::size_t>(n) : 0;
+  if (n <= 0) state_ = n < 0 ? State::kFailed : State::kEnd;
+  if (keeping_) kept_.insert(kept_.end(), block_, block_ + len_);
+  return n > 0;
+}
+
+long ByteSource::ReadBlock() {
+  if (!input_) return File_Read(handle_, std::span(block_));
+  // Standard input gives what one read has (a pipe, a line of a terminal):
+  // read on until the block is full, so a pipe is judged by a whole block.
+  std::size_t got = 0;
+  while (got < sizeof block_) {
+    const long n = input_->Read(std::span(block_).subspan(got));
+    if (n < 0 && got == 0) return -1;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return static_cast<long>(got);
+}
+
+void ByteSource::Keep() {
+  keeping_ = true;
+  kept_.assign(data_ + at_, data_ + len_);
+}
+
+void ByteSource::Rewind() {
+  keeping_ = false;
+  replaying_ = true;
+  data_ = kept_.data();
+  at_ = 0;
+  len_ = kept_.size();
+}

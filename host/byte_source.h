@@ -1,0 +1,84 @@
+// The bytes of a file of the file layer, or of standard input, in blocks:
+// the buffered input below the reader of lines (host/text_reader.h), as
+// Lua's ZIO is below its lexer. It reads a block at a time, so memory does
+// not grow with the file; it keeps what it reads from a point on, up to
+// kMaxKeptBytes, so that a reader that had to look at a file's first lines
+// to know how to read it can read them again (Rewind); and a file that can
+// seek can be read once more from its start, for a judgement of all of it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "host/console.h"
+
+// What a source keeps at most for a rewind; reading stops there (as at the
+// end) until it comes.
+inline constexpr std::size_t kMaxKeptBytes = 64 * 1024;
+
+class ByteSource {
+ public:
+  // `handle` is a file-layer handle open for reading, at the start of the
+  // file; it stays the caller's to close.
+  explicit ByteSource(int handle) : handle_(handle) {}
+  // Standard input, which cannot be read twice.
+  explicit ByteSource(con::Source& input) : input_(&input) {}
+  ByteSource(const ByteSource&) = delete;
+  ByteSource& operator=(const ByteSource&) = delete;
+
+  // Reads the first block; false when the file cannot be read (a read, or a
+  // seek of a file that can seek, fails).
+  bool Start();
+  // Whether the file can be read again from its start (not a pipe).
+  bool CanReadAgain() const { return start_ >= 0; }
+  // Back to the start of the file, to read it once more; false when the
+  // seek fails.
+  bool ReadAgain();
+
+  // The bytes of the block not yet taken; the next block when none are
+  // left; empty at the end of the file or after a read error.
+  std::string_view Pending() {
+    if (at_ == len_) Fill();
+    return {reinterpret_cast<const char*>(data_) + at_, len_ - at_};
+  }
+  void Take(std::size_t n) { at_ += n; }
+  // The next byte, taken or left to come; none at the end or on an error.
+  std::optional<std::uint8_t> Next() {
+    if (at_ == len_ && !Fill()) return std::nullopt;
+    return data_[at_++];
+  }
+  std::optional<std::uint8_t> Peek() {
+    if (at_ == len_ && !Fill()) return std::nullopt;
+    return data_[at_];
+  }
+  // Whether a read failed: what ended the bytes was no end of the file.
+  bool Failed() const { return state_ == State::kFailed; }
+
+  // Keeps what is read from here on, until Rewind.
+  void Keep();
+  // Back to where Keep was called; what was kept comes from memory.
+  void Rewind();
+
+ private:
+  enum class State : std::uint8_t { kMore, kEnd, kFailed };
+  // Refills the block; false at the end of the file, on an error, or where
+  // all that may be kept is kept.
+  bool Fill();
+  // As much as the block holds, as File_Read reads it: the count, or -1.
+  long ReadBlock();
+
+  int handle_ = -1;
+  con::Source* input_ = nullptr;  // instead of the handle
+  long start_ = -1;               // where the file began, for a file that can seek
+  std::uint8_t block_[8192] = {};
+  const std::uint8_t* data_ = block_;  // the block, or the bytes kept for a rewind
+  std::size_t at_ = 0, len_ = 0;       // at_ <= len_, the bytes at data_
+  State state_ = State::kMore;
+  // The bytes read since Keep, while a rewind may come; once it came, those
+  // not yet read again.
+  std::vector<std::uint8_t> kept_;
+  bool keeping_ = false, replaying_ = false;
+};
