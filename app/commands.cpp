@@ -99,7 +99,7 @@ std::unique_ptr<UW> OperandWord(TApplication& app, bool to_register) {
   };
   if (!operand(2, TypedField::kReading, [&](std::string_view t) {
         Status st = UW_SetKana(*uw, t);
-        return st.ok() && to_register && uw->Kana().empty() ? Status::Refused() : st;
+        return st.ok() && to_register && uw->Kana->empty() ? Status::Refused() : st;
       }))
     return nullptr;
   if (!operand(3, TypedField::kWrittenForm, [&](std::string_view t) { return UW_SetWord(*uw, t); }))

@@ -76,7 +76,7 @@ Status Dict_DecodeBucket(std::span<const std::uint8_t> bytes, UWS& set) {
       return Status::Ok();
     }
     Status st = UW_SetWord(other, word);
-    if (st.ok()) entry.Word = other.Word();
+    if (st.ok()) entry.Word = *other.Word;
     return st;
   };
   std::size_t s = 0;

@@ -1,8 +1,6 @@
 #include "word/uw.h"
 
 #include <algorithm>
-#include <optional>
-#include <string>
 
 #include "host/memory.h"
 #include "word/pos.h"
@@ -11,22 +9,28 @@
 
 namespace {
 
-// Stores `text` through `hold`: as it is when it is in stored form already,
-// else as `convert` gives it. The shared body of the two text setters; a
-// want of memory in the conversion leaves the text empty.
-template <typename IsStored, typename Convert, typename Hold>
-Status StoreText(std::string_view text, IsStored is_stored, Convert convert, Hold hold, Err memory) {
-  if (is_stored(text)) {
-    hold(text);
-    return Status::Ok();
-  }
-  std::optional<std::string> converted;
-  Status st = Mem_Guard(memory, [&] { converted = convert(text); });
-  if (st.memory()) hold({});
+// Stores `text` into `field`: as it is when it is in stored form already
+// (into the memory the field has, so a record filled again and again allocates
+// once), else through `convert`. The shared body of the two text setters.
+template <typename IsStored, typename Convert>
+Status StoreText(std::optional<std::string>& field, std::string_view text, IsStored is_stored,
+                 Convert convert, Err memory) {
+  bool stored = false;
+  Status st = Mem_Guard(memory, [&] {
+    if (is_stored(text)) {
+      if (field)
+        field->assign(text);
+      else
+        field.emplace(text);
+      stored = true;
+    } else if (std::optional<std::string> converted = convert(text)) {
+      field = std::move(*converted);
+      stored = true;
+    }
+  });
+  if (st.memory()) field.reset();
   if (!st.ok()) return st;
-  if (!converted) return Status::Refused();
-  hold(*converted);
-  return Status::Ok();
+  return stored ? Status::Ok() : Status::Refused();
 }
 
 }  // namespace
@@ -34,15 +38,13 @@ Status StoreText(std::string_view text, IsStored is_stored, Convert convert, Hol
 std::unique_ptr<UW> UW_New() { return Mem_New<UW>(); }
 
 Status UW_SetKana(UW& uw, std::string_view text) {
-  Status st = StoreText(
-      text, Kana_IsStored, Kana_ToStored, [&](std::string_view t) { uw.HoldKana(t); }, Err::kNoMemoryKana);
-  if (st.ok()) uw.Position = Rom_Position(uw.Kana());
+  Status st = StoreText(uw.Kana, text, Kana_IsStored, Kana_ToStored, Err::kNoMemoryKana);
+  if (st.ok()) uw.Position = Rom_Position(*uw.Kana);
   return st;
 }
 
 Status UW_SetWord(UW& uw, std::string_view text) {
-  return StoreText(
-      text, Word_IsStored, Word_ToStored, [&](std::string_view t) { uw.HoldWord(t); }, Err::kNoMemoryWordText);
+  return StoreText(uw.Word, text, Word_IsStored, Word_ToStored, Err::kNoMemoryWordText);
 }
 
 Status UW_StoredWord(UW& uw, std::string_view text, std::string_view& stored) {
@@ -51,7 +53,7 @@ Status UW_StoredWord(UW& uw, std::string_view text, std::string_view& stored) {
     return Status::Ok();
   }
   Status st = UW_SetWord(uw, text);
-  if (st.ok()) stored = uw.Word();
+  if (st.ok()) stored = *uw.Word;
   return st;
 }
 

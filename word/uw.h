@@ -2,26 +2,30 @@
 // code and the position of its reading in the built-in dictionary.
 #pragma once
 
-#include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "host/status.h"
-#include "word/text.h"
 
 // A built-in position not worked out yet (no reading has it): a word set
 // works it out from the reading when the word is first asked for, so that
 // what only reads, shows or refuses words never looks for the marker.
 inline constexpr std::uint16_t kPositionPending = 0xFFFF;
 
-struct UW;
+struct UW {
+  std::optional<std::string> Kana;  // stored reading, 0 to 16 bytes
+  std::optional<std::string> Word;  // stored written form, 2 to 32 bytes
+  std::uint16_t Code = 0;
+  std::uint16_t Position = 0;  // follows every successful UW_SetKana
+};
 
-// A word's fields where they lie: in a UW, or in a word area being decoded.
-// What the word set hands out, and the texts it takes a copy of.
+// A word's fields where they lie: in a UW, in a word set's own storage, or
+// in a word area being decoded. A text a UW does not have is empty here.
 struct UWView {
   std::string_view Kana;
   std::string_view Word;
@@ -32,44 +36,12 @@ struct UWView {
   UWView(std::string_view kana, std::string_view word, std::uint16_t code, std::uint16_t position)
       : Kana(kana), Word(word), Code(code), Position(position) {}
   // A UW is read through its view wherever a view is asked for.
-  UWView(const UW& uw);  // NOLINT(google-explicit-constructor)
+  UWView(const UW& uw)  // NOLINT(google-explicit-constructor)
+      : Kana(uw.Kana ? std::string_view(*uw.Kana) : std::string_view()),
+        Word(uw.Word ? std::string_view(*uw.Word) : std::string_view()),
+        Code(uw.Code),
+        Position(uw.Position) {}
 };
-
-// A word: its texts held in place, as they fit in stored form, so that a
-// record is a value a set keeps in a vector without any allocation. A text
-// not set yet is empty.
-struct UW {
-  UW() = default;
-  // A record of the texts of `w`, in stored form, as they are; with its
-  // code and position.
-  explicit UW(const UWView& w) : Code(w.Code), Position(w.Position) {
-    HoldKana(w.Kana);
-    HoldWord(w.Word);
-  }
-
-  std::string_view Kana() const { return {kana_.data(), kana_size_}; }
-  std::string_view Word() const { return {word_.data(), word_size_}; }
-  // Holds a stored text as it is (no longer than a stored text is).
-  void HoldKana(std::string_view stored) { kana_size_ = Hold(kana_, stored); }
-  void HoldWord(std::string_view stored) { word_size_ = Hold(word_, stored); }
-
-  std::uint16_t Code = 0;
-  std::uint16_t Position = 0;  // follows every successful UW_SetKana
-
- private:
-  template <std::size_t N>
-  static std::uint8_t Hold(std::array<char, N>& to, std::string_view text) {
-    const std::size_t n = std::min(text.size(), N);
-    std::copy_n(text.data(), n, to.data());
-    return static_cast<std::uint8_t>(n);
-  }
-  std::array<char, kMaxKanaBytes> kana_{};
-  std::array<char, kMaxWordBytes> word_{};
-  std::uint8_t kana_size_ = 0;
-  std::uint8_t word_size_ = 0;
-};
-
-inline UWView::UWView(const UW& uw) : Kana(uw.Kana()), Word(uw.Word()), Code(uw.Code), Position(uw.Position) {}
 
 // A new empty record, or none when memory runs out (kNoMemoryWord).
 std::unique_ptr<UW> UW_New();

@@ -27,25 +27,25 @@ std::unique_ptr<UW> Make(std::string_view kana, std::string_view word, std::uint
 TEST(UWTest, NewRecordIsEmpty) {
   auto uw = UW_New();
   ASSERT_TRUE(uw);
-  EXPECT_TRUE(uw->Kana().empty());
-  EXPECT_TRUE(uw->Word().empty());
+  EXPECT_FALSE(uw->Kana);
+  EXPECT_FALSE(uw->Word);
 }
 
 TEST(UWTest, SettersStoreFoldedFormsAndKeepOldOnRefusal) {
   auto uw = UW_New();
   ASSERT_EQ(UW_SetKana(*uw, Sjis("やまだ")), 1);
-  EXPECT_EQ(uw->Kana(), kYamada);
+  EXPECT_EQ(*uw->Kana, kYamada);
   EXPECT_EQ(uw->Position, 841);
   ASSERT_EQ(UW_SetKana(*uw, Sjis("ｱ")), 1);  // the second setting wins
-  EXPECT_EQ(uw->Kana(), Sjis("ｱ"));
+  EXPECT_EQ(*uw->Kana, Sjis("ｱ"));
   EXPECT_EQ(uw->Position, 76);
   EXPECT_EQ(UW_SetKana(*uw, Sjis("ﾝｱ")), 0);  // begins with ﾝ
-  EXPECT_EQ(uw->Kana(), Sjis("ｱ"));
+  EXPECT_EQ(*uw->Kana, Sjis("ｱ"));
   EXPECT_EQ(uw->Position, 76);
   EXPECT_EQ(UW_SetWord(*uw, std::string(17, 'a')), 0);
-  EXPECT_TRUE(uw->Word().empty());
+  EXPECT_FALSE(uw->Word);
   EXPECT_EQ(UW_SetWord(*uw, "ab"), 1);
-  EXPECT_EQ(uw->Word(), ByteString({0x85, 0x81, 0x85, 0x82}));
+  EXPECT_EQ(*uw->Word, ByteString({0x85, 0x81, 0x85, 0x82}));
 }
 
 // A written form in stored form is answered as it is, without a copy; any
@@ -63,7 +63,7 @@ TEST(UWTest, StoredWrittenFormAsTheSetterStoresIt) {
       EXPECT_EQ(got, "untouched") << text;
       continue;
     }
-    EXPECT_EQ(got, by_setter->Word()) << text;
+    EXPECT_EQ(got, *by_setter->Word) << text;
     if (got == text) {
       EXPECT_EQ(got.data(), text.data()) << "copied: " << text;
     }

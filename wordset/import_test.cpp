@@ -30,7 +30,7 @@ std::vector<Word> Words(const UWS& set) {
 
 Word W(std::string_view kana, std::string_view word, std::uint16_t code) {
   auto uw = MakeWord(Sjis(kana), Sjis(word), code);
-  return {std::string(uw->Kana()), std::string(uw->Word()), code};
+  return {*uw->Kana, *uw->Word, code};
 }
 
 class ImportTest : public ::testing::Test {

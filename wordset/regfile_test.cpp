@@ -79,7 +79,7 @@ TEST(RegFileStoredKanaTest, AsTheSetterStoresIt) {
   for (const std::string& text : {Sjis("ﾔﾏﾀﾞ"), Sjis("やまだ"), std::string("ab1"), Sjis("ﾝｱ"), std::string(),
                                   std::string(17, 'A')}) {
     auto by_setter = UW_New();
-    const bool set = UW_SetKana(*by_setter, text).ok() && !by_setter->Kana().empty();
+    const bool set = UW_SetKana(*by_setter, text).ok() && !by_setter->Kana->empty();
     char buffer[kMaxKanaBytes];
     std::string_view got = "untouched";
     LineReason why = LineReason::kInstruction;
@@ -88,7 +88,7 @@ TEST(RegFileStoredKanaTest, AsTheSetterStoresIt) {
       EXPECT_NE(why, LineReason::kInstruction) << text;
       continue;
     }
-    EXPECT_EQ(got, by_setter->Kana()) << text;
+    EXPECT_EQ(got, *by_setter->Kana) << text;
     if (got == text) {
       EXPECT_EQ(got.data(), text.data()) << "copied: " << text;
     }

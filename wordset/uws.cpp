@@ -2,118 +2,261 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
+#include <cstring>
+#include <iterator>
 #include <new>
 
+#include "host/console.h"
+#include "host/copy.h"
 #include "host/memory.h"
-#include "word/rom.h"
+#include "host/messages.h"
+#include "word/text.h"
 
 namespace {
 
-bool Below(const UWSEntry& a, const UWSEntry& b) { return UW_Compare(a.word, b.word) < 0; }
+// The key of a word whose reading is at most 16 bytes.
+UWSOrderKey KeyOfWord(const UWView& w) {
+  return {Kana_Key(w.Kana), static_cast<std::uint8_t>(w.Kana.size()), w.Word, w.Code};
+}
 
-// Works out the built-in positions the entries (in order) still lack, of
-// the enabled ones or of all; the marker is looked for only when a word
-// needs it.
-void Place(std::span<UWSEntry> entries, bool all) {
-  const RomTable* table = nullptr;
-  std::size_t cursor = 0;
-  for (UWSEntry& e : entries) {
-    if (e.word.Position != kPositionPending || !(all || e.enabled)) continue;
-    if (!table) table = &Rom_Table();
-    e.word.Position = Rom_PositionFrom(*table, e.word.Kana(), cursor);
+// Copies a stored text to `dest` (an empty view may have no bytes at all).
+static_assert(kMaxKanaBytes <= 32 && kMaxWordBytes <= 32);
+void CopyText(char* dest, std::string_view text) { Copy_Short(dest, text.data(), text.size()); }
+
+// Where the set of words that came out of order reserves memory for all
+// it may hold.
+constexpr std::size_t kManyWords = 1024;
+
+
+// Calls `fn` for every enabled item whose reading begins with `c`, in order.
+// The set is sorted by reading first, so these items form one run that
+// begins at the first item not below the one-character reading `c`.
+template <typename Fn>
+void ForEachInBucket(const UWSStoredItems& items, char c, Fn fn) {
+  const UWSOrderKey probe = KeyOfWord(UWView(std::string_view(&c, 1), {}, 0, 0));
+  for (auto it = items.lower_bound(probe); it != items.end(); ++it) {
+    UWView uw = it->uw();
+    if (!UW_KanaStartsWith(uw, c)) break;
+    if (it->enable) fn(uw);
   }
 }
 
 }  // namespace
 
-std::size_t UWS::WaitingHash::operator()(const UWView& w) const {
-  const std::hash<std::string_view> h;
-  return (h(w.Kana) * 31 + h(w.Word)) * 31 + w.Code;
-}
-
-UWS::UWS() : waiting_index_(0, WaitingHash{&waiting_}, WaitingEqual{&waiting_}) {}
-
-std::span<UWSEntry> UWS::Sorted() const {
-  if (!waiting_.empty()) {
-    std::sort(waiting_.begin(), waiting_.end(), Below);
-    // From the back, each place taking the greater of the two ends, into the
-    // room reserved for it.
-    std::size_t in = entries_.size(), more = waiting_.size();
-    entries_.resize(in + more);
-    for (std::size_t out = entries_.size(); more > 0;) {
-      if (in > 0 && Below(waiting_[more - 1], entries_[in - 1]))
-        entries_[--out] = std::move(entries_[--in]);
-      else
-        entries_[--out] = std::move(waiting_[--more]);
-    }
-    waiting_.clear();
-    waiting_index_.clear();
-  }
-  return entries_;
-}
-
-namespace {
-
-UWSEntry* LowerBoundIn(std::span<UWSEntry> entries, const UWView& w) {
-  return std::lower_bound(entries.data(), entries.data() + entries.size(), w,
-                          [](const UWSEntry& e, const UWView& v) { return UW_Compare(e.word, v) < 0; });
-}
-
-}  // namespace
-
-UWSEntry* UWS::LowerBound(const UWView& w) const { return LowerBoundIn(Sorted(), w); }
-
-bool UWS::Holds(const UWView& w) const {
-  const UWSEntry* at = LowerBoundIn(entries_, w);
-  return (at != entries_.data() + entries_.size() && UW_Compare(at->word, w) == 0) || waiting_index_.contains(w);
-}
-
-bool UWS::ComesLast(const UWView& w) const {
-  return waiting_.empty() && (entries_.empty() || UW_Compare(entries_.back().word, w) < 0);
-}
-
-void UWS::Add(const UWView& w, bool last) {
-  if (last) {
-    entries_.emplace_back(w);
-    return;
-  }
-  const std::size_t room = entries_.size() + waiting_.size() + 1;
-  if (entries_.capacity() < room) entries_.reserve(std::max(room, 2 * entries_.capacity()));
-  waiting_.emplace_back(w);
-  try {
-    waiting_index_.insert(static_cast<std::uint32_t>(waiting_.size() - 1));
-  } catch (const std::bad_alloc&) {
-    waiting_.pop_back();
-    throw;
-  }
+void TextStore::Grow(std::size_t n) {
+  const std::size_t size = std::max(chunk_size_, n);
+  auto chunk = std::make_unique_for_overwrite<char[]>(size);
+  chunks_.push_back(std::move(chunk));  // a throw leaves the chunk to free itself
+  next_ = chunks_.back().get();
+  left_ = size;
+  chunk_size_ = 2 * size;
 }
 
 std::unique_ptr<UWS> UWS_New() { return Mem_New<UWS>(); }
 
-UWSWords UWS_Words(const UWS& set) {
-  const std::span<UWSEntry> entries = set.Sorted();
-  Place(entries, false);
-  return {entries, false};
+namespace {
+
+// The hash of a key: its reading's two numbers, and the written form's
+// first and last eight bytes (a written form has at least two) with its
+// length. Words that share all these only cost a comparison more.
+std::uint64_t HashOf(const UWSOrderKey& key) {
+  std::uint64_t first = 0, last = 0;
+  const std::size_t n = key.word.size();
+  if (n >= 8) {
+    __builtin_memcpy(&first, key.word.data(), 8);
+    __builtin_memcpy(&last, key.word.data() + n - 8, 8);
+  } else if (n >= 2) {
+    __builtin_memcpy(&first, key.word.data(), 2);
+    __builtin_memcpy(&last, key.word.data() + n - 2, 2);
+  }
+  std::uint64_t h = key.kana.high * 0x9E3779B97F4A7C15ull ^ key.kana.low;
+  h = (h ^ first) * 0xBF58476D1CE4E5B9ull;
+  h = (h ^ last ^ (n << 48) ^ key.code) * 0x94D049BB133111EBull;
+  return h ^ (h >> 31);
 }
 
-UWSWords UWS_WordTexts(const UWS& set) { return {set.Sorted(), false}; }
+// A slot: the index in `more_` + 1 in the low 15 bits (the set holds at
+// most 32767 words), the top 17 bits of the word's hash above them.
+constexpr std::uint32_t kIndexBits = 15, kIndexMask = (1u << kIndexBits) - 1;
+static_assert(kMaxWords <= kIndexMask);
+std::uint32_t Slot(std::uint64_t hash, std::size_t index) {
+  return (static_cast<std::uint32_t>(hash >> 32) & ~kIndexMask) | static_cast<std::uint32_t>(index + 1);
+}
 
-UWSWords UWS_AllWords(const UWS& set) {
-  const std::span<UWSEntry> entries = set.Sorted();
-  Place(entries, true);
-  return {entries, true};
+}  // namespace
+
+UWSStoredItems::const_iterator UWSStoredItems::At(const UWSStoredItem* r, const UWSStoredItem* m) const {
+  return const_iterator(r, run_.data() + run_.size(), m, more_.data() + more_.size());
+}
+
+UWSStoredItems::const_iterator UWSStoredItems::begin() const {
+  Sort();
+  return At(run_.data(), more_.data());
+}
+
+UWSStoredItems::const_iterator UWSStoredItems::end() const {
+  return At(run_.data() + run_.size(), more_.data() + more_.size());
+}
+
+UWSStoredItems::const_iterator UWSStoredItems::lower_bound(const UWSOrderKey& key) const {
+  Sort();
+  return At(std::lower_bound(run_.data(), run_.data() + run_.size(), key, UWSOrder()),
+            std::lower_bound(more_.data(), more_.data() + more_.size(), key, UWSOrder()));
+}
+
+const UWSStoredItem* UWSStoredItems::FindInRun(const UWSOrderKey& key) const {
+  const UWSStoredItem* r = std::lower_bound(run_.data(), run_.data() + run_.size(), key, UWSOrder());
+  return r != run_.data() + run_.size() && UWSOrder::Compare(*r, key) == 0 ? r : nullptr;
+}
+
+const UWSStoredItem* UWSStoredItems::FindInMore(const UWSOrderKey& key, std::uint64_t h) const {
+  if (more_.empty()) return nullptr;
+  if (sorted_) {
+    const UWSStoredItem* m = std::lower_bound(more_.data(), more_.data() + more_.size(), key, UWSOrder());
+    return m != more_.data() + more_.size() && UWSOrder::Compare(*m, key) == 0 ? m : nullptr;
+  }
+  if (!hashed_) Rehash();
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = h & mask; slots_[at] != 0; at = (at + 1) & mask) {
+    if (((slots_[at] ^ Slot(h, 0)) & ~kIndexMask) != 0) continue;  // another hash: another word
+    const UWSStoredItem& item = more_[(slots_[at] & kIndexMask) - 1];
+    if (UWSOrder::Compare(item, key) == 0) return &item;
+  }
+  return nullptr;
+}
+
+const UWSStoredItem* UWSStoredItems::find(const UWSOrderKey& key) const {
+  const UWSStoredItem* r = FindInRun(key);
+  return r ? r : FindInMore(key, HashOf(key));
+}
+
+namespace {
+
+// Puts the items of [begin, end) in order of their reading's byte `k`, in
+// place (each item swapped into its part); answers where each part begins,
+// and in [256] the end.
+std::array<std::size_t, 257> PartitionByByte(UWSStoredItem* items, std::size_t begin, std::size_t end, std::size_t k) {
+  auto byte = [k](const UWSStoredItem& item) { return static_cast<std::uint8_t>(item.kana[k]); };
+  std::array<std::size_t, 257> start{};
+  for (std::size_t i = begin; i < end; ++i) ++start[byte(items[i]) + 1];
+  start[0] = begin;
+  for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+  std::array<std::size_t, 256> next;
+  std::copy_n(start.begin(), next.size(), next.begin());
+  for (std::size_t b = 0; b < 256; ++b) {
+    while (next[b] < start[b + 1]) {
+      UWSStoredItem& item = items[next[b]];
+      if (byte(item) == b)
+        ++next[b];
+      else
+        std::swap(item, items[next[byte(item)]++]);
+    }
+  }
+  return start;
+}
+
+}  // namespace
+
+void UWSStoredItems::Sort() const {
+  if (sorted_) return;
+  // By the first byte of the reading, then, within a large part, by the
+  // second, then each part on its own: fewer comparisons than one sort of
+  // the whole. The order of the bytes is that of the readings' keys (the
+  // zeros after a reading belong to its key).
+  static_assert(sizeof(UWSStoredItem::kana) >= 2);
+  constexpr std::size_t kLargePart = 64;
+  UWSStoredItem* items = more_.data();
+  auto sort = [&](std::size_t from, std::size_t to) {
+    std::sort(items + from, items + to, UWSOrder());
+  };
+  const std::array<std::size_t, 257> first = PartitionByByte(items, 0, more_.size(), 0);
+  for (std::size_t b = 0; b < 256; ++b) {
+    if (first[b + 1] - first[b] < kLargePart) {
+      sort(first[b], first[b + 1]);
+      continue;
+    }
+    const std::array<std::size_t, 257> second = PartitionByByte(items, first[b], first[b + 1], 1);
+    for (std::size_t c = 0; c < 256; ++c) sort(second[c], second[c + 1]);
+  }
+  sorted_ = true;
+  hashed_ = false;
+}
+
+void UWSStoredItems::Rehash() const {
+  // Twice as many slots as the words need, at most half full until the
+  // next; for many words (a word file's), as for their items, slots for the
+  // most there can be at once, so that no rehashing follows.
+  const std::size_t words = more_.size() >= kManyWords ? std::size_t{kMaxWords} : 2 * more_.size();
+  std::size_t size = 1024;
+  while (size < 2 * (words + 1)) size *= 2;
+  std::vector<std::uint32_t> slots(size, 0);
+  for (std::size_t i = 0; i < more_.size(); ++i) {
+    const std::uint64_t h = HashOf(UWSOrder::KeyOf(more_[i]));
+    std::size_t at = h & (size - 1);
+    while (slots[at] != 0) at = (at + 1) & (size - 1);
+    slots[at] = Slot(h, i);
+  }
+  slots_.swap(slots);
+  hashed_ = true;
+}
+
+UWSStoredItems::Place UWSStoredItems::LookFurther(const UWSOrderKey& key) const {
+  Place place{false, run_.empty() || UWSOrder::Compare(run_.back(), key) < 0, 0};
+  place.hash = HashOf(key);
+  // Above the whole run, the key is none of the run's.
+  place.held = (!place.to_run && FindInRun(key)) || FindInMore(key, place.hash);
+  return place;
+}
+
+void UWSStoredItems::AddToMore(const UWSStoredItem& item, const Place& place) {
+  const bool was_sorted = sorted_;
+  // Many words (a word file's) get memory for the most there can be at
+  // once: memory not yet used costs no page, while growing step by step
+  // would write every item again into new pages at each step.
+  if (more_.size() == kManyWords) more_.reserve(kMaxWords);
+  more_.push_back(item);
+  // In order still while each comes above the one before: found then by
+  // bisection, the hash left to be built when it is needed.
+  sorted_ = was_sorted && (more_.size() == 1 || UWSOrder()(more_[more_.size() - 2], item));
+  if (sorted_) {
+    hashed_ = false;
+    return;
+  }
+  if (!hashed_ || 2 * more_.size() > slots_.size()) {
+    try {
+      Rehash();
+    } catch (const std::bad_alloc&) {
+      more_.pop_back();
+      sorted_ = was_sorted;
+      throw;
+    }
+    return;
+  }
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = place.hash & mask;
+  while (slots_[at] != 0) at = (at + 1) & mask;
+  slots_[at] = Slot(place.hash, more_.size() - 1);
 }
 
 Status UWS_AddItem(UWS& set, const UWView& w) {
   // Only stored texts fit; the program never hands over any other.
   if (w.Kana.size() > kMaxKanaBytes || w.Word.size() > kMaxWordBytes) return Status::Refused();
-  const bool last = set.ComesLast(w);
-  if (!last && set.Holds(w)) return Status::Refused();
-  const int count = UWS_GetCount(set);
+  UWSStoredItems& items = set.items_;
+  UWSStoredItem item{{}, nullptr, static_cast<std::uint8_t>(w.Kana.size()), static_cast<std::uint8_t>(w.Word.size()),
+                     w.Code, w.Position};
+  CopyText(item.kana, w.Kana);
+  // The key from the reading as the item holds it, zeros after it: the
+  // same as KeyOfWord(w), in fewer steps.
+  const UWSOrderKey key{Kana_Key(std::string_view(item.kana, sizeof item.kana)), item.kana_size, w.Word, w.Code};
+  const UWSStoredItems::Place place = items.Look(key);
+  if (place.held) return Status::Refused();
+  int count = UWS_GetCount(set);
   if (count >= kMaxWords) return Status::Failed(Err::kTooManyWords);
   try {
-    set.Add(w, last);
+    char* word = set.storage_.Allocate(w.Word.size());
+    CopyText(word, w.Word);
+    item.word = word;
+    items.Add(item, place);
   } catch (const std::bad_alloc&) {
     return Status::Memory(Err::kNoMemorySetItem, count);
   }
@@ -121,10 +264,10 @@ Status UWS_AddItem(UWS& set, const UWView& w) {
 }
 
 int UWS_DisableItem(UWS& set, const UWView& w) {
-  const std::span<UWSEntry> entries = set.Sorted();
-  UWSEntry* e = set.LowerBound(w);
-  if (e == entries.data() + entries.size() || UW_Compare(e->word, w) != 0 || !e->enabled) return 0;
-  e->enabled = false;
+  if (w.Kana.size() > kMaxKanaBytes) return 0;
+  UWSStoredItem* item = set.items_.find(KeyOfWord(w));
+  if (!item || !item->enable) return 0;
+  item->enable = 0;
   return 1;
 }
 
@@ -132,22 +275,30 @@ std::vector<std::uint16_t> UWS_CodesOf(const UWS& set, const UWView& w) {
   // The set is ordered by reading, written form and code: the items with
   // the reading and written form of `w` begin at code 0.
   std::vector<std::uint16_t> codes;
-  const std::span<UWSEntry> entries = set.Sorted();
-  for (const UWSEntry* e = set.LowerBound(UWView(w.Kana, w.Word, 0, 0)); e != entries.data() + entries.size(); ++e) {
-    const UWView item = e->word;
+  if (w.Kana.size() > kMaxKanaBytes) return codes;
+  for (auto it = set.items_.lower_bound(KeyOfWord(UWView(w.Kana, w.Word, 0, 0))); it != set.items_.end(); ++it) {
+    const UWView item = it->texts();
     if (item.Kana != w.Kana || item.Word != w.Word) break;
-    if (e->enabled) codes.push_back(item.Code);
+    if (it->enable) codes.push_back(item.Code);
   }
   return codes;
 }
 
-void UWS_PlaceAll(const UWS& set) { Place(set.Sorted(), true); }
+void UWS_PlaceAll(const UWS& set) {
+  const RomTable* table = nullptr;  // the marker is looked for only when a word needs it
+  std::size_t cursor = 0;
+  for (const UWSStoredItem& item : set.items_) {
+    if (item.position != kPositionPending) continue;
+    if (!table) table = &Rom_Table();
+    item.position = Rom_PositionFrom(*table, {item.kana, item.kana_size}, cursor);
+  }
+}
 
-int UWS_GetCount(const UWS& set) { return static_cast<int>(set.size()); }
+int UWS_GetCount(const UWS& set) { return static_cast<int>(set.items_.size()); }
 
 Status UWS_Reserve(UWS& set, std::size_t words) {
   try {
-    set.Reserve(std::min<std::size_t>(words, kMaxWords));
+    set.items_.ReserveRun(std::min<std::size_t>(words, kMaxWords));
   } catch (const std::bad_alloc&) {
     return Status::Memory(Err::kNoMemorySetItem, UWS_GetCount(set));
   }
@@ -156,23 +307,15 @@ Status UWS_Reserve(UWS& set, std::size_t words) {
 
 std::uint16_t UWS_EncodeBucket(const UWS& set, std::span<std::uint8_t> dest, char c,
                                std::string_view& prev) {
-  // The set is sorted by reading first: the words whose reading begins
-  // with `c` form one run from the first not below the reading `c`.
-  const std::span<UWSEntry> entries = set.Sorted();
-  UWSEntry* const end = entries.data() + entries.size();
-  UWSEntry* const first = set.LowerBound(UWView(std::string_view(&c, 1), {}, 0, 0));
-  UWSEntry* last = first;
-  while (last != end && UW_KanaStartsWith(last->word, c)) ++last;
-  Place({first, last}, true);
   std::size_t total = 0;
-  for (const UWSEntry* e = first; e != last; ++e) {
-    if (!e->enabled) continue;
-    const UWView uw = e->word;
-    const std::size_t size = UW_PackedSize(uw, prev);
-    if (size > dest.size() - total) break;  // the bucket outgrew `dest`: the caller sees the short count
+  bool fits = true;
+  ForEachInBucket(set.items_, c, [&](const UWView& uw) {
+    std::size_t size = UW_PackedSize(uw, prev);
+    fits = fits && size <= dest.size() - total;
+    if (!fits) return;  // the bucket outgrew `dest`: the caller sees the short count
     prev = UW_Pack(uw, dest.subspan(total, size), prev);
     total += size;
-  }
+  });
   return static_cast<std::uint16_t>(total);
 }
 
@@ -186,11 +329,10 @@ void UWS_BucketSizes(const UWS& set, std::string_view chars, std::span<std::size
   for (std::size_t k = 0; k < n; ++k) bucket_of[static_cast<std::uint8_t>(chars[k])] = static_cast<std::uint8_t>(k);
   std::fill(sizes.begin(), sizes.end(), 0);
   std::array<std::string_view, 256> prev{};
-  for (const UWSEntry& e : set.Sorted()) {
-    const UWView uw = e.word;
-    if (!e.enabled || uw.Kana.empty()) continue;
-    const std::uint8_t k = bucket_of[static_cast<std::uint8_t>(uw.Kana[0])];
-    if (k == kNone) continue;
+  for (const UWSStoredItem& item : set.items_) {
+    const std::uint8_t k = bucket_of[static_cast<std::uint8_t>(item.kana[0])];
+    if (k == kNone || !item.enable || item.kana_size == 0) continue;
+    const UWView uw = item.texts();
     sizes[k] += UW_PackedSize(uw, prev[k]);
     prev[k] = uw.Kana;
   }

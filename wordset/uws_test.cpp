@@ -94,7 +94,7 @@ TEST(UWSTest, AgreesWithAnOrderedSetOfTheSameWords) {
     }
     for (std::size_t i = 0; i < words.size(); ++i) {
       const UW& w = words[i];
-      const bool added = model.insert({std::string(w.Kana()), std::string(w.Word()), w.Code}).second;
+      const bool added = model.insert({*w.Kana, *w.Word, w.Code}).second;
       EXPECT_EQ(UWS_AddItem(*set, w), added ? 1 : 0) << i;
       if (pass == 2 && i % 500 == 0) {
         // Walked in between: what came so far is in order, and more comes after.
@@ -229,8 +229,8 @@ TEST(UWSTest, RefusesWordsBeyondTheCount) {
   // Fill to the limit with distinct written forms of one reading.
   for (int i = 0; i < kMaxWords; ++i) {
     UW w;
-    w.HoldKana("A");
-    w.HoldWord(std::string{kLead, Trail(i / 188), kLead, Trail(i % 188)});
+    w.Kana = "A";
+    w.Word = std::string{kLead, Trail(i / 188), kLead, Trail(i % 188)};
     ASSERT_EQ(UWS_AddItem(*set, w), 1) << i;
   }
   const Status st = UWS_AddItem(*set, Word("B", Sjis("愛")));
