@@ -125,6 +125,24 @@ char* PutNumber(char* out, const NumberForm& form, bool hex, long n) {
   return out;
 }
 
+// The same; the four-digit codes of a listing ("%04x", "%04d") are written
+// digit by digit. Kept because it is measured: without it `DEBUG` of the
+// full dictionary took 1.08x to 1.10x as long as with it (whole process,
+// 100 rounds each, run against run).
+char* PutNumberOrCode(char* out, const NumberForm& form, bool hex, long n) {
+  if (!form.FourDigits() || n < 0 || n >= (hex ? 0x10000 : 10000)) return PutNumber(out, form, hex, n);
+  const auto v = static_cast<unsigned>(n);
+  if (hex) {
+    for (int k = 0; k < 4; ++k) out[k] = "0123456789abcdef"[(v >> (12 - 4 * k)) & 15];
+  } else {
+    out[0] = static_cast<char>('0' + v / 1000);
+    out[1] = static_cast<char>('0' + v / 100 % 10);
+    out[2] = static_cast<char>('0' + v / 10 % 10);
+    out[3] = static_cast<char>('0' + v % 10);
+  }
+  return out + 4;
+}
+
 // Copies `bytes` to `to`; answers the end.
 char* CopyBytes(char* to, std::string_view bytes) {
   if (!bytes.empty()) std::memcpy(to, bytes.data(), bytes.size());
@@ -237,7 +255,7 @@ void Line::Say(const Message& message, std::initializer_list<Field> fields) {
     const bool number = field->kind == Field::kNumber;
     if (number != (segment.directive != Directive::kText)) return SayBySegments(message, fields);
     if (number) {
-      out = PutNumber(out, segment.number, segment.directive == Directive::kHex, field->number);
+      out = PutNumberOrCode(out, segment.number, segment.directive == Directive::kHex, field->number);
     } else {
       if (field->bytes.size() > kShortField) return SayBySegments(message, fields);
       out = CopyWidened(out, field->bytes);

@@ -23,6 +23,8 @@ struct NumberForm {
   std::uint8_t width = 0;  // at most 99
 
   friend constexpr bool operator==(const NumberForm&, const NumberForm&) = default;
+  // "%04d" and "%04x", the codes of a listing.
+  constexpr bool FourDigits() const { return *this == NumberForm{.zero = true, .width = 4}; }
 };
 
 // How many bytes can be read from the start of a segment's `dos`, whatever

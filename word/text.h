@@ -6,6 +6,7 @@
 // by codes with lead byte 0x85 or 0x86 and turned back for display.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -29,13 +30,34 @@ struct KanaKey {
 };
 
 constexpr KanaKey Kana_Key(std::string_view kana) {
-  // Over all 16 places, a zero past the reading: where the length is known
-  // (the word set's readings are kept 16 bytes long, zeros after them) the
-  // compiler makes the bytes two loads.
   KanaKey key;
-  for (std::size_t i = 0; i < 16; ++i) {
-    const std::uint64_t b = i < kana.size() ? static_cast<std::uint8_t>(kana[i]) : 0;
-    (i < 8 ? key.high : key.low) |= b << (56 - 8 * (i % 8));
+  if (std::is_constant_evaluated()) {
+    for (std::size_t i = 0; i < kana.size() && i < 16; ++i) {
+      std::uint64_t b = static_cast<std::uint8_t>(kana[i]);
+      (i < 8 ? key.high : key.low) |= b << (56 - 8 * (i % 8));
+    }
+    return key;
+  }
+  // The same by loads of 8 or 4 bytes that overlap, reading only the bytes
+  // of the reading. Kept because it is measured: with the loop above at run
+  // time too, l and DEBUG of the full dictionary took 1.17x as long (whole
+  // process, 100 rounds each, run against run): the word set works out two
+  // keys at every word a word area gives it.
+  auto load = [](const char* p, int bytes) {
+    std::uint64_t v = 0;
+    __builtin_memcpy(&v, p, static_cast<std::size_t>(bytes));
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+    return v;  // the bytes from the top
+  };
+  const char* p = kana.data();
+  const std::size_t n = kana.size() < 16 ? kana.size() : 16;
+  if (n >= 8) {
+    key.high = load(p, 8);
+    if (n > 8) key.low = load(p + n - 8, 8) << (8 * (16 - n));
+  } else if (n >= 4) {
+    key.high = load(p, 4) | load(p + n - 4, 4) >> (8 * (n - 4));
+  } else {
+    for (std::size_t i = 0; i < n; ++i) key.high |= std::uint64_t{static_cast<std::uint8_t>(p[i])} << (56 - 8 * i);
   }
   return key;
 }
