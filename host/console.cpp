@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
-#include "host/copy.h"
 #include "host/host.h"
 #include "host/messages.h"
 #include "host/utf8.h"
@@ -87,23 +87,10 @@ constexpr std::size_t kNumberBytes = 63;
 constexpr std::size_t kShortField = 32;
 static_assert(2 * kShortField > kNumberBytes);
 
-// Writes the digits of `u` in base `kBase` backwards, so that they end at
-// `end`; answers where they begin. The base is a constant: the compiler
-// divides by multiplying.
-template <unsigned long kBase>
-char* PutDigits(char* end, unsigned long u) {
-  do {
-    *--end = "0123456789abcdef"[u % kBase];
-    u /= kBase;
-  } while (u != 0);
-  return end;
-}
-
 // Writes `n` at `out` as printf writes a long by `form`, in hexadecimal or
-// decimal; answers the end. Written out rather than through snprintf, whose
-// machinery costs more than a listing line's other work together. At most
-// 63 bytes are written, whatever the width asks for.
-char* PutNumberAsPrintf(char* out, const NumberForm& form, bool hex, long n) {
+// decimal; answers the end. At most kNumberBytes are written, whatever the
+// width asks for: the padded number cut there.
+char* PutNumber(char* out, const NumberForm& form, bool hex, long n) {
   unsigned long u = static_cast<unsigned long>(n);
   std::string_view prefix;
   if (!hex) {
@@ -118,32 +105,32 @@ char* PutNumberAsPrintf(char* out, const NumberForm& form, bool hex, long n) {
   } else if (form.alt && u != 0) {
     prefix = "0x";
   }
-  // Built backwards from the end of a buffer of its own: the digits, then
-  // what goes before them (zeros, the prefix, spaces); the spaces that go
-  // after them are added at the end.
-  char text[128];  // a width has two digits at most
-  char* const end = text + sizeof text;
-  char* first = hex ? PutDigits<16>(end, u) : PutDigits<10>(end, u);
-  auto size = [&] { return static_cast<std::size_t>(end - first); };
-  if (form.zero && !form.left)
-    while (size() + prefix.size() < form.width) *--first = '0';
-  first = std::copy_backward(prefix.begin(), prefix.end(), first);
-  if (!form.left)
-    while (size() < form.width) *--first = ' ';
-  const std::size_t len = std::min(size(), kNumberBytes);
-  if (len <= 32)
-    Copy_Short(out, first, len);
-  else
-    std::memcpy(out, first, len);
-  const std::size_t padded = std::max(len, std::min<std::size_t>(form.width, kNumberBytes));
-  std::fill(out + len, out + padded, ' ');
-  return out + padded;
+  char digits[24];  // 64 bits in decimal or hexadecimal
+  const char* const digits_end = std::to_chars(digits, digits + sizeof digits, u, hex ? 16 : 10).ptr;
+  const std::size_t body = prefix.size() + static_cast<std::size_t>(digits_end - digits);
+  const std::size_t zeros = form.zero && !form.left && form.width > body ? form.width - body : 0;
+  const std::size_t spaces = !form.left && form.width > body + zeros ? form.width - body - zeros : 0;
+  char* const start = out;
+  char* const limit = out + kNumberBytes;
+  auto fill = [&](std::size_t count, char c) { out = std::fill_n(out, std::min<std::size_t>(count, limit - out), c); };
+  auto copy = [&](std::string_view part) {
+    out = std::copy_n(part.data(), std::min<std::size_t>(part.size(), limit - out), out);
+  };
+  fill(spaces, ' ');
+  copy(prefix);
+  fill(zeros, '0');
+  copy({digits, digits_end});
+  const auto written = static_cast<std::size_t>(out - start);
+  fill(form.width > written ? form.width - written : 0, ' ');  // left-justified
+  return out;
 }
 
 // The same; the four-digit codes of a listing ("%04x", "%04d") are written
-// digit by digit.
+// digit by digit. Kept because it is measured: without it `DEBUG` of the
+// full dictionary took 1.08x to 1.10x as long as with it (whole process,
+// 100 rounds each, run against run).
 char* PutNumberOrCode(char* out, const NumberForm& form, bool hex, long n) {
-  if (!form.FourDigits() || n < 0 || n >= (hex ? 0x10000 : 10000)) return PutNumberAsPrintf(out, form, hex, n);
+  if (!form.FourDigits() || n < 0 || n >= (hex ? 0x10000 : 10000)) return PutNumber(out, form, hex, n);
   const auto v = static_cast<unsigned>(n);
   if (hex) {
     for (int k = 0; k < 4; ++k) out[k] = "0123456789abcdef"[(v >> (12 - 4 * k)) & 15];
@@ -156,13 +143,9 @@ char* PutNumberOrCode(char* out, const NumberForm& form, bool hex, long n) {
   return out + 4;
 }
 
-// Copies `bytes` to `to`; answers the end. The texts of a listing's line
-// are a few bytes each.
+// Copies `bytes` to `to`; answers the end.
 char* CopyBytes(char* to, std::string_view bytes) {
-  if (bytes.size() <= 32)
-    Copy_Short(to, bytes.data(), bytes.size());
-  else
-    std::memcpy(to, bytes.data(), bytes.size());
+  if (!bytes.empty()) std::memcpy(to, bytes.data(), bytes.size());
   return to + bytes.size();
 }
 
@@ -438,7 +421,7 @@ void Line::AppendEscaped(const char* form, std::uint32_t code) {
 
 void Line::AppendNumber(const Segment& segment, long n) {
   if (kNumberBytes > kBufferSize - used_) Send();
-  const char* end = PutNumberAsPrintf(buffer_ + used_, segment.number, segment.directive == Directive::kHex, n);
+  const char* end = PutNumber(buffer_ + used_, segment.number, segment.directive == Directive::kHex, n);
   used_ = static_cast<std::size_t>(end - buffer_);
 }
 

@@ -39,7 +39,10 @@ constexpr KanaKey Kana_Key(std::string_view kana) {
     return key;
   }
   // The same by loads of 8 or 4 bytes that overlap, reading only the bytes
-  // of the reading.
+  // of the reading. Kept because it is measured: with the loop above at run
+  // time too, l and DEBUG of the full dictionary took 1.17x as long (whole
+  // process, 100 rounds each, run against run): the word set works out two
+  // keys at every word a word area gives it.
   auto load = [](const char* p, int bytes) {
     std::uint64_t v = 0;
     __builtin_memcpy(&v, p, static_cast<std::size_t>(bytes));

@@ -7,7 +7,6 @@
 #include <new>
 
 #include "host/console.h"
-#include "host/copy.h"
 #include "host/memory.h"
 #include "host/messages.h"
 #include "word/text.h"
@@ -20,8 +19,9 @@ UWSOrderKey KeyOfWord(const UWView& w) {
 }
 
 // Copies a stored text to `dest` (an empty view may have no bytes at all).
-static_assert(kMaxKanaBytes <= 32 && kMaxWordBytes <= 32);
-void CopyText(char* dest, std::string_view text) { Copy_Short(dest, text.data(), text.size()); }
+void CopyText(char* dest, std::string_view text) {
+  if (!text.empty()) std::memcpy(dest, text.data(), text.size());
+}
 
 // Where the set of words that came out of order reserves memory for all
 // it may hold.

@@ -23,6 +23,13 @@
 
 // The set's own storage and order, up to class UWS: no code outside the
 // set handles them, every other reader gets a word as its view (UWView).
+//
+// Made by hand because it is measured: a set of UW records in a sorted
+// std::vector, with the words that came out of order in a std::unordered_set
+// until a walk sorted them in, took command f of 20,000 words from 1.27x to
+// 2.20x of `sort -u` (tools/bench_process.py, the same hour) and the peak
+// memory of f of 30,000 from 3.91 to 5.21 MiB, over the 4 MiB target; the
+// commands that read a word area (l, DEBUG, a, d) were level with it.
 
 // A word as the set orders it: its reading as a key (word/text.h), its
 // length, then the written form, then the code.
