@@ -214,7 +214,11 @@ CommandResult TApplication_Run(TApplication& app) {
   Handler handler = UnknownCommand;
   if (const Command* c = FindCommand(Args_GetParam(*app.args, 1).value_or(""))) {
     handler = c->handler;
-    app.dict->locking = c->locking;
+    // A dry run only reads: it shares the dictionary and lets go of it
+    // once it is read, yet learns as a writer does whether it may write.
+    app.dry_run = Args_HasOption(*app.args, "n") || Args_HasOption(*app.args, "-dry-run");
+    app.dict->writes = c->locking == kLockExclusive;
+    app.dict->locking = app.dry_run ? kLockShared : c->locking;
   }
   const CommandResult result = RunHandler(handler, app);
   if (resident) {

@@ -15,6 +15,9 @@ struct TApplication {
   std::unique_ptr<UWS> uws;
   std::unique_ptr<Args> args;
   Policy policy;  // of the console the run speaks on
+  // -n or --dry-run: a command that writes reads, checks and says all that
+  // the real run would, and writes nothing.
+  bool dry_run = false;
 };
 
 inline constexpr const char* kDictEnvVar = "AIUSR";

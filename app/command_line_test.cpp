@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,6 +44,59 @@ std::string HostUsage() {
   return HostSaid(msg::kUsage, {"marunote", "marunote", "marunote", "marunote", "marunote", "marunote", "marunote",
                                 "marunote", "marunote", "marunote"}) +
          HostSaid(msg::kUsageHint, {"marunote"});
+}
+
+// -n and --dry-run on every command that writes: the same lines and exit
+// status as the real run, on both consoles, and the dictionary byte for
+// byte as it was; a new dictionary is not made. i's dry run ends with its
+// own line, which says that nothing was written.
+TEST_F(CommandLineTest, ADryRunSaysWhatTheRunWouldAndWritesNothing) {
+  Make({{Sjis("ﾔﾏﾀﾞ"), Sjis("山田"), Sjis("固苗字")}});
+  const std::string before = ReadBytes(dic_);
+  Put("words.txt", Sjis("ｱｲ,愛\nｶﾜ,川\nﾔﾏﾀﾞ,山田,固苗字\n"));
+  Put("new.txt", Sjis("ｱｲ,愛\n"));
+  Put("words.tsv", "あい\t愛\t名詞\t\n");
+  const std::string fresh = dir_ + "/NEW.DIC";
+  struct Case {
+    std::vector<std::string> args;  // UTF-8, without the dictionary
+    std::string dictionary;         // the file named
+  };
+  const Case cases[] = {
+      {{"a", "ｱｲ", "愛"}, dic_},
+      {{"a", "ﾔﾏﾀﾞ", "山田", "固苗字"}, dic_},  // registered already: refused
+      {{"d", "ﾔﾏﾀﾞ", "山田", "固苗字"}, dic_},
+      {{"d", "ｱｲ", "愛"}, dic_},  // not there: refused
+      {{"f", "new.txt"}, dic_},
+      {{"f", "words.txt"}, dic_},  // one of them registered already
+      {{"c", "-xc"}, dic_},
+      {{"c", "-xc"}, fresh},
+  };
+  for (bool desktop : {false, true}) {
+    const std::map<std::string, std::string> env = desktop ? kHost : std::map<std::string, std::string>{};
+    for (const Case& c : cases) {
+      for (const char* option : {"-n", "--dry-run"}) {
+        std::vector<std::string> args;
+        for (const std::string& a : c.args) args.push_back(desktop ? a : Sjis(a));
+        args.insert(args.begin() + 1, {"-x", "-o:" + c.dictionary});
+        SCOPED_TRACE(std::string(desktop ? "UTF-8 console: " : "Shift-JIS console: ") + c.args[0] + " " +
+                     (c.args.size() > 1 ? c.args[1] : "") + " " + option);
+        std::vector<std::string> dry = args;
+        dry.push_back(option);
+        const Outcome tried = Run(dry, "", env);
+        EXPECT_EQ(ReadBytes(dic_), before) << "a dry run wrote";
+        EXPECT_FALSE(std::filesystem::exists(fresh)) << "a dry run made a dictionary";
+        const Outcome real = Run(args, "", env);
+        EXPECT_EQ(tried.status, real.status);
+        EXPECT_EQ(tried.out, real.out);
+        EXPECT_EQ(tried.err, real.err);
+        WriteBytes(dic_, before);
+        std::filesystem::remove(fresh);
+      }
+    }
+  }
+  const Outcome tried = Run({"i", "-x", O(), "-n", "words.tsv"}, "", kHost);
+  EXPECT_EQ(tried.status, 0) << tried.err;
+  EXPECT_EQ(ReadBytes(dic_), before);
 }
 
 // An option that names nothing the program knows: the handheld's commands

@@ -26,7 +26,12 @@ using Conversion = std::optional<std::string> (*)(std::string_view);
 // failure is said.
 bool ReadDict(TApplication& app) { return Dict_ReadSaid(*app.dict, *app.uws, app.policy); }
 
-bool WriteDict(TApplication& app) { return Dict_WriteSaid(*app.dict, *app.uws, app.policy); }
+// In a dry run the write is only checked: whether the words fit and the
+// file may be replaced.
+bool WriteDict(TApplication& app) {
+  if (app.dry_run) return Dict_CheckSaid(*app.dict, *app.uws, app.policy);
+  return Dict_WriteSaid(*app.dict, *app.uws, app.policy);
+}
 
 // A word typed on the command line in the program's own encoding: as it is,
 // or UTF-8 converted by `convert` (Utf8_ToSjisReading for a reading); none
@@ -210,6 +215,7 @@ CommandResult TApplication_CmdFile(TApplication& app) {
   if (made.ok()) reader->every_duplicate = app.policy.list_every_duplicate;
   const Status read = made.ok() ? RegFile_Load(*reader) : made;
   if (!ReadDict(app)) return CommandResult::kFailed;
+  if (app.dry_run) Dict_Release(*app.dict);
   if (!Report(made)) return CommandResult::kFailed;
   if (!Report_WordFile(app.policy, *reader, RegFile_Merge(*reader, read, *app.uws))) return CommandResult::kFailed;
   // The refusals must have reached standard output before anything is
@@ -229,9 +235,7 @@ CommandResult TApplication_CmdStatus(TApplication& app) {
 
 CommandResult TApplication_CmdImport(TApplication& app) {
   if (Args_ParamCount(*app.args) < 2) return TApplication_Usage(app);
-  // A dry run only reads: it shares the dictionary and lets go of it at once.
-  const bool dry_run = Args_HasOption(*app.args, "n") || Args_HasOption(*app.args, "-dry-run");
-  if (dry_run) app.dict->locking = kLockShared;
+  const bool dry_run = app.dry_run;
   std::unique_ptr<Import> import;
   Status made = Import_New(*Args_GetParam(*app.args, 2), import);
   std::unique_ptr<UWS> words = made.ok() ? UWS_New() : nullptr;
@@ -248,7 +252,7 @@ CommandResult TApplication_CmdImport(TApplication& app) {
   words.reset();
   if (!Report_Import(app.policy, *import, read)) return CommandResult::kFailed;
   bool done = true;
-  if (import->added > 0) done = dry_run ? Dict_CheckSaid(*app.dict, *app.uws, app.policy) : WriteDict(app);
+  if (import->added > 0) done = WriteDict(app);
   const con::Message* tail = !done ? &msg::kImportNotWritten : dry_run ? &msg::kImportDryRun : nullptr;
   Report_ImportSummary(*import, tail, dry_run);
   const CommandResult result = !done                ? CommandResult::kFailed

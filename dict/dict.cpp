@@ -34,9 +34,10 @@ Status OpenLocked(Dict& dict, FileHandle& file, FileStatus& st, bool& missing) {
     // A command that writes opens the file for writing too, never to write
     // through it but to learn, as the system decides, whether it may.
     dict.read_only = 0;
-    if (dict.locking == kLockExclusive) file = FileHandle(File_Open(dict.filename, kFileReadWrite));
+    const bool writes = dict.writes || dict.locking == kLockExclusive;
+    if (writes) file = FileHandle(File_Open(dict.filename, kFileReadWrite));
     if (!file.is_open()) {
-      if (dict.locking == kLockExclusive) dict.read_only = File_Error() ? File_Error() : EACCES;
+      if (writes) dict.read_only = File_Error() ? File_Error() : EACCES;
       file = FileHandle(File_Open(dict.filename, kFileRead));
     }
     if (!file.is_open()) {
@@ -67,11 +68,8 @@ Status OpenLocked(Dict& dict, FileHandle& file, FileStatus& st, bool& missing) {
 // or the new one, and a failure before the new one is in place leaves the
 // old one as it was and no new file.
 Status WriteReplacing(Dict& dict) {
-  if (dict.found) {
-    if (dict.read_only) return File_FailedWith(Err::kDictWriteCannotOpen, dict.read_only);
-    // Replacing a file with other names would leave them naming the old one.
-    if (dict.status.links > 1) return Status::Failed(Err::kDictHardLinks);
-  }
+  // A file given up (Dict_Release) is no longer the one locked and read.
+  if (dict.found && !dict.held.is_open()) return Status::Failed(Err::kDictChanged);
   Replacement out;
   if (Status st = out.Begin(dict.filename, kLeftoverSignature); !st.ok()) return st;
   FileStatus held;
@@ -94,9 +92,7 @@ Status WriteReplacing(Dict& dict) {
   FileStatus named;
   if (File_Stat(dict.filename, named) != 0 || !File_Same(named, dict.status))
     return Status::Failed(Err::kDictChanged);
-  const Status done = out.Commit(&dict.status, &dict.held);
-  if (!dict.held.is_open()) dict.found = false;  // the file read is gone: a write after this makes a new one
-  return done;
+  return out.Commit(&dict.status, &dict.held);
 }
 
 }  // namespace
@@ -144,6 +140,7 @@ Status Dict_Lock(const Dict& dict, int handle) {
 
 Status Dict_Read(Dict& dict, UWS& set) {
   Dict_Release(dict);  // a second read gives up the lock of the first
+  dict.found = false;
   FileHandle file;
   FileStatus st;
   bool missing;
@@ -170,13 +167,11 @@ Status Dict_Read(Dict& dict, UWS& set) {
   return Status::Ok();
 }
 
-void Dict_Release(Dict& dict) {
-  dict.held.Close();
-  dict.found = false;
-}
+void Dict_Release(Dict& dict) { dict.held.Close(); }
 
 Status Dict_Claim(Dict& dict) {
   Dict_Release(dict);
+  dict.found = false;
   FileHandle file;
   FileStatus st;
   bool missing;
@@ -195,7 +190,13 @@ Status Dict_Claim(Dict& dict) {
 
 Status Dict_Check(Dict& dict, const UWS& set) {
   dict.fit = Dict_FitWords(set);
-  return Dict_EncodeWords(dict, set, dict.fit, dict.word_area);
+  if (Status st = Dict_EncodeWords(dict, set, dict.fit, dict.word_area); !st.ok()) return st;
+  if (dict.found) {
+    if (dict.read_only) return File_FailedWith(Err::kDictWriteCannotOpen, dict.read_only);
+    // Replacing a file with other names would leave them naming the old one.
+    if (dict.status.links > 1) return Status::Failed(Err::kDictHardLinks);
+  }
+  return Status::Ok();
 }
 
 Status Dict_Write(Dict& dict, const UWS& set) {

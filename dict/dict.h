@@ -40,6 +40,9 @@ struct Dict {
   // kLockExclusive, and the handle that holds it until Dict_Release or the
   // dictionary goes.
   int locking = kLockShared;
+  // The command means to write the file (or to check that it could): it is
+  // opened for writing too, whatever the lock, to learn whether it may.
+  bool writes = false;
   FileHandle held;
   FileStatus status;   // of the file held
   int read_only = 0;   // why the system would not open the file held for writing (an errno), or 0
@@ -84,8 +87,9 @@ Status Dict_Write(Dict& dict, const UWS& set);
 // Lays out the word area as Dict_Write would and writes nothing: Ok when a
 // write would go ahead, else what Dict_Write would answer.
 Status Dict_Check(Dict& dict, const UWS& set);
-// Gives up the lock: for a command that has read all it needs. A write
-// after it makes a new dictionary.
+// Gives up the lock: for a command that has read all it needs, or a dry run
+// that checks a write (Dict_Check still knows the file found); no write
+// follows it.
 void Dict_Release(Dict& dict);
 // Acquires the lock `dict.locking` on `handle`, an open handle of the file,
 // waiting as the host record's lock_wait says while another command holds
