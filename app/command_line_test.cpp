@@ -230,6 +230,21 @@ TEST_F(CommandLineTest, HelpOnTheHostConsole) {
   EXPECT_NE(r.out.find("-n, --dry-run"), std::string::npos);
 }
 
+// --help names each of the 28 part-of-speech abbreviations, on both consoles.
+TEST_F(CommandLineTest, HelpNamesEveryPartOfSpeech) {
+  const std::string_view names[] = {
+      msg::kPos0000, msg::kPos8008, msg::kPos4008, msg::kPos2008, msg::kPos1008, msg::kPos0808, msg::kPos0408,
+      msg::kPos0208, msg::kPos8002, msg::kPos4002, msg::kPos2002, msg::kPos1002, msg::kPos0802, msg::kPos0402,
+      msg::kPos0202, msg::kPos0102, msg::kPos0104, msg::kPos0204, msg::kPos0304, msg::kPos0404, msg::kPos0504,
+      msg::kPos0604, msg::kPos0704, msg::kPos0804, msg::kPos0904, msg::kPos0A04, msg::kPos0B04, msg::kPos0C04};
+  const std::string handheld = Run({"--help"}).out, desktop = RunHost({"--help"}).out;
+  for (std::string_view name : names) {
+    const std::string sjis(name);
+    EXPECT_NE(handheld.find(sjis), std::string::npos) << Sjis_ToUtf8(sjis);
+    EXPECT_NE(desktop.find(Sjis_ToUtf8(sjis)), std::string::npos) << Sjis_ToUtf8(sjis);
+  }
+}
+
 // Without -o and AIUSR: the handheld's DOS hint, the host's shell.
 TEST_F(CommandLineTest, MissingDictionary) {
   Outcome handheld = Run({"l"});

@@ -74,6 +74,12 @@ expect '' marunote f words.txt ''
 expect '' marunote a ''
 expect '' marunote l ''
 
+# The parts of speech after the written form of a and d, and nothing after them.
+expect '動ア５ 動カ変 動カ５ 動ガ５ 動サ変 動サ５ 動タ５ 動ナ５ 動バ５ 動マ５ 動ラ５ 動１段 固会社 固名前 固商品 固団体 固地名 固建物 固苗字 基サ変 基副詞 基名詞 基形動 基形容 基感動 基接続 基連体 無指定' marunote a やまだ 山田 ''
+expect '固会社 固名前 固商品 固団体 固地名 固建物 固苗字' marunote -x d やまだ 山田 固
+expect '' marunote a やまだ 山田 固苗字 ''
+expect '' marunote l やまだ 山田 ''
+
 # Where : and = break no words, the reply is the whole word.
 COMP_WORDBREAKS=${COMP_WORDBREAKS//[:=]/}
 expect '-o:MY.DIC ' marunote -o:M

@@ -1,6 +1,7 @@
 # bash completion for marunote                             -*- shell-script -*-
 # Completes the command (the first word that is no option), the options
-# wherever a word begins with -, the format of e, and file names: the
+# wherever a word begins with -, the format of e, the 28 part-of-speech
+# abbreviations after the written form of a and d, and file names: the
 # dictionary after -o:, -o= or -o, the word file of f and the file of i.
 # Options may also begin with /, except a path (a / in the name part), and
 # -- ends them, as the program reads its command line.
@@ -108,6 +109,8 @@ _marunote()
             f | i) _marunote_files "" "$cur" ;;
             e) COMPREPLY=($(compgen -W 'mozc msime' -- "$cur")) ;;
         esac
+    elif ((operand == 2)) && [[ $command == [ad] ]]; then
+        COMPREPLY=($(compgen -W '無指定 固苗字 固名前 固地名 固団体 固会社 固建物 固商品 基名詞 基サ変 基形容 基形動 基副詞 基接続 基感動 基連体 動カ５ 動ガ５ 動サ５ 動タ５ 動ナ５ 動バ５ 動マ５ 動ラ５ 動ア５ 動１段 動サ変 動カ変' -- "$cur"))
     fi
     return 0
 } &&
