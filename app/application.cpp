@@ -1,6 +1,8 @@
 #include "app/application.h"
 #include "app/report.h"
 
+#include <algorithm>
+#include <cctype>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -32,6 +34,30 @@ constexpr Command kCommands[] = {
     {"@", TApplication_CmdStatus, kLockShared},   {"i", TApplication_CmdImport, kLockExclusive, true},
     {"e", TApplication_CmdExport, kLockShared, true},
 };
+
+}  // namespace
+
+// Whether `typed` may have been meant as `known`: a name of two letters or
+// more (one-letter names are all one edit apart) that differs by at most
+// one letter put in, left out or changed, case aside (debug for DEBUG,
+// mozk for mozc). The command words and formats are ASCII.
+bool OneEditApart(std::string_view typed, std::string_view known) {
+  if (known.size() < 2) return false;
+  auto same = [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  };
+  if (typed.size() > known.size()) std::swap(typed, known);
+  if (known.size() - typed.size() > 1) return false;
+  std::size_t i = 0;
+  while (i < typed.size() && same(typed[i], known[i])) ++i;
+  if (i == typed.size()) return true;  // equal but for case, or one letter more at the end
+  // The rest after one letter changed (same lengths) or put in (one longer).
+  const std::size_t skip = typed.size() == known.size() ? 1 : 0;
+  return std::equal(typed.begin() + static_cast<long>(i + skip), typed.end(),
+                    known.begin() + static_cast<long>(i + 1), same);
+}
+
+namespace {
 
 // The command of command word `word`, or none.
 const Command* FindCommand(std::string_view word) {
@@ -140,7 +166,7 @@ int TApplication_Main(int argc, const char* const* argv) {
   TApplication_Delete(std::move(app));
   // What the listings printed must have reached standard output.
   if (!con::Flush()) {
-    con::Say(con::kErr, msg::kStdoutFailed);
+    con::Say(con::kErr, msg::kStdoutFailed, {con::Raw(File_Reason(con::OutputError()))});
     result = CommandResult::kFailed;
   }
   return ExitStatus(result);
@@ -172,13 +198,28 @@ std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv
   // A command that is not known needs no dictionary: where the policy
   // says so, it is named before one is looked for.
   if (app->policy.name_unknown_command_first && !FindCommand(Args_GetParam(*app->args, 1).value_or(""))) {
-    con::Say(con::kErr, msg::kUnknownCommand, {con::Shown(con::Raw(Args_GetParam(*app->args, 1).value_or("")))});
+    const std::string_view word = Args_GetParam(*app->args, 1).value_or("");
+    con::Say(con::kErr, msg::kUnknownCommand, {con::Shown(con::Raw(word))});
+    if (app->policy.suggest_near_names) {
+      const auto near = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                     [&](const Command& c) { return OneEditApart(word, c.word); });
+      if (near != std::end(kCommands)) con::Say(con::kErr, msg::kDidYouMean, {con::Text(near->word)});
+    }
     TApplication_Usage(*app);
     return nullptr;
   }
   std::string_view path;
   if (Args_HasOption(*app->args, "o")) {
     path = Args_GetOption(*app->args, "o").value_or("");
+    if (app->policy.name_command_line_faults) {
+      if (path.empty()) {
+        con::Say(con::kErr, msg::kEmptyDictionaryName);
+        return nullptr;
+      }
+      // The first one counts, as on the handheld.
+      if (Args_CountOption(*app->args, "o") > 1)
+        con::Say(con::kErr, msg::kSecondDictionary, {con::Shown(con::Raw(path))});
+    }
   } else if (std::optional<std::string_view> env = Host_Get().environment->Get(kDictEnvVar)) {
     path = *env;
   } else {

@@ -29,6 +29,10 @@ enum class CommandResult { kDone, kFailed, kDoneWithRefusals };
 
 constexpr CommandResult DoneIf(bool done) { return done ? CommandResult::kDone : CommandResult::kFailed; }
 
+// Whether `typed` may have been meant as the command word or format
+// `known` (said as "did you mean" where the policy wants it).
+bool OneEditApart(std::string_view typed, std::string_view known);
+
 // The whole program: build, run, release; the exit status.
 int TApplication_Main(int argc, const char* const* argv);
 

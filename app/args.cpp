@@ -77,6 +77,11 @@ int Args_FindOption(const Args& args, std::string_view name) {
   return -1;
 }
 
+int Args_CountOption(const Args& args, std::string_view name) {
+  return static_cast<int>(
+      std::count_if(args.option.begin(), args.option.end(), [&](const std::string& o) { return Answers(o, name); }));
+}
+
 int Args_HasOption(const Args& args, std::string_view name) {
   return Args_FindOption(args, name) >= 0 ? 1 : 0;
 }

@@ -37,6 +37,8 @@ std::optional<std::string_view> Args_GetParam(const Args& args, int pos);
 // -dry-run) only their own.
 int Args_FindOption(const Args& args, std::string_view name);
 int Args_HasOption(const Args& args, std::string_view name);
+// How many options answer `name`.
+int Args_CountOption(const Args& args, std::string_view name);
 // The value of that option; none without one or without separator.
 std::optional<std::string_view> Args_GetOption(const Args& args, std::string_view name);
 // Whether option `i` (from 0) answers any name the program looks up.

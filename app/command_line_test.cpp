@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -188,12 +189,14 @@ TEST_F(CommandLineTest, UnknownCommandsAndMissingOperands) {
     std::string host_line;
   } cases[] = {
       {{"list"}, HostSaid(msg::kUnknownCommand, {"list"})},
-      {{"debug"}, HostSaid(msg::kUnknownCommand, {"debug"})},
+      {{"debug"}, HostSaid(msg::kUnknownCommand, {"debug"}) + HostSaid(msg::kDidYouMean, {"DEBUG"})},
+      {{"DEBU"}, HostSaid(msg::kUnknownCommand, {"DEBU"}) + HostSaid(msg::kDidYouMean, {"DEBUG"})},
+      {{"x"}, HostSaid(msg::kUnknownCommand, {"x"})},  // every one-letter word is one edit from a, d, ...
       {{"add", "やまだ", "山田"}, HostSaid(msg::kUnknownCommand, {"add"})},
       {{"e"}, HostSaid(msg::kExportNoFormat, {"mozc", "msime"})},
       {{"a", "やまだ"}, ""},
-      {{"f"}, ""},
-      {{"i"}, ""},
+      {{"f"}, HostSaid(msg::kNoFileNamed, {"f"})},
+      {{"i"}, HostSaid(msg::kNoFileNamed, {"i"})},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
@@ -216,6 +219,35 @@ TEST_F(CommandLineTest, UnknownCommandsAndMissingOperands) {
   EXPECT_EQ(unnamed.err, HostSaid(msg::kUnknownCommand, {"list"}) + usage);
   EXPECT_EQ(RunHost({"e", "-x", O()}).err.substr(0, 33), "marunote: e: which format? mozc (");
   EXPECT_EQ(RunHost({"e", "-x", O(), "csv"}).err, HostSaid(msg::kExportUnknownFormat, {"csv", "mozc", "msime"}));
+}
+
+// The command line's own faults each get their own line on the desktop
+// console: -o with no name, a second -o (the first counts, as on the
+// handheld), a format one edit from a known one. The handheld's console
+// answers as the DOS program did.
+TEST_F(CommandLineTest, CommandLineFaultsAreNamed) {
+  Make({{Sjis("ﾔﾏﾀﾞ"), Sjis("山田"), Sjis("固苗字")}});
+  const std::string other = dir_ + "/OTHER.DIC";
+  Outcome empty = RunHost({"l", "-x", "-o:"});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(empty.err, HostSaid(msg::kEmptyDictionaryName));
+  EXPECT_EQ(Run({"l", "-x", "-o:"}).err.find("-o names"), std::string::npos);
+  Outcome twice = RunHost({"l", "-x", O(), "-o:" + other});
+  EXPECT_EQ(twice.status, 0);
+  EXPECT_EQ(twice.err, HostSaid(msg::kSecondDictionary, {dic_}));
+  EXPECT_EQ(twice.out, RunHost({"l", "-x", O()}).out);
+  EXPECT_EQ(Run({"l", "-x", O(), "-o:" + other}).err, "");
+  struct Case {
+    std::string format;
+    std::string suggestion;  // none: no line
+  } cases[] = {{"MOZC", "mozc"}, {"msim", "msime"}, {"mozcx", "mozc"}, {"tsv", ""}};
+  for (const Case& c : cases) {
+    Outcome r = RunHost({"e", "-x", O(), c.format});
+    EXPECT_EQ(r.status, 1) << c.format;
+    EXPECT_EQ(r.err, HostSaid(msg::kExportUnknownFormat, {c.format, "mozc", "msime"}) +
+                         (c.suggestion.empty() ? "" : HostSaid(msg::kDidYouMean, {c.suggestion})))
+        << c.format;
+  }
 }
 
 // --help on the host's console is the host's usage and help, without the
@@ -310,9 +342,15 @@ TEST_F(CommandLineTest, ClearSaysWhatItDid) {
   EXPECT_EQ(yes.err, question + "marunote: " + dic_ + ": cleared\n");
   EXPECT_EQ(Listed(), "");
   const std::string fresh = dir_ + "/NEW.DIC";
-  Outcome made = RunHost({"c", "-x", "-o:" + fresh}, "Y\n");
+  // A file that is not there is made without the question whether to clear
+  // it on the desktop console; the handheld's asks, as it did.
+  Outcome made = RunHost({"c", "-x", "-o:" + fresh}, "");
   EXPECT_EQ(made.status, 0);
-  EXPECT_EQ(made.err, question + HostSaid(msg::kMadeNew, {fresh}));
+  EXPECT_EQ(made.err, HostSaid(msg::kMadeNew, {fresh}));
+  std::filesystem::remove(fresh);
+  Outcome asked = Run({"c", "-x", "-o:" + fresh}, "n\n");
+  EXPECT_EQ(asked.err, Said(msg::kClearQuestion));
+  EXPECT_FALSE(std::filesystem::exists(fresh));
   EXPECT_EQ(RunHost({"c", "-x", "-xc", O()}).err, "");  // nothing asked, nothing said
 }
 
@@ -353,7 +391,7 @@ TEST_F(CommandLineTest, ClosedPipe) {
   EXPECT_EQ(err, "");
   err.clear();
   EXPECT_EQ(into_closed_pipe(true, err), 1);
-  EXPECT_EQ(err, HostSaid(msg::kStdoutFailed));
+  EXPECT_EQ(err, HostSaid(msg::kStdoutFailed, {std::strerror(EPIPE)}));
 }
 
 }  // namespace

@@ -187,17 +187,22 @@ CommandResult TApplication_CmdClear(TApplication& app) {
   const bool asked = !Args_HasOption(*app.args, "xc");
   const bool say = asked && app.policy.say_what_clear_did;
   const con::Field path = con::Shown(con::Raw(app.dict->filename));
-  if (asked) {
+  // Where the policy says so, a file that is not there is made without
+  // the question whether to clear it; one that has come to be there by the
+  // time it is locked is asked of then.
+  const bool ask_first = asked && !(app.policy.make_new_without_asking && !Dict_Exists(*app.dict));
+  auto answered_yes = [&] {
     con::Say(con::kErr, msg::kClearQuestion);
-    int answer = con::ReadAnswer();
-    if (answer != 'y' && answer != 'Y') {
-      if (say) con::Say(con::kErr, msg::kNotCleared, {path});
-      return CommandResult::kDone;
-    }
-  }
+    const int answer = con::ReadAnswer();
+    if (answer == 'y' || answer == 'Y') return true;
+    if (say) con::Say(con::kErr, msg::kNotCleared, {path});
+    return false;
+  };
+  if (ask_first && !answered_yes()) return CommandResult::kDone;
   // Asked first, locked after: an unanswered question holds up no one.
   if (!Dict_ClaimSaid(*app.dict, app.policy)) return CommandResult::kFailed;
   const bool found = app.dict->found;
+  if (asked && !ask_first && found && !answered_yes()) return CommandResult::kDone;
   if (!WriteDict(app)) return CommandResult::kFailed;
   if (say) con::Say(con::kErr, found ? msg::kCleared : msg::kMadeNew, {path});
   return CommandResult::kDone;
@@ -208,8 +213,15 @@ CommandResult TApplication_CmdClear(TApplication& app) {
 // into the dictionary's words after; what they say comes after what the
 // dictionary's read says, as it would if they had read the file after it.
 
+// f or i without a file: said where the policy wants it, then the usage.
+CommandResult NoFileNamed(const TApplication& app) {
+  if (app.policy.name_command_line_faults)
+    con::Say(con::kErr, msg::kNoFileNamed, {con::Raw(*Args_GetParam(*app.args, 1))});
+  return TApplication_Usage(app);
+}
+
 CommandResult TApplication_CmdFile(TApplication& app) {
-  if (Args_ParamCount(*app.args) < 2) return TApplication_Usage(app);
+  if (Args_ParamCount(*app.args) < 2) return NoFileNamed(app);
   std::unique_ptr<RegFile> reader;
   Status made = RegFile_New(*Args_GetParam(*app.args, 2), reader);
   if (made.ok()) reader->every_duplicate = app.policy.list_every_duplicate;
@@ -234,7 +246,7 @@ CommandResult TApplication_CmdStatus(TApplication& app) {
 }
 
 CommandResult TApplication_CmdImport(TApplication& app) {
-  if (Args_ParamCount(*app.args) < 2) return TApplication_Usage(app);
+  if (Args_ParamCount(*app.args) < 2) return NoFileNamed(app);
   const bool dry_run = app.dry_run;
   std::unique_ptr<Import> import;
   Status made = Import_New(*Args_GetParam(*app.args, 2), import);
@@ -274,6 +286,13 @@ CommandResult TApplication_CmdExport(TApplication& app) {
   if (!format) {
     con::Say(con::kErr, msg::kExportUnknownFormat,
              {con::Raw(word), con::Text(PosFormats[0].word), con::Text(PosFormats[1].word)});
+    if (app.policy.suggest_near_names) {
+      for (const PosFormatName& f : PosFormats) {
+        if (!OneEditApart(word, f.word)) continue;
+        con::Say(con::kErr, msg::kDidYouMean, {con::Text(f.word)});
+        break;
+      }
+    }
     return CommandResult::kFailed;
   }
   if (!ReadDict(app)) return CommandResult::kFailed;

@@ -44,6 +44,16 @@ struct Policy {
   bool name_export_formats = false;
   // e's UTF-16 word list on a terminal is followed by a warning.
   bool warn_utf16_on_terminal = false;
+  // The command line's own faults get a line each: -o with no name, a
+  // second -o (warned of), f or i with no file; else the handheld's
+  // program's answer (the usage text, or a file that cannot be opened).
+  bool name_command_line_faults = false;
+  // An unknown command word or format one edit from a known one (case
+  // aside) is followed by the one it was most likely meant as.
+  bool suggest_near_names = false;
+  // c of a file that is not there makes it without asking whether to
+  // clear it.
+  bool make_new_without_asking = false;
 };
 
 // The policy of each console.
@@ -64,4 +74,7 @@ inline constexpr Policy kDesktopPolicy{
     .say_what_clear_did = true,
     .name_export_formats = true,
     .warn_utf16_on_terminal = true,
+    .name_command_line_faults = true,
+    .suggest_near_names = true,
+    .make_new_without_asking = true,
 };

@@ -62,7 +62,7 @@ TEST(ReportTest, MissingDictionaryGetsAHintOnTheDesktopConsole) {
   } cases[] = {
       {con::Mode::kUtf8, kDesktopPolicy, missing,
        "marunote: NOPE.DIC: cannot open: No such file or directory\n"
-       "marunote: to make a new one: marunote c -o:NOPE.DIC\n"},
+       "marunote: to make a new one: marunote c -xc -o:NOPE.DIC\n"},
       {con::Mode::kUtf8, kDesktopPolicy, denied, "marunote: NOPE.DIC: cannot open: Permission denied\n"},
       {con::Mode::kDos, kHandheldPolicy, missing, Said(msg::kDictReadCannotOpen, {"NOPE.DIC"})},
   };

@@ -70,7 +70,7 @@ TEST_F(Utf8ModeTest, EveryCommandSpeaksUtf8) {
     std::string out, err;
   };
   const Step steps[] = {
-      {{"c", "-u"}, "y\n", 0, "", "Marunote v0.60\nユーザ登録単語をすべてクリアします(y/n): "},
+      {{"c", "-u"}, "y\n", 0, "", "Marunote v0.60\n"},
       {{"a", "-u", "-x", "やまだ", "山田", "固苗字"}, "", 0, "", ""},
       {{"a", "-u", "-x", "がっこう", "学校", "基名詞"}, "", 0, "", ""},
       {{"a", "-u", "-x", "ａｂｃ", "A~ｶﾞ", ""}, "", 0, "", ""},
@@ -105,10 +105,12 @@ TEST_F(Utf8ModeTest, EveryCommandSpeaksUtf8) {
       std::vector<std::string> args = s.args;
       if (std::string_view(locale) != "C") args.erase(args.begin() + 1);  // the -u
       args.push_back(O());
-      // After its answer c says what it did.
-      const std::string said = args[0] != "c" ? ""
-                               : std::filesystem::exists(dic_) ? "marunote: " + dic_ + ": cleared\n"
-                                                               : "marunote: " + dic_ + ": new empty dictionary made\n";
+      // c asks whether to clear a dictionary that is there (a new one is
+      // made without asking), and after its answer says what it did.
+      const std::string said =
+          args[0] != "c"                  ? ""
+          : std::filesystem::exists(dic_) ? "ユーザ登録単語をすべてクリアします(y/n): marunote: " + dic_ + ": cleared\n"
+                                          : "marunote: " + dic_ + ": new empty dictionary made\n";
       Outcome r = Run(args, s.in, {{"LC_ALL", locale}});
       EXPECT_EQ(r.status, s.status) << locale << " " << args[0] << " " << args.size();
       EXPECT_EQ(r.out, s.out) << locale << " " << args[0];
@@ -296,7 +298,7 @@ TEST_F(Utf8ModeTest, FailuresNameTheFileAndTheSystemsReason) {
   } cases[] = {
       {{"l", "-o:NOPE.DIC"},
        "marunote: NOPE.DIC: cannot open: No such file or directory\n"
-       "marunote: to make a new one: marunote c -o:NOPE.DIC\n",
+       "marunote: to make a new one: marunote c -xc -o:NOPE.DIC\n",
        Said(msg::kDictReadCannotOpen, {"NOPE.DIC"})},
       {{"l", "-o:LOCKED.DIC"}, "marunote: LOCKED.DIC: cannot open: Permission denied\n",
        Said(msg::kDictReadCannotOpen, {"LOCKED.DIC"})},

@@ -169,6 +169,11 @@ Status Dict_Read(Dict& dict, UWS& set) {
 
 void Dict_Release(Dict& dict) { dict.held.Close(); }
 
+bool Dict_Exists(const Dict& dict) {
+  FileStatus st;
+  return File_Stat(dict.filename, st) == 0;
+}
+
 Status Dict_Claim(Dict& dict) {
   Dict_Release(dict);
   dict.found = false;

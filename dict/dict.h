@@ -87,6 +87,8 @@ Status Dict_Write(Dict& dict, const UWS& set);
 // Lays out the word area as Dict_Write would and writes nothing: Ok when a
 // write would go ahead, else what Dict_Write would answer.
 Status Dict_Check(Dict& dict, const UWS& set);
+// Whether the dictionary's file is there now (through its links).
+bool Dict_Exists(const Dict& dict);
 // Gives up the lock: for a command that has read all it needs, or a dry run
 // that checks a write (Dict_Check still knows the file found); no write
 // follows it.

@@ -22,6 +22,7 @@ bool WriteFd(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;  // nothing went, and the system gave no reason
     if (n <= 0) return false;
     bytes.remove_prefix(static_cast<size_t>(n));
   }
@@ -45,7 +46,7 @@ class FdSink : public Sink {
     if (used_ + bytes.size() > sizeof buf_) {
       Flush();
       if (bytes.size() >= sizeof buf_) {
-        if (!WriteFd(1, bytes)) out_failed_ = true;
+        if (!WriteFd(1, bytes)) Failed();
         return;
       }
     }
@@ -53,16 +54,23 @@ class FdSink : public Sink {
     used_ += bytes.size();
   }
   int Flush() override {
-    if (used_ && !WriteFd(1, std::string_view(buf_, used_))) out_failed_ = true;
+    if (used_ && !WriteFd(1, std::string_view(buf_, used_))) Failed();
     used_ = 0;
     return out_failed_ ? 0 : 1;
   }
+  int OutputError() const override { return error_; }
   bool IsTerminal(Stream s) const override { return ::isatty(s == kOut ? 1 : 2) == 1; }
 
  private:
+  // The first failure's reason is kept: the one the user can act on.
+  void Failed() {
+    if (!out_failed_) error_ = errno ? errno : EIO;
+    out_failed_ = true;
+  }
   char buf_[8192];
   size_t used_ = 0;
   bool out_failed_ = false;
+  int error_ = 0;
 };
 
 FdSink g_fd_sink;
@@ -438,6 +446,8 @@ std::string Format(const Message& message, std::initializer_list<Field> fields) 
 void PutBytes(Stream s, std::string_view bytes) { Host_Get().console->Write(s, bytes); }
 
 int Flush() { return Host_Get().console->Flush(); }
+
+int OutputError() { return Host_Get().console->OutputError(); }
 
 bool IsTerminal(Stream s) { return Host_Get().console->IsTerminal(s); }
 

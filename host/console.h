@@ -37,6 +37,8 @@ class Sink {
   // output so far has gone out, 0 once any could not be. A sink that holds
   // nothing back and cannot fail has nothing to do.
   virtual int Flush() { return 1; }
+  // Why a write to standard output failed (an errno value), or 0.
+  virtual int OutputError() const { return 0; }
   // Whether stream `s` goes to a terminal (a person reads it as it comes).
   virtual bool IsTerminal(Stream) const { return false; }
 };
@@ -139,6 +141,8 @@ void PutBytes(Stream s, std::string_view bytes);
 
 // Sends what standard output holds: the sink's Flush.
 int Flush();
+// Why standard output could not be written: the sink's OutputError.
+int OutputError();
 
 // Whether stream `s` goes to a terminal: the sink's IsTerminal.
 bool IsTerminal(Stream s);
