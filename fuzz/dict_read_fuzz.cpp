@@ -110,9 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_CHECK(fs.OpenCount() == 1);
 
-  // Written back, as a, d and f do.
+  // Written back, as a, d and f do; the write lets go of the file it
+  // replaced.
   FUZZ_CHECK(Dict_Write(*dict, *set).ok());
-  FUZZ_CHECK(fs.OpenCount() == 1);
+  FUZZ_CHECK(fs.OpenCount() == 0);
   const std::vector<std::uint8_t> written = fs.files[path];
   FUZZ_CHECK(written.size() == image.size());  // a longer file keeps its length and its tail
   FUZZ_CHECK(std::equal(written.begin() + kDictFileSize, written.end(), image.begin() + kDictFileSize));
