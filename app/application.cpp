@@ -5,6 +5,7 @@
 #include <cctype>
 #include <new>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "app/conv.h"
@@ -19,20 +20,35 @@ using Handler = CommandResult (*)(TApplication&);
 // Each command locks the dictionary: the ones that only read it, so that
 // others may read along; the ones that write it, for themselves alone. The
 // commands the handheld never had refuse an option the program does not
-// know, where the handheld's own pass over it as the DOS program did.
+// know, where the handheld's own pass over it as the DOS program did. Each
+// says what it takes: its options (besides those every command takes and
+// the requests for help and the version) and how many operands after the
+// command word at most; where the policy says so, anything else is refused.
 struct Command {
   std::string_view word;
   Handler handler;
   int locking;
+  std::span<const std::string_view> options;
+  int most_operands;
   bool strict = false;
 };
 
+// Taken by every command: the dictionary, the banner and the console.
+constexpr std::string_view kEveryCommand[] = {"o", "x", "u", "s"};
+constexpr std::string_view kListOptions[] = {"xl"};
+constexpr std::string_view kWriteOptions[] = {"n", "-dry-run"};
+constexpr std::string_view kClearOptions[] = {"xc", "n", "-dry-run"};
+
 constexpr Command kCommands[] = {
-    {"l", TApplication_CmdList, kLockShared},    {"DEBUG", TApplication_CmdDebug, kLockShared},
-    {"c", TApplication_CmdClear, kLockExclusive}, {"f", TApplication_CmdFile, kLockExclusive},
-    {"a", TApplication_CmdAdd, kLockExclusive},   {"d", TApplication_CmdDelete, kLockExclusive},
-    {"@", TApplication_CmdStatus, kLockShared},   {"i", TApplication_CmdImport, kLockExclusive, true},
-    {"e", TApplication_CmdExport, kLockShared, true},
+    {"l", TApplication_CmdList, kLockShared, kListOptions, 1},
+    {"DEBUG", TApplication_CmdDebug, kLockShared, {}, 1},
+    {"c", TApplication_CmdClear, kLockExclusive, kClearOptions, 0},
+    {"f", TApplication_CmdFile, kLockExclusive, kWriteOptions, 1},
+    {"a", TApplication_CmdAdd, kLockExclusive, kWriteOptions, 3},
+    {"d", TApplication_CmdDelete, kLockExclusive, kWriteOptions, 3},
+    {"@", TApplication_CmdStatus, kLockShared, {}, 0},
+    {"i", TApplication_CmdImport, kLockExclusive, kWriteOptions, 1, true},
+    {"e", TApplication_CmdExport, kLockShared, {}, 1, true},
 };
 
 }  // namespace
@@ -115,7 +131,15 @@ void NoteConsole(const TApplication& app) {
 // refuses it, on either console. False when refused.
 bool CheckOptions(const Policy& policy, const Args& args, const Command* command) {
   for (std::size_t i = 0; i < args.option.size(); ++i) {
-    if (Args_IsKnownOption(args, i)) continue;
+    if (Args_IsKnownOption(args, i)) {
+      if (!command || !policy.refuse_what_commands_do_not_take || Args_OptionAnswers(args, i, kEveryCommand) ||
+          Args_OptionAnswers(args, i, command->options))
+        continue;
+      con::Say(con::kErr, msg::kOptionNotTaken,
+               {con::Raw(std::string_view(args.lead).substr(i, 1)), con::Shown(con::Raw(args.option[i])),
+                con::Text(command->word)});
+      return false;
+    }
     const con::Field lead = con::Raw(std::string_view(args.lead).substr(i, 1));
     const con::Field option = con::Shown(con::Raw(args.option[i]));
     if (command && command->strict) {
@@ -188,8 +212,14 @@ std::unique_ptr<TApplication> TApplication_New(int argc, const char* const* argv
   NoteConsole(*app);
   // --help and --version answer whatever command stands beside them.
   const bool info = InfoRequest(*app->args) != nullptr;
-  if (!CheckOptions(app->policy, *app->args, info ? nullptr : FindCommand(Args_GetParam(*app->args, 1).value_or(""))))
+  const Command* command = info ? nullptr : FindCommand(Args_GetParam(*app->args, 1).value_or(""));
+  if (!CheckOptions(app->policy, *app->args, command)) return nullptr;
+  if (command && app->policy.refuse_what_commands_do_not_take &&
+      Args_ParamCount(*app->args) - 1 > command->most_operands) {
+    con::Say(con::kErr, msg::kOperandNotTaken,
+             {con::Text(command->word), con::Shown(con::Raw(*Args_GetParam(*app->args, command->most_operands + 2)))});
     return nullptr;
+  }
   if (info) return app;  // no dictionary needed
   if (Args_ParamCount(*app->args) < 1) {
     TApplication_Usage(*app);

@@ -95,8 +95,8 @@ std::optional<std::string_view> Args_GetOption(const Args& args, std::string_vie
   return opt.substr(k + 1);
 }
 
-bool Args_IsKnownOption(const Args& args, std::size_t i) {
-  for (std::string_view name : kNames)
-    if (Answers(args.option[i], name)) return true;
-  return false;
+bool Args_IsKnownOption(const Args& args, std::size_t i) { return Args_OptionAnswers(args, i, kNames); }
+
+bool Args_OptionAnswers(const Args& args, std::size_t i, std::span<const std::string_view> names) {
+  return std::any_of(names.begin(), names.end(), [&](std::string_view name) { return Answers(args.option[i], name); });
 }

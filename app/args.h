@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,3 +44,5 @@ int Args_CountOption(const Args& args, std::string_view name);
 std::optional<std::string_view> Args_GetOption(const Args& args, std::string_view name);
 // Whether option `i` (from 0) answers any name the program looks up.
 bool Args_IsKnownOption(const Args& args, std::size_t i);
+// Whether option `i` answers one of `names`.
+bool Args_OptionAnswers(const Args& args, std::size_t i, std::span<const std::string_view> names);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -100,6 +101,66 @@ TEST_F(CommandLineTest, ADryRunSaysWhatTheRunWouldAndWritesNothing) {
   EXPECT_EQ(ReadBytes(dic_), before);
 }
 
+// Each command takes the options and operands its row of the command table
+// names. On the desktop console anything else is refused and named before
+// the dictionary is read or written (exit 1); the handheld's console passes
+// over it, as the DOS program did.
+TEST_F(CommandLineTest, WhatACommandDoesNotTakeIsRefused) {
+  Make({{Sjis("ﾔﾏﾀﾞ"), Sjis("山田"), Sjis("固苗字")}});
+  const std::string before = ReadBytes(dic_);
+  Put("w.txt", Sjis("ｱｲ,愛\n"));
+  const std::vector<std::string> every_option = {"-xl", "-xc", "-n", "--dry-run"};
+  struct Case {
+    std::vector<std::string> args;   // UTF-8
+    std::vector<std::string> takes;  // of every_option
+    std::string extra;               // an operand one too many
+  };
+  const Case cases[] = {
+      {{"l", "ﾄｳ"}, {"-xl"}, "ｵｵ"},
+      {{"DEBUG", "ﾄｳ"}, {}, "ｵｵ"},
+      {{"c", "-xc"}, {"-xc", "-n", "--dry-run"}, "x"},
+      {{"@"}, {}, "x"},
+      {{"a", "ｱｲ", "愛", "基名詞"}, {"-n", "--dry-run"}, "x"},
+      {{"d", "ﾔﾏﾀﾞ", "山田", "固苗字"}, {"-n", "--dry-run"}, "x"},
+      {{"f", "w.txt"}, {"-n", "--dry-run"}, "w.txt"},
+      {{"i", "w.txt"}, {"-n", "--dry-run"}, "w.txt"},
+      {{"e", "mozc"}, {}, "x"},
+  };
+  for (const Case& c : cases) {
+    const std::string& command = c.args[0];
+    std::vector<std::vector<std::string>> refused;  // with what the desktop console names
+    std::vector<std::string> named;
+    for (const std::string& option : every_option) {
+      if (std::find(c.takes.begin(), c.takes.end(), option) != c.takes.end()) continue;
+      std::vector<std::string> args = c.args;
+      args.push_back(option);
+      refused.push_back(args);
+      named.push_back(HostSaid(msg::kOptionNotTaken, {"-", option.substr(1), command}));
+    }
+    std::vector<std::string> extra = c.args;
+    extra.push_back(c.extra);
+    refused.push_back(extra);
+    named.push_back(HostSaid(msg::kOperandNotTaken, {command, c.extra}));
+    for (std::size_t k = 0; k < refused.size(); ++k) {
+      std::vector<std::string> args = refused[k];
+      args.insert(args.begin() + 1, {"-x", O()});
+      SCOPED_TRACE(command + ": " + args.back());
+      const Outcome host = RunHost(args);
+      EXPECT_EQ(host.status, 1);
+      EXPECT_EQ(host.out, "");
+      EXPECT_EQ(host.err, named[k]);
+      EXPECT_EQ(ReadBytes(dic_), before);
+      // The handheld's console: what the DOS program did, with no word of it.
+      std::vector<std::string> sjis;
+      for (const std::string& a : args) sjis.push_back(a.starts_with("-o:") ? a : Sjis(a));
+      const Outcome handheld = Run(sjis);
+      EXPECT_EQ(handheld.err.find("does not apply"), std::string::npos);
+      EXPECT_EQ(handheld.err.find("one operand too many"), std::string::npos);
+      WriteBytes(dic_, before);
+    }
+  }
+}
+
 // An option that names nothing the program knows: the handheld's commands
 // pass over it (with a warning on the host's console), i and e refuse to run.
 TEST_F(CommandLineTest, UnknownOptions) {
@@ -115,7 +176,7 @@ TEST_F(CommandLineTest, UnknownOptions) {
       {{"l", "-x", "-xl", "-z"}, {"l", "-x", "-xl"}, ignored("-", "z")},
       {{"l", "/x", "/q", "--quiet"}, {"l", "/x"}, ignored("/", "q") + ignored("-", "-quiet")},
       {{"l", "-x", "-X", "-help"}, {"l", "-x"}, ignored("-", "X") + ignored("-", "help")},
-      {{"l", "-x:1", "-n", "-u:1"}, {"l", "-x", "-xl", "-u"}, ""},  // names the program knows, if not of l
+      {{"l", "-x:1", "-u:1"}, {"l", "-x", "-xl", "-u"}, ""},  // names the program knows
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args, known = c.known;

@@ -119,9 +119,6 @@ std::unique_ptr<UW> OperandWord(TApplication& app, bool to_register) {
     return nullptr;
   if (!pos_name.empty() && !Pos_IsName(pos_name))
     Report_TypedPos(app.policy, *Args_GetParam(*app.args, 4), pos_name, !to_register);
-  std::vector<std::string_view> extra;
-  for (int pos = 5; pos <= count; ++pos) extra.push_back(*Args_GetParam(*app.args, pos));
-  Report_ExtraOperands(app.policy, extra);
   return uw;
 }
 

@@ -34,8 +34,6 @@ struct Policy {
   // An abbreviation that is none of the 28 (of a file's line, or typed) is
   // warned of, with the one it was most likely meant as.
   bool warn_unknown_abbreviations = false;
-  // Operands after the part of speech of a or d are warned of.
-  bool warn_extra_operands = false;
   // f ends with one line that sums up its reading: registered, or not.
   bool sum_up_word_file = false;
   // c says what it did once it was answered: cleared, made or not cleared.
@@ -54,6 +52,10 @@ struct Policy {
   // c of a file that is not there makes it without asking whether to
   // clear it.
   bool make_new_without_asking = false;
+  // A command refuses, before it reads or writes anything, an option it
+  // does not take and an operand too many (the command table says what
+  // each takes); else the handheld's commands pass over them.
+  bool refuse_what_commands_do_not_take = false;
 };
 
 // The policy of each console.
@@ -69,7 +71,6 @@ inline constexpr Policy kDesktopPolicy{
     .list_every_duplicate = true,
     .explain_refusals = true,
     .warn_unknown_abbreviations = true,
-    .warn_extra_operands = true,
     .sum_up_word_file = true,
     .say_what_clear_did = true,
     .name_export_formats = true,
@@ -77,4 +78,5 @@ inline constexpr Policy kDesktopPolicy{
     .name_command_line_faults = true,
     .suggest_near_names = true,
     .make_new_without_asking = true,
+    .refuse_what_commands_do_not_take = true,
 };

@@ -239,14 +239,6 @@ void Report_TypedPos(const Policy& policy, std::string_view typed, std::string_v
   SayNotPosName(line, taken_as, con::Shown(con::Raw(typed)), sjis);
 }
 
-void Report_ExtraOperands(const Policy& policy, std::span<const std::string_view> operands) {
-  if (!policy.warn_extra_operands || operands.empty()) return;
-  con::Line line(con::kErr);
-  line.Say(msg::kWarning);
-  line.Say(msg::kExtraOperands);
-  for (std::string_view operand : operands) line.Say(msg::kExtraOperand, {con::Shown(con::Raw(operand))});
-  line.Say(msg::kLineEnd);
-}
 
 bool Report_Import(const Policy& policy, const Import& import, const Status& status) {
   const con::Field file = con::Shown(con::Raw(import.filename));

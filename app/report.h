@@ -55,9 +55,6 @@ void Report_TypedRefusal(const Policy& policy, bool deleting, std::string_view t
 // command a or d, `typed` (`sjis` in the program's encoding), that is none
 // of the 28, with the abbreviation it was most likely meant as.
 void Report_TypedPos(const Policy& policy, std::string_view typed, std::string_view sjis, bool deleting);
-// The warning, where the policy wants it, naming the operands typed after
-// the part of speech, which commands a and d leave alone.
-void Report_ExtraOperands(const Policy& policy, std::span<const std::string_view> operands);
 // The one line on standard error that sums up an import: the counts, the
 // comments that no word could keep, `tail` (whether anything was written)
 // where there is one, and, with `name_kind`, the format and encoding found.

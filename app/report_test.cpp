@@ -324,54 +324,49 @@ TEST(ReportTest, LinesRefusedWholeOnTheDesktopConsole) {
 
 // A word typed for a or d: refused with the command's line on the handheld's
 // console, with why on the desktop console; a part of speech that is none
-// of the 28 and operands after it are warned of on the desktop console only.
+// of the 28 is warned of on the desktop console only.
 TEST(ReportTest, TypedWordRefusalsAndWarnings) {
-  const std::string_view extra[] = {"x", "y\x1B"};
   struct {
     const char* name;
     con::Mode mode;
-    void (*say)(const Policy&, std::span<const std::string_view>);
+    void (*say)(const Policy&);
     std::string err;
   } cases[] = {
       {"RegisterOnHandheld", con::Mode::kDos,
-       [](const Policy& p, std::span<const std::string_view>) { Report_TypedRefusal(p, false, Sjis("ん"), TypedField::kReading); },
+       [](const Policy& p) { Report_TypedRefusal(p, false, Sjis("ん"), TypedField::kReading); },
        Said(msg::kCannotRegister, {Sjis("ん")})},
       {"DeleteOnHandheld", con::Mode::kDos,
-       [](const Policy& p, std::span<const std::string_view>) { Report_TypedRefusal(p, true, "x", TypedField::kWrittenForm); },
+       [](const Policy& p) { Report_TypedRefusal(p, true, "x", TypedField::kWrittenForm); },
        Said(msg::kCannotDelete, {"x"})},
       {"WarningsOnHandheld", con::Mode::kDos,
-       [](const Policy& p, std::span<const std::string_view> ops) {
+       [](const Policy& p) {
          Report_TypedPos(p, Sjis("固名字"), Sjis("固名字"), false);
-         Report_ExtraOperands(p, ops);
        },
        ""},
       {"RegisterOnDesktop", con::Mode::kUtf8,
-       [](const Policy& p, std::span<const std::string_view>) { Report_TypedRefusal(p, false, "んが", TypedField::kReading); },
+       [](const Policy& p) { Report_TypedRefusal(p, false, "んが", TypedField::kReading); },
        "marunote: cannot register: no reading begins with ん: んが\n"},
       {"DeleteOnDesktop", con::Mode::kUtf8,
-       [](const Policy& p, std::span<const std::string_view>) { Report_TypedRefusal(p, true, "寿司🍣", TypedField::kWrittenForm); },
+       [](const Policy& p) { Report_TypedRefusal(p, true, "寿司🍣", TypedField::kWrittenForm); },
        "marunote: cannot delete: no Shift-JIS form for U+1F363: 寿司🍣\n"},
       {"EmptyOnDesktop", con::Mode::kUtf8,
-       [](const Policy& p, std::span<const std::string_view>) { Report_TypedRefusal(p, false, "", TypedField::kReading); },
+       [](const Policy& p) { Report_TypedRefusal(p, false, "", TypedField::kReading); },
        "marunote: cannot register: reading without a character\n"},
       {"NoUtf8OnDesktop", con::Mode::kUtf8,
-       [](const Policy& p, std::span<const std::string_view>) { Report_TypedRefusal(p, false, "\xFF", TypedField::kAbbreviation); },
+       [](const Policy& p) { Report_TypedRefusal(p, false, "\xFF", TypedField::kAbbreviation); },
        "marunote: cannot register: not UTF-8 text: \\xFF\n"},
       {"WarningsOnDesktop", con::Mode::kUtf8,
-       [](const Policy& p, std::span<const std::string_view> ops) {
+       [](const Policy& p) {
          Report_TypedPos(p, "動カ5", Sjis("動カ5"), false);
          Report_TypedPos(p, "苗字", Sjis("苗字"), true);
-         Report_ExtraOperands(p, ops);
-         Report_ExtraOperands(p, {});
        },
        "marunote: warning: unknown part of speech 動カ5, stored as 無指定 (did you mean 動カ５?)\n"
-       "marunote: warning: unknown part of speech 苗字, taken as 無指定 (did you mean 固苗字?)\n"
-       "marunote: warning: ignored after the part of speech: x y\\x1B\n"},
+       "marunote: warning: unknown part of speech 苗字, taken as 無指定 (did you mean 固苗字?)\n"},
   };
   for (const auto& c : cases) {
     ConsoleCapture console;
     Host_Get().mode = c.mode;
-    c.say(c.mode == con::Mode::kUtf8 ? kDesktopPolicy : kHandheldPolicy, std::span<const std::string_view>(extra));
+    c.say(c.mode == con::Mode::kUtf8 ? kDesktopPolicy : kHandheldPolicy);
     EXPECT_EQ(console.out, "") << c.name;
     EXPECT_EQ(console.err, c.err) << c.name;
   }

@@ -475,7 +475,7 @@ TEST_F(Utf8ModeTest, WordFileToldWholeOnTheHostsConsole) {
 // a and d take a part of speech that is none of the 28 as 無指定, and leave
 // operands after it alone, as the handheld's program did; the host's
 // console warns of both.
-TEST_F(Utf8ModeTest, UnknownPartOfSpeechAndExtraOperandsAreWarnedOf) {
+TEST_F(Utf8ModeTest, UnknownPartOfSpeechIsWarnedOfAndExtraOperandsRefused) {
   ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
   struct {
     std::vector<std::string> args;
@@ -483,9 +483,7 @@ TEST_F(Utf8ModeTest, UnknownPartOfSpeechAndExtraOperandsAreWarnedOf) {
   } steps[] = {
       {{"a", "やまだ", "山田", "固名字"},
        "marunote: warning: unknown part of speech 固名字, stored as 無指定 (did you mean 固苗字?)\n"},
-      {{"a", "すずき", "鈴木", "姓", "x", "\x1B[31m"},
-       "marunote: warning: unknown part of speech 姓, stored as 無指定\n"
-       "marunote: warning: ignored after the part of speech: x \\x1B[31m\n"},
+      {{"a", "すずき", "鈴木", "姓"}, "marunote: warning: unknown part of speech 姓, stored as 無指定\n"},
       {{"a", "かく", "書く", "動カ５"}, ""},
       {{"d", "やまだ", "山田", "苗字"},
        "marunote: warning: unknown part of speech 苗字, taken as 無指定 (did you mean 固苗字?)\n"},
@@ -505,6 +503,15 @@ TEST_F(Utf8ModeTest, UnknownPartOfSpeechAndExtraOperandsAreWarnedOf) {
   }
   EXPECT_TRUE(ReadBytes(dic_) == host_dictionary);
   EXPECT_EQ(Run({"l", "-x", "-xl", O()}).out, "ｶｸ '書く' 動カ５\nｽｽﾞｷ '鈴木' 無指定\n");
+  // Operands after the part of speech: refused before anything is read on
+  // the desktop console, passed over on the handheld's, as the DOS program did.
+  const Outcome refused = Run({"a", "-x", "-u", O(), "たなか", "田中", "姓", "x", "\x1B[31m"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "marunote: a: one operand too many: x; nothing done\n");
+  EXPECT_TRUE(ReadBytes(dic_) == host_dictionary);
+  const Outcome passed = Run({"a", "-x", "-s", O(), Sjis("たなか"), Sjis("田中"), Sjis("姓"), "x"});
+  EXPECT_EQ(passed.status, 0);
+  EXPECT_EQ(passed.err, "");
 }
 
 // The same words read from a word file in each encoding, on either console,
