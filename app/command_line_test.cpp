@@ -311,6 +311,31 @@ TEST_F(CommandLineTest, CommandLineFaultsAreNamed) {
   }
 }
 
+// a of a registered word and d of one that is not there: on the desktop
+// console the line begins as every other does and names the dictionary;
+// the handheld's keeps the DOS program's line.
+TEST_F(CommandLineTest, RegisteredOrNotNamesTheDictionary) {
+  Make({{Sjis("ﾔﾏﾀﾞ"), Sjis("山田"), Sjis("固苗字")}});
+  struct Case {
+    std::vector<std::string> args;  // UTF-8
+    std::string desktop;
+  } cases[] = {
+      {{"a", "ﾔﾏﾀﾞ", "山田", "固苗字"}, "marunote: ﾔﾏﾀﾞ 山田 固苗字 is already registered in " + dic_ + "\n"},
+      {{"d", "ｱｲ", "愛"}, "marunote: ｱｲ 愛 is not registered in " + dic_ + "; nothing deleted\n"},
+      {{"d", "ﾔﾏﾀﾞ", "山田"}, "marunote: ﾔﾏﾀﾞ 山田 is registered only as 固苗字 in " + dic_ + "; nothing deleted\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args, sjis;
+    args.insert(args.begin() + 1, {"-x", O()});
+    for (const std::string& a : args) sjis.push_back(a.starts_with("-o:") ? a : Sjis(a));
+    const Outcome desktop = RunHost(args), handheld = Run(sjis);
+    EXPECT_EQ(desktop.status, 1);
+    EXPECT_EQ(desktop.err, c.desktop);
+    EXPECT_EQ(handheld.status, 1);
+    EXPECT_EQ(handheld.err.substr(0, 14), "TApplication_C") << "the handheld's line";
+  }
+}
+
 // --help on the host's console is the host's usage and help, without the
 // pointer at itself.
 TEST_F(CommandLineTest, HelpOnTheHostConsole) {

@@ -149,7 +149,8 @@ CommandResult TApplication_CmdAdd(TApplication& app) {
   std::unique_ptr<UW> uw = OperandWord(app, true);
   if (!uw) return CommandResult::kFailed;
   if (Status st = UWS_AddItem(*app.uws, *uw); st.kind == Status::kRefused) {
-    con::Say(con::kErr, msg::kAlreadyRegistered, {con::Shown(con::Raw(Typed(app)))});
+    con::Say(con::kErr, msg::kAlreadyRegistered,
+             {con::Shown(con::Raw(Typed(app))), con::Shown(con::Raw(app.dict->filename))});
     return CommandResult::kFailed;
   } else if (!st.ok()) {
     Report(st);
@@ -167,10 +168,13 @@ CommandResult TApplication_CmdDelete(TApplication& app) {
     // Most often the part of speech was left out or mistyped: say which
     // ones the word has.
     std::vector<std::uint16_t> codes = UWS_CodesOf(*app.uws, *uw);
+    // The dictionary comes last: the handheld's lines do not name it.
+    const con::Field dictionary = con::Shown(con::Raw(app.dict->filename));
     if (codes.empty())
-      con::Say(con::kErr, msg::kNotRegistered, {con::Shown(con::Raw(Typed(app)))});
+      con::Say(con::kErr, msg::kNotRegistered, {con::Shown(con::Raw(Typed(app))), dictionary});
     else
-      con::Say(con::kErr, msg::kRegisteredAs, {con::Shown(con::Raw(Typed(app))), con::Text(PosNames(codes))});
+      con::Say(con::kErr, msg::kRegisteredAs,
+               {con::Shown(con::Raw(Typed(app))), con::Text(PosNames(codes)), dictionary});
     return CommandResult::kFailed;
   }
   if (!WriteDict(app)) return CommandResult::kFailed;

@@ -75,7 +75,7 @@ TEST_F(Utf8ModeTest, EveryCommandSpeaksUtf8) {
       {{"a", "-u", "-x", "がっこう", "学校", "基名詞"}, "", 0, "", ""},
       {{"a", "-u", "-x", "ａｂｃ", "A~ｶﾞ", ""}, "", 0, "", ""},
       {{"a", "-u", "-x", "やまだ", "山田", "固苗字"}, "", 1, "",
-       Filled(msg::kAlreadyRegistered, {"やまだ 山田 固苗字"})},
+       HostSaid(msg::kAlreadyRegistered, {"やまだ 山田 固苗字", dic_})},
       {{"a", "-u", "-x", "ん", "山田"}, "", 1, "", "marunote: cannot register: no reading begins with ん: ん\n"},
       {{"l", "-u", "-x"}, "", 0,
        kHeader + "ABC,A~ｶﾞ,無指定\nｶﾞｯｺｳ,学校,基名詞\nﾔﾏﾀﾞ,山田,固苗字\n", ""},
