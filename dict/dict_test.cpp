@@ -574,7 +574,7 @@ TEST(DictTest, WriteWithoutAnExchangeLooksLastThenRenames) {
     if (moved) disk.before_rename = [](FakeFileSystem& d) {
       d.before_rename = nullptr;
       d.files["other"] = {7, 7, 7};
-      ASSERT_EQ(d.Rename(kHere, "other", "mem", RenameHow::kReplace), 0);
+      ASSERT_EQ(d.Rename(kHere, "other", "mem", RenameHow::kReplace), FileResult::Of(0));
     };
     ConsoleCapture cap;
     EXPECT_EQ(Dict_WriteSaid(*dict, *set), moved ? 0 : 1) << cap.err;

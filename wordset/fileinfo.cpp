@@ -30,9 +30,9 @@ Status FileInfo_New(std::string_view path, std::unique_ptr<FileInfo>& info) {
     std::string_view name = path.substr(path.find_last_of('/') + 1);
     info->name = name;
     FileStatus st;
-    if (File_Stat(std::string(path), st) != 0) {
+    if (const FileResult stat = File_Stat(std::string(path), st); !stat.ok()) {
       info.reset();
-      return File_Failed(Err::kFileInfoCannotRead);
+      return File_FailedWith(Err::kFileInfoCannotRead, stat.error);
     }
     info->size = static_cast<std::int32_t>(std::min<long>(st.size, std::numeric_limits<std::int32_t>::max()));
     std::tm tm{};
