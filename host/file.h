@@ -39,6 +39,9 @@ inline constexpr int kHere = -100;
 // leaves it and renames nothing, or trades names with it.
 enum class RenameHow : std::uint8_t { kReplace, kNoReplace, kExchange };
 
+// The permission bit of a file's mode that lets its owner write it.
+inline constexpr std::uint32_t kOwnerMayWrite = 0200;
+
 // What the file system tells of a file.
 enum class FileKind : std::uint8_t { kRegular, kDirectory, kFifo, kDevice, kSymlink, kOther };
 struct FileStatus {
@@ -46,7 +49,7 @@ struct FileStatus {
   std::uint64_t device = 0;  // with inode, which file it is
   std::uint64_t inode = 0;
   std::uint64_t links = 1;   // names the file has
-  std::uint32_t mode = 0;    // permission bits (07777)
+  std::uint32_t mode = 0;    // permission bits (07777): kOwnerMayWrite and the others
   std::uint32_t owner = 0;
   std::uint32_t group = 0;
   long size = 0;
