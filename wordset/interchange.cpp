@@ -92,8 +92,8 @@ std::size_t SplitCsv(std::string_view line, std::string_view (&out)[3], bool& do
 // registered: a closing $ or *, in either width.
 std::string_view WithoutAtokMark(std::string_view pos, bool utf8) {
   for (std::string_view mark : {std::string_view("$"), std::string_view("*"),
-                                utf8 ? std::string_view("\uFF04") : std::string_view("\x81\x90"),
-                                utf8 ? std::string_view("\uFF0A") : std::string_view("\x81\x96")})
+                                utf8 ? std::string_view("\uFF04") : std::string_view(kSjisFullWidthDollar),
+                                utf8 ? std::string_view("\uFF0A") : std::string_view(kSjisFullWidthAsterisk)})
     if (pos.ends_with(mark)) return pos.substr(0, pos.size() - mark.size());
   return pos;
 }
