@@ -74,12 +74,15 @@ class MemFileSystem : public FileSystem {
     const bool fails = fail_write_in-- == 0;
     const bool short_one = short_write_in-- == 0;
     if (fails) return Fail(EIO);
-    if (short_one && !buf.empty()) buf = buf.first(buf.size() - 1);
+    const bool cut = short_one && !buf.empty();
+    if (cut) buf = buf.first(buf.size() - 1);
     std::vector<std::uint8_t>& f = files[it->second.path];
     std::size_t pos = it->second.pos;
     if (f.size() < pos + buf.size()) f.resize(pos + buf.size());
     for (std::size_t i = 0; i < buf.size(); ++i) f[pos + i] = buf[i];
     it->second.pos += buf.size();
+    // A write cut short says why, as the host's does: the disk is full.
+    if (cut) return FileResult::Failed(ENOSPC, static_cast<long>(buf.size()));
     return FileResult::Of(static_cast<long>(buf.size()));
   }
   FileResult Seek(int handle, int method, long distance) override {

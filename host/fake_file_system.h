@@ -127,6 +127,8 @@ class FakeFileSystem : public FileSystem {
     if (f.size() < h.pos + n) f.resize(h.pos + n);
     std::copy_n(buf.begin(), n, f.begin() + static_cast<long>(h.pos));
     h.pos += n;
+    // A write cut short says why, as the host's does: the disk is full.
+    if (n < buf.size()) return FileResult::Failed(ENOSPC, static_cast<long>(n));
     return FileResult::Of(static_cast<long>(n));
   }
   FileResult Seek(int handle, int method, long distance) override {
