@@ -96,6 +96,68 @@ TEST(ReportTest, AFailureIsSaidWithItsSubjectAndNumber) {
   }
 }
 
+// Each failure of the dictionary's read, claim and write is said on each
+// console with its subject, what else it names and the system's reason.
+TEST(ReportTest, DictionaryFailuresAreSaidOnBothConsoles) {
+  auto failed = [](Err code, int error = 0, std::string detail = {}) {
+    Status st = File_FailedWith(code, error);
+    st.detail = std::move(detail);
+    return st;
+  };
+  struct Case {
+    Status status;
+    std::string handheld, desktop;
+  };
+  const Case cases[] = {
+      {failed(Err::kNotUserDictionary), Said(msg::kNotUserDictionary),
+       "marunote: MY.DIC: not a user dictionary\n"},
+      {failed(Err::kDictReadBroken), Said(msg::kDictReadBroken, {"MY.DIC"}),
+       "marunote: MY.DIC: not a user dictionary: its word area is broken\n"},
+      {failed(Err::kDictNotRegular), Said(msg::kDictNotRegular, {"MY.DIC"}),
+       "marunote: MY.DIC: not a regular file, so no user dictionary\n"},
+      {failed(Err::kDictReadCannotRead, EIO), Said(msg::kDictReadCannotRead, {"MY.DIC"}),
+       "marunote: MY.DIC: cannot read: Input/output error\n"},
+      {failed(Err::kNotDictionaryLeft), Said(msg::kNotDictionaryLeft, {"MY.DIC"}),
+       "marunote: MY.DIC: not a user dictionary; left as it is\n"},
+      {failed(Err::kDictWriteCannotOpen, ENOENT), Said(msg::kDictWriteCannotOpen, {"MY.DIC"}),
+       "marunote: MY.DIC: cannot write: No such file or directory\n"},
+      {failed(Err::kDictWriteCannotWrite, ENOSPC), Said(msg::kDictWriteCannotWrite, {"MY.DIC"}),
+       "marunote: MY.DIC: cannot write: No space left on device\n"},
+      {failed(Err::kDictWriteCannotRead, EIO), Said(msg::kDictWriteCannotRead, {"MY.DIC"}),
+       "marunote: MY.DIC: cannot read: Input/output error\n"},
+      {failed(Err::kDictCannotKeepOwner, EPERM), Said(msg::kDictCannotKeepOwner, {"MY.DIC"}),
+       "marunote: MY.DIC: cannot give the new file the mode, owner and group of the old: Operation not permitted; "
+       "nothing written\n"},
+      {failed(Err::kDictFolderRefused, EIO, "."), Said(msg::kDictFolderRefused, {"MY.DIC", "."}),
+       "marunote: MY.DIC: cannot write: the folder . refuses a new file: Input/output error; nothing written\n"},
+      {failed(Err::kDictLockGaveUp, 0), Said(msg::kDictLockGaveUp, {"0", "MY.DIC"}),
+       "marunote: MY.DIC: gave up after 0 s: another command still uses it\n"},
+  };
+  std::unique_ptr<Dict> dict = Dict_New("MY.DIC");
+  for (const Case& c : cases) {
+    HostScope scope;
+    for (const bool desktop : {false, true}) {
+      Host_Get().mode = desktop ? con::Mode::kUtf8 : con::Mode::kDos;
+      ConsoleCapture cap;
+      EXPECT_EQ(Report_Dict(desktop ? kDesktopPolicy : kHandheldPolicy, *dict, c.status), 0);
+      EXPECT_EQ(cap.err, desktop ? c.desktop : c.handheld);
+    }
+  }
+}
+
+// A long wait for the lock is said once, on each console in its words.
+TEST(ReportTest, ALongWaitIsSaidOnBothConsoles) {
+  std::unique_ptr<Dict> dict = Dict_New("MY.DIC");
+  HostScope scope;
+  for (const bool desktop : {false, true}) {
+    Host_Get().mode = desktop ? con::Mode::kUtf8 : con::Mode::kDos;
+    ConsoleCapture cap;
+    Report_Waiting(*dict);
+    EXPECT_EQ(cap.err, desktop ? "marunote: MY.DIC: waiting for another command that uses it\n"
+                               : Said(msg::kDictLockWaiting, {"MY.DIC"}));
+  }
+}
+
 // Words that do not fit are said with the first index character that does
 // not fit and the bytes against the room, as the write measured them.
 TEST(ReportTest, AFullWordAreaSaysWhereAndByHowMuch) {

@@ -34,29 +34,29 @@ Status OpenLocked(Dict& dict, FileHandle& file, FileStatus& st, bool& missing) {
     // A command that writes opens the file for writing too, never to write
     // through it but to learn, as the system decides, whether it may.
     dict.read_only = 0;
-    const bool writes = dict.writes || dict.locking == kLockExclusive;
-    if (writes) file = FileHandle(File_Open(dict.filename, kFileReadWrite));
-    if (!file.is_open()) {
-      if (writes) dict.read_only = File_Error() ? File_Error() : EACCES;
-      file = FileHandle(File_Open(dict.filename, kFileRead));
+    if (dict.writes || dict.locking == kLockExclusive) {
+      file = FileHandle(File_Open(dict.filename, kFileReadWrite));
+      if (!file.is_open()) dict.read_only = file.error() ? file.error() : EACCES;
     }
+    if (!file.is_open()) file = FileHandle(File_Open(dict.filename, kFileRead));
     if (!file.is_open()) {
-      missing = File_Error() == ENOENT;
-      return File_Failed(Err::kDictReadCannotOpen);
+      missing = file.error() == ENOENT;
+      return File_FailedWith(Err::kDictReadCannotOpen, file.error());
     }
-    if (File_StatOpen(file.get(), st) != 0) return File_Failed(Err::kDictReadCannotRead);
+    if (const FileResult stat = File_StatOpen(file.get(), st); !stat.ok())
+      return File_FailedWith(Err::kDictReadCannotRead, stat.error);
     // A FIFO would wait for a writer, a device or folder is no dictionary.
     if (st.kind != FileKind::kRegular) {
-      file.Close();
+      (void)file.Close();
       return Status::Failed(Err::kDictNotRegular);
     }
     if (Status locked = Dict_Lock(dict, file.get()); !locked.ok()) {
-      file.Close();
+      (void)file.Close();
       return locked;
     }
     FileStatus now;
-    if (File_Stat(dict.filename, now) == 0 && File_Same(now, st)) return Status::Ok();
-    file.Close();
+    if (File_Stat(dict.filename, now).ok() && File_Same(now, st)) return Status::Ok();
+    (void)file.Close();
     if (tries == kOpenTries) return Status::Failed(Err::kDictKeptChanging);
   }
 }
@@ -75,7 +75,8 @@ Status WriteReplacing(Dict& dict) {
   FileStatus held;
   if (dict.found) {
     if (Status st = out.KeepAll(dict.held.get(), dict.status); !st.ok()) return st;
-    if (File_StatOpen(dict.held.get(), held) != 0) return File_Failed(Err::kDictWriteCannotRead);
+    if (const FileResult stat = File_StatOpen(dict.held.get(), held); !stat.ok())
+      return File_FailedWith(Err::kDictWriteCannotRead, stat.error);
   }
   if (Status st = out.Write(dict.index->image); !st.ok()) return st;
   if (Status st = out.Write(dict.word_area); !st.ok()) return st;
@@ -90,7 +91,7 @@ Status WriteReplacing(Dict& dict) {
   // The name the user gave, through whatever links it goes, must still
   // name the file that was read, as the name in its folder must.
   FileStatus named;
-  if (File_Stat(dict.filename, named) != 0 || !File_Same(named, dict.status))
+  if (!File_Stat(dict.filename, named).ok() || !File_Same(named, dict.status))
     return Status::Failed(Err::kDictChanged);
   return out.Commit(&dict.status, &dict.held);
 }
@@ -120,9 +121,9 @@ Status Dict_Lock(const Dict& dict, int handle) {
   milliseconds pause(1);
   bool said = false;
   for (;;) {
-    int r = File_Lock(handle, dict.locking);
-    if (r == 0) return Status::Ok();
-    if (r < 0) return File_Failed(Err::kDictCannotLock);
+    const LockResult locked = File_Lock(handle, dict.locking);
+    if (locked.state == LockResult::kHeld) return Status::Ok();
+    if (locked.state == LockResult::kFailed) return File_FailedWith(Err::kDictCannotLock, locked.error);
     auto waited = clock.Steady() - start;
     if (waited >= wait.give_up) {
       long secs = std::chrono::duration_cast<std::chrono::seconds>(wait.give_up).count();
@@ -150,16 +151,17 @@ Status Dict_Read(Dict& dict, UWS& set) {
   // its place, so that its bytes are not copied (nor another 16 KiB of
   // memory touched) on the way.
   std::array<std::uint8_t, kLearningOffset> head;
-  long n = File_Read(file.get(), head);
-  if (n < 0) return File_Failed(Err::kDictReadCannotRead);
-  std::span<const std::uint8_t> bytes = std::span(head).first(static_cast<std::size_t>(n));
+  const FileResult read = File_Read(file.get(), head);
+  if (!read.ok()) return File_FailedWith(Err::kDictReadCannotRead, read.error);
+  std::span<const std::uint8_t> bytes = std::span(head).first(static_cast<std::size_t>(read.value));
   if (Status st = Index_Read(*dict.index, bytes); !st.ok()) return st;
   if (Status st = Dict_ReadWords(*dict.index, bytes.subspan(kHeaderSize), set); !st.ok()) return st;
   if (bytes.size() < kLearningOffset) return Status::Failed(Err::kNotUserDictionary);
-  const long m = File_Read(file.get(), dict.learning);
-  if (m != static_cast<long>(kLearningSize)) {
+  const FileResult learning = File_Read(file.get(), dict.learning);
+  if (!learning.ok() || learning.value != static_cast<long>(kLearningSize)) {
     std::fill(dict.learning.begin(), dict.learning.end(), 0);  // no half of another file's
-    return m < 0 ? File_Failed(Err::kDictReadCannotRead) : Status::Failed(Err::kNotUserDictionary);
+    return learning.ok() ? Status::Failed(Err::kNotUserDictionary)
+                         : File_FailedWith(Err::kDictReadCannotRead, learning.error);
   }
   dict.held = std::move(file);
   dict.status = st;
@@ -167,11 +169,11 @@ Status Dict_Read(Dict& dict, UWS& set) {
   return Status::Ok();
 }
 
-void Dict_Release(Dict& dict) { dict.held.Close(); }
+void Dict_Release(Dict& dict) { (void)dict.held.Close(); }
 
 bool Dict_Exists(const Dict& dict) {
   FileStatus st;
-  return File_Stat(dict.filename, st) == 0;
+  return File_Stat(dict.filename, st).ok();
 }
 
 Status Dict_Claim(Dict& dict) {
@@ -183,9 +185,9 @@ Status Dict_Claim(Dict& dict) {
   if (Status opened = OpenLocked(dict, file, st, missing); !opened.ok())
     return missing ? Status::Ok() : opened;  // none there: a new one is made
   std::array<std::uint8_t, kSignatureBytes> head;
-  long n = File_Read(file.get(), head);
-  if (n < 0) return File_Failed(Err::kDictClaimCannotRead);
-  if (n > 0 && !Index_HasSignature(std::span(head).first(static_cast<std::size_t>(n))))
+  const FileResult read = File_Read(file.get(), head);
+  if (!read.ok()) return File_FailedWith(Err::kDictClaimCannotRead, read.error);
+  if (read.value > 0 && !Index_HasSignature(std::span(head).first(static_cast<std::size_t>(read.value))))
     return Status::Failed(Err::kNotDictionaryLeft);
   dict.held = std::move(file);
   dict.status = st;

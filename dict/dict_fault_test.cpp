@@ -49,88 +49,89 @@ class FaultySystem : public FileSystem {
   FaultySystem(Op op, int n, Kind kind) { faults_.push_back({op, n, kind}); }
   void Also(Op op, int n, Kind kind) { faults_.push_back({op, n, kind}); }
 
-  int Open(const std::string& path, int mode) override {
-    if (Hit(Op::kOpen)) return -1;
-    return Track(Pass(host_.Open(path, mode)));
+  FileResult Open(const std::string& path, int mode) override {
+    if (Hit(Op::kOpen)) return kInjected;
+    return Track(host_.Open(path, mode));
   }
-  int Close(int handle) override {
+  FileResult Close(int handle) override {
     open_.erase(handle);
-    int r = Pass(host_.Close(handle));
-    return Hit(Op::kClose) ? -1 : r;
+    const FileResult r = host_.Close(handle);
+    return Hit(Op::kClose) ? kInjected : r;
   }
-  long Read(int handle, std::span<std::uint8_t> buf) override {
+  FileResult Read(int handle, std::span<std::uint8_t> buf) override {
     const Kind* k = Hit(Op::kRead);
-    if (!k) return Pass(host_.Read(handle, buf));
-    if (*k != Kind::kShort) return -1;
+    if (!k) return host_.Read(handle, buf);
+    if (*k != Kind::kShort) return kInjected;
     return host_.Read(handle, buf.first(buf.size() / 2));
   }
-  long Write(int handle, std::span<const std::uint8_t> buf) override {
+  FileResult Write(int handle, std::span<const std::uint8_t> buf) override {
     ++writes;
     const Kind* k = Hit(Op::kWrite);
-    if (!k) return Pass(host_.Write(handle, buf));
-    if (*k != Kind::kShort) return -1;
-    return host_.Write(handle, buf.first(buf.size() / 2));
+    if (!k) return host_.Write(handle, buf);
+    if (*k != Kind::kShort) return kInjected;
+    // Half the bytes went; the disk's reason why the rest did not.
+    const FileResult wrote = host_.Write(handle, buf.first(buf.size() / 2));
+    return wrote.ok() ? FileResult::Failed(EIO, wrote.value) : wrote;
   }
-  long Seek(int handle, int method, long distance) override {
-    if (Hit(Op::kSeek)) return -1;
-    return Pass(host_.Seek(handle, method, distance));
+  FileResult Seek(int handle, int method, long distance) override {
+    if (Hit(Op::kSeek)) return kInjected;
+    return host_.Seek(handle, method, distance);
   }
-  int Sync(int handle) override {
-    if (Hit(Op::kSync)) return -1;
-    return Pass(host_.Sync(handle));
+  FileResult Sync(int handle) override {
+    if (Hit(Op::kSync)) return kInjected;
+    return host_.Sync(handle);
   }
-  int Lock(int handle, int kind) override {
-    if (Hit(Op::kLock)) return -1;
-    return Pass(host_.Lock(handle, kind));
+  LockResult Lock(int handle, int kind) override {
+    if (Hit(Op::kLock)) return LockResult::Failed(EIO);
+    return host_.Lock(handle, kind);
   }
-  int StatOpen(int handle, FileStatus& st) override {
-    if (Hit(Op::kStatOpen)) return -1;
-    return Pass(host_.StatOpen(handle, st));
+  FileResult StatOpen(int handle, FileStatus& st) override {
+    if (Hit(Op::kStatOpen)) return kInjected;
+    return host_.StatOpen(handle, st);
   }
-  int Stat(const std::string& path, FileStatus& st, bool follow) override {
-    if (Hit(Op::kStat)) return -1;
-    return Pass(host_.Stat(path, st, follow));
+  FileResult Stat(const std::string& path, FileStatus& st, bool follow) override {
+    if (Hit(Op::kStat)) return kInjected;
+    return host_.Stat(path, st, follow);
   }
-  int SetOwner(int handle, const FileStatus& like) override {
-    if (Hit(Op::kOwner)) return -1;
-    return Pass(host_.SetOwner(handle, like));
+  FileResult SetOwner(int handle, const FileStatus& like) override {
+    if (Hit(Op::kOwner)) return kInjected;
+    return host_.SetOwner(handle, like);
   }
-  int KeepAttributes(int from, int to, std::string& which) override {
+  FileResult KeepAttributes(int from, int to, std::string& which) override {
     if (Hit(Op::kAttrs)) {
       which = "extended attributes";
-      return -1;
+      return kInjected;
     }
-    return Pass(host_.KeepAttributes(from, to, which));
+    return host_.KeepAttributes(from, to, which);
   }
-  int OpenFolder(int folder, const std::string& name) override { return Pass(host_.OpenFolder(folder, name)); }
-  int OpenIn(int folder, const std::string& name, int mode) override {
-    if (Hit(Op::kOpen)) return -1;
-    return Track(Pass(host_.OpenIn(folder, name, mode)));
+  FileResult OpenFolder(int folder, const std::string& name) override { return host_.OpenFolder(folder, name); }
+  FileResult OpenIn(int folder, const std::string& name, int mode) override {
+    if (Hit(Op::kOpen)) return kInjected;
+    return Track(host_.OpenIn(folder, name, mode));
   }
-  int CreateNew(int folder, const std::string& name) override {
-    if (Hit(Op::kCreate)) return -1;
-    return Track(Pass(host_.CreateNew(folder, name)));
+  FileResult CreateNew(int folder, const std::string& name) override {
+    if (Hit(Op::kCreate)) return kInjected;
+    return Track(host_.CreateNew(folder, name));
   }
-  int StatIn(int folder, const std::string& name, FileStatus& st) override {
-    if (Hit(Op::kStat)) return -1;
-    return Pass(host_.StatIn(folder, name, st));
+  FileResult StatIn(int folder, const std::string& name, FileStatus& st) override {
+    if (Hit(Op::kStat)) return kInjected;
+    return host_.StatIn(folder, name, st);
   }
-  int ReadLink(int folder, const std::string& name, std::string& target) override {
-    return Pass(host_.ReadLink(folder, name, target));
+  FileResult ReadLink(int folder, const std::string& name, std::string& target) override {
+    return host_.ReadLink(folder, name, target);
   }
-  int Rename(int folder, const std::string& from, const std::string& to, RenameHow how) override {
-    if (Hit(Op::kRename)) return -1;
-    return Pass(host_.Rename(folder, from, to, how));
+  FileResult Rename(int folder, const std::string& from, const std::string& to, RenameHow how) override {
+    if (Hit(Op::kRename)) return kInjected;
+    return host_.Rename(folder, from, to, how);
   }
-  int Remove(int folder, const std::string& name) override { return Pass(host_.Remove(folder, name)); }
-  int List(int folder, std::vector<std::string>& names) override { return Pass(host_.List(folder, names)); }
-  int SyncFolder(int folder) override {
-    if (Hit(Op::kSyncFolder)) return -1;
-    return Pass(host_.SyncFolder(folder));
+  FileResult Remove(int folder, const std::string& name) override { return host_.Remove(folder, name); }
+  FileResult List(int folder, std::vector<std::string>& names) override { return host_.List(folder, names); }
+  FileResult SyncFolder(int folder) override {
+    if (Hit(Op::kSyncFolder)) return kInjected;
+    return host_.SyncFolder(folder);
   }
   std::uint64_t Random() override { return host_.Random(); }
   std::uint32_t User() override { return host_.User(); }
-  int Error() override { return injected_last_ ? EIO : host_.Error(); }
 
   int Calls(Op op) const { return calls_[static_cast<int>(op)]; }
   bool Injected() const { return injected_; }
@@ -148,29 +149,23 @@ class FaultySystem : public FileSystem {
     const int call = ++calls_[static_cast<int>(op)];
     for (const Fault& f : faults_) {
       if (f.op == op && (f.n == call || (f.kind == Kind::kLasting && f.n > 0 && call > f.n))) {
-        injected_ = injected_last_ = true;
+        injected_ = true;
         return &f.kind;
       }
     }
     return nullptr;
   }
-  int Track(int handle) {
-    if (handle >= 0) open_.insert(handle);
-    return handle;
+  FileResult Track(FileResult opened) {
+    if (opened.ok()) open_.insert(static_cast<int>(opened.value));
+    return opened;
   }
-  // The answer of a call the host made: when it failed, the host's reason
-  // is the last.
-  template <class R>
-  R Pass(R r) {
-    if (r < 0) injected_last_ = false;
-    return r;
-  }
+  // What an injected fault answers: the reason a failing disk gives.
+  static constexpr FileResult kInjected = {-1, EIO};
 
   FileSystem& host_ = File_HostSystem();
   std::vector<Fault> faults_;
   int calls_[kOps] = {};
   bool injected_ = false;
-  bool injected_last_ = false;  // the last call that failed was a fault
   std::set<int> open_;
 };
 

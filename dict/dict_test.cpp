@@ -24,6 +24,7 @@
 #include "host/fake_file_system.h"
 #include "host/fake_host.h"
 #include "host/replace_testing.h"
+#include "host/status_testing.h"
 #include "host/console_capture.h"
 #include "host/messages.h"
 #include "host/sjis_testing.h"
@@ -42,7 +43,15 @@ const std::string kIndigo = Sjis("藍");
 const std::string kMeet = Sjis("逢");
 constexpr std::uint16_t kNoun = 0x8002;
 constexpr std::uint16_t kSurname = 0x8008;
-const std::string kNotUserDictionary = Said(msg::kNotUserDictionary);
+const Status kNotUserDictionary = Status::Failed(Err::kNotUserDictionary);
+
+// The failure `code`, with the system's reason `error` and the `detail` a
+// write names (a folder, an attribute).
+Status Failed(Err code, int error = 0, std::string detail = {}) {
+  Status st = File_FailedWith(code, error);
+  st.detail = std::move(detail);
+  return st;
+}
 
 // A directory of the test's own, removed with everything in it.
 class TempDir {
@@ -154,14 +163,12 @@ TEST(DictTest, ClaimThenWriteMakesTheNewDictionaryOrLeavesTheFile) {
     auto dict = Dict_New(path);
     auto set = UWS_New();
     ConsoleCapture cap;
-    ASSERT_EQ(Dict_ClaimSaid(*dict), c.claimed ? 1 : 0) << c.name;
+    ASSERT_EQ(Dict_Claim(*dict), c.claimed ? Status::Ok() : Status::Failed(Err::kNotDictionaryLeft)) << c.name;
     if (!c.claimed) {
-      EXPECT_EQ(cap.err, Said(msg::kNotDictionaryLeft, {path})) << c.name;
       EXPECT_EQ(ReadFile(path), c.before) << c.name;
       continue;
     }
-    ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1) << c.name;
-    EXPECT_EQ(cap.err, "") << c.name;
+    ASSERT_EQ(Dict_Write(*dict, *set), Status::Ok()) << c.name;
     Bytes expected = NewDictionary();
     if (c.before.size() > expected.size())
       expected.insert(expected.end(), c.before.begin() + 32768, c.before.end());
@@ -236,11 +243,11 @@ TEST(DictTest, ReadRefusesFilesThatAreNoUserDictionary) {
     const char* name;
     Bytes file;
     bool missing;
-    std::string err;  // with PATH for the path
-    int words;        // in the set afterwards
+    Status answer;
+    int words;  // in the set afterwards
   };
   std::vector<Case> cases;
-  cases.push_back({"missing file", {}, true, Said(msg::kDictReadCannotOpen, {"PATH"}), 0});
+  cases.push_back({"missing file", {}, true, Failed(Err::kDictReadCannotOpen, ENOENT), 0});
   Bytes no_sig = ForeignFile();
   no_sig[4] = 'X';
   cases.push_back({"no signature", no_sig, false, kNotUserDictionary, 0});
@@ -262,9 +269,9 @@ TEST(DictTest, ReadRefusesFilesThatAreNoUserDictionary) {
   cases.push_back({"ranges beyond the word area", too_long, false, kNotUserDictionary, 0});
   Bytes broken = ForeignFile();
   broken[256 + 8] = 0x01;  // 藍 becomes a reading with a control byte
-  cases.push_back({"entry against the rules", broken, false, Said(msg::kDictReadBroken, {"PATH"}), 1});
+  cases.push_back({"entry against the rules", broken, false, Status::Failed(Err::kDictReadBroken), 1});
   Bytes twice = ForeignFile(0, {0xB1, 0xB2, 0x88, 0xA4, 0x02, 0x80, 0x4D, 0x00, 0x88, 0xA4, 0x02, 0x80, 0x4D, 0x00});
-  cases.push_back({"entry equal to an earlier one", twice, false, Said(msg::kDictReadBroken, {"PATH"}), 1});
+  cases.push_back({"entry equal to an earlier one", twice, false, Status::Failed(Err::kDictReadBroken), 1});
 
   for (const Case& c : cases) {
     TempDir dir;
@@ -273,14 +280,9 @@ TEST(DictTest, ReadRefusesFilesThatAreNoUserDictionary) {
     auto dict = Dict_New(path);
     const auto header_before = dict->index->image;
     auto set = UWS_New();
-    ConsoleCapture cap;
-    EXPECT_EQ(Dict_ReadSaid(*dict, *set), 0) << c.name;
-    std::string err = c.err;
-    if (auto at = err.find("PATH"); at != std::string::npos) err.replace(at, 4, path);
-    EXPECT_EQ(cap.err, err) << c.name;
-    EXPECT_EQ(cap.out, "") << c.name;
+    EXPECT_EQ(Dict_Read(*dict, *set), c.answer) << c.name;
     EXPECT_EQ(UWS_GetCount(*set), c.words) << c.name;
-    if (c.words == 0 && c.err == kNotUserDictionary && c.file.size() < 256) {
+    if (c.words == 0 && c.answer == kNotUserDictionary && c.file.size() < 256) {
       EXPECT_EQ(dict->index->image, header_before) << c.name;
     }
   }
@@ -298,10 +300,8 @@ TEST(DictTest, WhatIsNoRegularFileIsRefused) {
       auto dict = Dict_New(path);
       dict->locking = locking;
       auto set = UWS_New();
-      ConsoleCapture cap;
-      EXPECT_EQ(Dict_ReadSaid(*dict, *set), 0) << path;
-      EXPECT_EQ(Dict_ClaimSaid(*dict), 0) << path;
-      EXPECT_EQ(cap.err, Said(msg::kDictNotRegular, {path}) + Said(msg::kDictNotRegular, {path})) << path;
+      EXPECT_EQ(Dict_Read(*dict, *set), Status::Failed(Err::kDictNotRegular)) << path;
+      EXPECT_EQ(Dict_Claim(*dict), Status::Failed(Err::kDictNotRegular)) << path;
     }
   }
   EXPECT_TRUE(TemporaryFilesIn(File_Folder(fifo)).empty());
@@ -311,13 +311,12 @@ TEST(DictTest, ReadFaultsOfTheFileLayer) {
   struct Case {
     const char* name;
     int fail_read, short_read;
-    std::string err;
+    Status answer;
   };
   // One read, of the whole file; a file cut short at each part is a case of
   // ReadRefusesFilesThatAreNoUserDictionary.
-  const std::string kCannotRead = Said(msg::kDictReadCannotRead, {"mem"});
   const Case cases[] = {
-      {"read fails", 0, -1, kCannotRead},
+      {"read fails", 0, -1, Failed(Err::kDictReadCannotRead, EIO)},
       {"read short", -1, 0, kNotUserDictionary},
   };
   for (const Case& c : cases) {
@@ -328,9 +327,7 @@ TEST(DictTest, ReadFaultsOfTheFileLayer) {
     FileSystemScope scope(disk);
     auto dict = Dict_New("mem");
     auto set = UWS_New();
-    ConsoleCapture cap;
-    EXPECT_EQ(Dict_ReadSaid(*dict, *set), 0) << c.name;
-    EXPECT_EQ(cap.err, c.err) << c.name;
+    EXPECT_EQ(Dict_Read(*dict, *set), c.answer) << c.name;
     EXPECT_EQ(disk.OpenHandles(), 0u) << c.name << ": the file is closed";
   }
 }
@@ -396,18 +393,20 @@ TEST(DictTest, NewDictionaryThatFailsLeavesNoFile) {
   struct Case {
     const char* name;
     void (*arm)(FakeFileSystem&);
-    std::string_view message;
+    Status answer;
   };
+  const Status kCannotWrite = Failed(Err::kDictWriteCannotWrite, EIO);
+  const Status kCutShort = Failed(Err::kDictWriteCannotWrite, ENOSPC);
   const Case cases[] = {
-      {"no file can be made", [](FakeFileSystem& d) { d.fail_create = true; }, msg::kDictFolderRefused},
-      {"header write fails", [](FakeFileSystem& d) { d.fail_write_at = 0; }, msg::kDictWriteCannotWrite},
-      {"word area write fails", [](FakeFileSystem& d) { d.fail_write_at = 1; }, msg::kDictWriteCannotWrite},
-      {"learning write fails", [](FakeFileSystem& d) { d.fail_write_at = 2; }, msg::kDictWriteCannotWrite},
-      {"header write short", [](FakeFileSystem& d) { d.short_write_at = 0; }, msg::kDictWriteCannotWrite},
-      {"word area write short", [](FakeFileSystem& d) { d.short_write_at = 1; }, msg::kDictWriteCannotWrite},
-      {"learning write short", [](FakeFileSystem& d) { d.short_write_at = 2; }, msg::kDictWriteCannotWrite},
-      {"flush fails", [](FakeFileSystem& d) { d.fail_sync = true; }, msg::kDictWriteCannotWrite},
-      {"rename fails", [](FakeFileSystem& d) { d.fail_rename = true; }, msg::kDictWriteCannotWrite},
+      {"no file can be made", [](FakeFileSystem& d) { d.fail_create = true; }, Failed(Err::kDictFolderRefused, EIO, ".")},
+      {"header write fails", [](FakeFileSystem& d) { d.fail_write_at = 0; }, kCannotWrite},
+      {"word area write fails", [](FakeFileSystem& d) { d.fail_write_at = 1; }, kCannotWrite},
+      {"learning write fails", [](FakeFileSystem& d) { d.fail_write_at = 2; }, kCannotWrite},
+      {"header write short", [](FakeFileSystem& d) { d.short_write_at = 0; }, kCutShort},
+      {"word area write short", [](FakeFileSystem& d) { d.short_write_at = 1; }, kCutShort},
+      {"learning write short", [](FakeFileSystem& d) { d.short_write_at = 2; }, kCutShort},
+      {"flush fails", [](FakeFileSystem& d) { d.fail_sync = true; }, kCannotWrite},
+      {"rename fails", [](FakeFileSystem& d) { d.fail_rename = true; }, kCannotWrite},
   };
   for (const Case& c : cases) {
     FakeFileSystem disk;
@@ -416,10 +415,7 @@ TEST(DictTest, NewDictionaryThatFailsLeavesNoFile) {
     auto dict = Dict_New("mem");
     auto set = UWS_New();
     Add(*set, kAi, kLove, kNoun);
-    ConsoleCapture cap;
-    EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0) << c.name;
-    EXPECT_EQ(cap.err, c.message == msg::kDictFolderRefused ? Said(c.message, {"mem", "."}) : Said(c.message, {"mem"}))
-        << c.name;
+    EXPECT_EQ(Dict_Write(*dict, *set), c.answer) << c.name;
     EXPECT_TRUE(disk.files.empty()) << c.name;
     EXPECT_EQ(disk.OpenHandles(), 0u) << c.name;
   }
@@ -432,28 +428,25 @@ TEST(DictTest, FailedWriteLeavesTheFileAsItWas) {
     const char* name;
     Bytes before;
     void (*arm)(FakeFileSystem&);
-    std::string_view message;
+    Status answer;
   };
   Bytes empty_sig(kSignature.begin(), kSignature.end());
   empty_sig.push_back(0);
+  const Status kCannotWrite = Failed(Err::kDictWriteCannotWrite, EIO);
   const Case cases[] = {
       {"no file can be made", ForeignFile(), [](FakeFileSystem& d) { d.fail_create = true; },
-       msg::kDictFolderRefused},
+       Failed(Err::kDictFolderRefused, EIO, ".")},
       {"owner cannot be kept", ForeignFile(), [](FakeFileSystem& d) { d.fail_owner = true; },
-       msg::kDictCannotKeepOwner},
-      {"word area write fails", ForeignFile(1000), [](FakeFileSystem& d) { d.fail_write_at = 1; },
-       msg::kDictWriteCannotWrite},
+       Failed(Err::kDictCannotKeepOwner, EPERM)},
+      {"word area write fails", ForeignFile(1000), [](FakeFileSystem& d) { d.fail_write_at = 1; }, kCannotWrite},
       {"learning write short", ForeignFile(), [](FakeFileSystem& d) { d.short_write_at = 2; },
-       msg::kDictWriteCannotWrite},
-      {"tail write fails", ForeignFile(1000), [](FakeFileSystem& d) { d.fail_write_at = 3; },
-       msg::kDictWriteCannotWrite},
+       Failed(Err::kDictWriteCannotWrite, ENOSPC)},
+      {"tail write fails", ForeignFile(1000), [](FakeFileSystem& d) { d.fail_write_at = 3; }, kCannotWrite},
       {"tail read short", ForeignFile(1000), [](FakeFileSystem& d) { d.short_read_at = d.reads; },
-       msg::kDictWriteCannotRead},
-      {"flush fails", ForeignFile(), [](FakeFileSystem& d) { d.fail_sync = true; }, msg::kDictWriteCannotWrite},
-      {"rename fails", ForeignFile(), [](FakeFileSystem& d) { d.fail_rename = true; },
-       msg::kDictWriteCannotWrite},
-      {"a file of 13 bytes", empty_sig, [](FakeFileSystem& d) { d.fail_write_at = 2; },
-       msg::kDictWriteCannotWrite},
+       Failed(Err::kDictWriteCannotRead, EIO)},
+      {"flush fails", ForeignFile(), [](FakeFileSystem& d) { d.fail_sync = true; }, kCannotWrite},
+      {"rename fails", ForeignFile(), [](FakeFileSystem& d) { d.fail_rename = true; }, kCannotWrite},
+      {"a file of 13 bytes", empty_sig, [](FakeFileSystem& d) { d.fail_write_at = 2; }, kCannotWrite},
   };
   for (const Case& c : cases) {
     FakeFileSystem disk;
@@ -461,13 +454,10 @@ TEST(DictTest, FailedWriteLeavesTheFileAsItWas) {
     FileSystemScope scope(disk);
     auto dict = Dict_New("mem");
     auto set = UWS_New();
-    ASSERT_EQ(Dict_ClaimSaid(*dict), 1) << c.name;
+    ASSERT_EQ(Dict_Claim(*dict), Status::Ok()) << c.name;
     Add(*set, kAi, kMeet, kNoun);
     c.arm(disk);
-    ConsoleCapture cap;
-    EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0) << c.name;
-    EXPECT_EQ(cap.err, c.message == msg::kDictFolderRefused ? Said(c.message, {"mem", "."}) : Said(c.message, {"mem"}))
-        << c.name;
+    EXPECT_EQ(Dict_Write(*dict, *set), c.answer) << c.name;
     EXPECT_EQ(disk.files, (FakeFileSystem::Files{{"mem", c.before}})) << c.name;
     EXPECT_EQ(disk.OpenHandles(), 1u) << c.name << ": only the locked handle";
   }
@@ -506,21 +496,17 @@ TEST(DictTest, WriteToANameThatNamesAnotherFileNowWritesNothing) {
       meanwhile = d.files;
       meanwhile.erase("MN000001.TMP");
     };
-    ConsoleCapture cap;
-    EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0) << c.name;
-    EXPECT_EQ(cap.err, Said(msg::kDictChanged, {"mem"})) << c.name;
+    EXPECT_EQ(Dict_Write(*dict, *set), Status::Failed(Err::kDictChanged)) << c.name;
     EXPECT_EQ(disk.files, meanwhile) << c.name << ": nothing written, the file made removed";
   }
 }
 
-TEST(DictTest, WriteWhereNoFileCanBeMadeNamesThePath) {
+TEST(DictTest, WriteWhereNoFolderIsCannotOpen) {
   TempDir dir;
   const std::string path = dir.Path("NODIR/X.DIC");
   auto dict = Dict_New(path);
   auto set = UWS_New();
-  ConsoleCapture cap;
-  EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0);
-  EXPECT_EQ(cap.err, Said(msg::kDictWriteCannotOpen, {path}));
+  EXPECT_EQ(Dict_Write(*dict, *set), Failed(Err::kDictWriteCannotOpen, ENOENT));
 }
 
 // c of a file that is there but cannot be opened says so, and leaves it:
@@ -532,9 +518,7 @@ TEST(DictTest, ClaimOfAFileThatCannotBeOpenedSaysSo) {
   FileSystemScope scope(disk);
   auto dict = Dict_New("mem");
   dict->locking = kLockExclusive;
-  ConsoleCapture cap;
-  EXPECT_EQ(Dict_ClaimSaid(*dict), 0);
-  EXPECT_EQ(cap.err, Said(msg::kDictReadCannotOpen, {"mem"}));
+  EXPECT_EQ(Dict_Claim(*dict), Failed(Err::kDictReadCannotOpen, EIO));
   EXPECT_EQ(disk.files, (FakeFileSystem::Files{{"mem", ForeignFile()}}));
 }
 
@@ -550,8 +534,7 @@ TEST(DictTest, NewDictionaryWhereNoRenameLeavesANameInUse) {
     auto dict = Dict_New("mem");
     auto set = UWS_New();
     Add(*set, kAi, kLove, kNoun);
-    ConsoleCapture cap;
-    EXPECT_EQ(Dict_WriteSaid(*dict, *set), taken ? 0 : 1) << cap.err;
+    EXPECT_EQ(Dict_Write(*dict, *set), taken ? Failed(Err::kDictWriteCannotOpen, EEXIST) : Status::Ok());
     ASSERT_EQ(disk.files.count("mem"), 1u);
     EXPECT_EQ(disk.files["mem"].size(), taken ? 3u : kDictFileSize);
     EXPECT_EQ(disk.files.size(), 1u) << "no file beside it";
@@ -574,12 +557,10 @@ TEST(DictTest, WriteWithoutAnExchangeLooksLastThenRenames) {
     if (moved) disk.before_rename = [](FakeFileSystem& d) {
       d.before_rename = nullptr;
       d.files["other"] = {7, 7, 7};
-      ASSERT_EQ(d.Rename(kHere, "other", "mem", RenameHow::kReplace), 0);
+      ASSERT_EQ(d.Rename(kHere, "other", "mem", RenameHow::kReplace), FileResult::Of(0));
     };
-    ConsoleCapture cap;
-    EXPECT_EQ(Dict_WriteSaid(*dict, *set), moved ? 0 : 1) << cap.err;
+    EXPECT_EQ(Dict_Write(*dict, *set), moved ? Status::Failed(Err::kDictChanged) : Status::Ok());
     if (moved) {
-      EXPECT_EQ(cap.err, Said(msg::kDictChanged, {"mem"}));
       EXPECT_EQ(disk.files, (FakeFileSystem::Files{{"mem", {7, 7, 7}}}));
     } else {
       EXPECT_EQ(disk.files.size(), 1u);
@@ -606,11 +587,24 @@ TEST(DictTest, AFullWordAreaIsRefusedBeforeTheFileIsTouched) {
     Add(*set, kana, word, kNoun);
   }
   disk.log.clear();
-  ConsoleCapture cap;
-  EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0);
-  EXPECT_EQ(cap.err, Said(msg::kWordAreaFull, {"mem", Sjis("ｱ"), "16134", "16128"}));
+  EXPECT_EQ(Dict_Write(*dict, *set), Status::Failed(Err::kWordAreaFull));
+  ASSERT_GE(dict->fit.first_over, 0);
+  EXPECT_EQ(IndexChars.substr(static_cast<std::size_t>(dict->fit.first_over), 1), Sjis("ｱ"));
+  EXPECT_EQ(dict->fit.needed, 16134u);
+  EXPECT_EQ(dict->fit.room, 16128u);
   EXPECT_EQ(disk.log, std::vector<std::string>{});
   EXPECT_EQ(disk.files["mem"], ForeignFile());
+}
+
+// How often a read under test told of a long wait (Dict::waiting).
+int waits_told = 0;
+void CountWait(const Dict&) { ++waits_told; }
+
+// Dict_Read of a dictionary that counts the long waits it tells of.
+Status ReadCountingWaits(Dict& dict, UWS& set) {
+  waits_told = 0;
+  dict.waiting = CountWait;
+  return Dict_Read(dict, set);
 }
 
 // Waits of the lock as short as a test wants them.
@@ -627,13 +621,13 @@ TEST(DictTest, ReadWaitsForAnotherHolderOfTheLock) {
     int mine;         // the lock the read acquires
     int release_ms;   // when the other lets go; -1: never
     bool read;
-    std::string err;  // with PATH for the path
+    bool waited;      // told of a long wait
   };
   const Case cases[] = {
-      {"readers share", LOCK_SH, kLockShared, -1, true, ""},
-      {"a writer waits for a reader", LOCK_SH, kLockExclusive, -1, false, "waited gave-up"},
-      {"a reader waits for a writer", LOCK_EX, kLockShared, -1, false, "waited gave-up"},
-      {"the writer is done in time", LOCK_EX, kLockShared, 50, true, "waited"},
+      {"readers share", LOCK_SH, kLockShared, -1, true, false},
+      {"a writer waits for a reader", LOCK_SH, kLockExclusive, -1, false, true},
+      {"a reader waits for a writer", LOCK_EX, kLockShared, -1, false, true},
+      {"the writer is done in time", LOCK_EX, kLockShared, 50, true, true},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -654,12 +648,9 @@ TEST(DictTest, ReadWaitsForAnotherHolderOfTheLock) {
     auto dict = Dict_New(path);
     dict->locking = c.mine;
     auto set = UWS_New();
-    ConsoleCapture cap;
-    EXPECT_EQ(Dict_ReadSaid(*dict, *set) != 0, c.read) << c.name;
-    std::string err;
-    if (c.err.find("waited") != std::string::npos) err += Said(msg::kDictLockWaiting, {path});
-    if (c.err.find("gave-up") != std::string::npos) err += Said(msg::kDictLockGaveUp, {"0", path});
-    EXPECT_EQ(cap.err, err) << c.name;
+    EXPECT_EQ(ReadCountingWaits(*dict, *set), c.read ? Status::Ok() : Status::Failed(Err::kDictLockGaveUp, 0))
+        << c.name;
+    EXPECT_EQ(waits_told, c.waited ? 1 : 0) << c.name;
     EXPECT_EQ(UWS_GetCount(*set), c.read ? 2 : 0) << c.name;
     if (release.joinable()) {
       release.join();
@@ -679,10 +670,9 @@ TEST(DictTest, LongWaitIsSaidOnce) {
   ShortWaits(scope, 0, 20000);
   auto dict = Dict_New("mem");
   auto set = UWS_New();
-  ConsoleCapture cap;
-  ASSERT_NE(Dict_ReadSaid(*dict, *set), 0);
+  ASSERT_EQ(ReadCountingWaits(*dict, *set), Status::Ok());
   EXPECT_EQ(std::count(disk.log.begin(), disk.log.end(), "lock 0"), 6);
-  EXPECT_EQ(cap.err, Said(msg::kDictLockWaiting, {"mem"}));
+  EXPECT_EQ(waits_told, 1);
 }
 
 // The waits of the host's own timing, on a clock that moves only by them:
@@ -719,17 +709,14 @@ TEST(DictTest, LockWaitsOnTheHostsClock) {
     scope->clock = &clock;
     auto dict = Dict_New("mem");
     auto set = UWS_New();
-    ConsoleCapture cap;
-    EXPECT_EQ(Dict_ReadSaid(*dict, *set) != 0, c.read) << c.name;
+    EXPECT_EQ(ReadCountingWaits(*dict, *set), c.read ? Status::Ok() : Status::Failed(Err::kDictLockGaveUp, 30))
+        << c.name;
+    EXPECT_EQ(waits_told, c.said ? 1 : 0) << c.name;
     std::vector<long> first;
     for (std::size_t i = 0; i < std::min(clock.sleeps.size(), c.first_sleeps.size()); ++i)
       first.push_back(std::chrono::duration_cast<milliseconds>(clock.sleeps[i]).count());
     EXPECT_EQ(first, c.first_sleeps) << c.name;
     EXPECT_EQ(clock.steady - std::chrono::steady_clock::time_point{}, c.slept) << c.name;
-    std::string err;
-    if (c.said) err += Said(msg::kDictLockWaiting, {"mem"});
-    if (!c.read) err += Said(msg::kDictLockGaveUp, {"30", "mem"});
-    EXPECT_EQ(cap.err, err) << c.name;
   }
 }
 
@@ -748,18 +735,13 @@ TEST(DictTest, TheLockOfAReadIsHeldUntilReleased) {
   auto writer = Dict_New("mem");
   writer->locking = kLockExclusive;
   auto set = UWS_New();
-  {
-    ConsoleCapture cap;
-    EXPECT_EQ(Dict_ReadSaid(*writer, *set), 0);
-    EXPECT_EQ(cap.err, Said(msg::kDictLockGaveUp, {"0", "mem"}));
-  }
+  EXPECT_EQ(Dict_Read(*writer, *set), Status::Failed(Err::kDictLockGaveUp, 0));
   Dict_Release(*reader);
-  EXPECT_NE(Dict_ReadSaid(*writer, *set), 0);
+  EXPECT_EQ(Dict_Read(*writer, *set), Status::Ok());
   auto third = Dict_New("mem");
   {
     auto none = UWS_New();
-    ConsoleCapture cap;
-    EXPECT_EQ(Dict_ReadSaid(*third, *none), 0) << "the writer holds it";
+    EXPECT_EQ(Dict_Read(*third, *none), Status::Failed(Err::kDictLockGaveUp, 0)) << "the writer holds it";
   }
   writer.reset();
   auto again = UWS_New();

@@ -50,15 +50,15 @@ class MemFileSystem : public FileSystem {
   int short_write_in = -1;
   bool fail_sync = false;
 
-  int Open(const std::string& path, int mode) override {
+  FileResult Open(const std::string& path, int mode) override {
     if (mode < 0 || mode > 2) return Fail(EINVAL);
     if (!files.count(path)) return Fail(ENOENT);
     return Add(path, mode);
   }
-  int Close(int handle) override { return open_.erase(handle) ? 0 : -1; }
-  long Read(int handle, std::span<std::uint8_t> buf) override {
+  FileResult Close(int handle) override { return open_.erase(handle) ? FileResult::Of(0) : Fail(EBADF); }
+  FileResult Read(int handle, std::span<std::uint8_t> buf) override {
     auto it = open_.find(handle);
-    if (it == open_.end() || it->second.mode == kFileWrite) return -1;
+    if (it == open_.end() || it->second.mode == kFileWrite) return Fail(EBADF);
     const std::vector<std::uint8_t>& f = files[it->second.path];
     std::size_t pos = it->second.pos, n = 0;
     while (n < buf.size() && pos + n < f.size()) {
@@ -66,86 +66,92 @@ class MemFileSystem : public FileSystem {
       ++n;
     }
     it->second.pos += n;
-    return static_cast<long>(n);
+    return FileResult::Of(static_cast<long>(n));
   }
-  long Write(int handle, std::span<const std::uint8_t> buf) override {
+  FileResult Write(int handle, std::span<const std::uint8_t> buf) override {
     auto it = open_.find(handle);
-    if (it == open_.end() || it->second.mode == kFileRead) return -1;
+    if (it == open_.end() || it->second.mode == kFileRead) return Fail(EBADF);
     const bool fails = fail_write_in-- == 0;
     const bool short_one = short_write_in-- == 0;
-    if (fails) return -1;
-    if (short_one && !buf.empty()) buf = buf.first(buf.size() - 1);
+    if (fails) return Fail(EIO);
+    const bool cut = short_one && !buf.empty();
+    if (cut) buf = buf.first(buf.size() - 1);
     std::vector<std::uint8_t>& f = files[it->second.path];
     std::size_t pos = it->second.pos;
     if (f.size() < pos + buf.size()) f.resize(pos + buf.size());
     for (std::size_t i = 0; i < buf.size(); ++i) f[pos + i] = buf[i];
     it->second.pos += buf.size();
-    return static_cast<long>(buf.size());
+    // A write cut short says why, as the host's does: the disk is full.
+    if (cut) return FileResult::Failed(ENOSPC, static_cast<long>(buf.size()));
+    return FileResult::Of(static_cast<long>(buf.size()));
   }
-  long Seek(int handle, int method, long distance) override {
+  FileResult Seek(int handle, int method, long distance) override {
     auto it = open_.find(handle);
-    if (it == open_.end() || method < 0 || method > 2) return -1;
+    if (it == open_.end() || method < 0 || method > 2) return Fail(EINVAL);
     long base = method == kSeekSet   ? 0
                 : method == kSeekCur ? static_cast<long>(it->second.pos)
                                      : static_cast<long>(files[it->second.path].size());
-    if (distance < -base) return -1;
+    if (distance < -base) return Fail(EINVAL);
     it->second.pos = static_cast<std::size_t>(base + distance);
-    return base + distance;
+    return FileResult::Of(base + distance);
   }
-  int Sync(int handle) override { return open_.count(handle) && !fail_sync ? 0 : -1; }
-  int Lock(int handle, int) override { return open_.count(handle) ? 0 : -1; }
-  int StatOpen(int handle, FileStatus& st) override {
+  FileResult Sync(int handle) override { return open_.count(handle) && !fail_sync ? FileResult::Of(0) : Fail(EIO); }
+  LockResult Lock(int handle, int) override {
+    return open_.count(handle) ? LockResult::Held() : LockResult::Failed(EBADF);
+  }
+  FileResult StatOpen(int handle, FileStatus& st) override {
     auto it = open_.find(handle);
     return it == open_.end() ? Fail(EBADF) : StatusOf(it->second.path, st);
   }
-  int Stat(const std::string& path, FileStatus& st, bool) override {
+  FileResult Stat(const std::string& path, FileStatus& st, bool) override {
     return files.count(path) ? StatusOf(path, st) : Fail(ENOENT);
   }
-  int SetOwner(int handle, const FileStatus&) override { return open_.count(handle) ? 0 : Fail(EBADF); }
-  int KeepAttributes(int from, int to, std::string&) override {
-    return open_.count(from) && open_.count(to) ? 0 : Fail(EBADF);
+  FileResult SetOwner(int handle, const FileStatus&) override {
+    return open_.count(handle) ? FileResult::Of(0) : Fail(EBADF);
+  }
+  FileResult KeepAttributes(int from, int to, std::string&) override {
+    return open_.count(from) && open_.count(to) ? FileResult::Of(0) : Fail(EBADF);
   }
   // One folder, the current one, holds every file; its handle is none of a
   // file's.
   static constexpr int kFolder = 1;
-  int OpenFolder(int, const std::string&) override { return kFolder; }
-  int OpenIn(int, const std::string& name, int mode) override { return Open(name, mode); }
-  int CreateNew(int, const std::string& path) override {
+  FileResult OpenFolder(int, const std::string&) override { return FileResult::Of(kFolder); }
+  FileResult OpenIn(int, const std::string& name, int mode) override { return Open(name, mode); }
+  FileResult CreateNew(int, const std::string& path) override {
     if (path.empty() || path.back() == '/') return Fail(ENOENT);
     if (files.count(path)) return Fail(EEXIST);
     files[path].clear();
     temps_made_.insert(path);
     return Add(path, kFileWrite);
   }
-  int StatIn(int, const std::string& name, FileStatus& st) override { return Stat(name, st, false); }
-  int ReadLink(int, const std::string&, std::string&) override { return Fail(EINVAL); }
-  int Rename(int, const std::string& from, const std::string& to, RenameHow how) override {
+  FileResult StatIn(int, const std::string& name, FileStatus& st) override { return Stat(name, st, false); }
+  FileResult ReadLink(int, const std::string&, std::string&) override { return Fail(EINVAL); }
+  FileResult Rename(int, const std::string& from, const std::string& to, RenameHow how) override {
     if (!files.count(from)) return Fail(ENOENT);
-    if (how == RenameHow::kNoReplace && files.count(to)) return 1;
+    if (how == RenameHow::kNoReplace && files.count(to)) return Fail(EEXIST);
     if (how == RenameHow::kExchange) {
       if (!files.count(to)) return Fail(ENOENT);
       std::swap(files[from], files[to]);
       std::swap(ids_[from], ids_[to]);
-      return 0;
+      return FileResult::Of(0);
     }
     files[to] = std::move(files[from]);
     files.erase(from);
     Rekey(from, to);
-    return 0;
+    return FileResult::Of(0);
   }
-  int Remove(int, const std::string& path) override {
+  FileResult Remove(int, const std::string& path) override {
     ids_.erase(path);
-    return files.erase(path) ? 0 : Fail(ENOENT);
+    return files.erase(path) ? FileResult::Of(0) : Fail(ENOENT);
   }
-  int List(int, std::vector<std::string>& names) override {
+  FileResult List(int, std::vector<std::string>& names) override {
     names.clear();
     for (const auto& [name, bytes] : files) names.push_back(name);
-    return 0;
+    return FileResult::Of(0);
   }
-  int SyncFolder(int) override { return 0; }
+  FileResult SyncFolder(int) override { return FileResult::Of(0); }
   std::uint64_t Random() override { return ++random_; }
   std::uint32_t User() override { return 0; }
-  int Error() override { return error_; }
 
   // Handles still open: none once a command is over.
   std::size_t OpenCount() const { return open_.size(); }
@@ -164,12 +170,9 @@ class MemFileSystem : public FileSystem {
     int mode;
     std::size_t pos;
   };
-  int Fail(int why) {
-    error_ = why;
-    return -1;
-  }
+  static FileResult Fail(int why) { return FileResult::Failed(why); }
   // Each file is one of its own, known by a number it keeps when renamed.
-  int StatusOf(const std::string& path, FileStatus& st) {
+  FileResult StatusOf(const std::string& path, FileStatus& st) {
     st = FileStatus{};
     st.kind = FileKind::kRegular;
     auto [id, made] = ids_.try_emplace(path, next_id_);
@@ -177,11 +180,11 @@ class MemFileSystem : public FileSystem {
     st.inode = id->second;
     st.mode = 0644;
     st.size = static_cast<long>(files[path].size());
-    return 0;
+    return FileResult::Of(0);
   }
-  int Add(const std::string& path, int mode) {
+  FileResult Add(const std::string& path, int mode) {
     open_[next_] = OpenFile{path, mode, 0};
-    return next_++;
+    return FileResult::Of(next_++);
   }
   void Rekey(const std::string& from, const std::string& to) {
     ids_.erase(to);
@@ -194,7 +197,6 @@ class MemFileSystem : public FileSystem {
   std::map<std::string, std::uint64_t> ids_;
   std::uint64_t next_id_ = 1;
   int next_ = 3;
-  int error_ = 0;
   std::set<std::string> temps_made_;
   std::uint64_t random_ = 0;
 };

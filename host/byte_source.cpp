@@ -8,13 +8,23 @@
 bool ByteSource::Start() {
   // A file that cannot seek (a pipe, standard input) is read once; any
   // other failure of the seek is one of the file.
-  start_ = input_ ? -1 : File_Seek(handle_, kSeekCur, 0);
-  if (start_ < 0 && !input_ && File_Error() != ESPIPE) return false;
+  if (!input_) {
+    const FileResult at = File_Seek(handle_, kSeekCur, 0);
+    start_ = at.ok() ? at.value : -1;
+    if (!at.ok() && at.error != ESPIPE) {
+      error_ = at.error;
+      return false;
+    }
+  }
   return Fill() || state_ != State::kFailed;
 }
 
 bool ByteSource::ReadAgain() {
-  if (File_Seek(handle_, kSeekSet, start_) != start_) return false;
+  const FileResult at = File_Seek(handle_, kSeekSet, start_);
+  if (!at.ok() || at.value != start_) {
+    error_ = at.error;
+    return false;
+  }
   state_ = State::kMore;
   at_ = len_ = 0;
   return true;
@@ -40,7 +50,11 @@ bool ByteSource::Fill() {
 }
 
 long ByteSource::ReadBlock() {
-  if (!input_) return File_Read(handle_, std::span(block_));
+  if (!input_) {
+    const FileResult read = File_Read(handle_, std::span(block_));
+    if (!read.ok()) error_ = read.error;
+    return read.ok() ? read.value : -1;
+  }
   // Standard input gives what one read has (a pipe, a line of a terminal):
   // read on until the block is full, so a pipe is judged by a whole block.
   std::size_t got = 0;

@@ -56,6 +56,9 @@ class ByteSource {
   }
   // Whether a read failed: what ended the bytes was no end of the file.
   bool Failed() const { return state_ == State::kFailed; }
+  // The system's reason (an errno value) for the read or seek of the file
+  // that failed last; 0 when none has, or for standard input.
+  int ReadError() const { return error_; }
 
   // Keeps what is read from here on, until Rewind.
   void Keep();
@@ -67,12 +70,14 @@ class ByteSource {
   // Refills the block; false at the end of the file, on an error, or where
   // all that may be kept is kept.
   bool Fill();
-  // As much as the block holds, as File_Read reads it: the count, or -1.
+  // As much as the block holds, as File_Read reads it: the count, or -1
+  // (its reason kept).
   long ReadBlock();
 
   int handle_ = -1;
   con::Source* input_ = nullptr;  // instead of the handle
   long start_ = -1;               // where the file began, for a file that can seek
+  int error_ = 0;                 // why the file's last failed read or seek failed
   std::uint8_t block_[8192] = {};
   const std::uint8_t* data_ = block_;  // the block, or the bytes kept for a rewind
   std::size_t at_ = 0, len_ = 0;       // at_ <= len_, the bytes at data_

@@ -2,7 +2,7 @@
 // and a stop to order.
 //
 // Files are byte vectors by path. Every call is logged; a read or write
-// call can be made to fail (-1) or to move fewer bytes than asked, and
+// call can be made to fail (EIO) or to move fewer bytes than asked, and
 // open, create, sync, close and the other calls can be made to fail. Locks
 // conflict between handles as advisory file locks do, and the first lock
 // calls can be made to find the file busy.
@@ -50,7 +50,7 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, std::string> symlinks;
 
   // Faults. Read and write calls are counted from 0 across all handles.
-  int fail_read_at = -1;   // that read call answers -1
+  int fail_read_at = -1;   // that read call fails (EIO)
   int short_read_at = -1;  // that read call moves one byte less than it could
   int fail_write_at = -1;
   int short_write_at = -1;
@@ -83,25 +83,25 @@ class FakeFileSystem : public FileSystem {
   int writes = 0;
   int calls = 0;
 
-  int Open(const std::string& path, int mode) override {
-    if (Called("open " + path + " " + std::to_string(mode))) return -1;
+  FileResult Open(const std::string& path, int mode) override {
+    if (Called("open " + path + " " + std::to_string(mode))) return Fail(EIO);
     const std::string real = Follow(path);
     if (fail_open || mode < 0 || mode > 2) return Fail(EIO);
     if (!files.count(real)) return Fail(ENOENT);
     return NewHandle(real, mode);
   }
-  int Close(int handle) override {
-    if (folders_.erase(handle)) return 0;  // not a file's
+  FileResult Close(int handle) override {
+    if (folders_.erase(handle)) return FileResult::Of(0);  // not a file's
     if (Called("close")) {
       open_.erase(handle);
-      return -1;
+      return Fail(EIO);
     }
     if (!open_.erase(handle)) return Fail(EBADF);
-    return fail_close ? Fail(EIO) : 0;
+    return fail_close ? Fail(EIO) : FileResult::Of(0);
   }
-  long Read(int handle, std::span<std::uint8_t> buf) override {
+  FileResult Read(int handle, std::span<std::uint8_t> buf) override {
     int call = reads++;
-    if (Called("read " + std::to_string(buf.size()))) return -1;
+    if (Called("read " + std::to_string(buf.size()))) return Fail(EIO);
     auto it = open_.find(handle);
     if (it == open_.end() || it->second.mode == kFileWrite || call == fail_read_at) return Fail(EIO);
     Handle& h = it->second;
@@ -113,11 +113,11 @@ class FakeFileSystem : public FileSystem {
     if (call == short_read_at && n > 0) --n;
     std::copy_n(f.begin() + static_cast<long>(h.pos), n, buf.begin());
     h.pos += n;
-    return static_cast<long>(n);
+    return FileResult::Of(static_cast<long>(n));
   }
-  long Write(int handle, std::span<const std::uint8_t> buf) override {
+  FileResult Write(int handle, std::span<const std::uint8_t> buf) override {
     int call = writes++;
-    if (Called("write " + std::to_string(buf.size()))) return -1;
+    if (Called("write " + std::to_string(buf.size()))) return Fail(EIO);
     auto it = open_.find(handle);
     if (it == open_.end() || it->second.mode == kFileRead || call == fail_write_at) return Fail(EIO);
     Handle& h = it->second;
@@ -127,10 +127,12 @@ class FakeFileSystem : public FileSystem {
     if (f.size() < h.pos + n) f.resize(h.pos + n);
     std::copy_n(buf.begin(), n, f.begin() + static_cast<long>(h.pos));
     h.pos += n;
-    return static_cast<long>(n);
+    // A write cut short says why, as the host's does: the disk is full.
+    if (n < buf.size()) return FileResult::Failed(ENOSPC, static_cast<long>(n));
+    return FileResult::Of(static_cast<long>(n));
   }
-  long Seek(int handle, int method, long distance) override {
-    if (Called("seek " + std::to_string(method) + " " + std::to_string(distance))) return -1;
+  FileResult Seek(int handle, int method, long distance) override {
+    if (Called("seek " + std::to_string(method) + " " + std::to_string(distance))) return Fail(EIO);
     auto it = open_.find(handle);
     if (it == open_.end()) return Fail(EBADF);
     if (pipe) return Fail(ESPIPE);
@@ -142,107 +144,107 @@ class FakeFileSystem : public FileSystem {
                                      : -1;
     if (base < 0 || base + distance < 0) return Fail(EINVAL);
     h.pos = static_cast<std::size_t>(base + distance);
-    return static_cast<long>(h.pos);
+    return FileResult::Of(static_cast<long>(h.pos));
   }
-  int Sync(int handle) override {
-    if (Called("sync")) return -1;
+  FileResult Sync(int handle) override {
+    if (Called("sync")) return Fail(EIO);
     auto it = open_.find(handle);
     if (it == open_.end()) return Fail(EBADF);
     if (fail_sync) return Fail(EIO);
     flushed_[Id(it->second.path)] = files[it->second.path];
     entries_[it->second.path] = it->second.id;
     if (after_sync) after_sync(*this);
-    return 0;
+    return FileResult::Of(0);
   }
-  int Lock(int handle, int kind) override {
-    if (Called("lock " + std::to_string(kind))) return -1;
+  LockResult Lock(int handle, int kind) override {
+    if (Called("lock " + std::to_string(kind))) return LockResult::Failed(EIO);
     auto it = open_.find(handle);
-    if (it == open_.end() || fail_lock) return Fail(ENOLCK);
+    if (it == open_.end() || fail_lock) return LockResult::Failed(ENOLCK);
     if (busy_locks > 0) {
       --busy_locks;
-      return 1;
+      return LockResult::Busy();
     }
     const std::uint64_t id = Id(it->second.path);
     for (const auto& [h, other] : open_) {
       if (h == handle || other.id != id || other.lock < 0) continue;
-      if (kind == kLockExclusive || other.lock == kLockExclusive) return 1;
+      if (kind == kLockExclusive || other.lock == kLockExclusive) return LockResult::Busy();
     }
     it->second.lock = kind;
-    return 0;
+    return LockResult::Held();
   }
-  int StatOpen(int handle, FileStatus& st) override {
-    if (Called("statopen")) return -1;
+  FileResult StatOpen(int handle, FileStatus& st) override {
+    if (Called("statopen")) return Fail(EIO);
     if (auto folder = folders_.find(handle); folder != folders_.end()) {
       st = FileStatus{};
       st.kind = FileKind::kDirectory;
       st.mode = 0755;
       st.owner = User();
-      return 0;
+      return FileResult::Of(0);
     }
     auto it = open_.find(handle);
     if (it == open_.end()) return Fail(EBADF);
     st = StatusOf(it->second.path, it->second.id);
-    return 0;
+    return FileResult::Of(0);
   }
-  int Stat(const std::string& path, FileStatus& st, bool follow) override {
-    if (Called("stat " + path)) return -1;
+  FileResult Stat(const std::string& path, FileStatus& st, bool follow) override {
+    if (Called("stat " + path)) return Fail(EIO);
     return StatPath(path, st, follow);
   }
-  int SetOwner(int handle, const FileStatus&) override {
-    if (Called("owner")) return -1;
+  FileResult SetOwner(int handle, const FileStatus&) override {
+    if (Called("owner")) return Fail(EIO);
     if (!open_.count(handle)) return Fail(EBADF);
-    return fail_owner ? Fail(EPERM) : 0;
+    return fail_owner ? Fail(EPERM) : FileResult::Of(0);
   }
-  int KeepAttributes(int from, int to, std::string& which) override {
-    if (Called("attrs")) return -1;
+  FileResult KeepAttributes(int from, int to, std::string& which) override {
+    if (Called("attrs")) return Fail(EIO);
     if (!open_.count(from) || !open_.count(to)) return Fail(EBADF);
-    if (!fail_attrs) return 0;
+    if (!fail_attrs) return FileResult::Of(0);
     which = "user.test";
     return Fail(EPERM);
   }
-  int OpenFolder(int folder, const std::string& name) override {
+  FileResult OpenFolder(int folder, const std::string& name) override {
     const std::string path = name == "/" ? "/" : name == "." ? PathOf(folder) : In(folder, name);
-    if (Called("folder " + path)) return -1;
+    if (Called("folder " + path)) return Fail(EIO);
     if (symlinks.count(path)) return Fail(ELOOP);
     if (files.count(path) && !IsFolder(path)) return Fail(ENOTDIR);
     folders_[next_] = path;
-    return next_++;
+    return FileResult::Of(next_++);
   }
-  int OpenIn(int folder, const std::string& name, int mode) override {
+  FileResult OpenIn(int folder, const std::string& name, int mode) override {
     const std::string path = In(folder, name);
-    if (Called("open " + path + " " + std::to_string(mode))) return -1;
+    if (Called("open " + path + " " + std::to_string(mode))) return Fail(EIO);
     if (symlinks.count(path)) return Fail(ELOOP);
     if (fail_open || mode < 0 || mode > 2) return Fail(EIO);
     if (!files.count(path)) return Fail(ENOENT);
     return NewHandle(path, mode);
   }
-  int CreateNew(int folder, const std::string& name) override {
+  FileResult CreateNew(int folder, const std::string& name) override {
     const std::string path = In(folder, name);
-    if (Called("create " + path)) return -1;
+    if (Called("create " + path)) return Fail(EIO);
     if (fail_create) return Fail(EIO);
     if (files.count(path) || symlinks.count(path)) return Fail(EEXIST);
     files[path].clear();
     ids_[path] = next_id_++;
     return NewHandle(path, kFileWrite);
   }
-  int StatIn(int folder, const std::string& name, FileStatus& st) override {
+  FileResult StatIn(int folder, const std::string& name, FileStatus& st) override {
     const std::string path = In(folder, name);
-    if (Called("lstat " + path)) return -1;
+    if (Called("lstat " + path)) return Fail(EIO);
     return StatPath(path, st, false);
   }
-  int ReadLink(int folder, const std::string& name, std::string& target) override {
+  FileResult ReadLink(int folder, const std::string& name, std::string& target) override {
     const std::string path = In(folder, name);
-    if (Called("readlink " + path)) return -1;
+    if (Called("readlink " + path)) return Fail(EIO);
     auto it = symlinks.find(path);
     if (it == symlinks.end()) return Fail(EINVAL);
     target = it->second;
-    return 0;
+    return FileResult::Of(0);
   }
-  int Rename(int folder, const std::string& from_name, const std::string& to_name, RenameHow how) override {
+  FileResult Rename(int folder, const std::string& from_name, const std::string& to_name, RenameHow how) override {
     const std::string from = In(folder, from_name), to = In(folder, to_name);
     static constexpr const char* kVerb[] = {"rename ", "renamenew ", "exchange "};
     if (before_rename) before_rename(*this);
-    if (Called(kVerb[static_cast<int>(how)] + from + " " + to)) return -1;
+    if (Called(kVerb[static_cast<int>(how)] + from + " " + to)) return Fail(EIO);
     if (fail_rename) return Fail(EIO);
     if (!files.count(from)) return Fail(ENOENT);
     if (how == RenameHow::kExchange) {
@@ -254,33 +256,33 @@ class FakeFileSystem : public FileSystem {
       ids_[to] = a;
       Repath(a, to);
       Repath(b, from);
-      return 0;
+      return FileResult::Of(0);
     }
     if (how == RenameHow::kNoReplace) {
       if (no_rename_new) return Fail(EINVAL);
-      if (files.count(to)) return 1;
+      if (files.count(to)) return Fail(EEXIST);
     }
     Move(from, to);
-    return 0;
+    return FileResult::Of(0);
   }
-  int Remove(int folder, const std::string& name) override {
+  FileResult Remove(int folder, const std::string& name) override {
     const std::string path = In(folder, name);
-    if (Called("remove " + path)) return -1;
+    if (Called("remove " + path)) return Fail(EIO);
     if (!files.erase(path)) return Fail(ENOENT);
     ids_.erase(path);
-    return 0;
+    return FileResult::Of(0);
   }
-  int List(int folder, std::vector<std::string>& names) override {
+  FileResult List(int folder, std::vector<std::string>& names) override {
     const std::string path = PathOf(folder);
-    if (Called("list " + path)) return -1;
+    if (Called("list " + path)) return Fail(EIO);
     names.clear();
     for (const auto& [file, bytes] : files)
       if (File_Folder(file) == path) names.push_back(file.substr(file.find_last_of('/') + 1));
-    return 0;
+    return FileResult::Of(0);
   }
-  int SyncFolder(int folder) override {
+  FileResult SyncFolder(int folder) override {
     const std::string path = PathOf(folder);
-    if (Called("syncfolder " + path)) return -1;
+    if (Called("syncfolder " + path)) return Fail(EIO);
     if (fail_sync_folder) return Fail(EIO);
     for (const auto& [file, bytes] : files) Id(file);  // a file the test put there counts as flushed
     std::map<std::string, std::uint64_t> kept;
@@ -297,14 +299,13 @@ class FakeFileSystem : public FileSystem {
       }
     }
     durable_ = std::move(kept);
-    return 0;
+    return FileResult::Of(0);
   }
   std::uint64_t Random() override {
     if (randoms_given_ < randoms.size()) return randoms[randoms_given_++];
     return ++random_;
   }
   std::uint32_t User() override { return 1000; }
-  int Error() override { return error_; }
 
   std::size_t OpenHandles() const { return open_.size(); }
 
@@ -339,21 +340,16 @@ class FakeFileSystem : public FileSystem {
   bool Called(std::string entry) {
     log.push_back(std::move(entry));
     const int call = calls++;
-    if (stop_at < 0 || call < stop_at) return false;
-    Fail(EIO);
-    return true;
+    return stop_at >= 0 && call >= stop_at;
   }
-  int Fail(int why) {
-    error_ = why;
-    return -1;
-  }
-  int StatPath(const std::string& path, FileStatus& st, bool follow) {
+  static FileResult Fail(int why) { return FileResult::Failed(why); }
+  FileResult StatPath(const std::string& path, FileStatus& st, bool follow) {
     if (!follow && symlinks.count(path)) {
       st = FileStatus{};
       st.kind = FileKind::kSymlink;
       st.inode = Id(path);
       st.owner = User();
-      return 0;
+      return FileResult::Of(0);
     }
     const std::string real = follow ? Follow(path) : path;
     if (!files.count(real)) {
@@ -362,10 +358,10 @@ class FakeFileSystem : public FileSystem {
       st.kind = FileKind::kDirectory;
       st.mode = 0755;
       st.owner = User();
-      return 0;
+      return FileResult::Of(0);
     }
     st = StatusOf(real, Id(real));
-    return 0;
+    return FileResult::Of(0);
   }
   // A folder: so marked, or the folder of a file or link.
   bool IsFolder(const std::string& path) const {
@@ -427,10 +423,10 @@ class FakeFileSystem : public FileSystem {
     for (auto& [h, handle] : open_)
       if (handle.id == id) handle.path = to;
   }
-  int NewHandle(const std::string& path, int mode) {
+  FileResult NewHandle(const std::string& path, int mode) {
     int h = next_++;
     open_[h] = Handle{path, Id(path), mode};
-    return h;
+    return FileResult::Of(h);
   }
   std::map<int, Handle> open_;
   std::map<std::string, std::uint64_t> ids_;       // each file's identity, by its name now
@@ -442,7 +438,6 @@ class FakeFileSystem : public FileSystem {
   std::uint64_t random_ = 0;
   std::uint64_t next_id_ = 1;
   int next_ = 5;
-  int error_ = 0;
 };
 
 // Puts `fs` under the file layer for the life of the scope. The command

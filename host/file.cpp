@@ -59,80 +59,78 @@ void CopyStatus(const struct stat& from, FileStatus& st) {
 
 class HostFileSystem : public FileSystem {
  public:
-  int Open(const std::string& path, int mode) override {
+  FileResult Open(const std::string& path, int mode) override {
     static constexpr int kFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
-    if (mode < 0 || mode > 2) return Fail(EINVAL);
+    if (mode < 0 || mode > 2) return FileResult::Failed(EINVAL);
     return Kept(OpenNow(AT_FDCWD, path, kFlags[mode]));
   }
-  int Close(int handle) override { return Kept(::close(handle) == 0 ? 0 : -1); }
-  long Read(int handle, std::span<std::uint8_t> buf) override {
+  FileResult Close(int handle) override { return Kept(::close(handle)); }
+  FileResult Read(int handle, std::span<std::uint8_t> buf) override {
     std::size_t done = 0;
     while (done < buf.size()) {
       ssize_t n = ::read(handle, buf.data() + done, buf.size() - done);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return Fail(errno);
+      if (n < 0) return FileResult::Failed(errno);
       if (n == 0) break;
       done += static_cast<std::size_t>(n);
     }
-    return static_cast<long>(done);
+    return FileResult::Of(static_cast<long>(done));
   }
-  long Write(int handle, std::span<const std::uint8_t> buf) override {
+  FileResult Write(int handle, std::span<const std::uint8_t> buf) override {
     std::size_t done = 0;
     while (done < buf.size()) {
       ssize_t n = ::write(handle, buf.data() + done, buf.size() - done);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        Fail(n < 0 ? errno : EIO);  // kept when some bytes went too: why the rest did not
-        return done ? static_cast<long>(done) : -1;
-      }
+      // Some bytes may have gone too: the count says how many, the reason
+      // why the rest did not.
+      if (n <= 0) return FileResult::Failed(n < 0 ? errno : EIO, done ? static_cast<long>(done) : -1);
       done += static_cast<std::size_t>(n);
     }
-    return static_cast<long>(done);
+    return FileResult::Of(static_cast<long>(done));
   }
-  long Seek(int handle, int method, long distance) override {
+  FileResult Seek(int handle, int method, long distance) override {
     static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-    if (method < 0 || method > 2) return Fail(EINVAL);
-    off_t r = ::lseek(handle, distance, kWhence[method]);
-    return r < 0 ? Fail(errno) : static_cast<long>(r);
+    if (method < 0 || method > 2) return FileResult::Failed(EINVAL);
+    return Kept(::lseek(handle, distance, kWhence[method]));
   }
-  int Sync(int handle) override {
+  FileResult Sync(int handle) override {
     struct stat st;
-    if (::fstat(handle, &st) != 0) return Fail(errno);
-    if (!S_ISREG(st.st_mode)) return 0;  // only a regular file has a disk copy to flush
+    if (::fstat(handle, &st) != 0) return FileResult::Failed(errno);
+    if (!S_ISREG(st.st_mode)) return FileResult::Of(0);  // only a regular file has a disk copy to flush
     return Kept(::fsync(handle));
   }
-  int Lock(int handle, int kind) override {
+  LockResult Lock(int handle, int kind) override {
     int op = (kind == kLockExclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     int r;
     do {
       r = ::flock(handle, op);
     } while (r != 0 && errno == EINTR);
-    if (r == 0) return 0;
-    if (errno == EWOULDBLOCK) return 1;
-    return Fail(errno);
+    if (r == 0) return LockResult::Held();
+    if (errno == EWOULDBLOCK) return LockResult::Busy();
+    return LockResult::Failed(errno);
   }
-  int StatOpen(int handle, FileStatus& st) override {
+  FileResult StatOpen(int handle, FileStatus& st) override {
     struct stat s;
-    if (::fstat(handle, &s) != 0) return Fail(errno);
+    if (::fstat(handle, &s) != 0) return FileResult::Failed(errno);
     CopyStatus(s, st);
-    return 0;
+    return FileResult::Of(0);
   }
-  int Stat(const std::string& path, FileStatus& st, bool follow) override {
+  FileResult Stat(const std::string& path, FileStatus& st, bool follow) override {
     struct stat s;
-    if ((follow ? ::stat(path.c_str(), &s) : ::lstat(path.c_str(), &s)) != 0) return Fail(errno);
+    if ((follow ? ::stat(path.c_str(), &s) : ::lstat(path.c_str(), &s)) != 0) return FileResult::Failed(errno);
     CopyStatus(s, st);
-    return 0;
+    return FileResult::Of(0);
   }
-  int SetOwner(int handle, const FileStatus& like) override {
+  FileResult SetOwner(int handle, const FileStatus& like) override {
     struct stat s;
-    if (::fstat(handle, &s) != 0) return Fail(errno);
+    if (::fstat(handle, &s) != 0) return FileResult::Failed(errno);
     // The owner first: a change of owner may clear the set-ID bits.
     if ((s.st_uid != like.owner || s.st_gid != like.group) && ::fchown(handle, like.owner, like.group) != 0)
-      return Fail(errno);
-    if ((s.st_mode & 07777) == like.mode && s.st_uid == like.owner && s.st_gid == like.group) return 0;
+      return FileResult::Failed(errno);
+    if ((s.st_mode & 07777) == like.mode && s.st_uid == like.owner && s.st_gid == like.group) return FileResult::Of(0);
     return Kept(::fchmod(handle, like.mode));
   }
-  int KeepAttributes(int from, int to, std::string& which) override {
+  FileResult KeepAttributes(int from, int to, std::string& which) override {
     // Extended attributes, the access control list among them: a file
     // system without them has none to keep.
     std::vector<char> names;
@@ -152,17 +150,17 @@ class HostFileSystem : public FileSystem {
     // that it has none.
     std::uint32_t attributes = 0;
     if (::ioctl(from, FAT_IOCTL_GET_ATTRIBUTES, &attributes) != 0) {
-      if (errno == ENOTTY || errno == ENOTSUP || errno == EINVAL) return 0;
+      if (errno == ENOTTY || errno == ENOTSUP || errno == EINVAL) return FileResult::Of(0);
       return Failed(which, "DOS attributes");
     }
     // Setting them asks more rights than the new file's owner may have (the
     // system attribute), so it is done only where they differ.
     std::uint32_t now = 0;
-    if (::ioctl(to, FAT_IOCTL_GET_ATTRIBUTES, &now) == 0 && now == attributes) return 0;
+    if (::ioctl(to, FAT_IOCTL_GET_ATTRIBUTES, &now) == 0 && now == attributes) return FileResult::Of(0);
     if (::ioctl(to, FAT_IOCTL_SET_ATTRIBUTES, &attributes) != 0) return Failed(which, "DOS attributes");
-    return 0;
+    return FileResult::Of(0);
   }
-  int OpenFolder(int folder, const std::string& name) override {
+  FileResult OpenFolder(int folder, const std::string& name) override {
     int fd;
     do {
       fd = ::openat(At(folder), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -172,52 +170,51 @@ class HostFileSystem : public FileSystem {
     if (fd < 0 && errno == EACCES) fd = ::openat(At(folder), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     return Kept(fd);
   }
-  int OpenIn(int folder, const std::string& name, int mode) override {
+  FileResult OpenIn(int folder, const std::string& name, int mode) override {
     static constexpr int kFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
-    if (mode < 0 || mode > 2) return Fail(EINVAL);
+    if (mode < 0 || mode > 2) return FileResult::Failed(EINVAL);
     return Kept(OpenNow(At(folder), name, kFlags[mode] | O_NOFOLLOW));
   }
-  int CreateNew(int folder, const std::string& name) override {
+  FileResult CreateNew(int folder, const std::string& name) override {
     return Kept(OpenNow(At(folder), name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW));
   }
-  int StatIn(int folder, const std::string& name, FileStatus& st) override {
+  FileResult StatIn(int folder, const std::string& name, FileStatus& st) override {
     struct stat s;
-    if (::fstatat(At(folder), name.c_str(), &s, AT_SYMLINK_NOFOLLOW) != 0) return Fail(errno);
+    if (::fstatat(At(folder), name.c_str(), &s, AT_SYMLINK_NOFOLLOW) != 0) return FileResult::Failed(errno);
     CopyStatus(s, st);
-    return 0;
+    return FileResult::Of(0);
   }
-  int ReadLink(int folder, const std::string& name, std::string& target) override {
+  FileResult ReadLink(int folder, const std::string& name, std::string& target) override {
     std::vector<char> buf(256);
     for (;;) {
       ssize_t n = ::readlinkat(At(folder), name.c_str(), buf.data(), buf.size());
-      if (n < 0) return Fail(errno);
+      if (n < 0) return FileResult::Failed(errno);
       if (static_cast<std::size_t>(n) < buf.size()) {
         target.assign(buf.data(), static_cast<std::size_t>(n));
-        return 0;
+        return FileResult::Of(0);
       }
       buf.resize(buf.size() * 2);
     }
   }
-  int Rename(int folder, const std::string& from, const std::string& to, RenameHow how) override {
+  FileResult Rename(int folder, const std::string& from, const std::string& to, RenameHow how) override {
     const unsigned flags = how == RenameHow::kNoReplace ? RENAME_NOREPLACE
                            : how == RenameHow::kExchange ? RENAME_EXCHANGE
                                                           : 0;
     const int fd = At(folder);
-    if (::renameat2(fd, from.c_str(), fd, to.c_str(), flags) == 0) return 0;
-    if (how == RenameHow::kNoReplace && errno == EEXIST) return 1;
+    if (::renameat2(fd, from.c_str(), fd, to.c_str(), flags) == 0) return FileResult::Of(0);
     // A file system that cannot rename so says so in more than one way.
-    return Fail(flags && (errno == ENOSYS || errno == ENOTSUP) ? EINVAL : errno);
+    return FileResult::Failed(flags && (errno == ENOSYS || errno == ENOTSUP) ? EINVAL : errno);
   }
-  int Remove(int folder, const std::string& name) override { return Kept(::unlinkat(At(folder), name.c_str(), 0)); }
-  int List(int folder, std::vector<std::string>& names) override {
+  FileResult Remove(int folder, const std::string& name) override { return Kept(::unlinkat(At(folder), name.c_str(), 0)); }
+  FileResult List(int folder, std::vector<std::string>& names) override {
     const int fd = ::openat(At(folder), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return Fail(errno);
+    if (fd < 0) return FileResult::Failed(errno);
     // Closed however the listing ends, a want of memory included.
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(fd), ::closedir);
     if (!dir) {
       const int why = errno;
       ::close(fd);
-      return Fail(why);
+      return FileResult::Failed(why);
     }
     names.clear();
     errno = 0;
@@ -226,17 +223,17 @@ class HostFileSystem : public FileSystem {
       if (name != "." && name != "..") names.emplace_back(name);
       errno = 0;
     }
-    return errno ? Fail(errno) : 0;
+    return errno ? FileResult::Failed(errno) : FileResult::Of(0);
   }
-  int SyncFolder(int folder) override {
+  FileResult SyncFolder(int folder) override {
     // A folder opened only to pass through cannot be flushed itself; the
     // same folder opened to read it can.
     const int fd = ::openat(At(folder), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return Fail(errno);
+    if (fd < 0) return FileResult::Failed(errno);
     const int r = ::fsync(fd);
     const int why = errno;
     ::close(fd);
-    return r == 0 ? 0 : Fail(why);
+    return r == 0 ? FileResult::Of(0) : FileResult::Failed(why);
   }
   std::uint64_t Random() override {
     std::uint64_t n = 0;
@@ -249,7 +246,6 @@ class HostFileSystem : public FileSystem {
     return n;
   }
   std::uint32_t User() override { return ::geteuid(); }
-  int Error() override { return error_; }
 
  private:
   static int At(int folder) { return folder == kHere ? AT_FDCWD : folder; }
@@ -271,17 +267,12 @@ class HostFileSystem : public FileSystem {
     }
     return -1;
   }
-  int Failed(std::string& which, std::string_view what) {
+  static FileResult Failed(std::string& which, std::string_view what) {
     which = what;
-    return Fail(errno);
-  }
-  int Fail(int why) {
-    error_ = why;
-    return -1;
+    return FileResult::Failed(errno);
   }
   // The answer of a call that sets errno: as it is, the reason kept when it failed.
-  int Kept(int r) { return r < 0 ? Fail(errno) : r; }
-  int error_ = 0;
+  static FileResult Kept(long r) { return r < 0 ? FileResult::Failed(errno) : FileResult::Of(r); }
 };
 
 HostFileSystem g_host;
@@ -292,38 +283,31 @@ FileSystem& Fs() { return *Host_Get().files; }
 
 FileSystem& File_HostSystem() { return g_host; }
 
-int File_Open(const std::string& path, int mode) { return Fs().Open(path, mode); }
-long File_Read(int handle, std::span<std::uint8_t> buf) { return Fs().Read(handle, buf); }
-long File_Write(int handle, std::span<const std::uint8_t> buf) { return Fs().Write(handle, buf); }
-long File_Seek(int handle, int method, long distance) { return Fs().Seek(handle, method, distance); }
-int File_Sync(int handle) { return Fs().Sync(handle); }
-int File_Lock(int handle, int kind) { return Fs().Lock(handle, kind); }
-int File_StatOpen(int handle, FileStatus& st) { return Fs().StatOpen(handle, st); }
-int File_Stat(const std::string& path, FileStatus& st, bool follow) { return Fs().Stat(path, st, follow); }
-int File_SetOwner(int handle, const FileStatus& like) { return Fs().SetOwner(handle, like); }
-int File_KeepAttributes(int from, int to, std::string& which) { return Fs().KeepAttributes(from, to, which); }
-int File_OpenFolder(int folder, const std::string& name) { return Fs().OpenFolder(folder, name); }
-int File_OpenIn(int folder, const std::string& name, int mode) { return Fs().OpenIn(folder, name, mode); }
-int File_CreateNew(int folder, const std::string& name) { return Fs().CreateNew(folder, name); }
-int File_StatIn(int folder, const std::string& name, FileStatus& st) { return Fs().StatIn(folder, name, st); }
-int File_ReadLink(int folder, const std::string& name, std::string& target) {
+FileResult File_Open(const std::string& path, int mode) { return Fs().Open(path, mode); }
+FileResult File_Read(int handle, std::span<std::uint8_t> buf) { return Fs().Read(handle, buf); }
+FileResult File_Write(int handle, std::span<const std::uint8_t> buf) { return Fs().Write(handle, buf); }
+FileResult File_Seek(int handle, int method, long distance) { return Fs().Seek(handle, method, distance); }
+FileResult File_Sync(int handle) { return Fs().Sync(handle); }
+LockResult File_Lock(int handle, int kind) { return Fs().Lock(handle, kind); }
+FileResult File_StatOpen(int handle, FileStatus& st) { return Fs().StatOpen(handle, st); }
+FileResult File_Stat(const std::string& path, FileStatus& st, bool follow) { return Fs().Stat(path, st, follow); }
+FileResult File_SetOwner(int handle, const FileStatus& like) { return Fs().SetOwner(handle, like); }
+FileResult File_KeepAttributes(int from, int to, std::string& which) { return Fs().KeepAttributes(from, to, which); }
+FileResult File_OpenFolder(int folder, const std::string& name) { return Fs().OpenFolder(folder, name); }
+FileResult File_OpenIn(int folder, const std::string& name, int mode) { return Fs().OpenIn(folder, name, mode); }
+FileResult File_CreateNew(int folder, const std::string& name) { return Fs().CreateNew(folder, name); }
+FileResult File_StatIn(int folder, const std::string& name, FileStatus& st) { return Fs().StatIn(folder, name, st); }
+FileResult File_ReadLink(int folder, const std::string& name, std::string& target) {
   return Fs().ReadLink(folder, name, target);
 }
-int File_Rename(int folder, const std::string& from, const std::string& to, RenameHow how) {
+FileResult File_Rename(int folder, const std::string& from, const std::string& to, RenameHow how) {
   return Fs().Rename(folder, from, to, how);
 }
-int File_Remove(int folder, const std::string& name) { return Fs().Remove(folder, name); }
-int File_List(int folder, std::vector<std::string>& names) { return Fs().List(folder, names); }
-int File_SyncFolder(int folder) { return Fs().SyncFolder(folder); }
+FileResult File_Remove(int folder, const std::string& name) { return Fs().Remove(folder, name); }
+FileResult File_List(int folder, std::vector<std::string>& names) { return Fs().List(folder, names); }
+FileResult File_SyncFolder(int folder) { return Fs().SyncFolder(folder); }
 std::uint64_t File_Random() { return Fs().Random(); }
 std::uint32_t File_User() { return Fs().User(); }
-int File_Error() { return Fs().Error(); }
-
-Status File_Failed(Err code, long number) {
-  Status st = Status::Failed(code, number);
-  st.error = File_Error();
-  return st;
-}
 
 Status File_FailedWith(Err code, int error) {
   Status st = Status::Failed(code);
@@ -344,18 +328,20 @@ std::string File_Join(const std::string& folder, const std::string& name) {
   return (folder.back() == '/' ? folder : folder + "/") + name;
 }
 
-FileHandle::FileHandle(int handle) : fs_(&Fs()), handle_(handle) {}
+FileHandle::FileHandle(const FileResult& opened)
+    : fs_(&Fs()), handle_(opened.ok() ? static_cast<int>(opened.value) : -1), error_(opened.error) {}
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
   if (this != &other) {
-    Close();
+    (void)Close();
     fs_ = other.fs_;
     handle_ = std::exchange(other.handle_, -1);
+    error_ = other.error_;
   }
   return *this;
 }
 
-int FileHandle::Close() {
-  if (handle_ < 0) return -1;
+FileResult FileHandle::Close() {
+  if (handle_ < 0) return FileResult::Failed(EBADF);
   return fs_->Close(std::exchange(handle_, -1));
 }

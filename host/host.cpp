@@ -3,6 +3,7 @@
 #include <langinfo.h>
 
 #include <clocale>
+#include <ctime>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -51,6 +52,12 @@ ProcessEnvironment g_environment;
 SystemClock g_clock;
 
 }  // namespace
+
+std::optional<std::tm> Clock::Local(std::time_t t) const {
+  std::tm tm{};
+  if (!::localtime_r(&t, &tm)) return std::nullopt;
+  return tm;
+}
 
 Host Host_Default() {
   using std::chrono::seconds;

@@ -43,6 +43,9 @@ class Clock {
   virtual ~Clock() = default;
   // The time now: the date an export is stamped with.
   virtual std::time_t Now() const = 0;
+  // The date and time of day `t` is in the system's time zone, or none
+  // when it cannot be told. A fake clock keeps the system's calendar.
+  virtual std::optional<std::tm> Local(std::time_t t) const;
   virtual std::chrono::steady_clock::time_point Steady() const = 0;
   virtual void Sleep(std::chrono::steady_clock::duration d) = 0;
 };

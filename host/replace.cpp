@@ -69,8 +69,8 @@ void Replacement::RollBack() {
   if (committed_ || temp_.empty() || !file_.is_open()) return;
   // Removed while the lock is still held, so that no other command takes
   // the name for one it may clear away meanwhile.
-  File_Remove(folder_.get(), temp_);
-  file_.Close();
+  (void)File_Remove(folder_.get(), temp_);
+  (void)file_.Close();
   temp_.clear();
 }
 
@@ -87,27 +87,28 @@ Status Replacement::OpenFolder(const std::string& path) {
   folder_path_ = File_Folder(path);
   std::deque<std::string> parts = Parts(path);
   FileHandle folder(File_OpenFolder(kHere, path.front() == '/' ? "/" : "."));
-  if (!folder.is_open()) return File_Failed(Err::kDictWriteCannotOpen);
+  if (!folder.is_open()) return File_FailedWith(Err::kDictWriteCannotOpen, folder.error());
   for (int hops = 0; !parts.empty();) {
     std::string part = std::move(parts.front());
     parts.pop_front();
     const bool at_end = parts.empty();
     FileStatus st;
-    if (part != ".." && File_StatIn(folder.get(), part, st) != 0) {
-      if (at_end && File_Error() == ENOENT) {  // a new file
+    if (const FileResult looked = part == ".." ? FileResult::Of(0) : File_StatIn(folder.get(), part, st); !looked.ok()) {
+      if (at_end && looked.error == ENOENT) {  // a new file
         name_ = std::move(part);
         break;
       }
-      return File_Failed(Err::kDictWriteCannotOpen);
+      return File_FailedWith(Err::kDictWriteCannotOpen, looked.error);
     }
     if (part != ".." && st.kind == FileKind::kSymlink) {
       FileStatus in;
-      if (st.owner != File_User() && File_StatOpen(folder.get(), in) == 0 && (in.mode & 022) != 0 &&
+      if (st.owner != File_User() && File_StatOpen(folder.get(), in).ok() && (in.mode & 022) != 0 &&
           st.owner != in.owner)
         return Status::Failed(Err::kDictForeignLink);
       if (++hops > kLinkHops) return File_FailedWith(Err::kDictWriteCannotOpen, ELOOP);
       std::string to;
-      if (File_ReadLink(folder.get(), part, to) != 0) return File_Failed(Err::kDictWriteCannotOpen);
+      if (const FileResult read = File_ReadLink(folder.get(), part, to); !read.ok())
+        return File_FailedWith(Err::kDictWriteCannotOpen, read.error);
       if (to.empty()) return File_FailedWith(Err::kDictWriteCannotOpen, ENOENT);
       if (at_end && (to.back() == '/' || to.ends_with("/.") || to.ends_with("/..") || to == "." || to == ".."))
         return File_FailedWith(Err::kDictWriteCannotOpen, EISDIR);
@@ -115,7 +116,7 @@ Status Replacement::OpenFolder(const std::string& path) {
       parts.insert(parts.begin(), more.begin(), more.end());
       if (to.front() == '/') {
         folder = FileHandle(File_OpenFolder(kHere, "/"));
-        if (!folder.is_open()) return File_Failed(Err::kDictWriteCannotOpen);
+        if (!folder.is_open()) return File_FailedWith(Err::kDictWriteCannotOpen, folder.error());
       }
       continue;
     }
@@ -124,7 +125,7 @@ Status Replacement::OpenFolder(const std::string& path) {
       break;
     }
     FileHandle next(File_OpenFolder(folder.get(), part));
-    if (!next.is_open()) return File_Failed(Err::kDictWriteCannotOpen);
+    if (!next.is_open()) return File_FailedWith(Err::kDictWriteCannotOpen, next.error());
     folder = std::move(next);
   }
   if (name_.empty()) return File_FailedWith(Err::kDictWriteCannotOpen, EISDIR);
@@ -134,22 +135,22 @@ Status Replacement::OpenFolder(const std::string& path) {
 
 void Replacement::RemoveLeftovers(std::span<const std::uint8_t> signature) {
   std::vector<std::string> names;
-  if (File_List(folder_.get(), names) != 0) return;  // nothing is cleared away then
+  if (!File_List(folder_.get(), names).ok()) return;  // nothing is cleared away then
   std::array<std::uint8_t, 32> head;
   const std::size_t want = std::min(signature.size(), head.size());
   for (const std::string& name : names) {
     if (!IsTemporaryName(name)) continue;
     FileHandle left(File_OpenIn(folder_.get(), name, kFileRead));
     FileStatus held, named;
-    if (!left.is_open() || File_StatOpen(left.get(), held) != 0) continue;
+    if (!left.is_open() || !File_StatOpen(left.get(), held).ok()) continue;
     if (held.kind != FileKind::kRegular || held.links != 1 || held.owner != File_User()) continue;
     // A running command holds the lock of its file for as long as the file
     // is under that name: one that is not held is a stopped command's.
-    if (File_Lock(left.get(), kLockExclusive) != 0) continue;
-    if (File_StatIn(folder_.get(), name, named) != 0 || !File_Same(named, held)) continue;
-    const long n = File_Read(left.get(), std::span(head).first(want));
-    if (n < 0 || !std::equal(head.begin(), head.begin() + n, signature.begin())) continue;  // not one of ours
-    File_Remove(folder_.get(), name);
+    if (File_Lock(left.get(), kLockExclusive).state != LockResult::kHeld) continue;
+    if (!File_StatIn(folder_.get(), name, named).ok() || !File_Same(named, held)) continue;
+    const FileResult read = File_Read(left.get(), std::span(head).first(want));
+    if (!read.ok() || !std::equal(head.begin(), head.begin() + read.value, signature.begin())) continue;  // not one of ours
+    (void)File_Remove(folder_.get(), name);
   }
 }
 
@@ -158,29 +159,30 @@ Status Replacement::Create() {
     temp_ = TempName(File_Random());
     FileHandle out(File_CreateNew(folder_.get(), temp_));
     if (!out.is_open()) {
-      if (File_Error() == EEXIST) continue;
+      if (out.error() == EEXIST) continue;
       temp_.clear();
-      return WithDetail(File_Failed(Err::kDictFolderRefused), FolderShown());
+      return WithDetail(File_FailedWith(Err::kDictFolderRefused, out.error()), FolderShown());
     }
-    const int locked = File_Lock(out.get(), kLockExclusive);
+    const LockResult locked = File_Lock(out.get(), kLockExclusive);
     FileStatus mine, named;
     Status failed;
-    if (locked < 0) {
-      failed = WithDetail(File_Failed(Err::kDictTempCannotLock), FolderShown());
-    } else if (File_StatOpen(out.get(), mine) != 0) {
-      failed = File_Failed(Err::kDictWriteCannotOpen);
+    if (locked.state == LockResult::kFailed) {
+      failed = WithDetail(File_FailedWith(Err::kDictTempCannotLock, locked.error), FolderShown());
+    } else if (const FileResult stat = File_StatOpen(out.get(), mine); !stat.ok()) {
+      failed = File_FailedWith(Err::kDictWriteCannotOpen, stat.error);
     } else {
       // Until the lock was had, a command clearing away leftovers could take
       // the new file for one, and may have removed it: then another name.
-      const int looked = locked == 0 ? File_StatIn(folder_.get(), temp_, named) : -1;
-      if (looked == 0 && File_Same(mine, named)) {
+      if (locked.state == LockResult::kBusy) continue;
+      const FileResult looked = File_StatIn(folder_.get(), temp_, named);
+      if (looked.ok() && File_Same(mine, named)) {
         file_ = std::move(out);
         return Status::Ok();
       }
-      if (locked == 1 || looked == 0 || File_Error() == ENOENT) continue;
-      failed = File_Failed(Err::kDictWriteCannotOpen);
+      if (looked.ok() || looked.error == ENOENT) continue;
+      failed = File_FailedWith(Err::kDictWriteCannotOpen, looked.error);
     }
-    File_Remove(folder_.get(), temp_);
+    (void)File_Remove(folder_.get(), temp_);
     temp_.clear();
     return failed;
   }
@@ -192,78 +194,87 @@ Status Replacement::Create() {
 std::string Replacement::FolderShown() const { return folder_path_.empty() ? "." : folder_path_; }
 
 Status Replacement::Write(std::span<const std::uint8_t> bytes) {
-  if (File_Write(file_.get(), bytes) != static_cast<long>(bytes.size()))
-    return File_Failed(Err::kDictWriteCannotWrite);
+  if (const FileResult wrote = File_Write(file_.get(), bytes); !wrote.ok() || wrote.value != static_cast<long>(bytes.size()))
+    return File_FailedWith(Err::kDictWriteCannotWrite, wrote.error);
   return Status::Ok();
 }
 
 Status Replacement::CopyFrom(int from, long offset, long size) {
   if (size <= 0) return Status::Ok();
-  if (File_Seek(from, kSeekSet, offset) != offset) return File_Failed(Err::kDictWriteCannotRead);
+  if (const FileResult at = File_Seek(from, kSeekSet, offset); !at.ok() || at.value != offset)
+    return File_FailedWith(Err::kDictWriteCannotRead, at.error);
   std::vector<std::uint8_t> block(std::min(kBlock, static_cast<std::size_t>(size)));
   for (long left = size; left > 0;) {
     const std::span<std::uint8_t> part = std::span(block).first(std::min(block.size(), static_cast<std::size_t>(left)));
-    const long n = File_Read(from, part);
-    if (n < 0) return File_Failed(Err::kDictWriteCannotRead);
+    const FileResult read = File_Read(from, part);
+    if (!read.ok()) return File_FailedWith(Err::kDictWriteCannotRead, read.error);
     // A read gives less than asked only at the end of the file.
-    if (n != static_cast<long>(part.size())) return File_FailedWith(Err::kDictWriteCannotRead, EIO);
+    if (read.value != static_cast<long>(part.size())) return File_FailedWith(Err::kDictWriteCannotRead, EIO);
     if (Status st = Write(part); !st.ok()) return st;
-    left -= n;
+    left -= read.value;
   }
   return Status::Ok();
 }
 
 Status Replacement::KeepAll(int from, const FileStatus& like) {
-  if (File_SetOwner(file_.get(), like) != 0) return File_Failed(Err::kDictCannotKeepOwner);
+  if (const FileResult owned = File_SetOwner(file_.get(), like); !owned.ok())
+    return File_FailedWith(Err::kDictCannotKeepOwner, owned.error);
   std::string which;
-  if (File_KeepAttributes(from, file_.get(), which) != 0)
-    return WithDetail(File_Failed(Err::kDictCannotKeepAttributes), which);
+  if (const FileResult kept = File_KeepAttributes(from, file_.get(), which); !kept.ok())
+    return WithDetail(File_FailedWith(Err::kDictCannotKeepAttributes, kept.error), which);
   return Status::Ok();
 }
 
 Status Replacement::PutInPlace(const FileStatus* old) {
   const int folder = folder_.get();
   if (!old) {
-    const int renamed = File_Rename(folder, temp_, name_, RenameHow::kNoReplace);
-    if (renamed == 1) return File_FailedWith(Err::kDictWriteCannotOpen, EEXIST);  // a file has come to be there
-    if (renamed == 0) return Status::Ok();
-    if (File_Error() != EINVAL) return File_Failed(Err::kDictWriteCannotWrite);
+    const FileResult renamed = File_Rename(folder, temp_, name_, RenameHow::kNoReplace);
+    if (renamed.ok()) return Status::Ok();
+    if (renamed.error == EEXIST) return File_FailedWith(Err::kDictWriteCannotOpen, EEXIST);  // a file has come to be there
+    if (renamed.error != EINVAL) return File_FailedWith(Err::kDictWriteCannotWrite, renamed.error);
     // A file system that cannot rename without replacing: the name is
     // claimed by an empty file, made exclusively and locked, which the new
     // file then replaces.
     FileHandle claim(File_CreateNew(folder, name_));
-    if (!claim.is_open())
-      return File_Error() == EEXIST ? File_FailedWith(Err::kDictWriteCannotOpen, EEXIST)
-                                    : File_Failed(Err::kDictWriteCannotOpen);
-    if (File_Lock(claim.get(), kLockExclusive) != 0 || File_Rename(folder, temp_, name_, RenameHow::kReplace) != 0) {
-      const Status failed = File_Failed(Err::kDictWriteCannotWrite);
-      File_Remove(folder, name_);
+    if (!claim.is_open()) return File_FailedWith(Err::kDictWriteCannotOpen, claim.error());
+    // A claim that another command has locked meanwhile is not this one's
+    // to fill.
+    const LockResult locked = File_Lock(claim.get(), kLockExclusive);
+    const FileResult replaced =
+        locked.state == LockResult::kHeld ? File_Rename(folder, temp_, name_, RenameHow::kReplace)
+                                          : FileResult::Failed(locked.state == LockResult::kBusy ? EWOULDBLOCK : locked.error);
+    if (!replaced.ok()) {
+      const Status failed = File_FailedWith(Err::kDictWriteCannotWrite, replaced.error);
+      (void)File_Remove(folder, name_);
       return failed;
     }
     return Status::Ok();
   }
-  if (File_Rename(folder, temp_, name_, RenameHow::kExchange) == 0) {
+  const FileResult exchanged = File_Rename(folder, temp_, name_, RenameHow::kExchange);
+  if (exchanged.ok()) {
     // What came out must be the file that was read: another one moved into
     // place meanwhile goes back, untouched.
     FileStatus out;
-    if (File_StatIn(folder, temp_, out) == 0 && File_Same(out, *old)) {
-      File_Remove(folder, temp_);  // a failure leaves a file the next write clears away
+    if (File_StatIn(folder, temp_, out).ok() && File_Same(out, *old)) {
+      (void)File_Remove(folder, temp_);  // a failure leaves a file the next write clears away
       return Status::Ok();
     }
-    if (File_Rename(folder, temp_, name_, RenameHow::kExchange) != 0) temp_.clear();  // not ours to remove now
+    if (!File_Rename(folder, temp_, name_, RenameHow::kExchange).ok()) temp_.clear();  // not ours to remove now
     return Status::Failed(Err::kDictChanged);
   }
-  if (File_Error() == ENOENT) return Status::Failed(Err::kDictChanged);  // removed meanwhile
-  if (File_Error() != EINVAL) return File_Failed(Err::kDictWriteCannotWrite);
+  if (exchanged.error == ENOENT) return Status::Failed(Err::kDictChanged);  // removed meanwhile
+  if (exchanged.error != EINVAL) return File_FailedWith(Err::kDictWriteCannotWrite, exchanged.error);
   // No exchange on this file system (FAT): a last look, then the rename.
   FileStatus named;
-  if (File_StatIn(folder, name_, named) != 0 || !File_Same(named, *old)) return Status::Failed(Err::kDictChanged);
-  if (File_Rename(folder, temp_, name_, RenameHow::kReplace) != 0) return File_Failed(Err::kDictWriteCannotWrite);
+  if (!File_StatIn(folder, name_, named).ok() || !File_Same(named, *old)) return Status::Failed(Err::kDictChanged);
+  if (const FileResult renamed = File_Rename(folder, temp_, name_, RenameHow::kReplace); !renamed.ok())
+    return File_FailedWith(Err::kDictWriteCannotWrite, renamed.error);
   return Status::Ok();
 }
 
 Status Replacement::Flush() {
-  if (File_Sync(file_.get()) != 0) return File_Failed(Err::kDictWriteCannotWrite);
+  if (const FileResult synced = File_Sync(file_.get()); !synced.ok())
+    return File_FailedWith(Err::kDictWriteCannotWrite, synced.error);
   return Status::Ok();
 }
 
@@ -273,15 +284,20 @@ Status Replacement::Commit(const FileStatus* old, FileHandle* held) {
   // On msdos a rename gives a file the hidden attribute by whether its new
   // name begins with a dot: the old file's attributes are given again.
   std::string which;
-  if (held && File_KeepAttributes(held->get(), file_.get(), which) != 0)
-    return WithDetail(File_Failed(Err::kDictCannotKeepAttributes), which);
-  if (held) held->Close();
+  if (held) {
+    if (const FileResult kept = File_KeepAttributes(held->get(), file_.get(), which); !kept.ok())
+      return WithDetail(File_FailedWith(Err::kDictCannotKeepAttributes, kept.error), which);
+    (void)held->Close();
+  }
   // A FAT file system writes a renamed file's directory entry when that
   // file is flushed; flushing its folder does not.
-  Status flushed = File_Sync(file_.get()) == 0 ? Status::Ok() : File_Failed(Err::kDictNotFlushed);
-  if (flushed.ok() && File_SyncFolder(folder_.get()) != 0) flushed = File_Failed(Err::kDictFolderNotFlushed);
+  Status flushed = Status::Ok();
+  if (const FileResult synced = File_Sync(file_.get()); !synced.ok())
+    flushed = File_FailedWith(Err::kDictNotFlushed, synced.error);
+  else if (const FileResult folder_synced = File_SyncFolder(folder_.get()); !folder_synced.ok())
+    flushed = File_FailedWith(Err::kDictFolderNotFlushed, folder_synced.error);
   // The lock on the new file goes with its handle; a close that fails now
   // loses nothing, since the bytes were flushed.
-  file_.Close();
+  (void)file_.Close();
   return flushed;
 }

@@ -47,3 +47,8 @@ constexpr bool IsTwoByteCode(std::uint16_t code) {
 
 // ヴ, which stands for ゔ too: hiragana has no Shift-JIS code for it.
 inline constexpr std::uint16_t kKatakanaVu = 0x8394;
+
+// The full-width ＄ and ＊ as Shift-JIS text: the marks ATOK closes a part
+// of speech with, besides their half-width forms.
+inline constexpr char kSjisFullWidthDollar[] = "\x81\x90";    // ＄, U+FF04
+inline constexpr char kSjisFullWidthAsterisk[] = "\x81\x96";  // ＊, U+FF0A

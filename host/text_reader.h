@@ -127,6 +127,9 @@ class TextReader {
   // `rewindable` keeps what it reads, up to kMaxKeptBytes, until Rewind,
   // which reads it again.
   bool Start(std::optional<TextEncoding> forced = std::nullopt, bool rewindable = false);
+  // The system's reason (an errno value) why the file could not be read:
+  // after a Start that failed or a kReadError.
+  int ReadError() const { return bytes_.ReadError(); }
   TextEncoding Encoding() const { return encoding_; }
   // Whether a byte-order mark named the encoding.
   bool Marked() const { return marked_; }

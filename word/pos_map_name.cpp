@@ -52,8 +52,8 @@ std::string_view Bare(std::string_view folded) { return Trimmed(folded.substr(0,
 
 std::optional<std::string_view> PosMap_Normalized(std::string_view name, std::span<char, kPosNameMax> buffer) {
   // Every character that folds is a three-byte one beginning 0xEF (U+FFxx)
-  // or the ideographic space (E3 80 80); a name without them is its own fold.
-  if (name.find('\xEF') == std::string_view::npos && name.find("\xE3\x80\x80") == std::string_view::npos) {
+  // or the ideographic space; a name without them is its own fold.
+  if (name.find('\xEF') == std::string_view::npos && name.find("\u3000") == std::string_view::npos) {
     const std::string_view bare = Bare(name);
     if (bare.size() > buffer.size()) return std::nullopt;
     return bare;

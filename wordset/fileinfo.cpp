@@ -1,12 +1,11 @@
 #include "wordset/fileinfo.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <optional>
 
-#include "host/file.h"
+#include "host/host.h"
 
 void FileInfo_PackTime(const std::tm& tm, std::uint16_t& date, std::uint16_t& time) {
   int year = tm.tm_year + 1900;
@@ -30,14 +29,14 @@ Status FileInfo_New(std::string_view path, std::unique_ptr<FileInfo>& info) {
     std::string_view name = path.substr(path.find_last_of('/') + 1);
     info->name = name;
     FileStatus st;
-    if (File_Stat(std::string(path), st) != 0) {
+    if (const FileResult stat = File_Stat(std::string(path), st); !stat.ok()) {
       info.reset();
-      return File_Failed(Err::kFileInfoCannotRead);
+      return File_FailedWith(Err::kFileInfoCannotRead, stat.error);
     }
     info->size = static_cast<std::int32_t>(std::min<long>(st.size, std::numeric_limits<std::int32_t>::max()));
-    std::tm tm{};
-    if (::localtime_r(&st.modified, &tm)) FileInfo_PackTime(tm, info->date, info->time);
-    info->attrib = (st.mode & S_IWUSR) ? 0x20 : 0x21;  // archive, read-only
+    if (const std::optional<std::tm> tm = Host_Get().clock->Local(st.modified))
+      FileInfo_PackTime(*tm, info->date, info->time);
+    info->attrib = (st.mode & kOwnerMayWrite) ? 0x20 : 0x21;  // archive, read-only
     return Status::Ok();
   } catch (const std::bad_alloc&) {
     info.reset();

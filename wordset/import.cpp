@@ -180,14 +180,14 @@ void Import_Delete(std::unique_ptr<Import> import) { import.reset(); }
 
 Status Import_Read(Import& import, UWS& set) {
   const bool from_input = import.filename == kStandardInput;
-  FileHandle file(from_input ? -1 : File_Open(import.filename, kFileRead));
-  if (!from_input && !file.is_open()) return File_Failed(Err::kImportCannotOpen);
+  FileHandle file = from_input ? FileHandle() : FileHandle(File_Open(import.filename, kFileRead));
+  if (!from_input && !file.is_open()) return File_FailedWith(Err::kImportCannotOpen, file.error());
   // Read by whole lines until the format is known.
   const LineRule first = Import_Format(ImportFormat::kTsv).lines;
   TextReader text = from_input ? TextReader(*Host_Get().input, first) : TextReader(file.get(), first);
-  if (!text.Start(std::nullopt, true)) return File_Failed(Err::kImportCannotRead);
+  if (!text.Start(std::nullopt, true)) return File_FailedWith(Err::kImportCannotRead, text.ReadError());
   ImportKind kind;
-  if (Import_Detect(text, kind) != ReadResult::kLine) return File_Failed(Err::kImportCannotRead);
+  if (Import_Detect(text, kind) != ReadResult::kLine) return File_FailedWith(Err::kImportCannotRead, text.ReadError());
   import.format = kind.format;
   import.encoding = kind.encoding;
   if (kind.encoding != text.Encoding()) text.SetEncoding(kind.encoding);
@@ -197,7 +197,7 @@ Status Import_Read(Import& import, UWS& set) {
   for (TextLine line;;) {
     const ReadResult r = text.Next(line);
     if (r == ReadResult::kEnd) return Status::Ok();
-    Status st = r == ReadResult::kLine ? reader.Line(line) : File_Failed(Err::kImportCannotRead);
+    Status st = r == ReadResult::kLine ? reader.Line(line) : File_FailedWith(Err::kImportCannotRead, text.ReadError());
     if (st.ok()) continue;
     // A file that cannot be read to its end, or that no dictionary could
     // hold, is said alone.

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "host/console.h"
+#include "host/host.h"
 #include "host/messages.h"
 #include "host/sjis.h"
 #include "host/utf8.h"
@@ -91,8 +92,8 @@ std::size_t SplitCsv(std::string_view line, std::string_view (&out)[3], bool& do
 // registered: a closing $ or *, in either width.
 std::string_view WithoutAtokMark(std::string_view pos, bool utf8) {
   for (std::string_view mark : {std::string_view("$"), std::string_view("*"),
-                                utf8 ? std::string_view("\uFF04") : std::string_view("\x81\x90"),
-                                utf8 ? std::string_view("\uFF0A") : std::string_view("\x81\x96")})
+                                utf8 ? std::string_view("\uFF04") : std::string_view(kSjisFullWidthDollar),
+                                utf8 ? std::string_view("\uFF0A") : std::string_view(kSjisFullWidthAsterisk)})
     if (pos.ends_with(mark)) return pos.substr(0, pos.size() - mark.size());
   return pos;
 }
@@ -330,8 +331,7 @@ namespace {
 
 // The word list's header lines, which name the dictionary and the time.
 std::string WordListHeader(std::string_view dict_path, std::time_t now) {
-  std::tm tm{};
-  ::localtime_r(&now, &tm);
+  const std::tm tm = Host_Get().clock->Local(now).value_or(std::tm{});
   // A path is bytes: UTF-8 on this host, or the handheld's Shift-JIS.
   const std::string path = Utf8_IsValid(dict_path) ? std::string(dict_path) : Sjis_ToUtf8(dict_path);
   return con::Format(msg::kWordListHeader, {con::Raw(path), con::Num(tm.tm_year + 1900), con::Num(tm.tm_mon + 1),

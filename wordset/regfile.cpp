@@ -173,10 +173,10 @@ Status RegFile_Load(RegFile& reader) {
   reader.texts.clear();
   reader.added = reader.refused = 0;
   const bool from_input = reader.filename == kStandardInput;
-  FileHandle file(from_input ? -1 : File_Open(reader.filename, kFileRead));
-  if (!from_input && !file.is_open()) return File_Failed(Err::kRegFileCannotOpen);
+  FileHandle file = from_input ? FileHandle() : FileHandle(File_Open(reader.filename, kFileRead));
+  if (!from_input && !file.is_open()) return File_FailedWith(Err::kRegFileCannotOpen, file.error());
   TextReader text = from_input ? TextReader(*Host_Get().input, kWordFileLines) : TextReader(file.get(), kWordFileLines);
-  if (!text.Start()) return File_Failed(Err::kRegFileCannotRead);
+  if (!text.Start()) return File_FailedWith(Err::kRegFileCannotRead, text.ReadError());
   UW uw;
   char kana_buffer[kMaxKanaBytes];
   auto refuse = [&](const TextLine& piece, LineReason why, std::string_view field) {
@@ -188,7 +188,7 @@ Status RegFile_Load(RegFile& reader) {
     if (reader.words.size() > static_cast<std::size_t>(kMaxWords)) return Status::Ok();
     const ReadResult r = text.Next(piece);
     if (r == ReadResult::kEnd) return Status::Ok();
-    if (r == ReadResult::kReadError) return File_Failed(Err::kRegFileCannotRead);
+    if (r == ReadResult::kReadError) return File_FailedWith(Err::kRegFileCannotRead, text.ReadError());
     // A character that Shift-JIS cannot hold stops the reading where it
     // stands.
     if (piece.HasNoForm()) return Status::Failed(Err::kRegFileNotShiftJis, piece.number);

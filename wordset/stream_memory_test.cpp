@@ -52,16 +52,16 @@ class MadeFileSystem : public FakeFileSystem {
       : line_(std::move(line)), size_(size), repeated_(repeated) {
     files["BIG.TXT"];  // there, with no bytes of its own
   }
-  long Read(int, std::span<std::uint8_t> buf) override {
+  FileResult Read(int, std::span<std::uint8_t> buf) override {
     const std::size_t n = std::min(buf.size(), size_ - pos_);
     for (std::size_t i = 0; i < n; ++i, ++pos_)
       buf[i] = static_cast<std::uint8_t>(repeated_ ? line_[pos_ % line_.size()] : pos_ < line_.size() ? line_[pos_] : 'x');
-    return static_cast<long>(n);
+    return FileResult::Of(static_cast<long>(n));
   }
-  long Seek(int, int method, long distance) override {
+  FileResult Seek(int, int method, long distance) override {
     const std::size_t base = method == kSeekSet ? 0 : method == kSeekCur ? pos_ : size_;
     pos_ = base + static_cast<std::size_t>(distance);
-    return static_cast<long>(pos_);
+    return FileResult::Of(static_cast<long>(pos_));
   }
 
  private:
