@@ -212,12 +212,12 @@ TEST_F(Utf8ModeTest, WordFileWithBadTextNamesFileAndLine) {
     std::string text;
     int line;
     bool stops;
-    std::string_view why;
+    std::string_view why;  // of a refused line; the character that stops the command
     int registered = 0;  // the other lines' words
   } cases[] = {
-      {"あい,愛\nかな,仮名\nはん,한\n", 3, true, {}},  // Hangul: no Shift-JIS form
-      {"あ,ゔ\n", 1, true, {}},                          // nor has ゔ in a written form
-      {ByteString({0xFE, 0xFF}) + Utf16("あ,亜\r\nい,胃\r\nは,한\r\n", false), 3, true, {}},
+      {"あい,愛\nかな,仮名\nはん,한\n", 3, true, "U+D55C"},  // Hangul: no Shift-JIS form
+      {"あ,ゔ\n", 1, true, "U+3094"},                          // nor has ゔ in a written form
+      {ByteString({0xFE, 0xFF}) + Utf16("あ,亜\r\nい,胃\r\nは,한\r\n", false), 3, true, "U+D55C"},
       {kByteOrderMark + Sjis("あ,x\n"), 1, false, msg::kWhyNotUtf8, 0},  // Shift-JIS behind a UTF-8 mark
       {kByteOrderMark + "あい,愛\n\nえ,絵" + ByteString({0xE6, 0xB1}), 3, false, msg::kWhyNotUtf8, 1},  // cut short
       {ByteString({0xFF, 0xFE}) + Utf16("あ,亜\r\nい,い", true) + ByteString({0x00, 0xDC}), 2, false,
@@ -235,7 +235,8 @@ TEST_F(Utf8ModeTest, WordFileWithBadTextNamesFileAndLine) {
       const std::string line = std::to_string(c.line);
       if (c.stops) {
         EXPECT_EQ(r.status, 1) << mode << " " << c.line;
-        EXPECT_EQ(r.err, utf8 ? HostSaid(msg::kRegFileNotShiftJis, {words, line})
+        // The host's console names the character, as a refusal of i does.
+        EXPECT_EQ(r.err, utf8 ? "marunote: " + words + ":" + line + ": " + HostSaid(msg::kWhyNoShiftJis, {c.why}) + "\n"
                               : Said(msg::kRegFileNotShiftJis, {words, line}))
             << mode << " " << c.line;
         EXPECT_EQ(ReadBytes(dic_), before);
