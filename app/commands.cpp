@@ -77,8 +77,8 @@ std::string PosNames(const std::vector<std::uint16_t>& codes) {
 
 // Reads the dictionary and builds the word that `a` or `d` names;
 // none (after the refusal) when it cannot be had. A word to register needs
-// a reading that a bucket of the word area can hold: an empty one would be
-// taken and then silently left out of the file. A part of speech that is
+// a reading that a bucket of the word area can hold (KanaFor::kRegister):
+// an empty one would be taken and then silently left out of the file. A part of speech that is
 // none of the 28, and operands after it, are taken as the handheld's
 // program took them, with a warning where the policy wants one.
 std::unique_ptr<UW> OperandWord(TApplication& app, bool to_register) {
@@ -88,30 +88,26 @@ std::unique_ptr<UW> OperandWord(TApplication& app, bool to_register) {
     Report(Status::Memory(Err::kNoMemoryWord));
     return nullptr;
   }
-  // Each operand is refused as it was typed; parameter 2 is the reading.
-  auto operand = [&](int pos, TypedField what, auto set) {
+  // Each operand is refused as it was typed, with the refusal of the rule
+  // that refused it; parameter 2 is the reading.
+  auto operand = [&](int pos, auto set) {
     std::string_view typed = *Args_GetParam(*app.args, pos);
-    std::optional<std::string> text = WordText(app.policy, typed, pos == 2 ? Utf8_ToSjisReading : Utf8_ToSjis);
-    if (!text) {
-      Report_TypedRefusal(app.policy, !to_register, typed, what);
-      return false;
-    }
-    Status st = set(*text);
+    std::string sjis(typed);  // in the program's encoding
+    Status st = Status::Ok();
+    if (app.policy.operands_in_utf8)
+      if (const Refusal why = RegFile_TypedText(typed, pos == 2, sjis)) st = Status::Refused(why);
+    if (st.ok()) st = set(sjis);
     if (st.ok()) return true;
     Report(st);  // a want of memory has its own line first
-    Report_TypedRefusal(app.policy, !to_register, typed, what);
+    Report_TypedRefusal(app.policy, !to_register, typed, sjis, st);
     return false;
   };
-  if (!operand(2, TypedField::kReading, [&](std::string_view t) {
-        Status st = UW_SetKana(*uw, t);
-        return st.ok() && to_register && uw->Kana->empty() ? Status::Refused() : st;
-      }))
-    return nullptr;
-  if (!operand(3, TypedField::kWrittenForm, [&](std::string_view t) { return UW_SetWord(*uw, t); }))
-    return nullptr;
+  const KanaFor use = to_register ? KanaFor::kRegister : KanaFor::kLookUp;
+  if (!operand(2, [&](std::string_view t) { return UW_SetKana(*uw, t, use); })) return nullptr;
+  if (!operand(3, [&](std::string_view t) { return UW_SetWord(*uw, t); })) return nullptr;
   const int count = Args_ParamCount(*app.args);
   std::string pos_name;  // the part of speech in the program's encoding
-  if (count >= 4 && !operand(4, TypedField::kAbbreviation, [&](std::string_view t) {
+  if (count >= 4 && !operand(4, [&](std::string_view t) {
         pos_name = t;
         UW_SetPos(*uw, Pos_FromName(t));
         return Status::Ok();

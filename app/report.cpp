@@ -39,42 +39,43 @@ std::string Shown(const FileField& field) {
 }
 
 // The catalogue's reason of a refusal; none for a note.
-const con::Message* Why(LineReason reason) {
+const con::Message* Why(Reason reason) {
   switch (reason) {
-    case LineReason::kEmptyField: return &msg::kWhyEmptyField;
-    case LineReason::kNoShiftJis: return &msg::kWhyNoShiftJis;
-    case LineReason::kKanaLong: return &msg::kWhyKanaLong;
-    case LineReason::kKanaFirst: return &msg::kWhyKanaFirst;
-    case LineReason::kKanaEmpty: return &msg::kWhyKanaEmpty;
-    case LineReason::kWordLong: return &msg::kWhyWordLong;
-    case LineReason::kWordEmpty: return &msg::kWhyWordEmpty;
-    case LineReason::kKanaChar: return &msg::kWhyKanaChar;
-    case LineReason::kNotUtf8: return &msg::kWhyNotUtf8;
-    case LineReason::kNotUtf16: return &msg::kWhyNotUtf16;
-    case LineReason::kNotShiftJis: return &msg::kWhyNotShiftJis;
-    case LineReason::kNotEucJp: return &msg::kWhyNotEucJp;
-    case LineReason::kLineTooLong: return &msg::kWhyLineTooLong;
-    case LineReason::kUnknownPos:
-    case LineReason::kNotPosName:
-    case LineReason::kInstruction:
-    case LineReason::kNoClassPos:
-    case LineReason::kDiscardedPos:
-    case LineReason::kOkuriAri:
-    case LineReason::kLispCandidate: break;  // notes, said by messages of their own
+    case Reason::kEmptyField: return &msg::kWhyEmptyField;
+    case Reason::kNoShiftJis: return &msg::kWhyNoShiftJis;
+    case Reason::kKanaLong: return &msg::kWhyKanaLong;
+    case Reason::kKanaFirst: return &msg::kWhyKanaFirst;
+    case Reason::kKanaEmpty: return &msg::kWhyKanaEmpty;
+    case Reason::kWordLong: return &msg::kWhyWordLong;
+    case Reason::kWordEmpty: return &msg::kWhyWordEmpty;
+    case Reason::kKanaChar: return &msg::kWhyKanaChar;
+    case Reason::kNotUtf8: return &msg::kWhyNotUtf8;
+    case Reason::kNotUtf16: return &msg::kWhyNotUtf16;
+    case Reason::kNotShiftJis: return &msg::kWhyNotShiftJis;
+    case Reason::kNotEucJp: return &msg::kWhyNotEucJp;
+    case Reason::kLineTooLong: return &msg::kWhyLineTooLong;
+    case Reason::kNone:
+    case Reason::kUnknownPos:
+    case Reason::kNotPosName:
+    case Reason::kInstruction:
+    case Reason::kNoClassPos:
+    case Reason::kDiscardedPos:
+    case Reason::kOkuriAri:
+    case Reason::kLispCandidate: break;  // notes, said by messages of their own
   }
   return {};
 }
 
 // The rest of an explained refusal's line, after its opening: why, with
-// what the reason names (the desktop console's text of the reason takes it),
-// and the refused field, `shown`, where it holds anything.
-void SayWhy(con::Line& line, const LineRecord& r, const con::Field& shown) {
-  const std::string_view text = r.field.text;
+// what the reason names in the refused text `text` (the desktop console's
+// text of the reason takes it), and the refused field, `shown`, where it
+// holds anything.
+void SayWhy(con::Line& line, const Refusal& r, std::string_view text, const con::Field& shown) {
   const con::Field ch = con::Shown(con::Text(text.substr(std::min(r.at, text.size()), r.size)));
   char code[16];
   std::snprintf(code, sizeof code, "U+%04lX", static_cast<unsigned long>(r.number));
   if (const con::Message* why = Why(r.reason))
-    line.Say(*why, {r.reason == LineReason::kNoShiftJis ? con::Text(code) : ch, con::Num(r.number)});
+    line.Say(*why, {r.reason == Reason::kNoShiftJis ? con::Text(code) : ch, con::Num(r.number)});
   if (shown.bytes.empty())
     line.Say(msg::kLineEnd);
   else
@@ -96,28 +97,40 @@ void SayNotPosName(con::Line& line, const con::Message& taken_as, const con::Fie
 // or the warning on an abbreviation (where the policy warns of them), with
 // the file's line.
 void SayExplainedRecord(const Policy& policy, std::string_view filename, const LineRecord& r) {
-  if (r.reason == LineReason::kNotPosName && !policy.warn_unknown_abbreviations) return;
+  const Reason reason = r.refusal.reason;
+  if (reason == Reason::kNotPosName && !policy.warn_unknown_abbreviations) return;
   const std::string field = Shown(r.field);
   const con::Field file = con::Shown(con::Raw(filename));
   con::Line line(con::kErr);
-  if (r.reason == LineReason::kNotPosName) {
-    line.Say(msg::kWarningAt, {file, con::Num(r.line)});
+  if (reason == Reason::kNotPosName) {
+    line.Say(msg::kWarningAt, {file, con::Num(r.origin.line)});
     SayNotPosName(line, msg::kPosNotName, con::Shown(con::Text(field)), r.field.text);
     return;
   }
-  line.Say(msg::kRefusalAt, {file, con::Num(r.line)});
-  SayWhy(line, r, con::Shown(con::Text(field)));
+  line.Say(msg::kRefusalAt, {file, con::Num(r.origin.line)});
+  SayWhy(line, r.refusal, r.field.text, con::Shown(con::Text(field)));
+}
+
+// A failure of command f's reading: one that a refused text stopped (a
+// character that Shift-JIS has no form for), with refusals explained, as
+// the refusal of its line; any other by its catalogue line.
+bool ReportWordFileFailure(const Policy& policy, const RegFile& reader, const Status& status) {
+  if (status.ok() || !status.refusal || !policy.explain_refusals) return Report(status, reader.filename);
+  con::Line line(con::kErr);
+  line.Say(msg::kRefusalAt, {con::Shown(con::Raw(reader.filename)), con::Num(status.number)});
+  SayWhy(line, status.refusal, {}, {});
+  return false;
 }
 
 // The message of a note on a line, or an empty one for a refusal.
-con::Message Note(LineReason reason) {
+con::Message Note(Reason reason) {
   switch (reason) {
-    case LineReason::kUnknownPos: return msg::kImportUnknownPos;
-    case LineReason::kInstruction: return msg::kImportInstruction;
-    case LineReason::kNoClassPos: return msg::kImportPosNoClass;
-    case LineReason::kDiscardedPos: return msg::kImportPosDiscarded;
-    case LineReason::kOkuriAri: return msg::kImportOkuriAri;
-    case LineReason::kLispCandidate: return msg::kImportLispCandidate;
+    case Reason::kUnknownPos: return msg::kImportUnknownPos;
+    case Reason::kInstruction: return msg::kImportInstruction;
+    case Reason::kNoClassPos: return msg::kImportPosNoClass;
+    case Reason::kDiscardedPos: return msg::kImportPosDiscarded;
+    case Reason::kOkuriAri: return msg::kImportOkuriAri;
+    case Reason::kLispCandidate: return msg::kImportLispCandidate;
     default: return {};
   }
 }
@@ -177,28 +190,29 @@ bool Report_WordFile(const Policy& policy, const RegFile& reader, const Status& 
   const con::Field file = con::Shown(con::Raw(reader.filename));
   auto duplicate = [&](const RegFile::Duplicate& d) {
     con::Say(con::kErr, msg::kRegFileDuplicate,
-             {file, con::Num(d.line), con::Shown(con::Text(d.kana)), con::Shown(con::Text(d.word))});
+             {file, con::Num(d.origin.line), con::Shown(con::Text(d.kana)), con::Shown(con::Text(d.word))});
   };
   if (!policy.explain_refusals) {
     // The handheld's program printed each refused field on standard output
     // and stopped at the first word registered already.
     for (const LineRecord& r : reader.records) {
-      if (RegFile_RefusesLine(r.reason))
-        con::Say(con::kOut, msg::kRegFileRefusedLine, {file, con::Num(r.line), con::Text(*Why(r.reason))});
-      else if (Why(r.reason))
+      const Reason reason = r.refusal.reason;
+      if (RegFile_RefusesLine(reason))
+        con::Say(con::kOut, msg::kRegFileRefusedLine, {file, con::Num(r.origin.line), con::Text(*Why(reason))});
+      else if (Why(reason))
         con::Say(con::kOut, msg::kCannotRegister, {con::Shown(con::Text(r.field.text))});
     }
     if (refused) {
       duplicate(reader.duplicates.front());
       return false;
     }
-    return Report(status, reader.filename);
+    return ReportWordFileFailure(policy, reader, status);
   }
   // Everything in the file's order: the records and the words registered
   // already, then what the reading came to.
   auto record = reader.records.begin();
   for (const RegFile::Duplicate& d : reader.duplicates) {
-    for (; record != reader.records.end() && record->line <= d.line; ++record)
+    for (; record != reader.records.end() && record->origin.line <= d.origin.line; ++record)
       SayExplainedRecord(policy, reader.filename, *record);
     duplicate(d);
   }
@@ -209,7 +223,7 @@ bool Report_WordFile(const Policy& policy, const RegFile& reader, const Status& 
                {file, con::Num(static_cast<long>(reader.duplicates.size())), con::Num(reader.refused)});
     return false;
   }
-  return Report(status, reader.filename);
+  return ReportWordFileFailure(policy, reader, status);
 }
 
 void Report_WordFileSummary(const Policy& policy, const RegFile& reader) {
@@ -218,17 +232,14 @@ void Report_WordFileSummary(const Policy& policy, const RegFile& reader) {
              {con::Shown(con::Raw(reader.filename)), con::Num(reader.added), con::Num(reader.refused)});
 }
 
-void Report_TypedRefusal(const Policy& policy, bool deleting, std::string_view typed, TypedField what) {
-  std::optional<LineRecord> why;
-  if (policy.explain_refusals) {
-    why = RegFile_TypedRefusal(typed, what);
-    if (!why) return;  // refused for want of memory, which has had its line
-  }
+void Report_TypedRefusal(const Policy& policy, bool deleting, std::string_view typed, std::string_view sjis,
+                         const Status& status) {
+  if (policy.explain_refusals && !status.refusal) return;  // for want of memory, which has had its line
   // The desktop console's text opens the line and leaves the word to the
   // explanation.
   con::Line line(con::kErr);
   line.Say(deleting ? msg::kCannotDelete : msg::kCannotRegister, {con::Raw(typed)});
-  if (why) SayWhy(line, *why, con::Shown(con::Raw(typed)));
+  if (policy.explain_refusals) SayWhy(line, status.refusal, sjis, con::Shown(con::Raw(typed)));
 }
 
 void Report_TypedPos(const Policy& policy, std::string_view typed, std::string_view sjis, bool deleting) {
@@ -244,15 +255,16 @@ bool Report_Import(const Policy& policy, const Import& import, const Status& sta
   const con::Field file = con::Shown(con::Raw(import.filename));
   for (const LineRecord& r : import.records) {
     const std::string field = Shown(r.field);
-    if (const con::Message note = Note(r.reason); !note.text().empty())
-      con::Say(con::kErr, note, {file, con::Num(r.line), con::Shown(con::Text(field))});
+    const Reason reason = r.refusal.reason;
+    const con::Field line = con::Num(r.origin.line);
+    if (const con::Message note = Note(reason); !note.text().empty())
+      con::Say(con::kErr, note, {file, line, con::Shown(con::Text(field))});
     else if (policy.explain_refusals)
       SayExplainedRecord(policy, import.filename, r);
-    else if (RegFile_RefusesLine(r.reason))
-      con::Say(con::kErr, msg::kImportRefusedLine, {file, con::Num(r.line), con::Text(*Why(r.reason))});
-    else if (r.reason != LineReason::kNotPosName)  // a note the handheld's console never said
-      con::Say(con::kErr, msg::kImportRefused,
-               {file, con::Num(r.line), con::Text(*Why(r.reason)), con::Shown(con::Text(field))});
+    else if (RegFile_RefusesLine(reason))
+      con::Say(con::kErr, msg::kImportRefusedLine, {file, line, con::Text(*Why(reason))});
+    else if (reason != Reason::kNotPosName)  // a note the handheld's console never said
+      con::Say(con::kErr, msg::kImportRefused, {file, line, con::Text(*Why(reason)), con::Shown(con::Text(field))});
   }
   return Report(status, import.filename);
 }

@@ -47,10 +47,13 @@ void Report_WordFileSummary(const Policy& policy, const RegFile& reader);
 // failure. True when `status` is Ok.
 bool Report_Import(const Policy& policy, const Import& import, const Status& status);
 
-// A word typed for command a, or d (`deleting`), that cannot be stored as
-// `what`, said on standard error: the command's refusal of the word as
-// typed, or, with refusals explained, why it is refused.
-void Report_TypedRefusal(const Policy& policy, bool deleting, std::string_view typed, TypedField what);
+// A word typed for command a, or d (`deleting`), `typed` (`sjis` in the
+// program's encoding), that was not stored for `status`, said on standard
+// error: the command's refusal of the word as typed, or, with refusals
+// explained, why it is refused, as the status's refusal says (a want of
+// memory has had its line).
+void Report_TypedRefusal(const Policy& policy, bool deleting, std::string_view typed, std::string_view sjis,
+                         const Status& status);
 // The warning, where the policy wants it, on a part of speech typed for
 // command a or d, `typed` (`sjis` in the program's encoding), that is none
 // of the 28, with the abbreviation it was most likely meant as.

@@ -183,6 +183,12 @@ TEST(ReportTest, AFullWordAreaSaysWhereAndByHowMuch) {
 // A field as a file has it: Shift-JIS text, and what it does not hold.
 FileField Field(std::string_view utf8, std::vector<Unheld> unheld = {}) { return {Sjis(utf8), std::move(unheld)}; }
 
+// A record of `line`, refused or noted for `reason`, with what the reason
+// names as the rule that refused it would have filled it in.
+LineRecord Rec(int line, Reason reason, FileField field, long number = 0, std::size_t at = 0, std::size_t size = 0) {
+  return {{line}, {reason, number, at, size}, std::move(field)};
+}
+
 // Each note and refusal of an import is one line on standard error, in the
 // records' order, its field in Shift-JIS and each character that Shift-JIS
 // does not hold as itself as U+XXXX (one passed over, as nothing); then
@@ -191,26 +197,26 @@ TEST(ReportTest, ImportRecordsAndFailure) {
   Import import;
   import.filename = "IN.TXT";
   import.records = {
-      {7, LineReason::kInstruction, Field("抑制単語")},
-      {8, LineReason::kUnknownPos, Field("顔文字")},
-      {9, LineReason::kKanaLong, Field("ながいながいながいながいよみ")},
-      {10, LineReason::kKanaFirst, Field("んが")},
-      {11, LineReason::kNoShiftJis, Field("野", {{0, 0x20BB7, Unheld::kNoForm}})},
-      {12, LineReason::kEmptyField, Field("\t空\t名詞\t")},
-      {13, LineReason::kKanaEmpty, Field("", {{0, 0xE0041, Unheld::kDropped}, {0, 0xE0042, Unheld::kDropped}})},
-      {14, LineReason::kWordLong, Field("漢字漢字漢字漢字漢字漢字漢字漢字漢")},
-      {15, LineReason::kWordEmpty, Field("x")},
-      {16, LineReason::kKanaChar, Field("漢")},
+      Rec(7, Reason::kInstruction, Field("抑制単語")),
+      Rec(8, Reason::kUnknownPos, Field("顔文字")),
+      Rec(9, Reason::kKanaLong, Field("ながいながいながいながいよみ")),
+      Rec(10, Reason::kKanaFirst, Field("んが")),
+      Rec(11, Reason::kNoShiftJis, Field("野", {{0, 0x20BB7, Unheld::kNoForm}})),
+      Rec(12, Reason::kEmptyField, Field("\t空\t名詞\t")),
+      Rec(13, Reason::kKanaEmpty, Field("", {{0, 0xE0041, Unheld::kDropped}, {0, 0xE0042, Unheld::kDropped}})),
+      Rec(14, Reason::kWordLong, Field("漢字漢字漢字漢字漢字漢字漢字漢字漢")),
+      Rec(15, Reason::kWordEmpty, Field("x")),
+      Rec(16, Reason::kKanaChar, Field("漢")),
       // ゔ, held in a reading as ヴ, is shown as the file has it.
-      {17, LineReason::kKanaLong, Field("ヴぁいおりんヴぁいおりん", {{0, 0x3094, Unheld::kAsReading},
-                                                                        {12, 0x3094, Unheld::kAsReading}})},
-      {18, LineReason::kNoShiftJis, Field("かん", {{4, 0xD55C, Unheld::kNoForm}, {4, 0xAD6D, Unheld::kNoForm}})},
+      Rec(17, Reason::kKanaLong, Field("ヴぁいおりんヴぁいおりん", {{0, 0x3094, Unheld::kAsReading},
+                                                                        {12, 0x3094, Unheld::kAsReading}})),
+      Rec(18, Reason::kNoShiftJis, Field("かん", {{4, 0xD55C, Unheld::kNoForm}, {4, 0xAD6D, Unheld::kNoForm}})),
       // A line refused whole is said without a field.
-      {19, LineReason::kNotUtf8, {}},
-      {20, LineReason::kNotUtf16, {}},
-      {21, LineReason::kNotShiftJis, {}},
-      {22, LineReason::kLineTooLong, {}},
-      {23, LineReason::kNotEucJp, {}},
+      Rec(19, Reason::kNotUtf8, {}),
+      Rec(20, Reason::kNotUtf16, {}),
+      Rec(21, Reason::kNotShiftJis, {}),
+      Rec(22, Reason::kLineTooLong, {}),
+      Rec(23, Reason::kNotEucJp, {}),
   };
   auto refused = [](int line, std::string_view why, std::string_view field) {
     return Said(msg::kImportRefused, {"IN.TXT", std::to_string(line), why, field});
@@ -256,18 +262,18 @@ TEST(ReportTest, ImportRecordsAndFailure) {
 TEST(ReportTest, WordFileRefusalsAndWhatStopsIt) {
   RegFile reader;
   reader.filename = "words.txt";
-  reader.records = {{5, LineReason::kKanaFirst, Field("ﾝｱ")},
-                    {6, LineReason::kWordEmpty, Field("")},
-                    {7, LineReason::kNotPosName, Field("固名字")},
-                    {8, LineReason::kKanaLong, Field("ヴぁいおりんヴぁいおりん", {{0, 0x3094, Unheld::kAsReading}})},
-                    {8, LineReason::kNotUtf8, {}},
-                    {9, LineReason::kNotShiftJis, {}}};
+  reader.records = {Rec(5, Reason::kKanaFirst, Field("ﾝｱ")),
+                    Rec(6, Reason::kWordEmpty, Field("")),
+                    Rec(7, Reason::kNotPosName, Field("固名字")),
+                    Rec(8, Reason::kKanaLong, Field("ヴぁいおりんヴぁいおりん", {{0, 0x3094, Unheld::kAsReading}})),
+                    Rec(8, Reason::kNotUtf8, {}),
+                    Rec(9, Reason::kNotShiftJis, {})};
   const std::string refusals = Said(msg::kCannotRegister, {Sjis("ﾝｱ")}) + Said(msg::kCannotRegister, {""}) +
                                Said(msg::kCannotRegister, {Sjis("ヴぁいおりんヴぁいおりん")}) +
                                Said(msg::kRegFileRefusedLine, {"words.txt", "8", msg::kWhyNotUtf8}) +
                                Said(msg::kRegFileRefusedLine, {"words.txt", "9", msg::kWhyNotShiftJis});
   RegFile duplicate = reader;
-  duplicate.duplicates = {{9, Sjis("あい"), Sjis("愛")}};
+  duplicate.duplicates = {{Sjis("あい"), Sjis("愛"), {9}}};
   struct {
     const char* name;
     const RegFile& reader;
@@ -305,17 +311,17 @@ TEST(ReportTest, WordFileOnTheDesktopConsole) {
   reader.filename = "w\x1B.txt";
   const std::string long_field(60, 'A');
   reader.records = {
-      {2, LineReason::kKanaFirst, Field("んが"), 0, 0, 2},
-      {3, LineReason::kNotPosName, Field("固名字")},
-      {3, LineReason::kNotPosName, Field("姓")},
-      {5, LineReason::kKanaLong, Field("ながいながいながいながいながいよみ"), 17},
-      {6, LineReason::kNoShiftJis, Field("すし", {{4, 0x1F363, Unheld::kNoForm}}), 0x1F363},
-      {7, LineReason::kKanaChar, Field("あ漢"), 0, 2, 2},
-      {8, LineReason::kWordEmpty, Field("")},
-      {9, LineReason::kWordLong, Field(long_field)},
-      {10, LineReason::kEmptyField, Field("\t空\t")},
+      Rec(2, Reason::kKanaFirst, Field("んが"), 0, 0, 2),
+      Rec(3, Reason::kNotPosName, Field("固名字")),
+      Rec(3, Reason::kNotPosName, Field("姓")),
+      Rec(5, Reason::kKanaLong, Field("ながいながいながいながいながいよみ"), 17),
+      Rec(6, Reason::kNoShiftJis, Field("すし", {{4, 0x1F363, Unheld::kNoForm}}), 0x1F363),
+      Rec(7, Reason::kKanaChar, Field("あ漢"), 0, 2, 2),
+      Rec(8, Reason::kWordEmpty, Field("")),
+      Rec(9, Reason::kWordLong, Field(long_field)),
+      Rec(10, Reason::kEmptyField, Field("\t空\t")),
   };
-  reader.duplicates = {{1, Sjis("あい"), Sjis("愛")}, {4, Sjis("あい"), Sjis("愛\n")}};
+  reader.duplicates = {{Sjis("あい"), Sjis("愛"), {1}}, {Sjis("あい"), Sjis("愛\n"), {4}}};
   reader.refused = 6;
   const std::string file = "w\\x1B.txt";
   const std::string records =
@@ -357,11 +363,11 @@ TEST(ReportTest, WordFileOnTheDesktopConsole) {
 // On the desktop console a line refused whole, of f or of i, says why with
 // the file and line on standard error, as every refusal there does.
 TEST(ReportTest, LinesRefusedWholeOnTheDesktopConsole) {
-  const std::vector<LineRecord> records = {{2, LineReason::kNotUtf8, {}},
-                                           {3, LineReason::kNotUtf16, {}},
-                                           {4, LineReason::kNotShiftJis, {}},
-                                           {5, LineReason::kNotEucJp, {}},
-                                           {6, LineReason::kLineTooLong, {}, 4096}};
+  const std::vector<LineRecord> records = {Rec(2, Reason::kNotUtf8, {}),
+                                           Rec(3, Reason::kNotUtf16, {}),
+                                           Rec(4, Reason::kNotShiftJis, {}),
+                                           Rec(5, Reason::kNotEucJp, {}),
+                                           Rec(6, Reason::kLineTooLong, {}, 4096)};
   const std::string said =
       "marunote: in.txt:2: not UTF-8 text\n"
       "marunote: in.txt:3: not UTF-16 text\n"
@@ -395,10 +401,10 @@ TEST(ReportTest, TypedWordRefusalsAndWarnings) {
     std::string err;
   } cases[] = {
       {"RegisterOnHandheld", con::Mode::kDos,
-       [](const Policy& p) { Report_TypedRefusal(p, false, Sjis("ん"), TypedField::kReading); },
+       [](const Policy& p) { Report_TypedRefusal(p, false, Sjis("ん"), Sjis("ん"), Status::Refused({Reason::kKanaFirst, 0, 0, 2})); },
        Said(msg::kCannotRegister, {Sjis("ん")})},
       {"DeleteOnHandheld", con::Mode::kDos,
-       [](const Policy& p) { Report_TypedRefusal(p, true, "x", TypedField::kWrittenForm); },
+       [](const Policy& p) { Report_TypedRefusal(p, true, "x", "x", Status::Refused({Reason::kWordEmpty})); },
        Said(msg::kCannotDelete, {"x"})},
       {"WarningsOnHandheld", con::Mode::kDos,
        [](const Policy& p) {
@@ -406,16 +412,16 @@ TEST(ReportTest, TypedWordRefusalsAndWarnings) {
        },
        ""},
       {"RegisterOnDesktop", con::Mode::kUtf8,
-       [](const Policy& p) { Report_TypedRefusal(p, false, "んが", TypedField::kReading); },
+       [](const Policy& p) { Report_TypedRefusal(p, false, "んが", Sjis("んが"), Status::Refused({Reason::kKanaFirst, 0, 0, 2})); },
        "marunote: cannot register: no reading begins with ん: んが\n"},
       {"DeleteOnDesktop", con::Mode::kUtf8,
-       [](const Policy& p) { Report_TypedRefusal(p, true, "寿司🍣", TypedField::kWrittenForm); },
+       [](const Policy& p) { Report_TypedRefusal(p, true, "寿司🍣", Sjis("寿司"), Status::Refused({Reason::kNoShiftJis, 0x1F363})); },
        "marunote: cannot delete: no Shift-JIS form for U+1F363: 寿司🍣\n"},
       {"EmptyOnDesktop", con::Mode::kUtf8,
-       [](const Policy& p) { Report_TypedRefusal(p, false, "", TypedField::kReading); },
+       [](const Policy& p) { Report_TypedRefusal(p, false, "", "", Status::Refused({Reason::kKanaEmpty})); },
        "marunote: cannot register: reading without a character\n"},
       {"NoUtf8OnDesktop", con::Mode::kUtf8,
-       [](const Policy& p) { Report_TypedRefusal(p, false, "\xFF", TypedField::kAbbreviation); },
+       [](const Policy& p) { Report_TypedRefusal(p, false, "\xFF", "\xFF", Status::Refused({Reason::kNotUtf8})); },
        "marunote: cannot register: not UTF-8 text: \\xFF\n"},
       {"WarningsOnDesktop", con::Mode::kUtf8,
        [](const Policy& p) {

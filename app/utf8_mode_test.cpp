@@ -214,12 +214,12 @@ TEST_F(Utf8ModeTest, WordFileWithBadTextNamesFileAndLine) {
     std::string text;
     int line;
     bool stops;
-    std::string_view why;
+    std::string_view why;  // of a refused line; the character that stops the command
     int registered = 0;  // the other lines' words
   } cases[] = {
-      {"あい,愛\nかな,仮名\nはん,한\n", 3, true, {}},  // Hangul: no Shift-JIS form
-      {"あ,ゔ\n", 1, true, {}},                          // nor has ゔ in a written form
-      {ByteString({0xFE, 0xFF}) + Utf16("あ,亜\r\nい,胃\r\nは,한\r\n", false), 3, true, {}},
+      {"あい,愛\nかな,仮名\nはん,한\n", 3, true, "U+D55C"},  // Hangul: no Shift-JIS form
+      {"あ,ゔ\n", 1, true, "U+3094"},                          // nor has ゔ in a written form
+      {ByteString({0xFE, 0xFF}) + Utf16("あ,亜\r\nい,胃\r\nは,한\r\n", false), 3, true, "U+D55C"},
       {kByteOrderMark + Sjis("あ,x\n"), 1, false, msg::kWhyNotUtf8, 0},  // Shift-JIS behind a UTF-8 mark
       {kByteOrderMark + "あい,愛\n\nえ,絵" + ByteString({0xE6, 0xB1}), 3, false, msg::kWhyNotUtf8, 1},  // cut short
       {ByteString({0xFF, 0xFE}) + Utf16("あ,亜\r\nい,い", true) + ByteString({0x00, 0xDC}), 2, false,
@@ -237,7 +237,8 @@ TEST_F(Utf8ModeTest, WordFileWithBadTextNamesFileAndLine) {
       const std::string line = std::to_string(c.line);
       if (c.stops) {
         EXPECT_EQ(r.status, 1) << mode << " " << c.line;
-        EXPECT_EQ(r.err, utf8 ? HostSaid(msg::kRegFileNotShiftJis, {words, line})
+        // The host's console names the character, as a refusal of i does.
+        EXPECT_EQ(r.err, utf8 ? "marunote: " + words + ":" + line + ": " + HostSaid(msg::kWhyNoShiftJis, {c.why}) + "\n"
                               : Said(msg::kRegFileNotShiftJis, {words, line}))
             << mode << " " << c.line;
         EXPECT_EQ(ReadBytes(dic_), before);
@@ -469,6 +470,58 @@ TEST_F(Utf8ModeTest, WordFileToldWholeOnTheHostsConsole) {
                           : OnConsole(Filled(msg::kImportRefused, {"w.txt", "3", msg::kWhyKanaFirst, Sjis("ﾝｱ")}) +
                                       summary))
         << mode;
+  }
+}
+
+// f and i refuse the same line of a word file for the same reason, by the
+// same words, on either console: the desktop console's line of each names
+// the file, the line and why, the field after it where i or f shows one;
+// the handheld's console says the reason where the DOS program's line has
+// one, f a refused field as the DOS program did, without a reason.
+TEST_F(Utf8ModeTest, FileAndImportGiveOneReasonForALine) {
+  struct {
+    const char* name;
+    std::string line;  // the file's second line; the first is a word
+    const con::Message& why;
+    std::string_view names = {};  // what the desktop text of the reason names (UTF-8)
+    bool whole_line = false;      // refused whole, without a field
+  } cases[] = {
+      {"NoFormInReading", "すし🍣,寿司", msg::kWhyNoShiftJis, "U+1F363"},
+      {"NoFormInWrittenForm", "かん,韓한", msg::kWhyNoShiftJis, "U+D55C"},
+      {"FirstCharacter", "んが,ん我", msg::kWhyKanaFirst, "ん"},
+      {"ReadingLength", "がぎぐげござじずぜ,x", msg::kWhyKanaLong, "18"},
+      {"ReadingCharacter", "あ漢,x", msg::kWhyKanaChar, "漢"},
+      {"WrittenFormLength", "あ,一二三四五六七八九十一二三四五六七", msg::kWhyWordLong},
+      {"NotUtf8", "え,絵" + ByteString({0xE6, 0xB1}), msg::kWhyNotUtf8, {}, true},
+  };
+  for (const auto& c : cases) {
+    const std::string text = kByteOrderMark + "あい,愛\n" + c.line + "\n";
+    WriteBytes(dir_ + "/w.txt", text);
+    const std::string desktop = "marunote: w.txt:2: " + (c.names.empty() ? HostSaid(c.why) : HostSaid(c.why, {c.names}));
+    // Each f into an empty dictionary, where the first line's word is new.
+    ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
+    const Outcome f = Run({"f", "-x", "-u", O(), "w.txt"});
+    ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
+    const Outcome i = Run({"i", "-x", "-n", "-u", O(), "w.txt"});
+    auto line_two = [](const std::string& err) { return err.substr(0, err.find('\n') + 1); };
+    EXPECT_TRUE(line_two(f.err).starts_with(desktop)) << c.name << ": " << f.err;
+    EXPECT_TRUE(line_two(i.err).starts_with(desktop)) << c.name << ": " << i.err;
+    // After the reason only the field, where there is one: nothing that
+    // says another reason.
+    for (const std::string& said : {line_two(f.err), line_two(i.err)}) {
+      const std::string rest = said.substr(std::min(said.size(), desktop.size()));
+      EXPECT_TRUE(rest == "\n" || rest.starts_with(": ")) << c.name << ": " << said;
+    }
+    const Outcome fs = Run({"f", "-x", "-s", O(), "w.txt"});
+    const Outcome is = Run({"i", "-x", "-n", "-s", O(), "w.txt"});
+    const std::string handheld = Filled(c.why);
+    if (c.whole_line) {
+      EXPECT_EQ(fs.out, Said(msg::kRegFileRefusedLine, {"w.txt", "2", handheld})) << c.name;
+      EXPECT_TRUE(is.err.starts_with(Said(msg::kImportRefusedLine, {"w.txt", "2", handheld}))) << c.name;
+    } else {
+      const std::string refused = Filled(msg::kImportRefused, {"w.txt", "2", handheld, "\x01"});
+      EXPECT_TRUE(is.err.starts_with(refused.substr(0, refused.find('\x01')))) << c.name << ": " << is.err;
+    }
   }
 }
 

@@ -16,6 +16,7 @@
 #include "word/pos_map.h"
 #include "word/rom.h"
 #include "word/text.h"
+#include "word/text_testing.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "wordset/interchange.h"
 #include "wordset/regfile.h"
 #include "wordset/regfile_testing.h"
+#include "word/text_testing.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ImportKind kind = Kind();
   FUZZ_CHECK(import->format == kind.format && import->encoding == kind.encoding);
   for (const LineRecord& r : import->records)
-    if (r.reason == LineReason::kOkuriAri || r.reason == LineReason::kLispCandidate)
+    if (r.refusal.reason == Reason::kOkuriAri || r.refusal.reason == Reason::kLispCandidate)
       FUZZ_CHECK(kind.format == ImportFormat::kSkk);
   for (const UWView& uw : UWS_AllWords(*set)) {
     FUZZ_CHECK(!uw.Kana.empty());

@@ -24,6 +24,7 @@
 #include "word/text.h"
 #include "wordset/regfile.h"
 #include "wordset/regfile_testing.h"
+#include "word/text_testing.h"
 
 namespace {
 

@@ -2,8 +2,11 @@
 // failed and whether it was for want of memory, as a code. The layers
 // decide and answer a Status; they never print. At the edge the reporter
 // (app/report.h) looks up the code's line in the catalogue and says it.
+// A refusal carries its reason and what the reason names, decided where
+// the rule was applied: the reporter says it and never works it out again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -65,6 +68,48 @@ enum class Err : std::uint8_t {
   kNoMemoryImport,
 };
 
+// Why a text, a field or a line is not taken, or what is noted of a line
+// of a file: the one vocabulary of commands a, d, f and i.
+enum class Reason : std::uint8_t {
+  kNone,
+  kEmptyField,   // the reading or the written form of a line is empty (the field: the line)
+  kNoShiftJis,   // a character Shift-JIS has no form for (number: its code point)
+  kKanaChar,     // a reading with a character no reading holds (where: that character)
+  kKanaLong,     // a reading longer than 16 bytes (number: its length once folded)
+  kKanaFirst,    // a reading that begins with a character no reading begins with (where: it)
+  kKanaEmpty,    // a reading left without a character
+  kWordLong,     // a written form longer than 16 characters
+  kWordEmpty,    // a written form without a character
+  kNotUtf8,      // bytes that are no UTF-8: of a word typed on the host's console, or a
+                 // line of a file taken as UTF-8 (the line refused)
+  kUnknownPos,   // noted: a part of speech no converter knows, taken as unspecified (the word is taken)
+  kNotPosName,   // noted: a word file's abbreviation that is none of the 28, taken
+                 // as unspecified (the word is taken)
+  kInstruction,  // noted: an entry that is an instruction to a converter, passed over
+  kNoClassPos,   // noted: a part of speech the handheld has no class for, taken as unspecified
+  kDiscardedPos, // noted: a part of speech whose words are not taken, passed over
+  kOkuriAri,     // noted: an SKK entry of a reading with okurigana, passed over (the field: the reading)
+  kLispCandidate,  // noted: an SKK candidate that is a program, passed over
+  // The whole line is refused (the field is empty), for bytes that are no
+  // text of the file's encoding (kNotUtf8 too, in a file taken as UTF-8) or
+  // its length:
+  kNotUtf16,      // a lone surrogate or an odd last byte, in a UTF-16 file
+  kNotShiftJis,   // a byte that begins no Shift-JIS character, or a lead byte the line end cuts
+  kNotEucJp,      // bytes that are no EUC-JP, in a file read as EUC-JP
+  kLineTooLong,   // longer than any line of words (number: the longest line kept)
+};
+
+// Why a text is not taken, and what the reason names: a number (a length,
+// a code point) and the character where it stands in the refused text, by
+// its first byte and its bytes.
+struct Refusal {
+  Reason reason = Reason::kNone;
+  long number = 0;
+  std::size_t at = 0, size = 0;
+
+  explicit operator bool() const { return reason != Reason::kNone; }
+};
+
 struct [[nodiscard]] Status {
   enum Kind : std::uint8_t { kOk, kRefused, kFailed, kMemory };
   Kind kind = kOk;
@@ -72,10 +117,17 @@ struct [[nodiscard]] Status {
   long number = 0;        // the line's %d, where it has one
   int error = 0;          // the system's reason (an errno), where one failed
   std::string detail;     // what the line names besides its subject (a folder, a file, an attribute)
+  Refusal refusal;        // kRefused of a text, and a failure that a refused text stops
 
   static Status Ok() { return {}; }
-  // A text or word that is not accepted; the caller says how.
+  // A word that is not accepted (one registered already); the caller says how.
   static Status Refused() { return Of(kRefused, Err::kNone, 0); }
+  // A text that is not accepted, and why.
+  static Status Refused(const Refusal& why) {
+    Status st = Refused();
+    st.refusal = why;
+    return st;
+  }
   static Status Failed(Err code, long number = 0) { return Of(kFailed, code, number); }
   static Status Memory(Err code, long number = 0) { return Of(kMemory, code, number); }
 

@@ -172,8 +172,6 @@ std::size_t Utf8_Encode(std::uint32_t cp, std::array<char, 4>& out) {
   return 4;
 }
 
-std::optional<std::string> Utf8_ToSjis(std::string_view utf8) { return ToSjis<false>(utf8); }
-
 std::optional<std::string> Utf8_ToSjisReading(std::string_view utf8) { return ToSjis<true>(utf8); }
 
 namespace {

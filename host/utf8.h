@@ -24,12 +24,9 @@
 // The code point of the notation for the two-byte code `code`.
 inline constexpr std::uint32_t kCodeNotationBase = 0xF0000;
 
-// The Shift-JIS form of UTF-8 text; none when the text is not valid UTF-8 or
-// holds a character that Shift-JIS cannot express. The notation of a
-// two-byte code gives that code.
-std::optional<std::string> Utf8_ToSjis(std::string_view utf8);
-// The same for a reading: hiragana ゔ (U+3094), which CP932 lacks, is taken
-// as katakana ヴ, as a reading typed in katakana has it.
+// The Shift-JIS form of UTF-8 text (Utf8_ToSjis, below) for a reading:
+// hiragana ゔ (U+3094), which CP932 lacks, is taken as katakana ヴ, as a
+// reading typed in katakana has it.
 std::optional<std::string> Utf8_ToSjisReading(std::string_view utf8);
 
 // A character of a text that its Shift-JIS form does not hold as itself.
@@ -47,7 +44,7 @@ struct Unheld {
 // The Shift-JIS form of `utf8`, which is strict UTF-8, written into `buffer`
 // (at least as long as `utf8`: no form is longer): its length. Its first
 // `reading` bytes are converted as Utf8_ToSjisReading converts, the others
-// as Utf8_ToSjis; each character that the form does not hold as itself is
+// as Utf8_ToSjis (below); each character that the form does not hold as itself is
 // appended to `unheld`, placed in the form. For a reader of text files,
 // which hands every line on.
 std::size_t Utf8_ToSjisForm(std::string_view utf8, std::size_t reading, std::span<char> buffer,
@@ -88,3 +85,17 @@ bool Utf8_IsValid(std::string_view s);
 // UTF-8 text as UTF-16LE bytes after a byte-order mark, the encoding of the
 // word-list export (command e); a byte that begins no character is left out.
 std::string Utf8_ToUtf16Le(std::string_view utf8);
+
+// The Shift-JIS form of UTF-8 text; none when the text is not valid UTF-8 or
+// holds a character that Shift-JIS cannot express. The notation of a
+// two-byte code gives that code. (The program converts what it must refuse
+// with its reason by Utf8_ToSjisForm; this is the form of tools and tests.)
+inline std::optional<std::string> Utf8_ToSjis(std::string_view utf8) {
+  if (!Utf8_IsValid(utf8)) return std::nullopt;
+  std::string out(utf8.size(), '\0');
+  std::vector<Unheld> unheld;
+  out.resize(Utf8_ToSjisForm(utf8, 0, out, unheld));
+  for (const Unheld& u : unheld)
+    if (u.kind == Unheld::kNoForm) return std::nullopt;
+  return out;
+}

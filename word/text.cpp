@@ -54,19 +54,8 @@ std::uint8_t At(std::string_view s, std::size_t i) { return static_cast<std::uin
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool IsStoredKanaByte(std::uint8_t b) { return ByteIs(b, kByteReading) || (b >= 'a' && b <= 'z'); }
-
 // ｦ, the small kana, ｰ, ﾝ, ﾞ and ﾟ cannot begin a reading.
 bool IsForbiddenFirst(std::uint8_t b) { return ByteIs(b, kByteNoFirst); }
-
-// The fault of a folded reading.
-KanaFault FoldedFault(std::string_view f) {
-  for (char c : f)
-    if (!IsStoredKanaByte(static_cast<std::uint8_t>(c))) return KanaFault::kBadChar;
-  if (f.size() > kMaxKanaBytes) return KanaFault::kTooLong;
-  if (!f.empty() && IsForbiddenFirst(At(f, 0))) return KanaFault::kBadFirst;
-  return KanaFault::kNone;
-}
 
 // Hiragana ぁ-み and む-ん lie 0xA1 and 0xA2 below their katakana.
 constexpr std::uint16_t kHiraganaA = 0x829F, kHiraganaMi = 0x82DD, kHiraganaMu = 0x82DE,
@@ -167,52 +156,48 @@ constexpr auto kStoredOfWide = [] {
 
 }  // namespace
 
-bool Kana_IsStored(std::string_view text) {
-  if (text.size() > kMaxKanaBytes) return false;
-  if (!text.empty() && IsForbiddenFirst(At(text, 0))) return false;
-  bool stored = true;
-  for (char c : text) stored &= IsStoredByte(static_cast<std::uint8_t>(c));
-  return stored;
-}
-
-std::optional<std::string_view> Kana_ToStoredIn(std::string_view text, std::span<char, kMaxKanaBytes> buffer) {
-  // Folded as Kana_Fold folds, a character at a time, into the buffer: a text
-  // that gives a byte that no reading holds, or too many, has none. (A
-  // stored reading folds to itself.)
-  std::size_t n = 0;
+StoredText Kana_Store(std::string_view text, std::span<char, kMaxKanaBytes> buffer, KanaFor use) {
+  // Folded as Kana_Fold folds, a character at a time, into the buffer. A
+  // character that folds to none a reading holds says more than a length,
+  // so a text too long is read on for one; a stored reading folds to itself
+  // and is answered where it lies.
+  std::size_t n = 0;  // the folded length, what the buffer cannot hold too
+  bool as_is = true;
   for (std::size_t i = 0; i < text.size(); ++i) {
     std::uint16_t stored;
     const std::uint8_t b = At(text, i);
     if (!IsLeadByte(b) || i + 1 == text.size()) {
       stored = static_cast<std::uint8_t>(Upper(static_cast<char>(b)));
-      if (!IsStoredByte(static_cast<std::uint8_t>(stored))) return std::nullopt;
+      if (!IsStoredByte(static_cast<std::uint8_t>(stored))) return {{}, {Reason::kKanaChar, 0, i, 1}};
+      as_is &= stored == b;
     } else {
-      const auto code = static_cast<std::uint16_t>(b << 8 | At(text, ++i));
-      if (code < kWideFirst || std::size_t{code} - kWideFirst >= kStoredOfWide.size()) return std::nullopt;
-      stored = kStoredOfWide[code - kWideFirst];
-      if (stored == 0) return std::nullopt;
+      const auto code = static_cast<std::uint16_t>(b << 8 | At(text, i + 1));
+      stored = code >= kWideFirst && std::size_t{code} - kWideFirst < kStoredOfWide.size()
+                   ? kStoredOfWide[code - kWideFirst]
+                   : 0;
+      if (stored == 0) return {{}, {Reason::kKanaChar, 0, i, 2}};
+      ++i;
+      as_is = false;
     }
     if (stored <= 0xFF) {
-      if (n == buffer.size()) return std::nullopt;
-      buffer[n++] = static_cast<char>(stored);
+      if (n < buffer.size()) buffer[n] = static_cast<char>(stored);
+      ++n;
     } else {
-      if (buffer.size() - n < 2) return std::nullopt;
-      buffer[n++] = static_cast<char>(stored & 0xFF);
-      buffer[n++] = static_cast<char>(stored >> 8);
+      if (n + 2 <= buffer.size()) {
+        buffer[n] = static_cast<char>(stored & 0xFF);
+        buffer[n + 1] = static_cast<char>(stored >> 8);
+      }
+      n += 2;
     }
   }
-  if (n > 0 && IsForbiddenFirst(static_cast<std::uint8_t>(buffer[0]))) return std::nullopt;
-  return std::string_view(buffer.data(), n);
+  if (n > buffer.size()) return {{}, {Reason::kKanaLong, static_cast<long>(n), 0, 0}};
+  if (n > 0 && IsForbiddenFirst(static_cast<std::uint8_t>(buffer[0]))) {
+    const std::size_t first = IsLeadByte(At(text, 0)) && text.size() > 1 ? 2 : 1;
+    return {{}, {Reason::kKanaFirst, 0, 0, first}};
+  }
+  if (n == 0 && use == KanaFor::kRegister) return {{}, {Reason::kKanaEmpty, 0, 0, 0}};
+  return {as_is ? text : std::string_view(buffer.data(), n), {}};
 }
-
-std::optional<std::string> Kana_ToStored(std::string_view text) {
-  char buffer[kMaxKanaBytes];
-  const std::optional<std::string_view> stored = Kana_ToStoredIn(text, buffer);
-  if (!stored) return std::nullopt;
-  return std::string(*stored);
-}
-
-KanaFault Kana_Fault(std::string_view text) { return FoldedFault(Kana_Fold(text)); }
 
 std::string Kana_ToHiragana(std::string_view stored) {
   std::string out, sjis;  // sjis: wide codes not yet converted
@@ -254,52 +239,35 @@ std::string Kana_ToHiragana(std::string_view stored) {
   return out;
 }
 
-namespace {
-
-// The stored form of `text` in `out`, or the fault.
-WordFault StoreWord(std::string_view text, std::string& out) {
-  if (text.size() > kMaxWordBytes) return WordFault::kTooLong;
-  out.reserve(2 * text.size());
+StoredText Word_Store(std::string_view text, std::span<char, kMaxWordBytes> buffer) {
+  if (text.size() > kMaxWordBytes) return {{}, {Reason::kWordLong, 0, 0, 0}};
+  std::size_t n = 0;
+  bool as_is = true;
+  auto put = [&](char first, char second) {
+    if (n + 2 > buffer.size()) return false;
+    buffer[n++] = first;
+    buffer[n++] = second;
+    return true;
+  };
   for (std::size_t i = 0; i < text.size(); ++i) {
-    std::uint8_t b = At(text, i);
+    const std::uint8_t b = At(text, i);
     if (IsLeadByte(b)) {
       // A lead byte needs a second byte that is no control byte; otherwise
       // it is dropped and the next byte is taken on its own.
       if (i + 1 < text.size() && !IsControlByte(At(text, i + 1))) {
-        out.append(text.substr(i, 2));
+        if (!put(text[i], text[i + 1])) return {{}, {Reason::kWordLong, 0, 0, 0}};
         ++i;
+      } else {
+        as_is = false;
       }
       continue;
     }
-    if (std::uint16_t code = NarrowToStored(b)) {
-      out.push_back(static_cast<char>(code >> 8));
-      out.push_back(static_cast<char>(code & 0xFF));
-    }
+    as_is = false;
+    if (std::uint16_t code = NarrowToStored(b))
+      if (!put(static_cast<char>(code >> 8), static_cast<char>(code & 0xFF))) return {{}, {Reason::kWordLong, 0, 0, 0}};
   }
-  if (out.empty()) return WordFault::kEmpty;
-  if (out.size() > kMaxWordBytes) return WordFault::kTooLong;
-  return WordFault::kNone;
-}
-
-}  // namespace
-
-bool Word_IsStored(std::string_view text) {
-  if (text.empty() || text.size() > kMaxWordBytes || text.size() % 2 != 0) return false;
-  for (std::size_t i = 0; i < text.size(); i += 2)
-    if (!IsLeadByte(At(text, i)) || IsControlByte(At(text, i + 1))) return false;
-  return true;
-}
-
-std::optional<std::string> Word_ToStored(std::string_view text) {
-  if (Word_IsStored(text)) return std::string(text);
-  std::string out;
-  if (StoreWord(text, out) != WordFault::kNone) return std::nullopt;
-  return out;
-}
-
-WordFault Word_Fault(std::string_view text) {
-  std::string out;
-  return StoreWord(text, out);
+  if (n == 0) return {{}, {Reason::kWordEmpty, 0, 0, 0}};
+  return {as_is ? text : std::string_view(buffer.data(), n), {}};
 }
 
 namespace {

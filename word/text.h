@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "host/sjis.h"
+#include "host/status.h"
 
 inline constexpr std::size_t kMaxKanaBytes = 16;  // a stored reading
 inline constexpr std::size_t kMaxWordBytes = 32;  // a stored written form
@@ -70,44 +71,56 @@ std::uint16_t Wide_ToNarrow(std::uint16_t code);
 // digits become their one-byte forms, letters become capitals. Never fails.
 std::string Kana_Fold(std::string_view text);
 
-// The stored reading of a reading as typed, or none when it is no valid
-// reading (longer than 16 bytes after folding, a forbidden first character,
-// or a character other than letters, digits and half-width katakana).
-std::optional<std::string> Kana_ToStored(std::string_view text);
-// The same written into `buffer`: the stored reading viewed there, or none.
-std::optional<std::string_view> Kana_ToStoredIn(std::string_view text, std::span<char, kMaxKanaBytes> buffer);
+// A text's stored form, viewed where it lies (the text itself when it is in
+// that form already, else the caller's buffer), or the refusal that says
+// why it has none, decided as the form was made.
+struct StoredText {
+  std::string_view form;
+  Refusal refusal;
+  explicit operator bool() const { return !refusal; }
+};
 
-// Why a reading as typed has no stored form (a character the reading cannot
-// hold is named before a length, the length before the first character);
-// kNone when it has one.
-enum class KanaFault { kNone, kBadChar, kTooLong, kBadFirst };
-KanaFault Kana_Fault(std::string_view text);
+// What a reading is for: a word to register needs a character in it (no
+// bucket of the word area holds a word of an empty reading); a word to
+// look up may have none.
+enum class KanaFor : std::uint8_t { kLookUp, kRegister };
+
+// The rule of a reading: the stored reading of a reading as typed, folded
+// (Kana_Fold) into `buffer`. Refused with the first character that folds to
+// none a reading holds (kKanaChar), else with its length once folded when
+// that is more than 16 bytes (kKanaLong), else with its first character
+// when no reading begins so (kKanaFirst), else, for a word to register,
+// when it is empty (kKanaEmpty).
+StoredText Kana_Store(std::string_view text, std::span<char, kMaxKanaBytes> buffer,
+                      KanaFor use = KanaFor::kLookUp);
+
+// 1 when `text` is a stored reading already, so that Kana_Store gives it
+// back as it is.
+inline bool Kana_IsStored(std::string_view text) {
+  char buffer[kMaxKanaBytes];
+  const StoredText stored = Kana_Store(text, buffer);
+  return stored && stored.form.data() == text.data();
+}
 
 // A stored reading in hiragana, UTF-8: half-width katakana become hiragana
 // (ｳﾞ becomes ゔ, ｰ becomes ー, a mark that no kana takes stays a mark),
 // letters and digits stay as they are. Folding it gives the reading back.
 std::string Kana_ToHiragana(std::string_view stored);
 
-// 1 when `text` is a stored reading already, so that Kana_ToStored would
-// give it back unchanged: at most 16 capitals, digits and half-width kana,
-// not beginning with one that no reading may begin with.
-bool Kana_IsStored(std::string_view text);
+// The rule of a written form: the stored written form of a written form as
+// typed, into `buffer`. A lead byte without a proper second byte (at the
+// end of the text, or before a control byte) is dropped. Refused when the
+// text is longer than 32 bytes or its stored form would be (kWordLong), or
+// when it yields no character (kWordEmpty).
+StoredText Word_Store(std::string_view text, std::span<char, kMaxWordBytes> buffer);
 
-// The stored written form of a written form as typed, or none when the text
-// is longer than 32 bytes, its stored form would be longer than 32 bytes, or
-// it yields no character. A lead byte without a proper second byte (at the
-// end of the text, or before a control byte) is dropped.
-std::optional<std::string> Word_ToStored(std::string_view text);
-
-// Why a written form as typed has no stored form: too long as typed or as
-// stored, or no character at all; kNone when it has one.
-enum class WordFault { kNone, kTooLong, kEmpty };
-WordFault Word_Fault(std::string_view text);
-
-// 1 when `text` is a stored written form already, so that Word_ToStored
-// would give it back unchanged: 1 to 16 two-byte codes, none with a control
-// byte second.
-bool Word_IsStored(std::string_view text);
+// 1 when `text` is a stored written form already, so that Word_Store gives
+// it back as it is: 1 to 16 two-byte codes, none with a control byte second.
+inline bool Word_IsStored(std::string_view text) {
+  char buffer[kMaxWordBytes];
+  const StoredText stored = Word_Store(text, buffer);
+  return stored && stored.form.data() == text.data();
+}
 
 // A stored written form with its one-byte characters restored.
 std::string Word_ToDisplay(std::string_view stored);

@@ -7,6 +7,7 @@
 
 #include "host/sjis_testing.h"
 #include "host/utf8.h"
+#include "word/text_testing.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ class KanaToStoredTest : public ::testing::TestWithParam<KanaCase> {};
 
 TEST_P(KanaToStoredTest, StoresOrRejects) {
   EXPECT_EQ(Kana_ToStored(GetParam().input), GetParam().stored);
-  EXPECT_EQ(Kana_Fault(GetParam().input) == KanaFault::kNone, GetParam().stored.has_value());
+  EXPECT_EQ(!Kana_RefusalTheLongWay(GetParam().input), GetParam().stored.has_value());
   // Exactly the readings that storing leaves as they are count as stored.
   EXPECT_EQ(Kana_IsStored(GetParam().input), GetParam().stored == GetParam().input);
 }
@@ -81,7 +82,6 @@ class WordToStoredTest : public ::testing::TestWithParam<WordCase> {};
 TEST_P(WordToStoredTest, StoresOrRejects) {
   std::optional<std::string> stored = Word_ToStored(GetParam().input);
   ASSERT_EQ(stored, GetParam().stored);
-  EXPECT_EQ(Word_Fault(GetParam().input) == WordFault::kNone, stored.has_value());
   // Exactly the forms that storing leaves as they are count as stored.
   EXPECT_EQ(Word_IsStored(GetParam().input), stored == GetParam().input);
   if (!stored) return;
@@ -121,35 +121,53 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"OnlyLoneLead", ByteString({0x88}), std::nullopt}),
     [](const auto& info) { return info.param.name; });
 
-TEST(TextFaultTest, SaysWhyATextIsRefused) {
+// The refusal names what its reason says: the length once folded, the
+// character no reading holds or begins with, where it stands as typed.
+TEST(TextRefusalTest, SaysWhyATextIsRefused) {
   struct {
     std::string typed;
-    KanaFault fault;
+    Refusal why;
   } readings[] = {
-      {Sjis("がっこう"), KanaFault::kNone},
-      {k16 + "Q", KanaFault::kTooLong},
-      {Rep(Sjis("が"), 9), KanaFault::kTooLong},  // 18 bytes once stored
-      {Sjis("を"), KanaFault::kBadFirst},
-      {Sjis("んか"), KanaFault::kBadFirst},
-      {Sjis("ｰｱ"), KanaFault::kBadFirst},
-      {Sjis("ﾞ"), KanaFault::kBadFirst},
-      {Sjis("ｶ字"), KanaFault::kBadChar},
-      {"A B", KanaFault::kBadChar},
-      {Rep(Sjis("字"), 17), KanaFault::kBadChar},  // a kanji says more than a length
-      {Sjis("ん") + k16, KanaFault::kTooLong},      // a length more than the first character
+      {Sjis("がっこう"), {}},
+      {k16 + "Q", {Reason::kKanaLong, 17, 0, 0}},
+      {Rep(Sjis("が"), 9), {Reason::kKanaLong, 18, 0, 0}},  // 18 bytes once stored
+      {Sjis("を"), {Reason::kKanaFirst, 0, 0, 2}},
+      {Sjis("んか"), {Reason::kKanaFirst, 0, 0, 2}},
+      {Sjis("ｰｱ"), {Reason::kKanaFirst, 0, 0, 1}},
+      {Sjis("ﾞ"), {Reason::kKanaFirst, 0, 0, 1}},
+      {Sjis("ｶ字"), {Reason::kKanaChar, 0, 1, 2}},
+      {"A B", {Reason::kKanaChar, 0, 1, 1}},
+      {Rep(Sjis("字"), 17), {Reason::kKanaChar, 0, 0, 2}},  // a kanji says more than a length
+      {k16 + Sjis("字"), {Reason::kKanaChar, 0, 16, 2}},     // even after the 16th byte
+      {Sjis("ん") + k16, {Reason::kKanaLong, 17, 0, 0}},     // a length more than the first character
   };
-  for (const auto& c : readings) EXPECT_EQ(Kana_Fault(c.typed), c.fault) << c.typed;
+  for (const auto& c : readings) {
+    char buffer[kMaxKanaBytes];
+    const Refusal got = Kana_Store(c.typed, buffer).refusal;
+    EXPECT_EQ(got.reason, c.why.reason) << c.typed;
+    EXPECT_EQ(got.number, c.why.number) << c.typed;
+    EXPECT_EQ(got.at, c.why.at) << c.typed;
+    EXPECT_EQ(got.size, c.why.size) << c.typed;
+  }
+  // Only a reading of a word to register must hold a character.
+  char buffer[kMaxKanaBytes];
+  EXPECT_TRUE(Kana_Store("", buffer));
+  EXPECT_EQ(Kana_Store("", buffer, KanaFor::kRegister).refusal.reason, Reason::kKanaEmpty);
+  EXPECT_TRUE(Kana_Store("A", buffer, KanaFor::kRegister));
   struct {
     std::string typed;
-    WordFault fault;
+    Reason why;
   } words[] = {
-      {Rep(Sjis("字"), 16), WordFault::kNone},
-      {Rep(Sjis("字"), 17), WordFault::kTooLong},
-      {std::string(17, 'a'), WordFault::kTooLong},
-      {"", WordFault::kEmpty},
-      {"\t\x01", WordFault::kEmpty},
+      {Rep(Sjis("字"), 16), Reason::kNone},
+      {Rep(Sjis("字"), 17), Reason::kWordLong},
+      {std::string(17, 'a'), Reason::kWordLong},
+      {"", Reason::kWordEmpty},
+      {"\t\x01", Reason::kWordEmpty},
   };
-  for (const auto& c : words) EXPECT_EQ(Word_Fault(c.typed), c.fault) << c.typed;
+  for (const auto& c : words) {
+    char word_buffer[kMaxWordBytes];
+    EXPECT_EQ(Word_Store(c.typed, word_buffer).refusal.reason, c.why) << c.typed;
+  }
 }
 
 TEST(KanaToHiraganaTest, StoredReadingInHiragana) {
@@ -257,40 +275,57 @@ TEST(KanaFoldTest, NeverRejects) {
   EXPECT_EQ(Kana_Fold(big), std::string(300000, 'A'));
 }
 
-// A reading stored the long way: folded whole, then its fault looked for.
+// A reading stored the long way: folded whole, then its refusal looked for.
 std::optional<std::string> StoredTheLongWay(std::string_view text) {
-  if (Kana_IsStored(text)) return std::string(text);
-  if (Kana_Fault(text) != KanaFault::kNone) return std::nullopt;
+  if (Kana_RefusalTheLongWay(text)) return std::nullopt;
   return Kana_Fold(text);
 }
 
-// Kana_ToStored folds and checks at once, and stops early; it stores every
-// text as the long way does, to the same reading or to none: each one-byte
+// Kana_Store's answer, its refusal included, as the long way gives it.
+::testing::AssertionResult StoresTheLongWay(std::string_view text) {
+  char buffer[kMaxKanaBytes];
+  const StoredText got = Kana_Store(text, buffer);
+  const Refusal want = Kana_RefusalTheLongWay(text);
+  if (got.refusal.reason != want.reason || got.refusal.number != want.number || got.refusal.at != want.at ||
+      got.refusal.size != want.size)
+    return ::testing::AssertionFailure() << "refused as " << int(got.refusal.reason) << " " << got.refusal.number
+                                         << " at " << got.refusal.at << "+" << got.refusal.size << ", not "
+                                         << int(want.reason) << " " << want.number << " at " << want.at << "+"
+                                         << want.size;
+  if (!got) return ::testing::AssertionSuccess();
+  if (std::optional<std::string>(std::string(got.form)) != StoredTheLongWay(text))
+    return ::testing::AssertionFailure() << "stored otherwise";
+  return ::testing::AssertionSuccess();
+}
+
+// Kana_Store folds and checks at once; it stores every text as the long
+// way does, to the same reading or to the same refusal: each one-byte
 // character and two-byte code alone, each pair of the characters a reading
 // may fold from, and runs about the length a reading may have.
 TEST(KanaToStoredTest, StoresAsFoldingWholeDoes) {
   std::vector<std::string> kana;
   for (int b = 0; b < 0x100; ++b) {
     const std::string one(1, static_cast<char>(b));
-    ASSERT_EQ(Kana_ToStored(one), StoredTheLongWay(one)) << b;
+    ASSERT_TRUE(StoresTheLongWay(one)) << b;
     if (!IsLeadByte(static_cast<std::uint8_t>(b))) {
       if (Kana_ToStored(one) || (b >= 'a' && b <= 'z')) kana.push_back(one);
       continue;
     }
     for (int t = 0; t < 0x100; ++t) {
       const std::string two = ByteString({static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(t)});
-      ASSERT_EQ(Kana_ToStored(two), StoredTheLongWay(two)) << b << " " << t;
+      ASSERT_TRUE(StoresTheLongWay(two)) << b << " " << t;
       if (Kana_ToStored(two)) kana.push_back(two);
     }
   }
   ASSERT_GT(kana.size(), 200u);
   for (const std::string& a : kana)
-    for (const std::string& b : kana) ASSERT_EQ(Kana_ToStored(a + b), StoredTheLongWay(a + b)) << a + b;
+    for (const std::string& b : kana) ASSERT_TRUE(StoresTheLongWay(a + b)) << a + b;
   for (const char* unit : {"が", "か", "a", "ｶﾞ", "ぱー", "Ａ1", "ヴ", "ん", "漢"}) {
     for (int n = 1; n <= 18; ++n) {
       const std::string text = Rep(Sjis(unit), n);
-      EXPECT_EQ(Kana_ToStored(text), StoredTheLongWay(text)) << text;
-      EXPECT_EQ(Kana_ToStored(Sjis("あ") + text), StoredTheLongWay(Sjis("あ") + text)) << text;
+      EXPECT_TRUE(StoresTheLongWay(text)) << text;
+      EXPECT_TRUE(StoresTheLongWay(Sjis("あ") + text)) << text;
+      EXPECT_TRUE(StoresTheLongWay(text + Sjis("字"))) << text;
     }
   }
 }

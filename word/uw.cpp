@@ -9,50 +9,45 @@
 
 namespace {
 
-// Stores `text` into `field`: as it is when it is in stored form already
-// (into the memory the field has, so a record filled again and again allocates
-// once), else through `convert`. The shared body of the two text setters.
-template <typename IsStored, typename Convert>
-Status StoreText(std::optional<std::string>& field, std::string_view text, IsStored is_stored,
-                 Convert convert, Err memory) {
-  bool stored = false;
+// Keeps the stored form `stored` in `field`, into the memory the field has,
+// so that a record filled again and again allocates once; Refused with the
+// rule's refusal when there is no stored form.
+Status Keep(std::optional<std::string>& field, const StoredText& stored, Err memory) {
+  if (!stored) return Status::Refused(stored.refusal);
   Status st = Mem_Guard(memory, [&] {
-    if (is_stored(text)) {
-      if (field)
-        field->assign(text);
-      else
-        field.emplace(text);
-      stored = true;
-    } else if (std::optional<std::string> converted = convert(text)) {
-      field = std::move(*converted);
-      stored = true;
-    }
+    if (field)
+      field->assign(stored.form);
+    else
+      field.emplace(stored.form);
   });
   if (st.memory()) field.reset();
-  if (!st.ok()) return st;
-  return stored ? Status::Ok() : Status::Refused();
+  return st;
 }
 
 }  // namespace
 
 std::unique_ptr<UW> UW_New() { return Mem_New<UW>(); }
 
-Status UW_SetKana(UW& uw, std::string_view text) {
-  Status st = StoreText(uw.Kana, text, Kana_IsStored, Kana_ToStored, Err::kNoMemoryKana);
+Status UW_SetKana(UW& uw, std::string_view text, KanaFor use) {
+  char buffer[kMaxKanaBytes];
+  Status st = Keep(uw.Kana, Kana_Store(text, buffer, use), Err::kNoMemoryKana);
   if (st.ok()) uw.Position = Rom_Position(*uw.Kana);
   return st;
 }
 
 Status UW_SetWord(UW& uw, std::string_view text) {
-  return StoreText(uw.Word, text, Word_IsStored, Word_ToStored, Err::kNoMemoryWordText);
+  char buffer[kMaxWordBytes];
+  return Keep(uw.Word, Word_Store(text, buffer), Err::kNoMemoryWordText);
 }
 
 Status UW_StoredWord(UW& uw, std::string_view text, std::string_view& stored) {
-  if (Word_IsStored(text)) {
+  char buffer[kMaxWordBytes];
+  const StoredText form = Word_Store(text, buffer);
+  if (form && form.form.data() == text.data()) {
     stored = text;
     return Status::Ok();
   }
-  Status st = UW_SetWord(uw, text);
+  Status st = Keep(uw.Word, form, Err::kNoMemoryWordText);
   if (st.ok()) stored = *uw.Word;
   return st;
 }

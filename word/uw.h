@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "host/status.h"
+#include "word/text.h"
 
 // A built-in position not worked out yet (no reading has it): a word set
 // works it out from the reading when the word is first asked for, so that
@@ -46,9 +47,10 @@ struct UWView {
 // A new empty record, or none when memory runs out (kNoMemoryWord).
 std::unique_ptr<UW> UW_New();
 
-// Store the reading / written form in stored form: Ok, kRefused when the
-// text is refused (the record unchanged), or kMemory.
-Status UW_SetKana(UW& uw, std::string_view text);
+// Store the reading / written form in stored form (word/text.h): Ok,
+// kRefused with the rule's refusal when the text is refused (the record
+// unchanged), or kMemory.
+Status UW_SetKana(UW& uw, std::string_view text, KanaFor use = KanaFor::kLookUp);
 Status UW_SetWord(UW& uw, std::string_view text);
 // The stored form of a written form `text` in `stored`: `text` itself when
 // it is in stored form already (nothing copied), else as UW_SetWord keeps

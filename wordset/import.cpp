@@ -55,28 +55,28 @@ class Reader {
     // A line with bytes that are no text is refused, unless it is a comment
     // or a header; one of such bytes alone looks empty, but is not.
     if (line.fault != LineFault::kNone && (kind != ImportLine::kNoWord || line.empty()))
-      return Refuse(line, RegFile_FaultReason(line.fault, encoding_), {});
+      return Refuse(line, RegFile_FaultRefusal(line.fault, encoding_), {});
     switch (kind) {
       case ImportLine::kNoWord: return Status::Ok();
       case ImportLine::kTooFewFields: ++import_.passed_over; return Status::Ok();
-      case ImportLine::kOkuriAri: return PassOver(line, LineReason::kOkuriAri, line.Part(fields_.kana));
+      case ImportLine::kOkuriAri: return PassOver(line, Reason::kOkuriAri, line.Part(fields_.kana));
       case ImportLine::kWord: break;
     }
     if (!fields_.candidates.empty()) return Candidates(line);
     TextPart kana = line.Part(fields_.kana), word = line.Part(fields_.word);
     const TextPart pos = line.Part(fields_.pos);
     std::uint16_t code = 0;
-    std::optional<LineReason> note;  // of the part of speech, once the word is taken
+    std::optional<Reason> note;  // of the part of speech, once the word is taken
     if (format_.pos == PosRule::kHandheldName) {
       if (!pos.HasNoForm()) code = Pos_FromName(pos.text);
-      if (!pos.empty() && (pos.HasNoForm() || !Pos_IsName(pos.text))) note = LineReason::kNotPosName;
+      if (!pos.empty() && (pos.HasNoForm() || !Pos_IsName(pos.text))) note = Reason::kNotPosName;
     } else if (format_.pos == PosRule::kDesktopName) {
       const PosImport named = Named(line);
-      if (named.kind == PosImport::kInstruction) return PassOver(line, LineReason::kInstruction, pos);
-      if (named.kind == PosImport::kDiscarded) return PassOver(line, LineReason::kDiscardedPos, pos);
+      if (named.kind == PosImport::kInstruction) return PassOver(line, Reason::kInstruction, pos);
+      if (named.kind == PosImport::kDiscarded) return PassOver(line, Reason::kDiscardedPos, pos);
       code = named.code;
-      if (named.kind == PosImport::kUnknown) note = LineReason::kUnknownPos;
-      if (named.kind == PosImport::kNoClass) note = LineReason::kNoClassPos;
+      if (named.kind == PosImport::kUnknown) note = Reason::kUnknownPos;
+      if (named.kind == PosImport::kNoClass) note = Reason::kNoClassPos;
     }
     if (fields_.doubled_quotes) {
       kana = Unquoted(kana, kana_quoted_, kana_unheld_);
@@ -86,7 +86,7 @@ class Reader {
     // has no place in the dictionary.
     const std::string_view comment = fields_.comment;
     const bool comment_lost = !comment.empty() && Pos_ToName(Pos_FromName(comment)) != comment;
-    return Take(line, kana, word, code, note ? &pos : nullptr, note.value_or(LineReason::kUnknownPos), comment_lost);
+    return Take(line, kana, word, code, note ? &pos : nullptr, note.value_or(Reason::kUnknownPos), comment_lost);
   }
 
  private:
@@ -98,7 +98,7 @@ class Reader {
     for (SkkCandidate c; (c = Import_NextCandidate(rest, word, annotation)) != SkkCandidate::kEnd;) {
       const TextPart part = line.Part(word);
       if (part.empty()) continue;  // no candidate, even of characters without a form
-      Status st = c == SkkCandidate::kLisp ? PassOver(line, LineReason::kLispCandidate, part)
+      Status st = c == SkkCandidate::kLisp ? PassOver(line, Reason::kLispCandidate, part)
                                            : Take(line, kana, part, 0, nullptr, {}, !annotation.empty());
       if (!st.ok()) return st;
     }
@@ -108,14 +108,15 @@ class Reader {
   // Takes one word into the set, or refuses it; `pos` is the part of
   // speech to note for `pos_note` once the word is taken, or none.
   Status Take(const TextLine& line, const TextPart& kana, const TextPart& word, std::uint16_t code,
-              const TextPart* pos, LineReason pos_note, bool comment_lost) {
-    if (kana.empty() || word.empty()) return Refuse(line, LineReason::kEmptyField, line.Part(line.text));
-    std::string_view stored_kana, stored_word;
-    LineReason why;
-    if (!RegFile_StoredKana(kana, kana_buffer_, stored_kana, why)) return Refuse(line, why, kana);
-    if (Status st = RegFile_StoredWord(uw_, word, stored_word, why); !st.ok())
-      return st.memory() ? st : Refuse(line, why, word);
-    if (pos) Record(line, pos_note, *pos);
+              const TextPart* pos, Reason pos_note, bool comment_lost) {
+    if (kana.empty() || word.empty()) return Refuse(line, {Reason::kEmptyField}, line.Part(line.text));
+    const StoredText kana_form = RegFile_StoredKana(kana, kana_buffer_);
+    if (!kana_form) return Refuse(line, kana_form.refusal, kana);
+    const std::string_view stored_kana = kana_form.form;
+    std::string_view stored_word;
+    if (Status st = RegFile_StoredWord(uw_, word, stored_word); !st.ok())
+      return st.memory() ? st : Refuse(line, st.refusal, word);
+    if (pos) Record(line, {pos_note}, *pos);
     // The built-in position is the set's to work out when it is asked for.
     Status st = UWS_AddItem(set_, UWView(stored_kana, stored_word, code, kPositionPending));
     if (st.kind == Status::kRefused) {
@@ -141,17 +142,17 @@ class Reader {
     Utf8Of(fields_.comment, comment_utf8_);
     return PosMap_Import(pos_utf8_, comment_utf8_);
   }
-  Status PassOver(const TextLine& line, LineReason why, const TextPart& field) {
+  Status PassOver(const TextLine& line, Reason why, const TextPart& field) {
     ++import_.passed_over;
-    Record(line, why, field);
+    Record(line, {why}, field);
     return Status::Ok();
   }
-  Status Refuse(const TextLine& line, LineReason why, const TextPart& field) {
+  Status Refuse(const TextLine& line, const Refusal& why, const TextPart& field) {
     ++import_.refused;
     Record(line, why, field);
     return Status::Ok();
   }
-  void Record(const TextLine& line, LineReason why, const TextPart& field) {
+  void Record(const TextLine& line, const Refusal& why, const TextPart& field) {
     import_.records.push_back(LineRecord_Of(line.number, why, field));
   }
 

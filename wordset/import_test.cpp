@@ -53,7 +53,7 @@ class ImportTest : public ::testing::Test {
   // A record as the tests spell it: its line, its reason and its field in
   // Shift-JIS, each character that the field does not hold as itself as
   // {CP}, or {-CP} for one passed over.
-  using Record = std::tuple<int, LineReason, std::string>;
+  using Record = std::tuple<int, Reason, std::string>;
   std::vector<Record> Records() const {
     std::vector<Record> out;
     for (const LineRecord& r : import_->records) {
@@ -67,7 +67,7 @@ class ImportTest : public ::testing::Test {
                       static_cast<unsigned>(u.code_point));
         field += mark;
       }
-      out.emplace_back(r.line, r.reason, field + r.field.text.substr(from));
+      out.emplace_back(r.origin.line, r.refusal.reason, field + r.field.text.substr(from));
     }
     return out;
   }
@@ -99,7 +99,7 @@ TEST_F(ImportTest, ReadingOfCharactersShiftJisLeavesOutIsRefused) {
   ASSERT_EQ(Read("\U000E0041\U000E0042\t愛\t名詞\t\n"
                  "あい\t藍\t名詞\t\n"),
             1);
-  EXPECT_EQ(Records(), (std::vector<Record>{{1, LineReason::kKanaEmpty, "{-E0041}{-E0042}"}}));
+  EXPECT_EQ(Records(), (std::vector<Record>{{1, Reason::kKanaEmpty, "{-E0041}{-E0042}"}}));
   ExpectCounts(1, 0, 1, 0);
   EXPECT_EQ(Words(*set_), (std::vector<Word>{W("ｱｲ", "愛", 0x8002), W("ｱｲ", "藍", 0x8002)}));
 }
@@ -126,14 +126,14 @@ TEST_F(ImportTest, TsvMergedLineByLine) {
   ASSERT_EQ(Read(tsv.substr(0, tsv.size() - 1)), 1);
   EXPECT_EQ(console_.out + console_.err, "");  // the reader says nothing
   EXPECT_EQ(Records(), (std::vector<Record>{
-                           {7, LineReason::kInstruction, Sjis("抑制単語")},
-                           {8, LineReason::kNoClassPos, Sjis("顔文字")},
-                           {9, LineReason::kKanaLong, Sjis("ながいながいながいながいよみ")},
-                           {10, LineReason::kKanaFirst, Sjis("んが")},
-                           {11, LineReason::kNoShiftJis, "{20BB7}" + Sjis("野")},
-                           {12, LineReason::kEmptyField, Sjis("\t空\t名詞\t")},
-                           {14, LineReason::kWordLong, Sjis("漢字漢字漢字漢字漢字漢字漢字漢字漢")},
-                           {16, LineReason::kKanaChar, Sjis("漢")},
+                           {7, Reason::kInstruction, Sjis("抑制単語")},
+                           {8, Reason::kNoClassPos, Sjis("顔文字")},
+                           {9, Reason::kKanaLong, Sjis("ながいながいながいながいよみ")},
+                           {10, Reason::kKanaFirst, Sjis("んが")},
+                           {11, Reason::kNoShiftJis, "{20BB7}" + Sjis("野")},
+                           {12, Reason::kEmptyField, Sjis("\t空\t名詞\t")},
+                           {14, Reason::kWordLong, Sjis("漢字漢字漢字漢字漢字漢字漢字漢字漢")},
+                           {16, Reason::kKanaChar, Sjis("漢")},
                        }));
   ExpectCounts(6, 2, 6, 2);
   EXPECT_EQ(Words(*set_), (std::vector<Word>{
@@ -160,11 +160,11 @@ TEST_F(ImportTest, PartOfSpeechNotes) {
                  "んが\tx\t数\t\n"),             // 6: refused, so nothing is noted of its class
             1);
   EXPECT_EQ(Records(), (std::vector<Record>{
-                           {1, LineReason::kNoClassPos, Sjis("数")},
-                           {2, LineReason::kDiscardedPos, Sjis("ｶ行上二段")},
-                           {3, LineReason::kUnknownPos, Sjis("謎の品詞")},
-                           {4, LineReason::kInstruction, Sjis("サジェストのみ")},
-                           {6, LineReason::kKanaFirst, Sjis("んが")},
+                           {1, Reason::kNoClassPos, Sjis("数")},
+                           {2, Reason::kDiscardedPos, Sjis("ｶ行上二段")},
+                           {3, Reason::kUnknownPos, Sjis("謎の品詞")},
+                           {4, Reason::kInstruction, Sjis("サジェストのみ")},
+                           {6, Reason::kKanaFirst, Sjis("んが")},
                        }));
   ExpectCounts(3, 0, 1, 2);
   EXPECT_EQ(Words(*set_), (std::vector<Word>{W("ｱｲ", "愛", 0x8002), W("ｶｽﾞ", "一", 0x0000),
@@ -211,7 +211,7 @@ TEST_F(ImportTest, WordFileInEitherEncoding) {
   for (const std::string& bytes : {Sjis(lines) + "\x1A" + Sjis("ﾈｺ,猫\r\n"), lines + "\x1A"}) {
     SetUp();
     ASSERT_EQ(Read(bytes), 1);
-    EXPECT_EQ(Records(), (std::vector<Record>{{4, LineReason::kNotPosName, Sjis("名詞")}}));
+    EXPECT_EQ(Records(), (std::vector<Record>{{4, Reason::kNotPosName, Sjis("名詞")}}));
     ExpectCounts(2, 1, 0, 1);
     EXPECT_EQ(Words(*set_), (std::vector<Word>{W("ｱｲ", "愛", 0x8002), W("ｶﾞｯｺｳ", "学校", 0),
                                                W("ﾔﾏﾀﾞ", "山田", 0x8008)}));
@@ -272,19 +272,19 @@ TEST_F(ImportTest, LinesThatAreNoTextAreRefusedTheRestImported) {
     std::vector<Record> records;
     int added, passed_over;
   } cases[] = {
-      {"MostlyUtf8", mostly, {{7, LineReason::kNotUtf8, ""}}, 29, 0},
+      {"MostlyUtf8", mostly, {{7, Reason::kNotUtf8, ""}}, 29, 0},
       {"Utf8WithMark", "\uFEFFあい\t藍\t名詞\n" + Sjis("ｲﾇ\t犬\t名詞") + "\n# " + ByteString({0xFF}) + "\n",
-       {{2, LineReason::kNotUtf8, ""}}, 1, 0},
-      {"OddUtf16", Utf16Bytes(u"\uFEFFあい\t藍\t名詞\n") + "x", {{2, LineReason::kNotUtf16, ""}}, 1, 0},
+       {{2, Reason::kNotUtf8, ""}}, 1, 0},
+      {"OddUtf16", Utf16Bytes(u"\uFEFFあい\t藍\t名詞\n") + "x", {{2, Reason::kNotUtf16, ""}}, 1, 0},
       {"LoneSurrogate", Utf16Bytes(u"\uFEFFあい\t藍\t名詞\n") + ByteString({0x00, 0xD8}) + Utf16Bytes(u"x\n"),
-       {{2, LineReason::kNotUtf16, ""}}, 1, 0},
+       {{2, Reason::kNotUtf16, ""}}, 1, 0},
       // Bytes that are no Shift-JIS: never registered as something else.
-      {"ShiftJis80", Sjis("ｱｵ,青\r\nｲﾇ,犬") + "\x80\r\n" + Sjis("ｴ,絵,\r\n"), {{2, LineReason::kNotShiftJis, ""}}, 2, 0},
-      {"ShiftJisFF", Sjis("ｱｵ\t青") + "\xFF" + Sjis("\t名詞\r\n"), {{1, LineReason::kNotShiftJis, ""}}, 0, 0},
+      {"ShiftJis80", Sjis("ｱｵ,青\r\nｲﾇ,犬") + "\x80\r\n" + Sjis("ｴ,絵,\r\n"), {{2, Reason::kNotShiftJis, ""}}, 2, 0},
+      {"ShiftJisFF", Sjis("ｱｵ\t青") + "\xFF" + Sjis("\t名詞\r\n"), {{1, Reason::kNotShiftJis, ""}}, 0, 0},
       {"ShiftJisLeadCut", Sjis("ｱｵ\t青\t名詞\t") + "\x88\r\n" + Sjis("ｲﾇ\t犬\t名詞\r\n"),
-       {{1, LineReason::kNotShiftJis, ""}}, 1, 0},
+       {{1, Reason::kNotShiftJis, ""}}, 1, 0},
       {"TooLong", "あい\t藍\t名詞\n" + long_line + "# " + std::string(10000, 'c') + "\nいか\t烏賊\t名詞\n",
-       {{2, LineReason::kLineTooLong, ""}}, 2, 0},
+       {{2, Reason::kLineTooLong, ""}}, 2, 0},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -357,7 +357,7 @@ TEST_F(ImportTest, AtokInShiftJis) {
   ASSERT_EQ(Read(file), 1);
   EXPECT_EQ(import_->format, ImportFormat::kAtok);
   EXPECT_EQ(import_->encoding, TextEncoding::kShiftJis);
-  EXPECT_EQ(Records(), (std::vector<Record>{{7, LineReason::kKanaFirst, Sjis("ん")}}));
+  EXPECT_EQ(Records(), (std::vector<Record>{{7, Reason::kKanaFirst, Sjis("ん")}}));
   ExpectCounts(3, 1, 1, 0);
   EXPECT_EQ(import_->comments_lost, 1);
   EXPECT_EQ(Words(*set_), (std::vector<Word>{W("ｱｲ", "愛", 0x8002), W("ﾀﾛｳ", "太郎", 0x4008),
@@ -377,7 +377,7 @@ TEST_F(ImportTest, KotoeriInUtf8) {
   ASSERT_EQ(Read(file), 1);
   EXPECT_EQ(import_->format, ImportFormat::kKotoeri);
   EXPECT_EQ(import_->encoding, TextEncoding::kUtf8);
-  EXPECT_EQ(Records(), (std::vector<Record>{{4, LineReason::kNoShiftJis, "\"{20BB7}\"" + Sjis("野")}}));
+  EXPECT_EQ(Records(), (std::vector<Record>{{4, Reason::kNoShiftJis, "\"{20BB7}\"" + Sjis("野")}}));
   ExpectCounts(2, 0, 1, 1);
   EXPECT_EQ(Words(*set_), (std::vector<Word>{W("ｱｲ", "愛", 0x8002), W("ｶｯｺ", "\"愛\"", 0x8002),
                                              W("ﾀﾛｳ", "太郎", 0x4008)}));
@@ -425,9 +425,9 @@ TEST_F(ImportTest, SkkInEucJpAndUtf8) {
     ASSERT_EQ(Read(c.bytes), 1) << c.name << Failure();
     EXPECT_EQ(import_->format, ImportFormat::kSkk) << c.name;
     EXPECT_EQ(import_->encoding, c.encoding) << c.name;
-    EXPECT_EQ(Records(), (std::vector<Record>{{3, LineReason::kOkuriAri, Sjis("あるk")},
-                                              {6, LineReason::kLispCandidate, "(skk-current-date)"},
-                                              {8, LineReason::kKanaFirst, Sjis("んー")}}))
+    EXPECT_EQ(Records(), (std::vector<Record>{{3, Reason::kOkuriAri, Sjis("あるk")},
+                                              {6, Reason::kLispCandidate, "(skk-current-date)"},
+                                              {8, Reason::kKanaFirst, Sjis("んー")}}))
         << c.name;
     ExpectCounts(5, 1, 1, 3);
     EXPECT_EQ(import_->comments_lost, 1) << c.name;
@@ -439,11 +439,11 @@ TEST_F(ImportTest, SkkInEucJpAndUtf8) {
   // EUC-JP refuse their line, and the other lines are taken.
   SetUp();
   ASSERT_EQ(Read(";; coding: euc-jp\n" + EucJp("あい /") + ByteString({0x8F, 0xB0, 0xA1}) + EucJp("/藍/\n")), 1);
-  EXPECT_EQ(Records(), (std::vector<Record>{{2, LineReason::kNoShiftJis, "{8FB0A1}"}}));
+  EXPECT_EQ(Records(), (std::vector<Record>{{2, Reason::kNoShiftJis, "{8FB0A1}"}}));
   ExpectCounts(1, 0, 1, 0);
   SetUp();
   EXPECT_EQ(Read(";; coding: euc-jp\n" + EucJp("あい /藍/\n") + "\xA4\n" + EucJp("いぬ /犬/\n")), 1);
-  EXPECT_EQ(Records(), (std::vector<Record>{{3, LineReason::kNotEucJp, ""}}));
+  EXPECT_EQ(Records(), (std::vector<Record>{{3, Reason::kNotEucJp, ""}}));
   ExpectCounts(2, 0, 1, 0);
 }
 

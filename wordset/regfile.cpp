@@ -17,84 +17,42 @@ FileField FileField_Of(const TextPart& part) {
   return field;
 }
 
-namespace {
-
-// The bytes of the character of Shift-JIS `text` that begins at `at`.
-std::size_t CharSize(std::string_view text, std::size_t at) {
-  return IsLeadByte(static_cast<std::uint8_t>(text[at])) && at + 1 < text.size() ? 2 : 1;
+LineRecord LineRecord_Of(int line, const Refusal& refusal, const TextPart& field) {
+  return {{line}, refusal, FileField_Of(field)};
 }
 
-}  // namespace
+Refusal RegFile_Unheld(std::span<const Unheld> unheld) {
+  for (const Unheld& u : unheld)
+    if (u.kind == Unheld::kNoForm) return {Reason::kNoShiftJis, static_cast<long>(u.code_point), 0, 0};
+  return {};
+}
 
-LineRecord LineRecord_Of(int line, LineReason reason, const TextPart& field) {
-  LineRecord record{line, reason, FileField_Of(field)};
-  const std::string_view text = field.text;
-  switch (reason) {
-    case LineReason::kKanaLong: record.number = static_cast<long>(Kana_Fold(text).size()); break;
-    case LineReason::kNoShiftJis: {
-      auto lacked = std::find_if(field.unheld.begin(), field.unheld.end(),
-                                 [](const Unheld& u) { return u.kind == Unheld::kNoForm; });
-      if (lacked != field.unheld.end()) record.number = static_cast<long>(lacked->code_point);
-      break;
-    }
-    case LineReason::kLineTooLong: record.number = static_cast<long>(kMaxLineBytes); break;
-    case LineReason::kKanaFirst:
-      if (!text.empty()) record.size = CharSize(text, 0);
-      break;
-    case LineReason::kKanaChar:
-      // Folding goes a character at a time: the first that folds to no
-      // reading's character is the one.
-      for (std::size_t at = 0; at < text.size(); at += CharSize(text, at)) {
-        const std::string_view ch = text.substr(at, CharSize(text, at));
-        if (Kana_Fault(ch) == KanaFault::kBadChar) {
-          record.at = at;
-          record.size = ch.size();
-          break;
-        }
-      }
-      break;
-    default: break;
+Refusal RegFile_TypedText(std::string_view utf8, bool reading, std::string& sjis) {
+  if (!Utf8_IsValid(utf8)) {
+    sjis = utf8;
+    return {Reason::kNotUtf8, 0, 0, 0};
   }
-  return record;
-}
-
-std::optional<LineRecord> RegFile_TypedRefusal(std::string_view utf8, TypedField what) {
-  const TextPart typed{utf8, {}, 0};
-  if (!Utf8_IsValid(utf8)) return LineRecord_Of(0, LineReason::kNotUtf8, typed);
-  std::string buffer(utf8.size(), '\0');
+  sjis.assign(utf8.size(), '\0');
   std::vector<Unheld> unheld;
-  buffer.resize(Utf8_ToSjisForm(utf8, what == TypedField::kReading ? utf8.size() : 0, buffer, unheld));
-  const TextPart part{buffer, unheld, 0};
-  if (part.HasNoForm()) return LineRecord_Of(0, LineReason::kNoShiftJis, part);
-  LineReason why;
-  if (what == TypedField::kReading) {
-    char kana_buffer[kMaxKanaBytes];
-    std::string_view stored;
-    if (!RegFile_StoredKana(part, kana_buffer, stored, why)) return LineRecord_Of(0, why, part);
-  } else if (what == TypedField::kWrittenForm) {
-    UW uw;
-    std::string_view stored;
-    if (Status st = RegFile_StoredWord(uw, part, stored, why); st.kind == Status::kRefused)
-      return LineRecord_Of(0, why, part);
-  }
-  return std::nullopt;
+  sjis.resize(Utf8_ToSjisForm(utf8, reading ? utf8.size() : 0, sjis, unheld));
+  return RegFile_Unheld(unheld);
 }
 
-LineReason RegFile_FaultReason(LineFault fault, TextEncoding encoding) {
-  if (fault == LineFault::kTooLong) return LineReason::kLineTooLong;
+Refusal RegFile_FaultRefusal(LineFault fault, TextEncoding encoding) {
+  if (fault == LineFault::kTooLong) return {Reason::kLineTooLong, static_cast<long>(kMaxLineBytes), 0, 0};
   switch (encoding) {
-    case TextEncoding::kShiftJis: return LineReason::kNotShiftJis;
-    case TextEncoding::kUtf8: return LineReason::kNotUtf8;
-    case TextEncoding::kEucJp: return LineReason::kNotEucJp;
+    case TextEncoding::kShiftJis: return {Reason::kNotShiftJis};
+    case TextEncoding::kUtf8: return {Reason::kNotUtf8};
+    case TextEncoding::kEucJp: return {Reason::kNotEucJp};
     case TextEncoding::kUtf16Le:
     case TextEncoding::kUtf16Be: break;
   }
-  return LineReason::kNotUtf16;
+  return {Reason::kNotUtf16};
 }
 
-bool RegFile_RefusesLine(LineReason reason) {
-  return reason == LineReason::kNotUtf8 || reason == LineReason::kNotUtf16 ||
-         reason == LineReason::kNotShiftJis || reason == LineReason::kNotEucJp || reason == LineReason::kLineTooLong;
+bool RegFile_RefusesLine(Reason reason) {
+  return reason == Reason::kNotUtf8 || reason == Reason::kNotUtf16 ||
+         reason == Reason::kNotShiftJis || reason == Reason::kNotEucJp || reason == Reason::kLineTooLong;
 }
 
 Status RegFile_New(std::string_view path, std::unique_ptr<RegFile>& reader) {
@@ -127,43 +85,16 @@ int RegFile_SplitLine(std::string_view line, std::string_view& kana, std::string
   return 1;
 }
 
-bool RegFile_StoredKana(const TextPart& kana, std::span<char, kMaxKanaBytes> buffer, std::string_view& stored,
-                        LineReason& why) {
-  if (kana.HasNoForm()) {
-    why = LineReason::kNoShiftJis;
-    return false;
-  }
-  if (Kana_IsStored(kana.text)) {
-    stored = kana.text;
-  } else if (const std::optional<std::string_view> folded = Kana_ToStoredIn(kana.text, buffer)) {
-    stored = *folded;
-  } else {
-    switch (Kana_Fault(kana.text)) {
-      case KanaFault::kTooLong: why = LineReason::kKanaLong; break;
-      case KanaFault::kBadFirst: why = LineReason::kKanaFirst; break;
-      default: why = LineReason::kKanaChar; break;
-    }
-    return false;
-  }
+StoredText RegFile_StoredKana(const TextPart& kana, std::span<char, kMaxKanaBytes> buffer) {
   // Characters that Shift-JIS leaves out (tag characters) can leave no
-  // reading at all: no bucket would hold the word, so it is refused here
-  // rather than counted and never written.
-  if (stored.empty()) {
-    why = LineReason::kKanaEmpty;
-    return false;
-  }
-  return true;
+  // reading at all: such a word is refused as a reading without a character.
+  if (Refusal lacked = RegFile_Unheld(kana.unheld)) return {{}, lacked};
+  return Kana_Store(kana.text, buffer, KanaFor::kRegister);
 }
 
-Status RegFile_StoredWord(UW& uw, const TextPart& word, std::string_view& stored, LineReason& why) {
-  if (word.HasNoForm()) {
-    why = LineReason::kNoShiftJis;
-    return Status::Refused();
-  }
-  Status st = UW_StoredWord(uw, word.text, stored);
-  if (!st.ok() && !st.memory())
-    why = Word_Fault(word.text) == WordFault::kEmpty ? LineReason::kWordEmpty : LineReason::kWordLong;
-  return st;
+Status RegFile_StoredWord(UW& uw, const TextPart& word, std::string_view& stored) {
+  if (Refusal lacked = RegFile_Unheld(word.unheld)) return Status::Refused(lacked);
+  return UW_StoredWord(uw, word.text, stored);
 }
 
 Status RegFile_Load(RegFile& reader) {
@@ -179,7 +110,7 @@ Status RegFile_Load(RegFile& reader) {
   if (!text.Start()) return File_FailedWith(Err::kRegFileCannotRead, text.ReadError());
   UW uw;
   char kana_buffer[kMaxKanaBytes];
-  auto refuse = [&](const TextLine& piece, LineReason why, std::string_view field) {
+  auto refuse = [&](const TextLine& piece, const Refusal& why, std::string_view field) {
     reader.records.push_back(LineRecord_Of(piece.number, why, piece.Part(field)));
     ++reader.refused;
   };
@@ -191,34 +122,37 @@ Status RegFile_Load(RegFile& reader) {
     if (r == ReadResult::kReadError) return File_FailedWith(Err::kRegFileCannotRead, text.ReadError());
     // A character that Shift-JIS cannot hold stops the reading where it
     // stands.
-    if (piece.HasNoForm()) return Status::Failed(Err::kRegFileNotShiftJis, piece.number);
+    if (Refusal lacked = RegFile_Unheld(piece.unheld)) {
+      Status st = Status::Failed(Err::kRegFileNotShiftJis, piece.number);
+      st.refusal = lacked;
+      return st;
+    }
     std::string_view kana, word, pos;
     if (!RegFile_SplitLine(piece.text, kana, word, pos)) continue;
     // Bytes that are no text of the file's encoding refuse their line.
     if (piece.fault != LineFault::kNone) {
-      refuse(piece, RegFile_FaultReason(piece.fault, text.Encoding()), {});
+      refuse(piece, RegFile_FaultRefusal(piece.fault, text.Encoding()), {});
       continue;
     }
     // A want of memory is no refusal: going on would lose the word, so the
     // reading stops and command f writes nothing.
-    std::string_view stored_kana, stored_word;
-    LineReason why;
-    if (!RegFile_StoredKana(piece.Part(kana), kana_buffer, stored_kana, why)) {
-      refuse(piece, why, kana);
+    const StoredText stored_kana = RegFile_StoredKana(piece.Part(kana), kana_buffer);
+    if (!stored_kana) {
+      refuse(piece, stored_kana.refusal, kana);
       continue;
     }
-    if (Status st = RegFile_StoredWord(uw, piece.Part(word), stored_word, why); !st.ok()) {
+    std::string_view stored_word;
+    if (Status st = RegFile_StoredWord(uw, piece.Part(word), stored_word); !st.ok()) {
       if (st.memory()) return st;
-      refuse(piece, why, word);
+      refuse(piece, st.refusal, word);
       continue;
     }
     if (!pos.empty() && !Pos_IsName(pos))
-      reader.records.push_back(LineRecord_Of(piece.number, LineReason::kNotPosName, piece.Part(pos)));
-    reader.words.push_back({piece.number, static_cast<std::uint32_t>(reader.texts.size()),
-                            static_cast<std::uint8_t>(kana.size()), static_cast<std::uint8_t>(word.size()),
-                            static_cast<std::uint8_t>(stored_kana.size()),
-                            static_cast<std::uint8_t>(stored_word.size()), Pos_FromName(pos)});
-    reader.texts.append(kana).append(word).append(stored_kana).append(stored_word);
+      reader.records.push_back(LineRecord_Of(piece.number, {Reason::kNotPosName}, piece.Part(pos)));
+    reader.words.push_back({static_cast<std::uint32_t>(reader.texts.size()), static_cast<std::uint8_t>(kana.size()),
+                            static_cast<std::uint8_t>(word.size()), static_cast<std::uint8_t>(stored_kana.form.size()),
+                            static_cast<std::uint8_t>(stored_word.size()), Pos_FromName(pos), {piece.number}});
+    reader.texts.append(kana).append(word).append(stored_kana.form).append(stored_word);
   }
 }
 
@@ -231,9 +165,9 @@ Status RegFile_Merge(RegFile& reader, const Status& read, UWS& into) {
   // it (the records are in the file's order) were never read.
   auto stopped_at = [&](int line) {
     const auto after = std::find_if(reader.records.begin(), reader.records.end(),
-                                    [&](const LineRecord& r) { return r.line > line; });
+                                    [&](const LineRecord& r) { return r.origin.line > line; });
     reader.refused -= static_cast<int>(std::count_if(
-        after, reader.records.end(), [](const LineRecord& r) { return r.reason != LineReason::kNotPosName; }));
+        after, reader.records.end(), [](const LineRecord& r) { return r.refusal.reason != Reason::kNotPosName; }));
     reader.records.erase(after, reader.records.end());
   };
   const std::string_view texts = reader.texts;
@@ -246,13 +180,13 @@ Status RegFile_Merge(RegFile& reader, const Status& read, UWS& into) {
     // The built-in position is the set's to work out when it is asked for.
     const Status st = UWS_AddItem(into, UWView(stored_kana, stored_word, w.code, kPositionPending));
     if (st.kind == Status::kRefused) {
-      reader.duplicates.push_back({w.line, std::string(kana), std::string(word)});
+      reader.duplicates.push_back({std::string(kana), std::string(word), w.origin});
       if (reader.every_duplicate) continue;
-      stopped_at(w.line);
+      stopped_at(w.origin.line);
       return st;
     }
     if (!st.ok()) {
-      stopped_at(w.line);
+      stopped_at(w.origin.line);
       return st;
     }
     ++reader.added;

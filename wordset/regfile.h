@@ -35,75 +35,48 @@ struct FileField {
 
 FileField FileField_Of(const TextPart& part);
 
-// Why a line's word is refused, or what is noted of a line.
-enum class LineReason : std::uint8_t {
-  kEmptyField,   // the reading or the written form is empty (the field: the line)
-  kNoShiftJis,   // a character Shift-JIS has no form for
-  kKanaChar,     // a reading with a character no reading holds
-  kKanaLong,     // a reading longer than 16 bytes
-  kKanaFirst,    // a reading that begins with a character no reading begins with
-  kKanaEmpty,    // a reading left without a character
-  kWordLong,     // a written form longer than 16 characters
-  kWordEmpty,    // a written form without a character
-  kNotUtf8,      // bytes that are no UTF-8: of a word typed on the host's console, or a
-                 // line of a file taken as UTF-8 (the line refused)
-  kUnknownPos,   // noted: a part of speech no converter knows, taken as unspecified (the word is taken)
-  kNotPosName,   // noted: a word file's abbreviation that is none of the 28, taken
-                 // as unspecified (the word is taken)
-  kInstruction,  // noted: an entry that is an instruction to a converter, passed over
-  kNoClassPos,   // noted: a part of speech the handheld has no class for, taken as unspecified
-  kDiscardedPos, // noted: a part of speech whose words are not taken, passed over
-  kOkuriAri,     // noted: an SKK entry of a reading with okurigana, passed over (the field: the reading)
-  kLispCandidate,  // noted: an SKK candidate that is a program, passed over
-  // The whole line is refused (the field is empty), for bytes that are no
-  // text of the file's encoding (kNotUtf8 too, in a file taken as UTF-8) or
-  // its length:
-  kNotUtf16,      // a lone surrogate or an odd last byte, in a UTF-16 file
-  kNotShiftJis,   // a byte that begins no Shift-JIS character, or a lead byte the line end cuts
-  kNotEucJp,      // bytes that are no EUC-JP, in a file read as EUC-JP
-  kLineTooLong,   // longer than any line of words (kMaxLineBytes)
-};
-
-// The reason to refuse a line that the reader handed out with `fault`
-// (not kNone), in a file of `encoding`.
-LineReason RegFile_FaultReason(LineFault fault, TextEncoding encoding);
+// The refusal of a line that the reader handed out with `fault` (not
+// kNone), in a file of `encoding`.
+Refusal RegFile_FaultRefusal(LineFault fault, TextEncoding encoding);
 // Whether `reason` refuses the whole line rather than one of its fields.
-bool RegFile_RefusesLine(LineReason reason);
+bool RegFile_RefusesLine(Reason reason);
 
-struct LineRecord {
-  int line;  // of the file, from 1
-  LineReason reason;
-  FileField field;
-  // What the reason names: the reading's length in bytes once folded
-  // (kKanaLong), the code point that Shift-JIS lacks (kNoShiftJis), the
-  // longest line kept (kLineTooLong); the character that no reading holds
-  // or begins with (kKanaChar, kKanaFirst) as where it stands in field.text
-  // and its bytes there.
-  long number = 0;
-  std::size_t at = 0, size = 0;
+// Where a word or a refusal came from: its line of the reader's file, from
+// 1 (0 for a word typed for command a or d).
+struct Origin {
+  int line = 0;
 };
 
-// The record of `field`, on `line`, refused or noted for `reason`, with what
-// the reason names.
-LineRecord LineRecord_Of(int line, LineReason reason, const TextPart& field);
+// A refused or noted field, and where it came from: the refusal as the
+// rule decided it, its place in `field`.
+struct LineRecord {
+  Origin origin;
+  Refusal refusal;
+  FileField field;
+};
 
-// Why a word typed for command a or d on the host's console, `utf8`, has no
-// stored form as `what`: the record of its refusal (line 0), its field the
-// word's Shift-JIS form and what that lacks; none when it has one. A
-// reading without a character is refused, as command a refuses it; an
-// abbreviation needs only a Shift-JIS form.
-enum class TypedField { kReading, kWrittenForm, kAbbreviation };
-std::optional<LineRecord> RegFile_TypedRefusal(std::string_view utf8, TypedField what);
+// The refusal, as a rule made it, of `field` of `line`.
+LineRecord LineRecord_Of(int line, const Refusal& refusal, const TextPart& field);
+// The refusal of a field or line whose characters that it does not hold
+// as themselves, `unheld`, include one that Shift-JIS has no form for
+// (kNoShiftJis, the first such code point its number); none else.
+Refusal RegFile_Unheld(std::span<const Unheld> unheld);
 
-// A word of a word file as RegFile_Load took it: its line, its code, and
-// where its texts lie in RegFile::texts, one after the other: the reading
-// and the written form as the file has them (a piece is at most 79 bytes),
-// then their stored forms.
+// A word typed for command a or d on the host's console, `utf8`, into
+// `sjis` in Shift-JIS (converted as a reading where `reading`): refused
+// when it is no UTF-8 (kNotUtf8) or holds a character that Shift-JIS has no
+// form for (kNoShiftJis), `sjis` then what it could hold.
+Refusal RegFile_TypedText(std::string_view utf8, bool reading, std::string& sjis);
+
+// A word of a word file as RegFile_Load took it: its stored texts, in
+// RegFile::texts (the reading and the written form as the file has them,
+// a piece is at most 79 bytes, then their stored forms), its code, and
+// where it came from.
 struct RegFileWord {
-  int line;
   std::uint32_t at;
   std::uint8_t kana_size, word_size, stored_kana_size, stored_word_size;
   std::uint16_t code;
+  Origin origin;
 };
 
 struct RegFile {
@@ -113,17 +86,17 @@ struct RegFile {
   bool every_duplicate = false;
   // Each line whose reading or written form (or the whole of it) was
   // refused, with that field, and each line whose abbreviation is none of
-  // the 28 (kNotPosName), with that field: in the file's order.
+  // the 28 (Reason::kNotPosName), with that field: in the file's order.
   std::vector<LineRecord> records;
   // The words read, in the file's order, those registered already too,
   // and their texts.
   std::vector<RegFileWord> words;
   std::string texts;
-  // The words that were registered already: each one's line, reading and
-  // written form as the file has them, in the file's order.
+  // The words that were registered already, in the file's order: each
+  // one's reading and written form as the file has them, and its line.
   struct Duplicate {
-    int line;
     std::string kana, word;
+    Origin origin;
   };
   std::vector<Duplicate> duplicates;
   int added = 0;    // words new to the set
@@ -154,11 +127,11 @@ Status RegFile_Merge(RegFile& reader, const Status& read, UWS& into);
 int RegFile_SplitLine(std::string_view line, std::string_view& kana, std::string_view& word,
                       std::string_view& pos);
 
-// The stored forms of a word line's fields, shared with command i. The
-// reading: true with its stored form in `stored` (the field itself when it
-// is in that form already, else in `buffer`), or false with the reason in
-// `why`. The written form: Ok with the form in `stored` (valid while `uw`
-// holds it), Refused with the reason in `why`, or a memory status.
-bool RegFile_StoredKana(const TextPart& kana, std::span<char, kMaxKanaBytes> buffer, std::string_view& stored,
-                        LineReason& why);
-Status RegFile_StoredWord(UW& uw, const TextPart& word, std::string_view& stored, LineReason& why);
+// The stored forms of a word line's fields, shared with command i, each
+// refused as its rule refuses it (word/text.h), after a character that
+// Shift-JIS has no form for. The reading, of a word to register: in
+// `buffer` or the field itself. The written form: Ok with the form in
+// `stored` (the field itself, or as `uw` holds it), Refused with its
+// refusal, or a memory status.
+StoredText RegFile_StoredKana(const TextPart& kana, std::span<char, kMaxKanaBytes> buffer);
+Status RegFile_StoredWord(UW& uw, const TextPart& word, std::string_view& stored);

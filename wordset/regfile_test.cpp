@@ -81,13 +81,13 @@ TEST(RegFileStoredKanaTest, AsTheSetterStoresIt) {
     auto by_setter = UW_New();
     const bool set = UW_SetKana(*by_setter, text).ok() && !by_setter->Kana->empty();
     char buffer[kMaxKanaBytes];
-    std::string_view got = "untouched";
-    LineReason why = LineReason::kInstruction;
-    ASSERT_EQ(RegFile_StoredKana(TextPart{text, {}, 0}, buffer, got, why), set) << text;
+    const StoredText stored = RegFile_StoredKana(TextPart{text, {}, 0}, buffer);
+    ASSERT_EQ(static_cast<bool>(stored), set) << text;
     if (!set) {
-      EXPECT_NE(why, LineReason::kInstruction) << text;
+      EXPECT_NE(stored.refusal.reason, Reason::kNone) << text;
       continue;
     }
+    const std::string_view got = stored.form;
     EXPECT_EQ(got, *by_setter->Kana) << text;
     if (got == text) {
       EXPECT_EQ(got.data(), text.data()) << "copied: " << text;
@@ -95,14 +95,17 @@ TEST(RegFileStoredKanaTest, AsTheSetterStoresIt) {
   }
 }
 
-// A word typed on the host's console is refused for the reasons a word
-// file's field is, with what the reason names: the length of a reading, the
-// code point Shift-JIS lacks, the character no reading holds or begins with.
-TEST(RegFileTypedRefusalTest, ReasonsAndWhatTheyName) {
+// A word typed on the host's console, converted and stored as commands a
+// and d store it, is refused for the reasons a word file's field is, with
+// what the reason names: the length of a reading, the code point Shift-JIS
+// lacks, the character no reading holds or begins with.
+enum class TypedField { kReading, kWrittenForm, kAbbreviation };
+
+TEST(RegFileTypedTextTest, ReasonsAndWhatTheyName) {
   struct {
     std::string typed;  // UTF-8
     TypedField what;
-    std::optional<LineReason> reason;
+    std::optional<Reason> reason;
     long number = 0;
     std::string ch = {};  // Shift-JIS
   } cases[] = {
@@ -110,27 +113,31 @@ TEST(RegFileTypedRefusalTest, ReasonsAndWhatTheyName) {
       {"ゔぁ", TypedField::kReading, std::nullopt},
       {"山田", TypedField::kWrittenForm, std::nullopt},
       {"固名字", TypedField::kAbbreviation, std::nullopt},
-      {"んが", TypedField::kReading, LineReason::kKanaFirst, 0, Sjis("ん")},
-      {"あ漢字", TypedField::kReading, LineReason::kKanaChar, 0, Sjis("漢")},
-      {"a-b", TypedField::kReading, LineReason::kKanaChar, 0, "-"},
-      {"あいうえおかきくけこさしすせそたち", TypedField::kReading, LineReason::kKanaLong, 17},
-      {"がぎぐげござじずぜ", TypedField::kReading, LineReason::kKanaLong, 18},  // each voiced kana two bytes
-      {"すし🍣", TypedField::kReading, LineReason::kNoShiftJis, 0x1F363},
-      {"한", TypedField::kWrittenForm, LineReason::kNoShiftJis, 0xD55C},
-      {"한", TypedField::kAbbreviation, LineReason::kNoShiftJis, 0xD55C},
-      {"", TypedField::kReading, LineReason::kKanaEmpty},
-      {"", TypedField::kWrittenForm, LineReason::kWordEmpty},
-      {"一二三四五六七八九十一二三四五六七", TypedField::kWrittenForm, LineReason::kWordLong},
-      {ByteString({0xFF}), TypedField::kReading, LineReason::kNotUtf8},
-      {Sjis("あ"), TypedField::kWrittenForm, LineReason::kNotUtf8},
+      {"んが", TypedField::kReading, Reason::kKanaFirst, 0, Sjis("ん")},
+      {"あ漢字", TypedField::kReading, Reason::kKanaChar, 0, Sjis("漢")},
+      {"a-b", TypedField::kReading, Reason::kKanaChar, 0, "-"},
+      {"あいうえおかきくけこさしすせそたち", TypedField::kReading, Reason::kKanaLong, 17},
+      {"がぎぐげござじずぜ", TypedField::kReading, Reason::kKanaLong, 18},  // each voiced kana two bytes
+      {"すし🍣", TypedField::kReading, Reason::kNoShiftJis, 0x1F363},
+      {"한", TypedField::kWrittenForm, Reason::kNoShiftJis, 0xD55C},
+      {"한", TypedField::kAbbreviation, Reason::kNoShiftJis, 0xD55C},
+      {"", TypedField::kReading, Reason::kKanaEmpty},
+      {"", TypedField::kWrittenForm, Reason::kWordEmpty},
+      {"一二三四五六七八九十一二三四五六七", TypedField::kWrittenForm, Reason::kWordLong},
+      {ByteString({0xFF}), TypedField::kReading, Reason::kNotUtf8},
+      {Sjis("あ"), TypedField::kWrittenForm, Reason::kNotUtf8},
   };
   for (const auto& c : cases) {
-    const std::optional<LineRecord> r = RegFile_TypedRefusal(c.typed, c.what);
-    ASSERT_EQ(r.has_value(), c.reason.has_value()) << c.typed;
+    std::string sjis;
+    Refusal r = RegFile_TypedText(c.typed, c.what == TypedField::kReading, sjis);
+    UW uw;
+    if (!r && c.what == TypedField::kReading) r = UW_SetKana(uw, sjis, KanaFor::kRegister).refusal;
+    if (!r && c.what == TypedField::kWrittenForm) r = UW_SetWord(uw, sjis).refusal;
+    ASSERT_EQ(static_cast<bool>(r), c.reason.has_value()) << c.typed;
     if (!r) continue;
-    EXPECT_EQ(r->reason, *c.reason) << c.typed;
-    EXPECT_EQ(r->number, c.number) << c.typed;
-    EXPECT_EQ(r->field.text.substr(r->at, r->size), c.ch) << c.typed;
+    EXPECT_EQ(r.reason, *c.reason) << c.typed;
+    EXPECT_EQ(r.number, c.number) << c.typed;
+    EXPECT_EQ(sjis.substr(r.at, r.size), c.ch) << c.typed;
   }
 }
 
@@ -163,17 +170,17 @@ class RegFileReadTest : public ::testing::Test {
     return status_.ok();
   }
   // Line, reason and field of each refusal and note.
-  using Record = std::tuple<int, LineReason, std::string>;
+  using Record = std::tuple<int, Reason, std::string>;
   std::vector<Record> Records() const {
     std::vector<Record> out;
-    for (const LineRecord& r : reader_->records) out.emplace_back(r.line, r.reason, r.field.text);
+    for (const LineRecord& r : reader_->records) out.emplace_back(r.origin.line, r.refusal.reason, r.field.text);
     return out;
   }
   // Line, reading and written form of each word registered already.
   using Duplicate = std::tuple<int, std::string, std::string>;
   std::vector<Duplicate> Duplicates() const {
     std::vector<Duplicate> out;
-    for (const RegFile::Duplicate& d : reader_->duplicates) out.emplace_back(d.line, d.kana, d.word);
+    for (const RegFile::Duplicate& d : reader_->duplicates) out.emplace_back(d.origin.line, d.kana, d.word);
     return out;
   }
   // The failure as its catalogue line says it on the console of `mode`.
@@ -203,9 +210,9 @@ TEST_F(RegFileReadTest, WordsRefusalsAndCodes) {
   EXPECT_EQ(Words(), (std::vector<std::string>{kAi + "," + kLove + ",8002",
                                                kAi + "," + kIndigo + ",0000",
                                                kGakko + "," + kSchool + ",0000"}));
-  EXPECT_EQ(Records(), (std::vector<Record>{{5, LineReason::kKanaFirst, Sjis("ﾝｱ")},
-                                            {6, LineReason::kWordEmpty, ""},
-                                            {7, LineReason::kNotPosName, "xyz"}}));
+  EXPECT_EQ(Records(), (std::vector<Record>{{5, Reason::kKanaFirst, Sjis("ﾝｱ")},
+                                            {6, Reason::kWordEmpty, ""},
+                                            {7, Reason::kNotPosName, "xyz"}}));
   EXPECT_EQ(Duplicates(), std::vector<Duplicate>{});
   EXPECT_EQ(reader_->added, 3);
   EXPECT_EQ(reader_->refused, 2);
@@ -243,7 +250,7 @@ TEST_F(RegFileReadTest, DuplicateStopsAtOnceAndIsNamed) {
        2, Sjis("あい"), 2, {}},
       {"in the second piece of a long line", true,
        kGakko + "," + kSchool + "," + x68 + kAi + "," + kLove + "\n", 1, kAi, 2,
-       {{1, LineReason::kNotPosName, x68}}},
+       {{1, Reason::kNotPosName, x68}}},
   };
   for (const Case& c : cases) {
     set_ = UWS_New();
@@ -277,7 +284,7 @@ TEST_F(RegFileReadTest, ReadOnPastDuplicatesFindsEveryOne) {
   status_ = RegFile_Read(*reader_, *set_);
   EXPECT_EQ(status_.kind, Status::kRefused);
   EXPECT_EQ(Duplicates(), (std::vector<Duplicate>{{1, Sjis("あい"), kLove}, {4, kGakko, kSchool}, {5, kAi, kLove}}));
-  EXPECT_EQ(Records(), (std::vector<Record>{{3, LineReason::kKanaFirst, Sjis("ﾝｱ")}}));
+  EXPECT_EQ(Records(), (std::vector<Record>{{3, Reason::kKanaFirst, Sjis("ﾝｱ")}}));
   EXPECT_EQ(reader_->added, 2);
   EXPECT_EQ(reader_->refused, 1);
 }
@@ -415,7 +422,7 @@ TEST_F(RegFileReadTest, LongLineIsReadInPieces) {
   EXPECT_EQ(Words(), (std::vector<std::string>{"ABCDEFGHI," + kSchool + ",8002",
                                                kAi + "," + kLove + ",0000"}));
   // The first piece's last field is no abbreviation.
-  EXPECT_EQ(Records(), (std::vector<Record>{{1, LineReason::kNotPosName, std::string(73, 'x')}}));
+  EXPECT_EQ(Records(), (std::vector<Record>{{1, Reason::kNotPosName, std::string(73, 'x')}}));
 }
 
 }  // namespace
