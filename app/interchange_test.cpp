@@ -68,7 +68,7 @@ std::vector<Line> TsvLines() {
       {"動詞ワ行五段", "動ア５"}, {"動詞一段", "動１段"},     {"動詞サ変", "動サ変"},
       {"動詞カ変", "動カ変"},     {"人名", "固名前"},         {"社名", "固会社"},
       {"建築物", "固建物"},       {"物品", "固商品"},         {"副詞的名詞", "基名詞"},
-      {"ざ変名詞", "基サ変"},     {"形動名詞", "基形動"},     {"名詞:ja", "基名詞"},
+      {"ざ変名詞", "無指定"},     {"形動名詞", "基形動"},     {"名詞:ja", "基名詞"},
       {"数", "無指定"},           {"動詞ハ行四段", "無指定"},
   });
   lines.push_back({"さんぷる", "見本", "名詞", "動サ変", FileLine("ｻﾝﾌﾟﾙ", "見本", "動サ変")});
@@ -159,7 +159,7 @@ TEST_F(InterchangeTest, TsvImportedExactly) {
   std::string notes;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string number = std::to_string(i + 2);
-    if (lines[i].pos == "数" || lines[i].pos == "動詞ハ行四段")
+    if (lines[i].pos == "数" || lines[i].pos == "動詞ハ行四段" || lines[i].pos == "ざ変名詞")
       notes += Said(msg::kImportPosNoClass, {"user.tsv", number, Sjis(lines[i].pos)});
     if (lines[i].listed.empty())
       notes += Said(msg::kImportInstruction, {"user.tsv", number, Sjis(lines[i].pos)});
@@ -319,7 +319,7 @@ TEST_F(InterchangeTest, WordListExportHeaderAndLines) {
                                         Widen(dic_) + u"\r\n!Output File Name:\r\n!DateTime: ");
   const std::string after = Utf16Bytes(
       u"\r\n\r\n"
-      u"べんきょう\t勉強\t名詞\t動サ変\r\n"
+      u"べんきょう\t勉強\tサ変動詞\t動サ変\r\n"
       u"やまだ\t山田\t姓\t固苗字\r\n");
   const std::size_t time_bytes = 2 * std::string_view("2026/12/31 23:59:59").size();
   ASSERT_EQ(r.out.size(), before.size() + time_bytes + after.size());
@@ -392,7 +392,7 @@ TEST_F(InterchangeTest, EveryNameOfTheMapThroughImportAndExport) {
   // A name nobody has, and names as MS-IME writes them, half- and full-width.
   cases.insert(cases.end(), {{"謎の品詞", PosImport::kUnknown, "無指定"},
                              {"形容詞ｶﾞﾙ", PosImport::kMapped, "基形容"},
-                             {"形容動詞ﾀﾙ", PosImport::kMapped, "基形動"},
+                             {"形容動詞ﾀﾙ", PosImport::kNoClass, "無指定"},
                              {"副詞ﾄさ変", PosImport::kMapped, "基副詞"},
                              {"丁寧１接頭語", PosImport::kNoClass, "無指定"},
                              {"後置助数詞＋", PosImport::kNoClass, "無指定"},
