@@ -14,6 +14,7 @@
 
 #include "app/program_runner.h"
 #include "app/program_testing.h"
+#include "dict/index.h"
 #include "host/eucjp_testing.h"
 #include "host/messages.h"
 #include "host/messages_testing.h"
@@ -520,6 +521,44 @@ TEST_F(InterchangeTest, EveryFormatInItsEncodings) {
       EXPECT_EQ(r.status, 0) << c.name << console << r.err;
       EXPECT_EQ(Listed(), c.listed) << c.name << console;
     }
+  }
+}
+
+// A dry run of a file with more new words than any dictionary holds reads
+// it to its end: every refusal and note is said, then how many words are
+// too many, on either console; the real import stops at the first word too
+// many and says that alone. Nothing is written either way.
+TEST_F(InterchangeTest, DryRunOfTooManyWordsTellsEverything) {
+  Make({});
+  const std::string before = ReadBytes(dic_);
+  const int words = kWordAreaMostWords + 12;
+  std::string tsv = "ん\t語\t名詞\t\n";  // 1: refused
+  for (int i = 0; i < words; ++i) tsv += "か" + std::to_string(i) + "\t語\t名詞\t\n";
+  tsv += "かお\t(^^)\t顔文字\t\n";  // the last: a note
+  const std::string file = Put("many.tsv", tsv);
+  const std::string last = std::to_string(words + 2);
+  const std::string too_many = std::to_string(words + 1 - kWordAreaMostWords);
+  struct {
+    const char* console;
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {"-s", {"i", "-x", "-s", "-n", O(), file},
+       Said(msg::kImportRefused, {file, "1", msg::kWhyKanaFirst, Sjis("ん")}) +
+           Said(msg::kImportPosNoClass, {file, last, Sjis("顔文字")}) +
+           Said(msg::kImportTooManyWordsRead, {file, too_many})},
+      {"-u", {"i", "-x", "-u", "-n", O(), file},
+       "marunote: many.tsv:1: no reading begins with ん: ん\n" +
+           HostSaid(msg::kImportPosNoClass, {file, last, "顔文字"}) +
+           HostSaid(msg::kImportTooManyWordsRead, {file, too_many})},
+      {"-s", {"i", "-x", "-s", O(), file},
+       Said(msg::kImportTooManyWords, {file, std::to_string(kWordAreaMostWords)})},
+  };
+  for (const auto& c : cases) {
+    Outcome r = Run(c.args);
+    EXPECT_EQ(r.status, 1) << c.console;
+    EXPECT_EQ(r.err, c.err) << c.console;
+    EXPECT_TRUE(ReadBytes(dic_) == before) << c.console;
   }
 }
 
