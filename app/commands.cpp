@@ -252,6 +252,7 @@ CommandResult TApplication_CmdImport(TApplication& app) {
   Status read = made;
   if (made.ok()) {
     import->most_new = kWordAreaMostWords;
+    import->read_on = dry_run;
     read = Import_Read(*import, *words);
   }
   if (!ReadDict(app)) return CommandResult::kFailed;

@@ -14,6 +14,7 @@
 
 #include "app/program_runner.h"
 #include "app/program_testing.h"
+#include "dict/index.h"
 #include "host/eucjp_testing.h"
 #include "host/messages.h"
 #include "host/messages_testing.h"
@@ -68,7 +69,7 @@ std::vector<Line> TsvLines() {
       {"動詞ワ行五段", "動ア５"}, {"動詞一段", "動１段"},     {"動詞サ変", "動サ変"},
       {"動詞カ変", "動カ変"},     {"人名", "固名前"},         {"社名", "固会社"},
       {"建築物", "固建物"},       {"物品", "固商品"},         {"副詞的名詞", "基名詞"},
-      {"ざ変名詞", "基サ変"},     {"形動名詞", "基形動"},     {"名詞:ja", "基名詞"},
+      {"ざ変名詞", "無指定"},     {"形動名詞", "基形動"},     {"名詞:ja", "基名詞"},
       {"数", "無指定"},           {"動詞ハ行四段", "無指定"},
   });
   lines.push_back({"さんぷる", "見本", "名詞", "動サ変", FileLine("ｻﾝﾌﾟﾙ", "見本", "動サ変")});
@@ -159,7 +160,7 @@ TEST_F(InterchangeTest, TsvImportedExactly) {
   std::string notes;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string number = std::to_string(i + 2);
-    if (lines[i].pos == "数" || lines[i].pos == "動詞ハ行四段")
+    if (lines[i].pos == "数" || lines[i].pos == "動詞ハ行四段" || lines[i].pos == "ざ変名詞")
       notes += Said(msg::kImportPosNoClass, {"user.tsv", number, Sjis(lines[i].pos)});
     if (lines[i].listed.empty())
       notes += Said(msg::kImportInstruction, {"user.tsv", number, Sjis(lines[i].pos)});
@@ -319,7 +320,7 @@ TEST_F(InterchangeTest, WordListExportHeaderAndLines) {
                                         Widen(dic_) + u"\r\n!Output File Name:\r\n!DateTime: ");
   const std::string after = Utf16Bytes(
       u"\r\n\r\n"
-      u"べんきょう\t勉強\t名詞\t動サ変\r\n"
+      u"べんきょう\t勉強\tサ変動詞\t動サ変\r\n"
       u"やまだ\t山田\t姓\t固苗字\r\n");
   const std::size_t time_bytes = 2 * std::string_view("2026/12/31 23:59:59").size();
   ASSERT_EQ(r.out.size(), before.size() + time_bytes + after.size());
@@ -392,7 +393,7 @@ TEST_F(InterchangeTest, EveryNameOfTheMapThroughImportAndExport) {
   // A name nobody has, and names as MS-IME writes them, half- and full-width.
   cases.insert(cases.end(), {{"謎の品詞", PosImport::kUnknown, "無指定"},
                              {"形容詞ｶﾞﾙ", PosImport::kMapped, "基形容"},
-                             {"形容動詞ﾀﾙ", PosImport::kMapped, "基形動"},
+                             {"形容動詞ﾀﾙ", PosImport::kNoClass, "無指定"},
                              {"副詞ﾄさ変", PosImport::kMapped, "基副詞"},
                              {"丁寧１接頭語", PosImport::kNoClass, "無指定"},
                              {"後置助数詞＋", PosImport::kNoClass, "無指定"},
@@ -520,6 +521,44 @@ TEST_F(InterchangeTest, EveryFormatInItsEncodings) {
       EXPECT_EQ(r.status, 0) << c.name << console << r.err;
       EXPECT_EQ(Listed(), c.listed) << c.name << console;
     }
+  }
+}
+
+// A dry run of a file with more new words than any dictionary holds reads
+// it to its end: every refusal and note is said, then how many words are
+// too many, on either console; the real import stops at the first word too
+// many and says that alone. Nothing is written either way.
+TEST_F(InterchangeTest, DryRunOfTooManyWordsTellsEverything) {
+  Make({});
+  const std::string before = ReadBytes(dic_);
+  const int words = kWordAreaMostWords + 12;
+  std::string tsv = "ん\t語\t名詞\t\n";  // 1: refused
+  for (int i = 0; i < words; ++i) tsv += "か" + std::to_string(i) + "\t語\t名詞\t\n";
+  tsv += "かお\t(^^)\t顔文字\t\n";  // the last: a note
+  const std::string file = Put("many.tsv", tsv);
+  const std::string last = std::to_string(words + 2);
+  const std::string too_many = std::to_string(words + 1 - kWordAreaMostWords);
+  struct {
+    const char* console;
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {"-s", {"i", "-x", "-s", "-n", O(), file},
+       Said(msg::kImportRefused, {file, "1", msg::kWhyKanaFirst, Sjis("ん")}) +
+           Said(msg::kImportPosNoClass, {file, last, Sjis("顔文字")}) +
+           Said(msg::kImportTooManyWordsRead, {file, too_many})},
+      {"-u", {"i", "-x", "-u", "-n", O(), file},
+       "marunote: many.tsv:1: no reading begins with ん: ん\n" +
+           HostSaid(msg::kImportPosNoClass, {file, last, "顔文字"}) +
+           HostSaid(msg::kImportTooManyWordsRead, {file, too_many})},
+      {"-s", {"i", "-x", "-s", O(), file},
+       Said(msg::kImportTooManyWords, {file, std::to_string(kWordAreaMostWords)})},
+  };
+  for (const auto& c : cases) {
+    Outcome r = Run(c.args);
+    EXPECT_EQ(r.status, 1) << c.console;
+    EXPECT_EQ(r.err, c.err) << c.console;
+    EXPECT_TRUE(ReadBytes(dic_) == before) << c.console;
   }
 }
 

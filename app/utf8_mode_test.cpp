@@ -602,6 +602,52 @@ TEST_F(Utf8ModeTest, WordFilesInEveryEncoding) {
             "ABC 'a,b' 基名詞\nｶﾞｯｺｳ '学校' 無指定\nﾔﾏﾀﾞ '山田' 固苗字\n");
 }
 
+// The handheld's own word files stay Shift-JIS, though their bytes could
+// be read another way: ASCII and half-width katakana that make valid
+// two-byte UTF-8 (ﾂｱ is C2 B1, UTF-8 for ±; ﾊｲ is CA B2, which would cut
+// the line), and a NUL beside one line end, which is no UTF-16. f and i
+// read each as Shift-JIS, on either console.
+TEST_F(Utf8ModeTest, HandheldWordFilesAreShiftJis) {
+  struct {
+    const char* name;
+    std::string bytes;
+    std::string listed;  // by l -xl on the host's console
+  } files[] = {
+      {"KatakanaLikeTwoByteUtf8", ByteString({'A', 'B', ',', 0xC2, 0xB1, '\r', '\n'}), "AB 'ﾂｱ' 無指定\n"},
+      {"KatakanaCuttingUtf8", ByteString({0xCA, 0xB2, ',', 'O', 'K', '\r', '\n'}), "ﾊｲ 'OK' 無指定\n"},
+      {"NulBesideOneLineEnd", std::string("ab,c\0\nef,gh\n", 12), "AB 'c' 無指定\nEF 'gh' 無指定\n"},
+  };
+  for (const auto& f : files) {
+    WriteBytes(dir_ + "/w.txt", f.bytes);
+    for (const char* mode : {"-s", "-u"}) {
+      for (const char* command : {"f", "i"}) {
+        ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
+        Outcome r = Run({command, "-x", mode, O(), "w.txt"});
+        EXPECT_EQ(r.status, 0) << f.name << " " << mode << " " << command << r.err;
+        EXPECT_EQ(Run({"l", "-x", "-u", "-xl", O()}).out, f.listed) << f.name << " " << mode << " " << command;
+      }
+      Outcome n = Run({"i", "-x", "-n", mode, O(), "w.txt"});
+      EXPECT_NE(n.err.find(Sjis(std::string(msg::kEncodingShiftJis))), std::string::npos) << f.name << " " << mode;
+    }
+  }
+}
+
+// A Gboard file of mostly ASCII, with a broken byte after its first KiB,
+// is UTF-8 by its Japanese characters: its Japanese words are read as they
+// are, the broken line alone refused.
+TEST_F(Utf8ModeTest, MostlyAsciiGboardFileIsUtf8) {
+  std::string gboard = "# Gboard Dictionary version:1\n";
+  while (gboard.size() < 1100) gboard += "btw\tby the way\ten-US\n";
+  gboard += "いぬ\t犬\tja-JP\nねこ\t猫" + ByteString({0xC0}) + "\tja-JP\n";
+  WriteBytes(dir_ + "/dictionary.txt", gboard);
+  for (const char* mode : {"-s", "-u"}) {
+    ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
+    Outcome r = Run({"i", "-x", mode, O(), "dictionary.txt"});
+    EXPECT_EQ(r.status, 2) << mode << r.err;  // the broken line refused
+    EXPECT_EQ(Run({"l", "-x", "-u", "-xl", O()}).out, "BTW 'by the way' 無指定\nｲﾇ '犬' 無指定\n") << mode;
+  }
+}
+
 // Every two-byte code a written form can hold (a lead byte and any byte but
 // a control byte after it) lists in UTF-8 as something that f and d read
 // back as that code: its character, or where that would read back as

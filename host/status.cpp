@@ -37,6 +37,7 @@ con::Message Status_Line(Err code) {
     case Err::kImportCannotOpen: return msg::kImportCannotOpen;
     case Err::kImportCannotRead: return msg::kImportCannotRead;
     case Err::kImportTooManyWords: return msg::kImportTooManyWords;
+    case Err::kImportTooManyWordsRead: return msg::kImportTooManyWordsRead;
     case Err::kTooManyWords: return msg::kTooManyWords;
     case Err::kNoMemoryWork: return msg::kNoMemoryWork;
     case Err::kNoMemoryDict: return msg::kNoMemoryDict;

@@ -49,6 +49,7 @@ enum class Err : std::uint8_t {
   kImportCannotOpen,
   kImportCannotRead,
   kImportTooManyWords,  // number: the most new words a dictionary may take
+  kImportTooManyWordsRead,  // number: the new words, read to the end, beyond that most
   // The word set's bound, and memory: the operation that ran out and what
   // for.
   kTooManyWords,

@@ -1,5 +1,6 @@
 #include "host/text_encoding.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "host/messages.h"
@@ -23,61 +24,63 @@ constexpr bool InEnumOrder() {
 }
 static_assert(InEnumOrder(), "the rows of kTextEncodings stand in the order of TextEncoding");
 
-// What the encoding of a file without a mark is judged by: its first KiB.
+// What the byte order of UTF-16 without a mark is judged by: the first KiB.
 constexpr std::size_t kJudgedBytes = 1024;
 
-// Characters of Japanese text, and white space.
-bool IsJapaneseOrSpace(std::uint32_t cp) {
-  return cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r' || (cp >= 0x3000 && cp <= 0x30FF) ||
-         (cp >= 0x31F0 && cp <= 0x31FF) || (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) ||
-         (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF01 && cp <= 0xFF9F);
+// Characters of Japanese script: CJK punctuation, kana, kanji (those
+// outside the BMP, such as 𠮷, among them) and the full- and half-width
+// forms (￥ and ￢ among them).
+bool IsJapanese(std::uint32_t cp) {
+  return (cp >= 0x3000 && cp <= 0x30FF) || (cp >= 0x31F0 && cp <= 0x31FF) || (cp >= 0x3400 && cp <= 0x4DBF) ||
+         (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF01 && cp <= 0xFF9F) ||
+         (cp >= 0xFFE0 && cp <= 0xFFEE) || (cp >= 0x20000 && cp <= 0x3FFFF);
 }
 
-// The rule of Mozc's importer for a text without a mark: UTF-8 when at
-// least 90 % of its first bytes are valid UTF-8, and at least half of them
-// Japanese script or white space. A character cut by the end of what is
-// judged counts as valid.
-bool MostlyUtf8(std::string_view start) {
-  std::size_t valid = 0, script = 0;
-  for (std::size_t at = 0; at < start.size();) {
-    std::uint32_t cp;
-    const int n = Utf8_CharAt(start.substr(at), cp);
-    if (n < 0) {
-      if (start.size() == kJudgedBytes) valid += start.size() - at;
-      break;
-    }
-    if (n == 0) {
-      ++at;
-      continue;
-    }
-    const auto len = static_cast<std::size_t>(n);
-    valid += len;
-    if (IsJapaneseOrSpace(cp)) script += len;
-    at += len;
-  }
-  return valid * 10 >= start.size() * 9 && script * 2 >= start.size();
+// A file is UTF-8 only on the evidence of a character of three or four
+// bytes: Japanese text in UTF-8 is all such characters, while two-byte
+// sequences are what a Shift-JIS file of half-width katakana makes (ﾂｱ is
+// C2 B1, UTF-8 for ±). With that evidence it is UTF-8 when all its bytes
+// above ASCII are UTF-8, or when 90 % of them are and half of them
+// Japanese script: a file with a broken byte or two. ASCII counts for
+// neither side, being text of both encodings.
+bool IsUtf8(const Utf8Tally& t) {
+  if (!t.long_sequence) return false;
+  return t.valid == t.high || (t.valid * 10 >= t.high * 9 && t.japanese * 2 >= t.high);
 }
 
 // The byte order of UTF-16 text without a mark, by the line ends of its
-// first bytes: a line feed or carriage return beside a NUL byte, in the
-// order of the one or the other; none when there are none.
+// first bytes: the text has line ends (a unit line feed or carriage return)
+// in the one order and none in the other, and its other line feed bytes
+// are each the low byte of a character of Japanese script (上 is U+4E0A),
+// fewer than the line ends. A NUL beside one line end of a Shift-JIS file
+// so decides nothing.
 std::optional<TextEncoding> Utf16ByItsLineEnds(std::string_view start) {
-  int le = 0, be = 0;
-  for (std::size_t i = 0; i + 1 < start.size(); i += 2) {
-    const char a = start[i], b = start[i + 1];
-    if ((a == '\n' || a == '\r') && b == '\0') ++le;
-    if (a == '\0' && (b == '\n' || b == '\r')) ++be;
+  auto unit = [&](std::size_t i, bool le) {
+    const auto a = static_cast<std::uint8_t>(start[i]), b = static_cast<std::uint8_t>(start[i + 1]);
+    return static_cast<std::uint32_t>(le ? b << 8 | a : a << 8 | b);
+  };
+  struct Order {
+    bool le;
+    std::size_t ends = 0, others = 0;
+    bool stray = false;  // a line feed byte in no character of Japanese script
+  } orders[] = {{true}, {false}};
+  for (Order& o : orders)
+    for (std::size_t i = 0; i + 1 < start.size(); i += 2) {
+      const std::uint32_t u = unit(i, o.le);
+      if (u == '\n' || u == '\r') {
+        ++o.ends;
+      } else if ((u & 0xFF) == '\n' && IsJapanese(u)) {
+        ++o.others;
+      } else if ((u & 0xFF) == '\n' || u >> 8 == '\n') {
+        o.stray = true;
+      }
+    }
+  for (const Order& o : orders) {
+    const Order& other = o.le ? orders[1] : orders[0];
+    if (o.ends > 0 && other.ends == 0 && !o.stray && o.others < o.ends)
+      return o.le ? TextEncoding::kUtf16Le : TextEncoding::kUtf16Be;
   }
-  if (le == 0 && be == 0) return std::nullopt;
-  return le >= be ? TextEncoding::kUtf16Le : TextEncoding::kUtf16Be;
-}
-
-// Whether a block that is all of what can be judged is UTF-8: a character
-// cut at its end is judged with the bytes that are there.
-bool BlockIsUtf8(std::string_view block) {
-  const std::size_t whole = Utf8_ValidPrefix(block);
-  std::uint32_t cp;
-  return whole == block.size() || Utf8_CharAt(block.substr(whole), cp) < 0;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -90,11 +93,67 @@ const TextEncodingRow* TextEncoding_MarkOf(std::string_view start, std::optional
   return nullptr;
 }
 
+void Utf8Tally::Count(std::uint32_t cp, std::size_t len) {
+  high += len;
+  valid += len;
+  if (IsJapanese(cp)) japanese += len;
+  if (len >= 3) long_sequence = true;
+}
+
+void Utf8Tally::Add(std::string_view bytes) {
+  std::size_t at = 0;
+  std::uint32_t cp;
+  // The character that the end of the last block cut, judged byte by byte
+  // as the next ones come; where one breaks it, its bytes before count as
+  // no UTF-8 and that byte is judged anew.
+  while (have_ > 0 && at < bytes.size()) {
+    cut_[have_++] = bytes[at++];
+    const int n = Utf8_CharAt(std::string_view(cut_.data(), have_), cp);
+    if (n > 0) {
+      Count(cp, have_);
+      have_ = 0;
+    } else if (n == 0) {
+      high += have_ - 1;
+      have_ = 0;
+      --at;
+    }
+  }
+  while (at < bytes.size()) {
+    if (static_cast<std::uint8_t>(bytes[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    const std::string_view rest = bytes.substr(at);
+    const int n = Utf8_CharAt(rest, cp);
+    if (n > 0) {
+      Count(cp, static_cast<std::size_t>(n));
+      at += static_cast<std::size_t>(n);
+    } else if (n == 0) {
+      ++high;
+      ++at;
+    } else {
+      have_ = rest.size();
+      std::copy(rest.begin(), rest.end(), cut_.begin());
+      at = bytes.size();
+    }
+  }
+}
+
+void Utf8Tally::End() {
+  high += have_;
+  have_ = 0;
+}
+
 std::optional<TextEncoding> TextEncoding_Detect(const EncodingSample& sample) {
-  const std::string_view judged = sample.block.substr(0, kJudgedBytes);
-  if (const std::optional<TextEncoding> utf16 = Utf16ByItsLineEnds(judged)) return utf16;
-  const bool mostly = MostlyUtf8(judged);
-  std::optional<bool> valid = sample.all_utf8 ? sample.all_utf8() : BlockIsUtf8(sample.block);
-  if (!valid) return std::nullopt;
-  return *valid || mostly ? TextEncoding::kUtf8 : TextEncoding::kShiftJis;
+  if (const std::optional<TextEncoding> utf16 = Utf16ByItsLineEnds(sample.block.substr(0, kJudgedBytes)))
+    return utf16;
+  std::optional<Utf8Tally> tally;
+  if (sample.whole) {
+    tally = sample.whole();
+  } else {
+    tally.emplace();
+    tally->Add(sample.block);
+  }
+  if (!tally) return std::nullopt;
+  return IsUtf8(*tally) ? TextEncoding::kUtf8 : TextEncoding::kShiftJis;
 }

@@ -3,14 +3,16 @@
 // file without a mark from a sample of it. The reader of lines
 // (host/text_reader.h) asks it once, at the start of a file.
 //
-// Without a mark: a file whose first KiB holds the line ends of UTF-16 (a
-// line feed or carriage return beside a NUL byte) is UTF-16 of that byte
-// order; a file that is valid UTF-8 (judged whole where it can be read
-// twice, by its first block where it cannot, as a pipe) is UTF-8; so is
-// one that is mostly UTF-8 (the rule of Mozc's importer); any other is
-// Shift-JIS. EUC-JP is never found, only set by a caller that knows it.
+// Without a mark the handheld's Shift-JIS is the default, and a file is
+// taken for another encoding only on evidence of it: UTF-16 when the line
+// ends of its first KiB are UTF-16 line ends of one byte order; UTF-8 when
+// it holds a character of three or four bytes and its bytes above ASCII are
+// all, or mostly and mostly Japanese, UTF-8 (ASCII is text of either, and a
+// file of ASCII and half-width katakana can look like two-byte UTF-8). EUC-JP
+// is never found, only set by a caller that knows it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -32,15 +34,35 @@ const TextEncodingRow& TextEncoding_Row(TextEncoding encoding);
 // not another than `forced`.
 const TextEncodingRow* TextEncoding_MarkOf(std::string_view start, std::optional<TextEncoding> forced);
 
+// What a UTF-8 reading of a file's bytes above ASCII found, gathered block
+// by block: a character that the end of a block cuts is judged with the
+// bytes after it, and one that the end of the file cuts (End) is no UTF-8.
+// A tally without End leaves a character cut at its end uncounted.
+class Utf8Tally {
+ public:
+  void Add(std::string_view bytes);
+  void End();
+
+  std::size_t high = 0;         // bytes above 0x7F
+  std::size_t valid = 0;        // of them, those of whole UTF-8 characters
+  std::size_t japanese = 0;     // of those, those of Japanese script
+  bool long_sequence = false;   // a character of three or four bytes
+
+ private:
+  void Count(std::uint32_t cp, std::size_t len);
+
+  std::array<char, 4> cut_{};
+  std::size_t have_ = 0;
+};
+
 // What a file without a mark is judged by: its first block, and where it
-// can be read twice, whether all of it is valid UTF-8 (none when the
-// reading fails). Asked of every file that is not UTF-16; a file that
-// cannot be read twice (a pipe) has no `all_utf8`, and is judged by its
-// block alone. The block is judged before `all_utf8` is asked, which may
-// read over it.
+// can be read twice, the tally of all of it (none when the reading fails).
+// Asked of every file that is not UTF-16; a file that cannot be read twice
+// (a pipe) has no `whole`, and is judged by the tally of its block. The
+// block is judged before `whole` is asked, which may read over it.
 struct EncodingSample {
   std::string_view block;
-  std::function<std::optional<bool>()> all_utf8;
+  std::function<std::optional<Utf8Tally>()> whole;
 };
 
 // The encoding of the file that `sample` is of; none when reading it failed.

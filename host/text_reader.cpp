@@ -37,7 +37,7 @@ bool TextReader::Start(std::optional<TextEncoding> forced, bool rewindable) {
   encoding_ = forced ? *forced : marked ? marked->encoding : TextEncoding::kShiftJis;
   if (!forced && !marked && !block.empty()) {
     EncodingSample sample{block, nullptr};
-    if (bytes_.CanReadAgain()) sample.all_utf8 = [this] { return AllUtf8(); };
+    if (bytes_.CanReadAgain()) sample.whole = [this] { return WholeTally(); };
     const std::optional<TextEncoding> found = TextEncoding_Detect(sample);
     if (!found) return false;
     encoding_ = *found;
@@ -47,34 +47,15 @@ bool TextReader::Start(std::optional<TextEncoding> forced, bool rewindable) {
   return true;
 }
 
-std::optional<bool> TextReader::AllUtf8() {
-  bool valid = true;
-  // A character that the end of a block cut, judged once its lead byte's
-  // length of bytes is there.
-  std::array<char, 4> cut{};
-  std::size_t have = 0, need = 0;
-  for (std::string_view bytes; valid && !(bytes = bytes_.Pending()).empty();) {
-    std::size_t at = 0;
-    for (; have > 0 && have < need && at < bytes.size(); ++at) cut[have++] = bytes[at];
-    std::uint32_t cp;
-    if (have > 0 && have == need) {
-      valid = Utf8_CharAt(std::string_view(cut.data(), have), cp) == static_cast<int>(have);
-      have = 0;
-    }
-    const std::string_view rest = bytes.substr(at);
-    const std::string_view tail = have > 0 ? std::string_view() : rest.substr(Utf8_ValidPrefix(rest));
-    if (valid && !tail.empty()) {
-      valid = Utf8_CharAt(tail, cp) < 0;  // else no character begins there
-      if (valid) {
-        need = static_cast<std::size_t>(Utf8_SequenceLength(static_cast<std::uint8_t>(tail[0])));
-        have = tail.size();
-        std::copy(tail.begin(), tail.end(), cut.begin());
-      }
-    }
+std::optional<Utf8Tally> TextReader::WholeTally() {
+  Utf8Tally tally;
+  for (std::string_view bytes; !(bytes = bytes_.Pending()).empty();) {
+    tally.Add(bytes);
     bytes_.Take(bytes.size());
   }
   if (bytes_.Failed() || !bytes_.ReadAgain()) return std::nullopt;
-  return valid && have == 0;  // a character cut short at the end is none
+  tally.End();
+  return tally;
 }
 
 void TextReader::Rewind(LineRule rule) {

@@ -154,9 +154,9 @@ class TextReader {
   void Rewind(LineRule rule);
 
  private:
-  // Reads on to the end of the file and back to its start: whether all of
-  // it is UTF-8, or none when a read or the seek fails.
-  std::optional<bool> AllUtf8();
+  // Reads on to the end of the file and back to its start: the tally of
+  // all of it as UTF-8, or none when a read or the seek fails.
+  std::optional<Utf8Tally> WholeTally();
 
   // The cutting of a line, by rule and encoding. Each sets text_, ended_,
   // unheld_, fault_ (and WholeLine utf8_).

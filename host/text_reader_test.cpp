@@ -106,7 +106,7 @@ TEST(TextReaderTest, EncodingByMarkOrByContent) {
     int lines;
   } cases[] = {
       {"Empty", "", TextEncoding::kShiftJis, "", 0},
-      {"Ascii", "a,b\r\n", TextEncoding::kUtf8, "a,b\n", 1},
+      {"Ascii", "a,b\r\n", TextEncoding::kShiftJis, "a,b\n", 1},  // the same text as UTF-8
       {"Utf8", "山田\n", TextEncoding::kUtf8, Sjis("山田\n"), 1},
       {"ShiftJis", Sjis("山田\n"), TextEncoding::kShiftJis, Sjis("山田\n"), 1},
       {"ShiftJisKanaOnly", Sjis("ｱｲ,愛,基名詞\r\n"), TextEncoding::kShiftJis, Sjis("ｱｲ,愛,基名詞\n"), 1},
@@ -127,8 +127,11 @@ TEST(TextReaderTest, EncodingByMarkOrByContent) {
       {"Utf16LeByItsLineEnds", Utf16("山田\t名詞\r\nｱ", true), TextEncoding::kUtf16Le, Sjis("山田\t名詞\nｱ"), 2},
       {"Utf16BeByItsLineEnds", Utf16("山田\t名詞\nｱ\n", false), TextEncoding::kUtf16Be, Sjis("山田\t名詞\nｱ\n"),
        2},
-      {"Utf16BeUpIsNoLineEnd", Utf16("上上\n", false), TextEncoding::kUtf16Be, Sjis("上上\n"), 1},
-      {"NulBytesAreNoUtf16", std::string("a\0b\n", 4), TextEncoding::kUtf8, std::string("a\0b\n", 4), 1},
+      {"Utf16BeUpIsNoLineEnd", Utf16("上上\nうえ\nした\n", false), TextEncoding::kUtf16Be,
+       Sjis("上上\nうえ\nした\n"), 3},
+      {"NulBytesAreNoUtf16", std::string("a\0b\n", 4), TextEncoding::kShiftJis, std::string("a\0b\n", 4), 1},
+      {"NulBesideOneLineEndIsNoUtf16", std::string("ab,c\0\nef,gh\n", 12), TextEncoding::kShiftJis,
+       std::string("ab,c\0\nef,gh\n", 12), 2},
   };
   for (const Case& c : cases) {
     Read r = ReadAll(c.bytes);
@@ -260,10 +263,10 @@ TEST(TextReaderTest, AFileThatCannotBeReadTwiceIsJudgedByItsFirstBlock) {
   r = ReadAll(pipe, Sjis("山\n") + block);
   EXPECT_EQ(r.encoding, TextEncoding::kShiftJis);
   // A character cut by the end of the block is no reason to doubt it.
-  const std::string cut = std::string(2000, 'a') + "\n" + std::string(6190, 'a') + "山";
+  const std::string cut = "山\n" + std::string(1996, 'a') + "\n" + std::string(6190, 'a') + "山";
   r = ReadAll(pipe, cut);
   EXPECT_EQ(r.encoding, TextEncoding::kUtf8);
-  EXPECT_EQ(Joined(r.lines), std::string(2000, 'a') + "\n" + std::string(kMaxLineBytes, 'a') + "{+}");
+  EXPECT_EQ(Joined(r.lines), Sjis("山\n") + std::string(1996, 'a') + "\n" + std::string(kMaxLineBytes, 'a') + "{+}");
   EXPECT_EQ(r.last, ReadResult::kEnd);
 }
 
@@ -323,7 +326,7 @@ TEST(TextReaderTest, ReadAndSeekErrors) {
   } cases[] = {
       {"AtTheStart", "a\n", 0, false, false, ReadResult::kLine},
       {"WhileJudgingTheWholeFile", big, 1, false, false, ReadResult::kLine},
-      {"WhileReadingShiftJis", Sjis("山") + big, 2, false, true, ReadResult::kReadError},
+      {"WhileReadingShiftJis", Sjis("山") + big, 4, false, true, ReadResult::kReadError},
       {"WhileReadingUtf8", big, 4, false, true, ReadResult::kReadError},
       {"SeekOfAFile", "a,b\n", -1, true, false, ReadResult::kLine},
   };
@@ -522,7 +525,7 @@ TEST(TextReaderTest, DosTextModeAcrossBlocks) {
 
 TEST(TextReaderTest, ReadErrorInAPieceIsReported) {
   FakeFileSystem fs;
-  fs.fail_read_at = 1;  // the block after the first, inside the piece
+  fs.fail_read_at = 3;  // after the judging's reading to the end, the block after the first, inside the piece
   ReadResult last = ReadResult::kLine;  // until the reading says otherwise
   EXPECT_EQ(Pieces(Sjis("山,b"), &last, &fs), std::vector<std::string>{});
   EXPECT_EQ(last, ReadResult::kReadError);

@@ -32,8 +32,8 @@ TEST(PosMapTest, ExportNames) {
       {0x0408, "固有名詞", "固有名詞"},   {0x4002, "名詞サ変", "さ変名詞"},
       {0x1002, "名詞形動", "形容動詞"},   {0x0102, "連体詞", "連体詞"},
       {0x0104, "動詞カ行五段", "か行五段"}, {0x0904, "動詞ワ行五段", "あわ行五段"},
-      {0x0A04, "動詞一段", "一段動詞"},   {0x0B04, "動詞サ変", "名詞"},
-      {0x0C04, "動詞カ変", "名詞"},
+      {0x0A04, "動詞一段", "一段動詞"},   {0x0B04, "動詞サ変", "サ変動詞"},
+      {0x0C04, "動詞カ変", "カ変動詞"},
       {0xC008, "名詞", "名詞"},  // a code of none is written as the unspecified one
   };
   for (const auto& c : cases) {
@@ -74,7 +74,6 @@ TEST(PosMapTest, ImportNames) {
       {"建築物", "", K::kMapped, 0x0408},
       {"物品", "", K::kMapped, 0x0208},
       {"地名", "", K::kMapped, 0x2008},
-      {"ざ変名詞", "", K::kMapped, 0x4002},
       {"形動名詞", "", K::kMapped, 0x1002},
       {"副詞的名詞", "", K::kMapped, 0x8002},
       // The locale suffix is dropped.
@@ -91,6 +90,8 @@ TEST(PosMapTest, ImportNames) {
       {"数", "", K::kNoClass, 0},
       {"顔文字", "", K::kNoClass, 0},
       {"動詞ハ行四段", "", K::kNoClass, 0},
+      {"名詞ザ変", "", K::kNoClass, 0},
+      {"括弧開", "", K::kNoClass, 0},
       {"カ行上二段", "", K::kDiscarded, 0},
       {"44", "", K::kDiscarded, 0},
       // The comment wins over both.
@@ -206,6 +207,27 @@ TEST(PosMapTest, EveryRowComesBackThroughItsComment) {
       PosImport got = PosMap_Import(PosMap_ExportName(r.code, f), r.abbreviation);
       EXPECT_EQ(got.kind, PosImport::kMapped) << r.abbreviation;
       EXPECT_EQ(got.code, r.code) << r.abbreviation;
+    }
+  }
+}
+
+// What e writes for each of the 28, read back by a converter that has no
+// comment to go by, is a class that conjugates the word as the handheld
+// does: the same class where it conjugates (a verb, an adjective, a noun
+// that takes suru), else one that does not conjugate either.
+TEST(PosMapTest, EveryRowComesBackConjugatedTheSame) {
+  auto conjugates = [](std::uint16_t code) {
+    return (code & 0x00FF) == 0x04 || code == 0x4002 || code == 0x2002 || code == 0x1002;
+  };
+  for (const PosMapRow& r : PosMapRows) {
+    for (PosFormat f : {PosFormat::kTsv, PosFormat::kWordList}) {
+      const std::string_view name = PosMap_ExportName(r.code, f);
+      const PosImport got = PosMap_Import(name, "");
+      EXPECT_EQ(got.kind, PosImport::kMapped) << r.abbreviation << " " << name;
+      if (conjugates(r.code))
+        EXPECT_EQ(got.code, r.code) << r.abbreviation << " " << name;
+      else
+        EXPECT_FALSE(conjugates(got.code)) << r.abbreviation << " " << name;
     }
   }
 }

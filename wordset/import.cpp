@@ -124,7 +124,8 @@ class Reader {
       return Status::Ok();
     }
     if (!st.ok()) return st;
-    if (++import_.added > import_.most_new) return Status::Failed(Err::kImportTooManyWords, import_.most_new);
+    if (++import_.added > import_.most_new && !import_.read_on)
+      return Status::Failed(Err::kImportTooManyWords, import_.most_new);
     if (comment_lost) {
       ++import_.comments_lost;
       if (!import_.commented && !(import_.commented = UWS_New())) return Status::Memory(Err::kNoMemorySet);
@@ -197,7 +198,10 @@ Status Import_Read(Import& import, UWS& set) {
   Reader reader(import, set, format, kind.encoding);
   for (TextLine line;;) {
     const ReadResult r = text.Next(line);
-    if (r == ReadResult::kEnd) return Status::Ok();
+    if (r == ReadResult::kEnd)
+      return import.added > import.most_new
+                 ? Status::Failed(Err::kImportTooManyWordsRead, import.added - import.most_new)
+                 : Status::Ok();
     Status st = r == ReadResult::kLine ? reader.Line(line) : File_FailedWith(Err::kImportCannotRead, text.ReadError());
     if (st.ok()) continue;
     // A file that cannot be read to its end, or that no dictionary could

@@ -31,8 +31,11 @@ struct Import {
   ImportFormat format = ImportFormat::kWordFile;
   TextEncoding encoding = TextEncoding::kShiftJis;
   // The most new words the import may take: a file with more fails at once
-  // (kImportTooManyWords), as no dictionary could hold them.
+  // (kImportTooManyWords), as no dictionary could hold them; or, read on,
+  // at its end (kImportTooManyWordsRead), all its records kept: a dry run
+  // tells everything it finds.
   int most_new = kMaxWords;
+  bool read_on = false;
   // The new words whose comment was lost, until Import_Merge: one that the
   // dictionary holds already is no new word.
   std::unique_ptr<UWS> commented;
@@ -49,7 +52,7 @@ void Import_Delete(std::unique_ptr<Import> import);
 // the set's bound). A line with bytes that are no text of the file's
 // encoding, or longer than any line of words, is refused (unless it is a
 // comment or header). A file that cannot be read to its end, or holds more
-// new words than `most_new`, leaves no record.
+// new words than `most_new` and is not read on, leaves no record.
 Status Import_Read(Import& import, UWS& set);
 // Adds the words that Import_Read took into `from`, a set of their own, to
 // `into`, the dictionary's set: those it holds already count as already

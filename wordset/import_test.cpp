@@ -313,17 +313,31 @@ TEST_F(ImportTest, LineEndsAndUtf16WithoutAMark) {
 }
 
 // A file that brings more new words than any word area holds fails at once,
-// without a record.
-TEST_F(ImportTest, MoreWordsThanADictionaryHoldsFailAtOnce) {
+// without a record; read on (a dry run), it is read to its end, every note
+// kept, and fails there with the number of words too many.
+TEST_F(ImportTest, MoreWordsThanADictionaryHolds) {
   std::string bytes;
   for (int i = 0; i < 40; ++i) bytes += "A" + std::to_string(i) + "\t語\t顔文字\n";
-  fs_.files["IN.TXT"].assign(bytes.begin(), bytes.end());
-  ASSERT_TRUE(Import_New("IN.TXT", import_).ok());
-  import_->most_new = 25;
-  status_ = Import_Read(*import_, *set_);
-  EXPECT_EQ(Failure(), Said(msg::kImportTooManyWords, {"IN.TXT", "25"}));
-  EXPECT_EQ(Records(), std::vector<Record>{});
-  EXPECT_EQ(import_->added, 26);
+  struct {
+    bool read_on;
+    std::string failure;
+    std::size_t records;
+    int added;
+  } cases[] = {
+      {false, Said(msg::kImportTooManyWords, {"IN.TXT", "25"}), 0, 26},
+      {true, Said(msg::kImportTooManyWordsRead, {"IN.TXT", "15"}), 40, 40},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    fs_.files["IN.TXT"].assign(bytes.begin(), bytes.end());
+    ASSERT_TRUE(Import_New("IN.TXT", import_).ok());
+    import_->most_new = 25;
+    import_->read_on = c.read_on;
+    status_ = Import_Read(*import_, *set_);
+    EXPECT_EQ(Failure(), c.failure) << c.read_on;
+    EXPECT_EQ(Records().size(), c.records) << c.read_on;
+    EXPECT_EQ(import_->added, c.added) << c.read_on;
+  }
 }
 
 // Written forms keep every two-byte code: a Shift-JIS file's codes come

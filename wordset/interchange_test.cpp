@@ -37,23 +37,24 @@ TEST(ImportDetectTest, FormatFromTheText) {
     F format;
     E encoding;
   } cases[] = {
+      // A file of ASCII alone is Shift-JIS, the same text as UTF-8.
       {"WordListHeader", kHeader + "あい\t愛\t名詞\r\n", F::kWordList, E::kUtf8},
-      {"WordListAnyCase", Lower(signature) + " 2010 Dictionary Tool\r\n", F::kWordList, E::kUtf8},
-      {"WordListNoTabs", signature + "\n", F::kWordList, E::kUtf8},
-      {"SignatureOnALaterLine", "# x\n" + signature + "\n", F::kWordFile, E::kUtf8},
+      {"WordListAnyCase", Lower(signature) + " 2010 Dictionary Tool\r\n", F::kWordList, E::kShiftJis},
+      {"WordListNoTabs", signature + "\n", F::kWordList, E::kShiftJis},
+      {"SignatureOnALaterLine", "# x\n" + signature + "\n", F::kWordFile, E::kShiftJis},
       {"WordListInShiftJis", signature + "\r\n" + Sjis("あい\t愛\t名詞\r\n"), F::kWordList, E::kShiftJis},
       {"AtokHeader", "!!ATOK_TANGO_TEXT_HEADER_1\nあい\t愛\t名詞*\n", F::kAtok, E::kUtf8},
-      {"AtokHeaderAnyCase", "!!atok_tango_text_header\n", F::kAtok, E::kUtf8},
-      {"AtokDicut11", "!!DICUT11\n", F::kAtok, E::kUtf8},
-      {"AtokDicut12AnyCase", "!!dicut12 text\n", F::kAtok, E::kUtf8},
+      {"AtokHeaderAnyCase", "!!atok_tango_text_header\n", F::kAtok, E::kShiftJis},
+      {"AtokDicut11", "!!DICUT11\n", F::kAtok, E::kShiftJis},
+      {"AtokDicut12AnyCase", "!!dicut12 text\n", F::kAtok, E::kShiftJis},
       // Before version 11 ATOK wrote another layout, which no rule takes.
       {"AtokDicut10", "!!DICUT10\nあい\t愛\t名詞\n", F::kWordFile, E::kUtf8},
-      {"AtokDicutWithoutVersion", "!!DICUT\n", F::kWordFile, E::kUtf8},
+      {"AtokDicutWithoutVersion", "!!DICUT\n", F::kWordFile, E::kShiftJis},
       {"Gboard", "# Gboard Dictionary version:1\nあい\t愛\tja-JP\n", F::kGboard, E::kUtf8},
-      {"GboardAnyCase", "# gboard dictionary VERSION:1\n", F::kGboard, E::kUtf8},
+      {"GboardAnyCase", "# gboard dictionary VERSION:1\n", F::kGboard, E::kShiftJis},
       {"GboardOtherVersionIsTsv", "# Gboard Dictionary version:2\nあい\t愛\tja-JP\n", F::kTsv, E::kUtf8},
       {"Kotoeri", "\"あい\",\"愛\",\"普通名詞\"\n", F::kKotoeri, E::kUtf8},
-      {"KotoeriOneQuote", "\"\n", F::kKotoeri, E::kUtf8},
+      {"KotoeriOneQuote", "\"\n", F::kKotoeri, E::kShiftJis},
       {"QuotedWithATabIsTsv", "\"あい\"\t\"愛\"\t\"名詞\"\n", F::kTsv, E::kUtf8},
       {"QuoteOnALaterLine", "\n\"あい\",\"愛\",\"名詞\"\n", F::kWordFile, E::kUtf8},
       {"SkkCookieEucJp", ";; -*- mode: fundamental; coding: euc-jp -*-\n", F::kSkk, E::kEucJp},
@@ -75,7 +76,7 @@ TEST(ImportDetectTest, FormatFromTheText) {
       {"WordFileAfterAComment", "# mine\nｱｲ,愛\n", F::kWordFile, E::kUtf8},
       {"WordFileHeader", "辞書保守ユーティリティ単語ファイル\nｱｲ,愛\n", F::kWordFile, E::kUtf8},
       {"Empty", "", F::kWordFile, E::kShiftJis},
-      {"OnlyComments", "# a\tb\n", F::kWordFile, E::kUtf8},
+      {"OnlyComments", "# a\tb\n", F::kWordFile, E::kShiftJis},
   };
   for (const auto& c : cases) {
     FakeFileSystem fs;
