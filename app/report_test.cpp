@@ -98,6 +98,23 @@ TEST(ReportTest, AFailureIsSaidWithItsSubjectAndNumber) {
 
 // Each failure of the dictionary's read, claim and write is said on each
 // console with its subject, what else it names and the system's reason.
+// @ of a dictionary whose status cannot be read once it is read says why
+// and prints no directory line of zeros.
+TEST(ReportTest, StatusThatCannotBeReadPrintsNoLineOfZeros) {
+  FakeFileSystem disk;
+  FileSystemScope scope(disk);
+  std::unique_ptr<Dict> dict = Dict_New("MY.DIC");
+  std::unique_ptr<UWS> set = UWS_New();
+  ASSERT_TRUE(Dict_Write(*dict, *set).ok());
+  ASSERT_TRUE(Dict_Read(*dict, *set).ok());
+  Dict_Release(*dict);
+  disk.files.erase("MY.DIC");  // removed meanwhile
+  ConsoleCapture console;
+  EXPECT_FALSE(Dict_StatusSaid(*dict, *set));
+  EXPECT_EQ(console.out, "");
+  EXPECT_EQ(console.err, Said(msg::kFileInfoCannotRead, {"MY.DIC"}));
+}
+
 TEST(ReportTest, DictionaryFailuresAreSaidOnBothConsoles) {
   auto failed = [](Err code, int error = 0, std::string detail = {}) {
     Status st = File_FailedWith(code, error);
@@ -132,6 +149,23 @@ TEST(ReportTest, DictionaryFailuresAreSaidOnBothConsoles) {
        "marunote: MY.DIC: cannot write: the folder . refuses a new file: Input/output error; nothing written\n"},
       {failed(Err::kDictLockGaveUp, 0), Said(msg::kDictLockGaveUp, {"0", "MY.DIC"}),
        "marunote: MY.DIC: gave up after 0 s: another command still uses it\n"},
+      {failed(Err::kDictCannotLock, ENOLCK), Said(msg::kDictCannotLock, {"MY.DIC"}),
+       "marunote: MY.DIC: cannot lock: No locks available\n"},
+      {failed(Err::kDictTempCannotLock, ENOLCK, "/mnt"), Said(msg::kDictTempCannotLock, {"MY.DIC", "/mnt"}),
+       "marunote: MY.DIC: cannot write: cannot lock its new file in the folder /mnt: No locks available; nothing "
+       "written\n"},
+      {failed(Err::kDictTempInTheWay, EEXIST, "MN00AB12.TMP"), Said(msg::kDictTempInTheWay, {"MY.DIC", "MN00AB12.TMP"}),
+       "marunote: MY.DIC: cannot write: files are in the way of a new file, the last MN00AB12.TMP; nothing written\n"},
+      {failed(Err::kDictCannotKeepAttributes, EPERM, "DOS attributes"),
+       Said(msg::kDictCannotKeepAttributes, {"MY.DIC", "DOS attributes"}),
+       "marunote: MY.DIC: cannot give the new file the DOS attributes of the old: Operation not permitted; nothing "
+       "written\n"},
+      {failed(Err::kDictNotFlushed, EIO), Said(msg::kDictNotFlushed, {"MY.DIC"}),
+       "marunote: MY.DIC: written, but could not be flushed to the disk: Input/output error\n"},
+      {failed(Err::kDictFolderNotFlushed, EIO), Said(msg::kDictFolderNotFlushed, {"MY.DIC"}),
+       "marunote: MY.DIC: written, but its folder could not be flushed to the disk: Input/output error\n"},
+      {failed(Err::kFileInfoCannotRead, ENOENT), Said(msg::kFileInfoCannotRead, {"MY.DIC"}),
+       "marunote: MY.DIC: cannot read its status: No such file or directory\n"},
   };
   std::unique_ptr<Dict> dict = Dict_New("MY.DIC");
   for (const Case& c : cases) {

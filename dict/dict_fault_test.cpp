@@ -22,15 +22,11 @@
 #include <vector>
 
 #include "dict/dict.h"
-#include "app/report.h"
 #include "host/status_testing.h"
 #include "host/fake_file_system.h"
 #include "host/replace_testing.h"
 #include "host/host.h"
-#include "host/console_capture.h"
-#include "host/messages.h"
 #include "host/sjis_testing.h"
-#include "host/messages_testing.h"
 
 namespace {
 
@@ -212,7 +208,7 @@ class DictFault : public ::testing::Test {
       ASSERT_TRUE(UWS_AddItem(*set, *uw));
     }
     for (std::size_t i = 0; i < dict->learning.size(); ++i) dict->learning[i] = static_cast<std::uint8_t>(i * 7);
-    ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1);
+    ASSERT_TRUE(Dict_Write(*dict, *set).ok());
     original_ = Bytes(path_);
     ASSERT_EQ(original_.size(), kDictFileSize);
   }
@@ -234,13 +230,13 @@ TEST_F(DictFault, CleanRunMakesTheCallsTheFaultsAimAt) {
   UseSystem use(&fs);
   std::unique_ptr<Dict> dict = Dict_New(path_);
   std::unique_ptr<UWS> set = UWS_New();
-  ASSERT_NE(Dict_ReadSaid(*dict, *set), 0);
+  ASSERT_TRUE(Dict_Read(*dict, *set).ok());
   EXPECT_EQ(fs.Calls(Op::kLock), 1);
   EXPECT_EQ(fs.Calls(Op::kStatOpen), 1);
   EXPECT_EQ(fs.Calls(Op::kStat), 1);  // the name still names the file locked
   EXPECT_EQ(fs.Calls(Op::kRead), 2);  // header and word area, learning area
   EXPECT_EQ(fs.Calls(Op::kClose), 0) << "the read's handle holds the lock";
-  ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1);
+  ASSERT_TRUE(Dict_Write(*dict, *set).ok());
   EXPECT_EQ(fs.Calls(Op::kRead), 2) << "the file has no bytes after the dictionary";
   EXPECT_EQ(fs.Calls(Op::kOpen), 1) << "the file read is never opened for writing";
   EXPECT_EQ(fs.Calls(Op::kCreate), 1);
@@ -264,7 +260,7 @@ TEST_F(DictFault, CleanNewDictionaryMakesTheCallsTheFaultsAimAt) {
   UseSystem use(&fs);
   std::unique_ptr<Dict> dict = Dict_New(path_);
   std::unique_ptr<UWS> set = UWS_New();
-  ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1);
+  ASSERT_TRUE(Dict_Write(*dict, *set).ok());
   EXPECT_EQ(fs.Calls(Op::kCreate), 1);
   EXPECT_EQ(fs.writes, 3);
   EXPECT_EQ(fs.Calls(Op::kSync), 2);
@@ -279,26 +275,19 @@ struct ReadFault {
   Op op;
   int n;
   Kind kind;
-  const con::Message& message;  // of the catalogue
-  bool names_path;              // the handheld's text takes the path as its field
-  bool reason;                  // a call failed: the host's text gives its reason
+  Err code;     // what the read answers
+  bool reason;  // a call failed: its reason (EIO, as the fault gives) comes with it
 };
 
-// A failure as the console of `mode` says it: the handheld's text with the
-// path where it takes one, the host's with the path and the reason of a
-// failed call (EIO, the fault's).
-std::string SaidOn(con::Mode mode, const con::Message& message, const std::string& path, bool names_path,
-                   bool reason, const std::string& detail = "") {
-  if (!detail.empty()) {
-    return mode == con::Mode::kDos ? Said(message, {path, detail})
-                                   : HostSaid(message, {path, detail, std::strerror(EIO)});
-  }
-  if (mode == con::Mode::kDos) return names_path ? Said(message, {path}) : Said(message);
-  return reason ? HostSaid(message, {path, std::strerror(EIO)}) : HostSaid(message, {path});
+// The status an operation answered is `code`, with the injected fault's
+// reason where `reason`, and `detail`.
+void ExpectFailure(const Status& st, Err code, bool reason, const std::string& detail = "") {
+  EXPECT_FALSE(st.ok());
+  EXPECT_EQ(st.code, code);
+  EXPECT_EQ(st.error, reason ? EIO : 0) << std::strerror(st.error);
+  EXPECT_EQ(st.detail, detail);
 }
 
-constexpr con::Mode kModes[] = {con::Mode::kDos, con::Mode::kUtf8};
-const char* ModeName(con::Mode mode) { return mode == con::Mode::kDos ? "Shift-JIS console" : "UTF-8 console"; }
 
 // A fault as the test names show it: the call and how it fails, "Read2Short".
 template <class Fault>
@@ -316,39 +305,33 @@ void PrintTo(const ReadFault& f, std::ostream* os) { *os << FaultName(f); }
 
 class DictReadFault : public DictFault, public ::testing::WithParamInterface<ReadFault> {};
 
-TEST_P(DictReadFault, FailsWithItsMessageAndLeavesTheFile) {
+TEST_P(DictReadFault, FailsWithItsReasonAndLeavesTheFile) {
   const ReadFault& f = GetParam();
-  for (con::Mode mode : kModes) {
-    SCOPED_TRACE(ModeName(mode));
-    FaultySystem fs(f.op, f.n, f.kind);
-    UseSystem use(&fs);
-    ConsoleCapture console;
-    Host_Get().mode = mode;
-    std::unique_ptr<Dict> dict = Dict_New(path_);
-    std::unique_ptr<UWS> set = UWS_New();
-    EXPECT_EQ(Dict_ReadSaid(*dict, *set), 0);
-    ASSERT_TRUE(fs.Injected());
-    EXPECT_EQ(console.err, SaidOn(mode, f.message, path_, f.names_path, f.reason));
-    EXPECT_EQ(fs.OpenHandles(), 0u);
-    EXPECT_EQ(fs.writes, 0);
-    EXPECT_EQ(Bytes(path_), original_);
-    // No part of the file's learning area stays in the dictionary.
-    EXPECT_TRUE(std::all_of(dict->learning.begin(), dict->learning.end(), [](auto b) { return b == 0; }));
-  }
+  FaultySystem fs(f.op, f.n, f.kind);
+  UseSystem use(&fs);
+  std::unique_ptr<Dict> dict = Dict_New(path_);
+  std::unique_ptr<UWS> set = UWS_New();
+  ExpectFailure(Dict_Read(*dict, *set), f.code, f.reason);
+  ASSERT_TRUE(fs.Injected());
+  EXPECT_EQ(fs.OpenHandles(), 0u);
+  EXPECT_EQ(fs.writes, 0);
+  EXPECT_EQ(Bytes(path_), original_);
+  // No part of the file's learning area stays in the dictionary.
+  EXPECT_TRUE(std::all_of(dict->learning.begin(), dict->learning.end(), [](auto b) { return b == 0; }));
 }
 
-constexpr const con::Message& kCannotRead = msg::kDictReadCannotRead;
-constexpr const con::Message& kNotDict = msg::kNotUserDictionary;
+constexpr Err kCannotRead = Err::kDictReadCannotRead;
+constexpr Err kNotDict = Err::kNotUserDictionary;
 
 INSTANTIATE_TEST_SUITE_P(
     EachCall, DictReadFault,
-    ::testing::Values(ReadFault{Op::kOpen, 1, Kind::kError, msg::kDictReadCannotOpen, true, true},
-                      ReadFault{Op::kStatOpen, 1, Kind::kError, kCannotRead, true, true},
-                      ReadFault{Op::kLock, 1, Kind::kError, msg::kDictCannotLock, true, true},
-                      ReadFault{Op::kRead, 1, Kind::kError, kCannotRead, true, true},
-                      ReadFault{Op::kRead, 1, Kind::kShort, kNotDict, false, false},
-                      ReadFault{Op::kRead, 2, Kind::kError, kCannotRead, true, true},
-                      ReadFault{Op::kRead, 2, Kind::kShort, kNotDict, false, false}),
+    ::testing::Values(ReadFault{Op::kOpen, 1, Kind::kError, Err::kDictReadCannotOpen, true},
+                      ReadFault{Op::kStatOpen, 1, Kind::kError, kCannotRead, true},
+                      ReadFault{Op::kLock, 1, Kind::kError, Err::kDictCannotLock, true},
+                      ReadFault{Op::kRead, 1, Kind::kError, kCannotRead, true},
+                      ReadFault{Op::kRead, 1, Kind::kShort, kNotDict, false},
+                      ReadFault{Op::kRead, 2, Kind::kError, kCannotRead, true},
+                      ReadFault{Op::kRead, 2, Kind::kShort, kNotDict, false}),
     FaultTestName<ReadFault>);
 
 // What a failed write leaves: the file as it was, or no file.
@@ -358,9 +341,9 @@ struct WriteFault {
   Op op;
   int n;
   Kind kind;
-  const con::Message& message;  // of the catalogue, naming the path
-  bool reason = true;           // a call failed: the host's text gives its reason
-  const char* detail = "";      // what the message names besides the path; kFolder: its folder
+  Err code;                  // what the write answers
+  bool reason = true;        // a call failed: its reason comes with it
+  const char* detail = "";   // what the failure names besides the path; kFolder: its folder
 };
 constexpr const char* kFolder = "(the folder)";
 std::string DetailOf(const WriteFault& f, const std::string& path) {
@@ -369,16 +352,13 @@ std::string DetailOf(const WriteFault& f, const std::string& path) {
 
 void PrintTo(const WriteFault& f, std::ostream* os) { *os << FaultName(f); }
 
-// Writes `set` with the fault `f` under the file layer, on the console of
-// `mode`: the write fails with its message, and no handle stays open.
-void WriteFailsWith(const WriteFault& f, con::Mode mode, Dict& dict, const UWS& set, const std::string& path) {
+// Writes `set` with the fault `f` under the file layer: the write fails
+// with its code and reason, and no handle stays open.
+void WriteFailsWith(const WriteFault& f, Dict& dict, const UWS& set, const std::string& path) {
   FaultySystem fs(f.op, f.n, f.kind);
   UseSystem use(&fs);
-  ConsoleCapture console;
-  Host_Get().mode = mode;
-  EXPECT_EQ(Dict_WriteSaid(dict, set), 0);
+  ExpectFailure(Dict_Write(dict, set), f.code, f.reason, DetailOf(f, path));
   ASSERT_TRUE(fs.Injected());
-  EXPECT_EQ(console.err, SaidOn(mode, f.message, path, true, f.reason, DetailOf(f, path)));
   EXPECT_EQ(fs.OpenHandles(), 0u);
 }
 
@@ -389,28 +369,25 @@ class DictRewriteFault : public DictFault, public ::testing::WithParamInterface<
 // reads the old words and writes.
 TEST_P(DictRewriteFault, LeavesTheFileAsItWas) {
   const WriteFault& f = GetParam();
-  for (con::Mode mode : kModes) {
-    SCOPED_TRACE(ModeName(mode));
-    std::unique_ptr<Dict> dict = Dict_New(path_);
-    std::unique_ptr<UWS> set = UWS_New();
-    ASSERT_NE(Dict_ReadSaid(*dict, *set), 0);
-    std::unique_ptr<UW> more = UW_New();
-    ASSERT_TRUE(UW_SetKana(*more, Sjis("ｶﾞｯｺｳ")) && UW_SetWord(*more, Sjis("学校")));
-    ASSERT_TRUE(UWS_AddItem(*set, *more));
-    WriteFailsWith(f, mode, *dict, *set, path_);
-    EXPECT_EQ(Bytes(path_), original_);
-    EXPECT_FALSE(TempLeft(path_));
-    dict.reset();
-    std::unique_ptr<Dict> next = Dict_New(path_);
-    std::unique_ptr<UWS> words = UWS_New();
-    ASSERT_NE(Dict_ReadSaid(*next, *words), 0);
-    EXPECT_EQ(UWS_GetCount(*words), 4);
-    EXPECT_EQ(Dict_WriteSaid(*next, *words), 1);
-  }
+  std::unique_ptr<Dict> dict = Dict_New(path_);
+  std::unique_ptr<UWS> set = UWS_New();
+  ASSERT_TRUE(Dict_Read(*dict, *set).ok());
+  std::unique_ptr<UW> more = UW_New();
+  ASSERT_TRUE(UW_SetKana(*more, Sjis("ｶﾞｯｺｳ")) && UW_SetWord(*more, Sjis("学校")));
+  ASSERT_TRUE(UWS_AddItem(*set, *more));
+  WriteFailsWith(f, *dict, *set, path_);
+  EXPECT_EQ(Bytes(path_), original_);
+  EXPECT_FALSE(TempLeft(path_));
+  dict.reset();
+  std::unique_ptr<Dict> next = Dict_New(path_);
+  std::unique_ptr<UWS> words = UWS_New();
+  ASSERT_TRUE(Dict_Read(*next, *words).ok());
+  EXPECT_EQ(UWS_GetCount(*words), 4);
+  EXPECT_TRUE(Dict_Write(*next, *words).ok());
 }
 
-constexpr const con::Message& kCannotWrite = msg::kDictWriteCannotWrite;
-constexpr const con::Message& kCannotMake = msg::kDictWriteCannotOpen;
+constexpr Err kCannotWrite = Err::kDictWriteCannotWrite;
+constexpr Err kCannotMake = Err::kDictWriteCannotOpen;
 
 INSTANTIATE_TEST_SUITE_P(
     EachCall, DictRewriteFault,
@@ -420,15 +397,15 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFault{Op::kStat, 1, Kind::kError, kCannotMake},
         WriteFault{Op::kStat, 2, Kind::kError, kCannotMake},
         WriteFault{Op::kStat, 3, Kind::kError, kCannotMake},
-        WriteFault{Op::kCreate, 1, Kind::kError, msg::kDictFolderRefused, true, kFolder},
-        WriteFault{Op::kCreate, 1, Kind::kLasting, msg::kDictFolderRefused, true, kFolder},
-        WriteFault{Op::kLock, 1, Kind::kError, msg::kDictTempCannotLock, true, kFolder},
+        WriteFault{Op::kCreate, 1, Kind::kError, Err::kDictFolderRefused, true, kFolder},
+        WriteFault{Op::kCreate, 1, Kind::kLasting, Err::kDictFolderRefused, true, kFolder},
+        WriteFault{Op::kLock, 1, Kind::kError, Err::kDictTempCannotLock, true, kFolder},
         WriteFault{Op::kStatOpen, 1, Kind::kError, kCannotMake},
         WriteFault{Op::kStat, 4, Kind::kError, kCannotMake},
         // While it is made.
-        WriteFault{Op::kOwner, 1, Kind::kError, msg::kDictCannotKeepOwner},
-        WriteFault{Op::kAttrs, 1, Kind::kError, msg::kDictCannotKeepAttributes, true, "extended attributes"},
-        WriteFault{Op::kStatOpen, 2, Kind::kError, msg::kDictWriteCannotRead},
+        WriteFault{Op::kOwner, 1, Kind::kError, Err::kDictCannotKeepOwner},
+        WriteFault{Op::kAttrs, 1, Kind::kError, Err::kDictCannotKeepAttributes, true, "extended attributes"},
+        WriteFault{Op::kStatOpen, 2, Kind::kError, Err::kDictWriteCannotRead},
         WriteFault{Op::kWrite, 1, Kind::kError, kCannotWrite},
         WriteFault{Op::kWrite, 1, Kind::kShort, kCannotWrite},
         WriteFault{Op::kWrite, 1, Kind::kLasting, kCannotWrite},
@@ -442,23 +419,21 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFault{Op::kSync, 1, Kind::kLasting, kCannotWrite},
         // The last look at the name, the exchange and the look at what it
         // brought out.
-        WriteFault{Op::kStat, 5, Kind::kError, msg::kDictChanged, false},
+        WriteFault{Op::kStat, 5, Kind::kError, Err::kDictChanged, false},
         WriteFault{Op::kRename, 1, Kind::kError, kCannotWrite},
         WriteFault{Op::kRename, 1, Kind::kLasting, kCannotWrite},
-        WriteFault{Op::kStat, 6, Kind::kError, msg::kDictChanged, false}),
+        WriteFault{Op::kStat, 6, Kind::kError, Err::kDictChanged, false}),
     FaultTestName<WriteFault>);
 
 // When the folder cannot be flushed after the rename, the new file is in
 // place but may not last a power cut: the write says so and fails.
-TEST_F(DictFault, FolderThatCannotBeFlushedIsSaid) {
+TEST_F(DictFault, FolderThatCannotBeFlushedFailsTheWrite) {
   std::unique_ptr<Dict> dict = Dict_New(path_);
   std::unique_ptr<UWS> set = UWS_New();
-  ASSERT_NE(Dict_ReadSaid(*dict, *set), 0);
+  ASSERT_TRUE(Dict_Read(*dict, *set).ok());
   FaultySystem fs(Op::kSyncFolder, 1, Kind::kError);
   UseSystem use(&fs);
-  ConsoleCapture console;
-  EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0);
-  EXPECT_EQ(console.err, Said(msg::kDictFolderNotFlushed, {path_}));
+  ExpectFailure(Dict_Write(*dict, *set), Err::kDictFolderNotFlushed, true);
   EXPECT_EQ(Bytes(path_), original_) << "the same words, written again";
   EXPECT_FALSE(TempLeft(path_));
 }
@@ -470,12 +445,10 @@ TEST_F(DictFault, FailedWriteOfAShortFileLeavesIt) {
   std::ofstream(path_, std::ios::binary | std::ios::trunc) << head;
   std::unique_ptr<Dict> dict = Dict_New(path_);
   std::unique_ptr<UWS> set = UWS_New();
-  ASSERT_EQ(Dict_ClaimSaid(*dict), 1);
+  ASSERT_TRUE(Dict_Claim(*dict).ok());
   FaultySystem fs(Op::kWrite, 3, Kind::kError);
   UseSystem use(&fs);
-  ConsoleCapture console;
-  EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0);
-  EXPECT_EQ(console.err, Said(kCannotWrite, {path_}));
+  ExpectFailure(Dict_Write(*dict, *set), kCannotWrite, true);
   const std::vector<char> after = Bytes(path_);
   EXPECT_EQ(std::string(after.begin(), after.end()), head);
   EXPECT_FALSE(TempLeft(path_));
@@ -487,18 +460,15 @@ class DictNewFault : public DictFault, public ::testing::WithParamInterface<Writ
 TEST_P(DictNewFault, LeavesNoFile) {
   const WriteFault& f = GetParam();
   ASSERT_EQ(::unlink(path_.c_str()), 0);
-  for (con::Mode mode : kModes) {
-    SCOPED_TRACE(ModeName(mode));
-    std::unique_ptr<Dict> dict = Dict_New(path_);
-    std::unique_ptr<UWS> set = UWS_New();
-    WriteFailsWith(f, mode, *dict, *set, path_);
-    EXPECT_FALSE(std::filesystem::exists(path_));
-    EXPECT_FALSE(TempLeft(path_));
-  }
+  std::unique_ptr<Dict> dict = Dict_New(path_);
+  std::unique_ptr<UWS> set = UWS_New();
+  WriteFailsWith(f, *dict, *set, path_);
+  EXPECT_FALSE(std::filesystem::exists(path_));
+  EXPECT_FALSE(TempLeft(path_));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachCall, DictNewFault,
-                         ::testing::Values(WriteFault{Op::kCreate, 1, Kind::kError, msg::kDictFolderRefused, true, kFolder},
+                         ::testing::Values(WriteFault{Op::kCreate, 1, Kind::kError, Err::kDictFolderRefused, true, kFolder},
                                            WriteFault{Op::kWrite, 1, Kind::kError, kCannotWrite},
                                            WriteFault{Op::kWrite, 1, Kind::kShort, kCannotWrite},
                                            WriteFault{Op::kWrite, 2, Kind::kError, kCannotWrite},
@@ -515,66 +485,59 @@ INSTANTIATE_TEST_SUITE_P(EachCall, DictNewFault,
 TEST_F(DictFault, NewDictionaryNeverReplacesAFile) {
   std::unique_ptr<Dict> dict = Dict_New(path_);
   std::unique_ptr<UWS> set = UWS_New();
-  ConsoleCapture console;
-  EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0);
-  EXPECT_EQ(console.err, Said(msg::kDictWriteCannotOpen, {path_}));
+  const Status st = Dict_Write(*dict, *set);
+  EXPECT_EQ(st.code, Err::kDictWriteCannotOpen);
+  EXPECT_EQ(st.error, EEXIST);
   EXPECT_EQ(Bytes(path_), original_);
   EXPECT_FALSE(TempLeft(path_));
 }
 
 // Where no call failed but the program found why it cannot write, the
-// host's console gives that reason in the system's words.
+// failure carries that reason, as an errno value.
 TEST(DictReason, WriteThatFindsItsOwnReason) {
   struct {
     const char* path;
     std::function<void(FakeFileSystem&)> setup;
-    const char* reason;
+    int reason;
   } cases[] = {
-      {"D/", nullptr, "Is a directory"},
+      {"D/", nullptr, EISDIR},
       {"A.DIC",
        [](FakeFileSystem& disk) {
          disk.symlinks["A.DIC"] = "B.DIC";
          disk.symlinks["B.DIC"] = "A.DIC";
        },
-       "Too many levels of symbolic links"},
+       ELOOP},
       // Another program makes the new dictionary while this one writes it.
       {"N.DIC", [](FakeFileSystem& disk) { disk.after_sync = [](FakeFileSystem& d) { d.files["N.DIC"]; }; },
-       "File exists"},
+       EEXIST},
   };
   for (const auto& c : cases) {
     FakeFileSystem disk;
     if (c.setup) c.setup(disk);
     FileSystemScope scope(disk);
-    ConsoleCapture console;
-    Host_Get().mode = con::Mode::kUtf8;
     std::unique_ptr<Dict> dict = Dict_New(c.path);
     std::unique_ptr<UWS> set = UWS_New();
-    EXPECT_EQ(Dict_WriteSaid(*dict, *set), 0) << c.path;
-    EXPECT_EQ(console.err, HostSaid(msg::kDictWriteCannotOpen, {c.path, c.reason})) << c.path;
+    const Status st = Dict_Write(*dict, *set);
+    EXPECT_EQ(st.code, Err::kDictWriteCannotOpen) << c.path;
+    EXPECT_EQ(st.error, c.reason) << c.path << ": " << std::strerror(st.error);
   }
 }
 
 // @ of a dictionary whose status cannot be read once it is read fails with
 // the reason, and prints no directory line of zeros.
 TEST(DictReason, StatusThatCannotBeReadFails) {
-  for (con::Mode mode : kModes) {
-    SCOPED_TRACE(ModeName(mode));
-    FakeFileSystem disk;
-    FileSystemScope scope(disk);
-    std::unique_ptr<Dict> dict = Dict_New("MY.DIC");
-    std::unique_ptr<UWS> set = UWS_New();
-    ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1);
-    ASSERT_EQ(Dict_ReadSaid(*dict, *set), 1);
-    Dict_Release(*dict);
-    disk.files.erase("MY.DIC");  // removed meanwhile
-    ConsoleCapture console;
-    Host_Get().mode = mode;
-    EXPECT_EQ(Dict_StatusSaid(*dict, *set), 0);
-    EXPECT_EQ(console.out, "");
-    EXPECT_EQ(console.err, mode == con::Mode::kDos
-                               ? Said(msg::kFileInfoCannotRead, {"MY.DIC"})
-                               : HostSaid(msg::kFileInfoCannotRead, {"MY.DIC", std::strerror(ENOENT)}));
-  }
+  FakeFileSystem disk;
+  FileSystemScope scope(disk);
+  std::unique_ptr<Dict> dict = Dict_New("MY.DIC");
+  std::unique_ptr<UWS> set = UWS_New();
+  ASSERT_TRUE(Dict_Write(*dict, *set).ok());
+  ASSERT_TRUE(Dict_Read(*dict, *set).ok());
+  Dict_Release(*dict);
+  disk.files.erase("MY.DIC");  // removed meanwhile
+  DictReport report;
+  const Status st = Dict_Status(*dict, *set, report);
+  EXPECT_EQ(st.code, Err::kFileInfoCannotRead);
+  EXPECT_EQ(st.error, ENOENT);
 }
 
 // A write stopped at each call in turn, on a disk that keeps what a power
@@ -597,7 +560,7 @@ TEST(DictStop, EveryStopLeavesTheOldOrTheNewDictionary) {
     std::unique_ptr<UW> uw = UW_New();
     ASSERT_TRUE(UW_SetKana(*uw, Sjis("ｱｲ")) && UW_SetWord(*uw, Sjis("愛")) && UWS_AddItem(*set, *uw));
     for (std::size_t i = 0; i < dict->learning.size(); ++i) dict->learning[i] = static_cast<std::uint8_t>(i);
-    ASSERT_EQ(Dict_WriteSaid(*dict, *set), 1);
+    ASSERT_TRUE(Dict_Write(*dict, *set).ok());
     old_file = disk.files.at(path);
     old_file.insert(old_file.end(), {9, 8, 7});
   }
@@ -606,11 +569,11 @@ TEST(DictStop, EveryStopLeavesTheOldOrTheNewDictionary) {
     std::unique_ptr<Dict> dict = Dict_New(path);
     dict->locking = kLockExclusive;
     std::unique_ptr<UWS> set = UWS_New();
-    if (exists && !Dict_ReadSaid(*dict, *set)) return 0;
-    if (!exists && !Dict_ClaimSaid(*dict)) return 0;
+    if (exists && !Dict_Read(*dict, *set).ok()) return 0;
+    if (!exists && !Dict_Claim(*dict).ok()) return 0;
     std::unique_ptr<UW> uw = UW_New();
     if (!UW_SetKana(*uw, kana) || !UW_SetWord(*uw, Sjis("柿")) || !UWS_AddItem(*set, *uw)) return 0;
-    return Dict_WriteSaid(*dict, *set);
+    return Dict_Write(*dict, *set).ok() ? 1 : 0;
   };
   // A disk as FAT keeps it, too: a renamed file's name lasts only once
   // the file itself has been flushed under it.
@@ -640,7 +603,6 @@ TEST(DictStop, EveryStopLeavesTheOldOrTheNewDictionary) {
       bool stopped;
       {
         FileSystemScope scope(disk);
-        ConsoleCapture quiet;
         write(exists, Sjis("ｶｷ"));
         stopped = disk.calls > stop;
       }
@@ -659,8 +621,7 @@ TEST(DictStop, EveryStopLeavesTheOldOrTheNewDictionary) {
           }
           auto next = disk_of(left, fat);
           FileSystemScope scope(*next);
-          ConsoleCapture quiet;
-          EXPECT_EQ(write(it != left.end(), Sjis("ｸﾘ")), 1) << quiet.err;
+          EXPECT_EQ(write(it != left.end(), Sjis("ｸﾘ")), 1);
           EXPECT_EQ(next->files.size(), 1u) << "a file left beside the dictionary";
         }
       }
