@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "host/console.h"
-#include "host/eucjp.h"
 #include "host/file.h"
 #include "host/messages.h"
 #include "word/pos.h"
@@ -24,14 +23,7 @@ std::string Shown(const FileField& field) {
     out.append(field.text, from, at - from);
     from = at;
     if (u.kind == Unheld::kDropped) continue;
-    char code[16];
-    // A JIS X 0212 character of an EUC-JP file has no code point here: its
-    // three bytes stand for it.
-    if (u.code_point >= kEucJis0212Base)
-      std::snprintf(code, sizeof code, "0x%06X", static_cast<unsigned>(u.code_point));
-    else
-      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(u.code_point));
-    out += code;
+    out += Unheld_Name(u.code_point);
     if (u.kind == Unheld::kAsReading) from = std::min(at + 2, field.text.size());
   }
   out.append(field.text, from);
@@ -43,6 +35,7 @@ const con::Message* Why(LineReason reason) {
   switch (reason) {
     case LineReason::kEmptyField: return &msg::kWhyEmptyField;
     case LineReason::kNoShiftJis: return &msg::kWhyNoShiftJis;
+    case LineReason::kNotJis0208: return &msg::kWhyNotJis0208;
     case LineReason::kKanaLong: return &msg::kWhyKanaLong;
     case LineReason::kKanaFirst: return &msg::kWhyKanaFirst;
     case LineReason::kKanaEmpty: return &msg::kWhyKanaEmpty;
@@ -71,10 +64,10 @@ const con::Message* Why(LineReason reason) {
 void SayWhy(con::Line& line, const LineRecord& r, const con::Field& shown) {
   const std::string_view text = r.field.text;
   const con::Field ch = con::Shown(con::Text(text.substr(std::min(r.at, text.size()), r.size)));
-  char code[16];
-  std::snprintf(code, sizeof code, "U+%04lX", static_cast<unsigned long>(r.number));
+  const bool names_code = r.reason == LineReason::kNoShiftJis || r.reason == LineReason::kNotJis0208;
+  const std::string code = names_code ? Unheld_Name(static_cast<std::uint32_t>(r.number)) : std::string();
   if (const con::Message* why = Why(r.reason))
-    line.Say(*why, {r.reason == LineReason::kNoShiftJis ? con::Text(code) : ch, con::Num(r.number)});
+    line.Say(*why, {names_code ? con::Text(code) : ch, con::Num(r.number)});
   if (shown.bytes.empty())
     line.Say(msg::kLineEnd);
   else

@@ -142,10 +142,10 @@ bool Utf8Line_ToSjis(std::string_view raw, std::size_t reading, std::string& buf
   return all_text;
 }
 
-bool EucJpLine_ToSjis(std::string_view raw, std::string& buffer, std::string_view& text,
+bool EucJpLine_ToSjis(std::string_view raw, JisSet set, std::string& buffer, std::string_view& text,
                       std::vector<Unheld>& unheld) {
   if (buffer.size() < raw.size()) buffer.resize(raw.size());
-  const std::optional<std::size_t> n = EucJp_ToSjisForm(raw, buffer, unheld);
+  const std::optional<std::size_t> n = EucJp_ToSjisForm(raw, set, buffer, unheld);
   if (!n) {
     unheld.clear();
     text = {};

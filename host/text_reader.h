@@ -132,8 +132,11 @@ class TextReader {
   bool Marked() const { return marked_; }
   // Reads the text as `encoding` from the Rewind on, whatever Start found:
   // for a format that names its own. A byte-order mark stays no part of it.
-  void SetEncoding(TextEncoding encoding) {
+  // `set` is that of an EUC or Shift-JIS file (host/eucjp.h), which holds
+  // JIS X 0213 where a format's file names it.
+  void SetEncoding(TextEncoding encoding, JisSet set = JisSet::kJis0208) {
     encoding_ = encoding;
+    set_ = set;
     chars_.SetEncoding(encoding);
   }
 
@@ -173,6 +176,7 @@ class TextReader {
   ByteSource bytes_;
   LineRule rule_;
   TextEncoding encoding_ = TextEncoding::kShiftJis;
+  JisSet set_ = JisSet::kJis0208;
   CharDecoder chars_{TextEncoding::kShiftJis};
   SjisCheck sjis_;
   bool marked_ = false;

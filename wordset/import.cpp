@@ -45,8 +45,13 @@ TextPart Unquoted(const TextPart& part, std::string& text, std::vector<Unheld>& 
 
 class Reader {
  public:
-  Reader(Import& import, UWS& set, const ImportFormatRow& format, TextEncoding encoding)
-      : import_(import), set_(set), format_(format), encoding_(encoding) {}
+  Reader(Import& import, UWS& set, const ImportFormatRow& format, const ImportKind& kind)
+      : import_(import),
+        set_(set),
+        format_(format),
+        encoding_(kind.encoding),
+        // Whatever such a file's lines do not hold is beyond JIS X 0208.
+        jis_file_(kind.encoding == TextEncoding::kEucJp || kind.set == JisSet::kJis2004) {}
 
   // Ok when the line was dealt with (taken, refused or passed over); the
   // failure when the reading must stop.
@@ -110,6 +115,8 @@ class Reader {
   Status Take(const TextLine& line, const TextPart& kana, const TextPart& word, std::uint16_t code,
               const TextPart* pos, LineReason pos_note, bool comment_lost) {
     if (kana.empty() || word.empty()) return Refuse(line, LineReason::kEmptyField, line.Part(line.text));
+    if (jis_file_ && (kana.HasNoForm() || word.HasNoForm()))
+      return Refuse(line, LineReason::kNotJis0208, kana.HasNoForm() ? kana : word);
     std::string_view stored_kana, stored_word;
     LineReason why;
     if (!RegFile_StoredKana(kana, kana_buffer_, stored_kana, why)) return Refuse(line, why, kana);
@@ -159,6 +166,7 @@ class Reader {
   UWS& set_;
   const ImportFormatRow& format_;
   TextEncoding encoding_;
+  bool jis_file_;
   ImportFields fields_;
   UW uw_;
   char kana_buffer_[kMaxKanaBytes];
@@ -190,10 +198,10 @@ Status Import_Read(Import& import, UWS& set) {
   if (Import_Detect(text, kind) != ReadResult::kLine) return File_Failed(Err::kImportCannotRead);
   import.format = kind.format;
   import.encoding = kind.encoding;
-  if (kind.encoding != text.Encoding()) text.SetEncoding(kind.encoding);
+  if (kind.encoding != text.Encoding() || kind.set != JisSet::kJis0208) text.SetEncoding(kind.encoding, kind.set);
   const ImportFormatRow& format = Import_Format(kind.format);
   text.Rewind(format.lines);
-  Reader reader(import, set, format, kind.encoding);
+  Reader reader(import, set, format, kind);
   for (TextLine line;;) {
     const ReadResult r = text.Next(line);
     if (r == ReadResult::kEnd) return Status::Ok();

@@ -97,15 +97,41 @@ std::string_view WithoutAtokMark(std::string_view pos, bool utf8) {
   return pos;
 }
 
+// The encodings that a coding: cookie may name, as Emacs names them; any
+// other is SKK's own, EUC-JP.
+struct CookieCoding {
+  std::string_view name;
+  FileCoding coding;
+};
+constexpr CookieCoding kCookieCodings[] = {
+    {"utf-8", {TextEncoding::kUtf8}},
+    {"utf8", {TextEncoding::kUtf8}},
+    {"euc-jis-2004", {TextEncoding::kEucJp, JisSet::kJis2004}},
+    {"euc-jisx0213", {TextEncoding::kEucJp, JisSet::kJis2004}},
+    {"shift_jisx0213", {TextEncoding::kShiftJis, JisSet::kJis2004}},
+    {"shift_jis-2004", {TextEncoding::kShiftJis, JisSet::kJis2004}},
+    {"japanese-shift-jis-2004", {TextEncoding::kShiftJis, JisSet::kJis2004}},
+    {"shift_jis", {TextEncoding::kShiftJis}},
+    {"sjis", {TextEncoding::kShiftJis}},
+    {"cp932", {TextEncoding::kShiftJis}},
+    {"japanese-shift-jis", {TextEncoding::kShiftJis}},
+};
+
 // The encoding that the coding: cookie of an SKK dictionary's first line
-// names: UTF-8, else EUC-JP; none without a cookie.
-std::optional<TextEncoding> SkkCookie(std::string_view line) {
+// names (its value up to a blank or ;, without Emacs's end-of-line
+// suffix); none without a cookie.
+std::optional<FileCoding> SkkCookie(std::string_view line) {
   for (std::size_t at = 0; at + 7 <= line.size(); ++at) {
     if (!StartsWithAnyCase(line.substr(at), "coding:")) continue;
     std::string_view value = line.substr(at + 7);
-    while (value.starts_with(' ')) value.remove_prefix(1);
-    return StartsWithAnyCase(value, "utf-8") || StartsWithAnyCase(value, "utf8") ? TextEncoding::kUtf8
-                                                                                : TextEncoding::kEucJp;
+    while (value.starts_with(' ') || value.starts_with('\t')) value.remove_prefix(1);
+    value = value.substr(0, std::min(value.find_first_of(" \t;"), value.size()));
+    for (std::string_view eol : {"-unix", "-dos", "-mac"})
+      if (value.size() > eol.size() && StartsWithAnyCase(value.substr(value.size() - eol.size()), eol))
+        value.remove_suffix(eol.size());
+    for (const CookieCoding& c : kCookieCodings)
+      if (value.size() == c.name.size() && StartsWithAnyCase(value, c.name)) return c.coding;
+    return FileCoding{TextEncoding::kEucJp};
   }
   return std::nullopt;
 }
@@ -234,14 +260,14 @@ ImportLine SplitGboard(const TextLine& line, ImportFields& fields) {
   return ImportLine::kWord;
 }
 
-TextEncoding AsFound(const EncodingClues& clues) { return clues.found; }
+FileCoding AsFound(const EncodingClues& clues) { return {clues.found}; }
 
 // EUC-JP unless a mark names the encoding, a coding: cookie names one, or
 // the reader found the file UTF-8 (or UTF-16).
-TextEncoding SkkEncoding(const EncodingClues& clues) {
-  if (clues.marked) return clues.found;
-  const TextEncoding e = clues.cookie.value_or(clues.found);
-  return e == TextEncoding::kShiftJis ? TextEncoding::kEucJp : e;
+FileCoding SkkEncoding(const EncodingClues& clues) {
+  if (clues.marked) return {clues.found};
+  if (clues.cookie) return *clues.cookie;
+  return {clues.found == TextEncoding::kShiftJis ? TextEncoding::kEucJp : clues.found};
 }
 
 constexpr LineRule kTabbedLines{LineRule::kWholeLines, '\t'};
@@ -274,7 +300,7 @@ const ImportFormatRow& Import_Format(ImportFormat format) {
 
 ReadResult Import_Detect(TextReader& text, ImportKind& kind) {
   const ImportFormatRow* found = &Import_Format(ImportFormat::kWordFile);
-  std::optional<TextEncoding> cookie;
+  std::optional<FileCoding> cookie;
   TextLine line;
   ReadResult r;
   auto claims = [](bool (*ImportFormatRow::*test)(std::string_view), std::string_view text) {
@@ -294,7 +320,8 @@ ReadResult Import_Detect(TextReader& text, ImportKind& kind) {
     if (const ImportFormatRow* like = claims(&ImportFormatRow::looks_like, line.text)) found = like;
     break;
   }
-  kind = {found->format, found->encoding({text.Encoding(), text.Marked(), cookie})};
+  const FileCoding coding = found->encoding({text.Encoding(), text.Marked(), cookie});
+  kind = {found->format, coding.encoding, coding.set};
   return r == ReadResult::kEnd ? ReadResult::kLine : r;
 }
 

@@ -31,7 +31,8 @@ LineRecord LineRecord_Of(int line, LineReason reason, const TextPart& field) {
   const std::string_view text = field.text;
   switch (reason) {
     case LineReason::kKanaLong: record.number = static_cast<long>(Kana_Fold(text).size()); break;
-    case LineReason::kNoShiftJis: {
+    case LineReason::kNoShiftJis:
+    case LineReason::kNotJis0208: {
       auto lacked = std::find_if(field.unheld.begin(), field.unheld.end(),
                                  [](const Unheld& u) { return u.kind == Unheld::kNoForm; });
       if (lacked != field.unheld.end()) record.number = static_cast<long>(lacked->code_point);

@@ -39,6 +39,7 @@ FileField FileField_Of(const TextPart& part);
 enum class LineReason : std::uint8_t {
   kEmptyField,   // the reading or the written form is empty (the field: the line)
   kNoShiftJis,   // a character Shift-JIS has no form for
+  kNotJis0208,   // a character of an EUC or Shift_JIS-2004 file beyond JIS X 0208, or a cell of none
   kKanaChar,     // a reading with a character no reading holds
   kKanaLong,     // a reading longer than 16 bytes
   kKanaFirst,    // a reading that begins with a character no reading begins with
@@ -75,7 +76,8 @@ struct LineRecord {
   LineReason reason;
   FileField field;
   // What the reason names: the reading's length in bytes once folded
-  // (kKanaLong), the code point that Shift-JIS lacks (kNoShiftJis), the
+  // (kKanaLong), the code point that Shift-JIS lacks (kNoShiftJis) or the character beyond
+  // JIS X 0208 (kNotJis0208; host/utf8.h's Unheld_Name names it), the
   // longest line kept (kLineTooLong); the character that no reading holds
   // or begins with (kKanaChar, kKanaFirst) as where it stands in field.text
   // and its bytes there.
