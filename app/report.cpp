@@ -47,12 +47,14 @@ const con::Message* Why(LineReason reason) {
     case LineReason::kNotShiftJis: return &msg::kWhyNotShiftJis;
     case LineReason::kNotEucJp: return &msg::kWhyNotEucJp;
     case LineReason::kLineTooLong: return &msg::kWhyLineTooLong;
+    case LineReason::kAfterLastSlash: return &msg::kWhyAfterLastSlash;
     case LineReason::kUnknownPos:
     case LineReason::kNotPosName:
     case LineReason::kInstruction:
     case LineReason::kNoClassPos:
     case LineReason::kDiscardedPos:
     case LineReason::kOkuriAri:
+    case LineReason::kSkkAffix:
     case LineReason::kLispCandidate: break;  // notes, said by messages of their own
   }
   return {};
@@ -110,6 +112,7 @@ con::Message Note(LineReason reason) {
     case LineReason::kNoClassPos: return msg::kImportPosNoClass;
     case LineReason::kDiscardedPos: return msg::kImportPosDiscarded;
     case LineReason::kOkuriAri: return msg::kImportOkuriAri;
+    case LineReason::kSkkAffix: return msg::kImportSkkAffix;
     case LineReason::kLispCandidate: return msg::kImportLispCandidate;
     default: return {};
   }

@@ -54,8 +54,9 @@ const JisChar* Jis_Find(std::span<const JisChar> set, std::uint32_t euc) {
   return it != set.end() && it->euc == euc ? &*it : nullptr;
 }
 
-std::optional<std::size_t> EucJp_ToSjisForm(std::string_view euc, JisSet set, std::span<char> buffer,
-                                            std::vector<Unheld>& unheld) {
+std::size_t EucJp_ToSjisForm(std::string_view euc, JisSet set, std::span<char> buffer, std::vector<Unheld>& unheld,
+                             bool& all_text) {
+  all_text = true;
   const std::span<const JisChar> beyond = set == JisSet::kJis2004 ? Jis_0213() : Jis_0212();
   std::size_t n = 0;
   for (std::size_t i = 0; i < euc.size();) {
@@ -82,7 +83,8 @@ std::optional<std::size_t> EucJp_ToSjisForm(std::string_view euc, JisSet set, st
       Unstored(n, beyond, bytes, bytes, unheld);
       i += 3;
     } else {
-      return std::nullopt;
+      all_text = false;
+      ++i;
     }
   }
   return n;

@@ -14,7 +14,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -31,10 +30,11 @@ enum class JisSet : std::uint8_t {
 // The Shift-JIS form of the EUC text `euc` of `set`, written into `buffer`
 // (at least as long as `euc`: no form is longer): its length, each
 // character that it does not store appended to `unheld` (kNoForm), placed
-// in the form. None when a byte is no EUC: a lone byte 0x80-0xA0 or 0xFF,
-// a pair cut short, SS2 before anything but half-width katakana.
-std::optional<std::size_t> EucJp_ToSjisForm(std::string_view euc, JisSet set, std::span<char> buffer,
-                                            std::vector<Unheld>& unheld);
+// in the form. A byte that is no EUC (a lone byte 0x80-0xA0 or 0xFF, a
+// pair cut short, SS2 before anything but half-width katakana) is left out
+// and clears `all_text`, so that the rest of a line (a comment) stays.
+std::size_t EucJp_ToSjisForm(std::string_view euc, JisSet set, std::span<char> buffer, std::vector<Unheld>& unheld,
+                             bool& all_text);
 
 // The Shift-JIS form of the Shift_JIS-2004 text `sjis` into `buffer` (as
 // long): its JIS X 0208 codes as they are, each other character unheld as

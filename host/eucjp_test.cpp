@@ -15,9 +15,9 @@ namespace {
 std::optional<std::string> Converted(std::string_view euc, std::vector<Unheld>& unheld,
                                      JisSet set = JisSet::kJis0208) {
   std::string buffer(euc.size(), '\0');
-  const std::optional<std::size_t> n = EucJp_ToSjisForm(euc, set, buffer, unheld);
-  if (!n) return std::nullopt;
-  buffer.resize(*n);
+  bool all_text;
+  buffer.resize(EucJp_ToSjisForm(euc, set, buffer, unheld, all_text));
+  if (!all_text) return std::nullopt;
   return buffer;
 }
 

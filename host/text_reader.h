@@ -142,9 +142,9 @@ class TextReader {
 
   // The next line into `line`. A line with bytes that are not text of the
   // file's encoding (broken UTF-8, a lone UTF-16 surrogate, an odd last
-  // byte, a byte that begins no Shift-JIS character or a lead byte that the
-  // line end cuts, EUC-JP bytes that are no pair) is handed out with the
-  // fault kNotText.
+  // byte, a byte that begins no Shift-JIS character, a lead byte before a
+  // control byte or the line end, EUC bytes that are no pair) is handed out
+  // with the fault kNotText, those bytes left out of an EUC line's text.
   ReadResult Next(TextLine& line);
   // The line that is being read: that of a read error.
   int Line() const { return line_; }

@@ -65,6 +65,8 @@ class Reader {
       case ImportLine::kNoWord: return Status::Ok();
       case ImportLine::kTooFewFields: ++import_.passed_over; return Status::Ok();
       case ImportLine::kOkuriAri: return PassOver(line, LineReason::kOkuriAri, line.Part(fields_.kana));
+      case ImportLine::kAffixOrNumeric: return PassOver(line, LineReason::kSkkAffix, line.Part(fields_.kana));
+      case ImportLine::kAfterLastSlash: return Refuse(line, LineReason::kAfterLastSlash, line.Part(fields_.word));
       case ImportLine::kWord: break;
     }
     if (!fields_.candidates.empty()) return Candidates(line);
@@ -90,7 +92,8 @@ class Reader {
     // A comment that is an abbreviation gave the part of speech; any other
     // has no place in the dictionary.
     const std::string_view comment = fields_.comment;
-    const bool comment_lost = !comment.empty() && Pos_ToName(Pos_FromName(comment)) != comment;
+    const TextPart comment_part = line.Part(comment);
+    const bool comment_lost = !comment_part.empty() && (!comment_part.unheld.empty() || Pos_ToName(Pos_FromName(comment)) != comment);
     return Take(line, kana, word, code, note ? &pos : nullptr, note.value_or(LineReason::kUnknownPos), comment_lost);
   }
 
@@ -100,14 +103,17 @@ class Reader {
   Status Candidates(const TextLine& line) {
     const TextPart kana = line.Part(fields_.kana);
     std::string_view rest = fields_.candidates, word, annotation;
+    bool any = false;
     for (SkkCandidate c; (c = Import_NextCandidate(rest, word, annotation)) != SkkCandidate::kEnd;) {
       const TextPart part = line.Part(word);
       if (part.empty()) continue;  // no candidate, even of characters without a form
+      any = true;
       Status st = c == SkkCandidate::kLisp ? PassOver(line, LineReason::kLispCandidate, part)
-                                           : Take(line, kana, part, 0, nullptr, {}, !annotation.empty());
+                                           : Take(line, kana, part, 0, nullptr, {}, !line.Part(annotation).empty());
       if (!st.ok()) return st;
     }
-    return Status::Ok();
+    // An entry of empty candidates only ("かわ //") holds no word.
+    return any ? Status::Ok() : Refuse(line, LineReason::kEmptyField, line.Part(line.text));
   }
 
   // Takes one word into the set, or refuses it; `pos` is the part of

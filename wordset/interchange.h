@@ -66,6 +66,8 @@ enum class ImportLine {
   kNoWord,        // empty, a comment, a header line
   kTooFewFields,  // any other line: passed over, and counted
   kOkuriAri,      // an SKK entry of a reading with okurigana, its reading filled: passed over
+  kAffixOrNumeric,  // an SKK entry of an affix or a number (its reading marked > or #), its reading filled: passed over
+  kAfterLastSlash,  // an SKK entry with text after its last slash, or without a candidate: `word` that text; refused
 };
 
 // How a format's part of speech gives the handheld's code.
@@ -92,11 +94,12 @@ struct ImportFormatRow {
   ImportFormat format;
   const con::Message* name;  // as command i says what it found
   // Whether a file's first line names the format; null for a format that
-  // no first line names.
-  bool (*named_by)(std::string_view first_line);
+  // no first line names. `whole` is false for a line longer than the
+  // reader keeps, of which only the start is there to judge.
+  bool (*named_by)(std::string_view first_line, bool whole);
   // Whether the first line that is neither empty nor a # comment is a line
   // of the format; null for a format known by its first line alone.
-  bool (*looks_like)(std::string_view line);
+  bool (*looks_like)(std::string_view line, bool whole);
   LineRule lines;  // how the file is cut into lines
   // Takes one line apart.
   ImportLine (*split)(const TextLine& line, ImportFields& fields);
