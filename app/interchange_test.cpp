@@ -623,4 +623,67 @@ TEST_F(InterchangeTest, ExitStatusTable) {
   }
 }
 
+// One small file for each way a file has gone wrong before: what the
+// import counts, its exit status, and the words it stores (README, "What
+// an import counts").
+TEST_F(InterchangeTest, SmallFilesOfPastFaults) {
+  std::string kanji;
+  for (int i = 0; i < 2000; ++i) kanji += "字";
+  const std::string row47 = ByteString({0xCF, 0xF2});  // 﨑 of EUC-JIS-2004
+  struct {
+    const char* name;
+    std::string bytes;
+    int status, added, refused, passed_over;
+    std::string listed;
+    std::string tail = "";  // of the summary
+  } cases[] = {
+      // An SKK entry ends at its last slash: blanks after it are none of
+      // it, and other text refuses the entry.
+      {"SkkBlanksAfterLastSlash", ";; coding: utf-8\nかわ /川/ \nやま /山/\t\n", 0, 2, 0, 0,
+       FileLine("ｶﾜ", "川", "無指定") + FileLine("ﾔﾏ", "山", "無指定")},
+      {"SkkTextAfterLastSlash", ";; coding: utf-8\nかわ /川/x\nやま /山\n", 2, 0, 2, 0, ""},
+      {"SkkNoCandidate", ";; coding: utf-8\nかわ //\n", 2, 0, 1, 0, ""},
+      // A lead byte before a control byte is no character, as at the end.
+      {"ShiftJisLeadByteBeforeTab", ByteString({0x82, 0xA9, '\t', 0x90, 0xEC, 0x88, '\t', 0x96, 0xBC, 0x8E, 0x8C, '\n'}),
+       2, 0, 1, 0, ""},
+      {"ShiftJisLeadByteAtLineEnd", Sjis("かわ\t川\t名詞\t") + "\x88\n", 2, 0, 1, 0, ""},
+      // A first line longer than the reader keeps is refused, and the file
+      // stays of the format its start shows.
+      {"SkkLongFirstLine", "あ /" + kanji + "/\nか /蚊/\n", 2, 1, 1, 0, FileLine("ｶ", "蚊", "無指定")},
+      {"KotoeriLongFirstLine", "\"あ\",\"" + kanji + "\",\"名詞\"\n\"か\",\"蚊\",\"名詞\"\n", 2, 1, 1, 0,
+       FileLine("ｶ", "蚊", "基名詞")},
+      // A comma always begins a field.
+      {"KotoeriEmptyLastField", "\"か\",\"蚊\",\"名詞\"\n\"せ\",\"世\",\n", 0, 2, 0, 0,
+       FileLine("ｶ", "蚊", "基名詞") + FileLine("ｾ", "世", "無指定")},
+      // A comment of characters Shift-JIS lacks is a comment all the same.
+      {"CommentWithoutForm", "あい\t藍\t名詞\t😀\n", 0, 1, 0, 0, FileLine("ｱｲ", "藍", "基名詞"),
+       Said(msg::kImportCommentsLost, {"1"})},
+      // Comment lines are passed over whole, bytes that are no text and all.
+      {"EucJpCommentWithBadBytes", EucJp(";; coding: euc-jp\n") + ";; \xFF\xA4\n" + EucJp("かわ /川/\n"), 0, 1, 0, 0,
+       FileLine("ｶﾜ", "川", "無指定")},
+      {"ShiftJisCommentWithBadBytes", "# \xFF\n" + Sjis("かわ\t川\t名詞\t\n"), 0, 1, 0, 0, FileLine("ｶﾜ", "川", "基名詞")},
+      // ゔ has no Shift-JIS form: a written form of it alone is refused
+      // with that reason, as one that holds it among other characters.
+      {"VuAlone", "ab,ゔ\n", 2, 0, 1, 0, ""},
+      {"VuInBoth", "ゔぁ,ゔ\n", 2, 0, 1, 0, ""},
+      {"VuAfterALetter", "ab,aゔ\n", 2, 0, 1, 0, ""},
+      // Okuri-ari is okuri-ari, marked or not; affix and numeric entries
+      // are passed over; letters alone are no okurigana.
+      {"SkkOkuriAriMarked", EucJp(";; coding: euc-jp\n>わたs /渡/\n#かいs /#1回/\nあるk /歩/\n"), 0, 0, 0, 3, ""},
+      {"SkkAffixAndNumeric", ";; coding: utf-8\n>し /氏/\nあ> /亜/\n#ねん /#1年/\n", 0, 0, 0, 3, ""},
+      {"SkkLettersAreNoOkurigana", ";; coding: utf-8\nhttp /HTTP/\n", 0, 1, 0, 0, FileLine("HTTP", "HTTP", "無指定")},
+      // A character beyond JIS X 0208 is refused, never stored as another.
+      {"EucJis2004BeyondJis0208", ";; coding: euc-jis-2004\n" + EucJp("あかさき /赤") + row47 + EucJp("/赤崎/\n"), 2, 1,
+       1, 0, FileLine("ｱｶｻｷ", "赤崎", "無指定")},
+  };
+  for (const auto& c : cases) {
+    Make({});
+    Outcome r = Run({"i", "-x", O(), Put("in.txt", c.bytes)});
+    EXPECT_EQ(r.status, c.status) << c.name << r.err;
+    const std::string summary = Summary("in.txt", c.added, 0, c.refused, c.passed_over, c.tail);
+    EXPECT_TRUE(r.err.ends_with(summary)) << c.name << r.err;
+    EXPECT_EQ(Listed(), c.listed) << c.name;
+  }
+}
+
 }  // namespace

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "host/console.h"
-#include "host/eucjp.h"
 #include "host/file.h"
 #include "host/messages.h"
 #include "word/pos.h"
@@ -24,14 +23,7 @@ std::string Shown(const FileField& field) {
     out.append(field.text, from, at - from);
     from = at;
     if (u.kind == Unheld::kDropped) continue;
-    char code[16];
-    // A JIS X 0212 character of an EUC-JP file has no code point here: its
-    // three bytes stand for it.
-    if (u.code_point >= kEucJis0212Base)
-      std::snprintf(code, sizeof code, "0x%06X", static_cast<unsigned>(u.code_point));
-    else
-      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(u.code_point));
-    out += code;
+    out += Unheld_Name(u.code_point);
     if (u.kind == Unheld::kAsReading) from = std::min(at + 2, field.text.size());
   }
   out.append(field.text, from);
@@ -43,6 +35,7 @@ const con::Message* Why(Reason reason) {
   switch (reason) {
     case Reason::kEmptyField: return &msg::kWhyEmptyField;
     case Reason::kNoShiftJis: return &msg::kWhyNoShiftJis;
+    case Reason::kNotJis0208: return &msg::kWhyNotJis0208;
     case Reason::kKanaLong: return &msg::kWhyKanaLong;
     case Reason::kKanaFirst: return &msg::kWhyKanaFirst;
     case Reason::kKanaEmpty: return &msg::kWhyKanaEmpty;
@@ -54,6 +47,7 @@ const con::Message* Why(Reason reason) {
     case Reason::kNotShiftJis: return &msg::kWhyNotShiftJis;
     case Reason::kNotEucJp: return &msg::kWhyNotEucJp;
     case Reason::kLineTooLong: return &msg::kWhyLineTooLong;
+    case Reason::kAfterLastSlash: return &msg::kWhyAfterLastSlash;
     case Reason::kNone:
     case Reason::kUnknownPos:
     case Reason::kNotPosName:
@@ -61,6 +55,7 @@ const con::Message* Why(Reason reason) {
     case Reason::kNoClassPos:
     case Reason::kDiscardedPos:
     case Reason::kOkuriAri:
+    case Reason::kSkkAffix:
     case Reason::kLispCandidate: break;  // notes, said by messages of their own
   }
   return {};
@@ -72,10 +67,10 @@ const con::Message* Why(Reason reason) {
 // holds anything.
 void SayWhy(con::Line& line, const Refusal& r, std::string_view text, const con::Field& shown) {
   const con::Field ch = con::Shown(con::Text(text.substr(std::min(r.at, text.size()), r.size)));
-  char code[16];
-  std::snprintf(code, sizeof code, "U+%04lX", static_cast<unsigned long>(r.number));
+  const bool names_code = r.reason == Reason::kNoShiftJis || r.reason == Reason::kNotJis0208;
+  const std::string code = names_code ? Unheld_Name(static_cast<std::uint32_t>(r.number)) : std::string();
   if (const con::Message* why = Why(r.reason))
-    line.Say(*why, {r.reason == Reason::kNoShiftJis ? con::Text(code) : ch, con::Num(r.number)});
+    line.Say(*why, {names_code ? con::Text(code) : ch, con::Num(r.number)});
   if (shown.bytes.empty())
     line.Say(msg::kLineEnd);
   else
@@ -130,6 +125,7 @@ con::Message Note(Reason reason) {
     case Reason::kNoClassPos: return msg::kImportPosNoClass;
     case Reason::kDiscardedPos: return msg::kImportPosDiscarded;
     case Reason::kOkuriAri: return msg::kImportOkuriAri;
+    case Reason::kSkkAffix: return msg::kImportSkkAffix;
     case Reason::kLispCandidate: return msg::kImportLispCandidate;
     default: return {};
   }

@@ -18,6 +18,7 @@
 #include "app/report.h"
 #include "fuzz/fuzz_support.h"
 #include "host/console_capture.h"
+#include "host/utf8.h"
 #include "word/pos.h"
 #include "word/text.h"
 #include "wordset/import.h"
@@ -85,15 +86,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(import->comments_lost >= 0 && import->comments_lost <= import->added);
   const ImportKind kind = Kind();
   FUZZ_CHECK(import->format == kind.format && import->encoding == kind.encoding);
-  for (const LineRecord& r : import->records)
-    if (r.refusal.reason == Reason::kOkuriAri || r.refusal.reason == Reason::kLispCandidate)
+  const bool jis_file = kind.encoding == TextEncoding::kEucJp || kind.set == JisSet::kJis2004;
+  for (const LineRecord& r : import->records) {
+    if (r.refusal.reason == Reason::kOkuriAri || r.refusal.reason == Reason::kLispCandidate ||
+        r.refusal.reason == Reason::kSkkAffix || r.refusal.reason == Reason::kAfterLastSlash)
       FUZZ_CHECK(kind.format == ImportFormat::kSkk);
+    if (r.refusal.reason == Reason::kNotJis0208) FUZZ_CHECK(jis_file);
+  }
   for (const UWView& uw : UWS_AllWords(*set)) {
     FUZZ_CHECK(!uw.Kana.empty());
     FUZZ_CHECK(Kana_ToStored(uw.Kana) == uw.Kana);
     FUZZ_CHECK(uw.Word.size() >= 2 && uw.Word.size() <= kMaxWordBytes && uw.Word.size() % 2 == 0);
     for (std::size_t i = 0; i < uw.Word.size(); i += 2)
       FUZZ_CHECK(IsLeadByte(static_cast<std::uint8_t>(uw.Word[i])));
+    // An EUC file holds no code of the notation (host/utf8.h): none of its
+    // words shows as one.
+    if (jis_file) {
+      const std::string shown = Sjis_ToUtf8(Word_ToDisplay(uw.Word));
+      for (std::size_t at = 0; at < shown.size();) {
+        std::uint32_t cp = 0;
+        const int n = Utf8_CharAt(std::string_view(shown).substr(at), cp);
+        FUZZ_CHECK(n > 0 && cp < kCodeNotationBase);
+        at += static_cast<std::size_t>(n);
+      }
+    }
     FUZZ_CHECK(KnownCode(uw.Code));
   }
 

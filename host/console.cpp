@@ -369,6 +369,16 @@ void Line::AppendConverted(std::string_view text) {
       Send();
       out = buffer_;
     }
+    // A message's text is mostly ASCII, which is itself in UTF-8: a run of
+    // it goes at once (a file of refused lines is mostly their messages).
+    std::size_t ascii = 0;
+    const std::size_t room = std::min(text.size(), static_cast<std::size_t>(buffer_ + kBufferSize - out));
+    while (ascii < room && static_cast<std::uint8_t>(text[ascii]) < 0x80) ++ascii;
+    if (ascii > 0) {
+      out = std::copy_n(text.data(), ascii, out);
+      text.remove_prefix(ascii);
+      continue;
+    }
     std::size_t len;
     text.remove_prefix(Sjis_CharToUtf8(text, ch, len));
     std::copy(ch.begin(), ch.end(), out);

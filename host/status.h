@@ -75,6 +75,8 @@ enum class Reason : std::uint8_t {
   kNone,
   kEmptyField,   // the reading or the written form of a line is empty (the field: the line)
   kNoShiftJis,   // a character Shift-JIS has no form for (number: its code point)
+  kNotJis0208,   // a character of an EUC or Shift_JIS-2004 file beyond JIS X 0208, or a cell of
+                 // none (number: its code point, or kUnheldBytes and its bytes; host/utf8.h)
   kKanaChar,     // a reading with a character no reading holds (where: that character)
   kKanaLong,     // a reading longer than 16 bytes (number: its length once folded)
   kKanaFirst,    // a reading that begins with a character no reading begins with (where: it)
@@ -91,11 +93,13 @@ enum class Reason : std::uint8_t {
   kDiscardedPos, // noted: a part of speech whose words are not taken, passed over
   kOkuriAri,     // noted: an SKK entry of a reading with okurigana, passed over (the field: the reading)
   kLispCandidate,  // noted: an SKK candidate that is a program, passed over
+  kSkkAffix,       // noted: an SKK entry of an affix or a number (>, #), passed over (the field: the reading)
+  kAfterLastSlash, // an SKK entry with text after its last slash, or no candidate (the field: that text)
   // The whole line is refused (the field is empty), for bytes that are no
   // text of the file's encoding (kNotUtf8 too, in a file taken as UTF-8) or
   // its length:
   kNotUtf16,      // a lone surrogate or an odd last byte, in a UTF-16 file
-  kNotShiftJis,   // a byte that begins no Shift-JIS character, or a lead byte the line end cuts
+  kNotShiftJis,   // a byte that begins no Shift-JIS character, or a lead byte before a control byte or the line end
   kNotEucJp,      // bytes that are no EUC-JP, in a file read as EUC-JP
   kLineTooLong,   // longer than any line of words (number: the longest line kept)
 };

@@ -97,7 +97,11 @@ DecodedChar CharDecoder::NextUtf16(ByteSource& bytes) {
 bool SjisCheck::Text(std::string_view bytes, bool ends) {
   bool text = true;
   std::size_t i = 0;
-  if (lead_ && !bytes.empty()) i = 1;  // the second byte of the last piece's lead byte
+  // The second byte of the last piece's lead byte; a control byte is none.
+  if (lead_ && !bytes.empty()) {
+    if (IsControlByte(static_cast<std::uint8_t>(bytes[0]))) text = false;
+    else i = 1;
+  }
   if (!bytes.empty()) lead_ = false;
   const auto* b = reinterpret_cast<const std::uint8_t*>(bytes.data());
   for (const std::size_t n = bytes.size(); i < n; ++i) {
@@ -108,8 +112,11 @@ bool SjisCheck::Text(std::string_view bytes, bool ends) {
       continue;
     }
     if (IsLeadByte(b[i])) {
+      // A lead byte before a control byte (a tab, a line end) begins no
+      // code: the control byte is its own.
       if (i + 1 == n) lead_ = true;
-      ++i;
+      else if (IsControlByte(b[i + 1])) text = false;
+      else ++i;
     } else if (ByteIs(b[i], kByteNoText)) {
       text = false;
     }
@@ -142,15 +149,10 @@ bool Utf8Line_ToSjis(std::string_view raw, std::size_t reading, std::string& buf
   return all_text;
 }
 
-bool EucJpLine_ToSjis(std::string_view raw, std::string& buffer, std::string_view& text,
+bool EucJpLine_ToSjis(std::string_view raw, JisSet set, std::string& buffer, std::string_view& text,
                       std::vector<Unheld>& unheld) {
   if (buffer.size() < raw.size()) buffer.resize(raw.size());
-  const std::optional<std::size_t> n = EucJp_ToSjisForm(raw, buffer, unheld);
-  if (!n) {
-    unheld.clear();
-    text = {};
-    return false;
-  }
-  text = std::string_view(buffer.data(), *n);
-  return true;
+  bool all_text;
+  text = std::string_view(buffer.data(), EucJp_ToSjisForm(raw, set, buffer, unheld, all_text));
+  return all_text;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/byte_source.h"
+#include "host/eucjp.h"
 #include "host/text_encoding.h"
 #include "host/utf8.h"
 
@@ -77,7 +78,7 @@ class SjisCheck {
 // Bytes that are no UTF-8 are left out: false where there were any.
 bool Utf8Line_ToSjis(std::string_view raw, std::size_t reading, std::string& buffer, std::string_view& text,
                      std::vector<Unheld>& unheld);
-// The same for a line of EUC-JP; a line with bytes that are no pair is
-// none (`text` empty, nothing unheld) and false.
-bool EucJpLine_ToSjis(std::string_view raw, std::string& buffer, std::string_view& text,
+// The same for a line of EUC of `set` (host/eucjp.h): bytes that are no
+// EUC are left out, false where there were any.
+bool EucJpLine_ToSjis(std::string_view raw, JisSet set, std::string& buffer, std::string_view& text,
                       std::vector<Unheld>& unheld);

@@ -178,10 +178,14 @@ ReadResult TextReader::WholeLine() {
   switch (encoding_) {
     case TextEncoding::kShiftJis:
       text_ = raw;
-      if (!sjis_.Text(raw, true)) Fault();
+      if (set_ == JisSet::kJis2004) {
+        if (line_buffer_.size() < raw.size()) line_buffer_.resize(raw.size());
+        text_ = std::string_view(line_buffer_.data(), Sjis2004_ToSjisForm(raw, line_buffer_, unheld_));
+      }
+      if (!sjis_.Text(text_, true)) Fault();
       break;
     case TextEncoding::kEucJp:
-      if (!EucJpLine_ToSjis(raw, line_buffer_, text_, unheld_)) Fault();
+      if (!EucJpLine_ToSjis(raw, set_, line_buffer_, text_, unheld_)) Fault();
       break;
     case TextEncoding::kUtf8:
     case TextEncoding::kUtf16Le:

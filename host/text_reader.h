@@ -135,16 +135,19 @@ class TextReader {
   bool Marked() const { return marked_; }
   // Reads the text as `encoding` from the Rewind on, whatever Start found:
   // for a format that names its own. A byte-order mark stays no part of it.
-  void SetEncoding(TextEncoding encoding) {
+  // `set` is that of an EUC or Shift-JIS file (host/eucjp.h), which holds
+  // JIS X 0213 where a format's file names it.
+  void SetEncoding(TextEncoding encoding, JisSet set = JisSet::kJis0208) {
     encoding_ = encoding;
+    set_ = set;
     chars_.SetEncoding(encoding);
   }
 
   // The next line into `line`. A line with bytes that are not text of the
   // file's encoding (broken UTF-8, a lone UTF-16 surrogate, an odd last
-  // byte, a byte that begins no Shift-JIS character or a lead byte that the
-  // line end cuts, EUC-JP bytes that are no pair) is handed out with the
-  // fault kNotText.
+  // byte, a byte that begins no Shift-JIS character, a lead byte before a
+  // control byte or the line end, EUC bytes that are no pair) is handed out
+  // with the fault kNotText, those bytes left out of an EUC line's text.
   ReadResult Next(TextLine& line);
   // The line that is being read: that of a read error.
   int Line() const { return line_; }
@@ -176,6 +179,7 @@ class TextReader {
   ByteSource bytes_;
   LineRule rule_;
   TextEncoding encoding_ = TextEncoding::kShiftJis;
+  JisSet set_ = JisSet::kJis0208;
   CharDecoder chars_{TextEncoding::kShiftJis};
   SjisCheck sjis_;
   bool marked_ = false;

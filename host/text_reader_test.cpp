@@ -183,7 +183,7 @@ TEST(TextReaderTest, ForcedEncoding) {
       // that is no EUC-JP is marked, the lines around it read.
       {"EucJp", ByteString({0xA4, 0xA2, ' ', '/', 0xB0, 0xA6, '/', '\n'}) + std::string(100, 'a') + "\n",
        TextEncoding::kEucJp, Sjis("あ /愛/\n") + std::string(100, 'a') + "\n"},
-      {"NoEucJp", ByteString({'a', '\n', 0xA4, 0x41, '\n', 'b', '\n'}), TextEncoding::kEucJp, "a\n{!}\nb\n"},
+      {"NoEucJp", ByteString({'a', '\n', 0xA4, 0x41, '\n', 'b', '\n'}), TextEncoding::kEucJp, "a\nA{!}\nb\n"},
   };
   for (const Case& c : cases) {
     for (LineRule rule : {kWhole, kDos}) {

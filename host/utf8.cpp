@@ -1,5 +1,7 @@
 #include "host/utf8.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cstring>
 #include <span>
@@ -269,4 +271,13 @@ std::string Utf8_ToUtf16Le(std::string_view utf8) {
     }
   }
   return out;
+}
+
+std::string Unheld_Name(std::uint32_t code_point) {
+  char name[16];
+  if (code_point >= kUnheldBytes)
+    std::snprintf(name, sizeof name, "0x%X", static_cast<unsigned>(code_point - kUnheldBytes));
+  else
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
+  return name;
 }

@@ -37,9 +37,17 @@ struct Unheld {
     kAsReading,  // hiragana ゔ in a reading, held as the two bytes of ヴ
   };
   std::size_t at;  // where it stands in the Shift-JIS form (where ヴ begins)
-  std::uint32_t code_point;
+  std::uint32_t code_point;  // or kUnheldBytes and the file's bytes, for one of no code point
   Kind kind;
 };
+
+// An unheld character that has no code point (a cell of no character in
+// an EUC or Shift-JIS file) is named by the file's bytes, at most three,
+// from this on: above Unicode, so that no code point is taken for it.
+inline constexpr std::uint32_t kUnheldBytes = 0x1000000;
+
+// How an unheld character is named: U+XXXX, or its bytes as 0xXXXX.
+std::string Unheld_Name(std::uint32_t code_point);
 
 // The Shift-JIS form of `utf8`, which is strict UTF-8, written into `buffer`
 // (at least as long as `utf8`: no form is longer): its length. Its first

@@ -21,6 +21,10 @@ each is timed against a floor: a process that moves the same bytes.
                                                added
   i of a 20,000-line Mozc export      against  LC_ALL=C sort -u of the export
                                                (2,000 words, each ten times)
+  i of 20,000 refused lines           against  iconv of the file to CP932, piped
+                                               into LC_ALL=C sort -u (a Mozc export
+                                               whose every reading begins with ん:
+                                               each line is refused and said, exit 2)
 
 The fixtures are made in a temporary directory: a dictionary whose word area
 is nearly full (filled with f) and word files of distinct words in random
@@ -66,6 +70,7 @@ F_RATIO_N = 20000
 FIT_N = 1000
 I_RATIO = 1.5      # i of a 20,000-line Mozc export, against sort -u
 I_N = 20000
+REFUSED_RATIO = 2.0  # i of 20,000 refused lines, against iconv | sort -u
 RSS_LIMIT_KIB = 4 * 1024
 
 # Shift-JIS texts.
@@ -258,7 +263,7 @@ def main():
                                   os.path.join(os.path.dirname(prog), "bench", "write_floor"))
     if not os.access(write_floor, os.X_OK):
         fail(f"no write floor at {write_floor}: build it first")
-    for name in ("cat", "sort"):
+    for name in ("cat", "sort", "iconv", "sh"):
         path = shutil.which(name)
         if not path:
             fail(f"{name} not found")
@@ -341,6 +346,11 @@ def main():
     rng.shuffle(lines)
     with open("mozc.txt", "wb") as fh:
         fh.write(b"".join(lines))
+    # Lines that are all refused: no reading begins with ん.
+    refused = [f"ん{hiragana(r)}\t{w.decode('cp932')}\t名詞\t\n"
+               for r, w, _ in gen_words(rng, i_n)]
+    with open("refused.txt", "wb") as fh:
+        fh.write("".join(refused).encode("utf-8"))
 
     def reset_f_target():
         # Written over in place and flushed, untimed, as a dictionary that has
@@ -402,6 +412,10 @@ def main():
     if has_import:
         cases.append(i_case)
         floors["sort mozc"] = [tools["sort"], "-u", "mozc.txt"]
+        cases.append(("i refused", [prog, "i", "-x", "-o:f.dic", "refused.txt"], "iconv sort", REFUSED_RATIO,
+                      reset_f_target, None))
+        floors["iconv sort"] = [tools["sh"], "-c",
+                                f"{tools['iconv']} -f UTF-8 -t CP932 refused.txt | {tools['sort']} -u"]
 
     times = {}
     rss = {}
@@ -411,8 +425,10 @@ def main():
         return [os.fsencode(a) if isinstance(a, str) else a for a in argv]
 
     def check_code(label, rc):
-        # Only 0, or 1 where the command refuses to write by design.
-        if rc not in (0, 1) or codes.setdefault(label, rc) != rc:
+        # Only 0, or 1 where the command refuses to write by design, or 2
+        # for the import whose lines are all refused.
+        allowed = (2,) if label == "i refused" else (0, 1)
+        if rc not in allowed or codes.setdefault(label, rc) != rc:
             fail(f"{label} exited with {rc} (before: {codes.get(label)})")
 
     def timed(label, argv, prep=None, env=None):

@@ -43,10 +43,24 @@ TextPart Unquoted(const TextPart& part, std::string& text, std::vector<Unheld>& 
   return {text, unheld, 0};
 }
 
+// The refusal of a word of an EUC or Shift_JIS-2004 file that holds a
+// character beyond JIS X 0208 (or a cell of none): the first such
+// character, named by its code point (or its bytes).
+Refusal NotJis0208(const TextPart& part) {
+  const auto it = std::find_if(part.unheld.begin(), part.unheld.end(),
+                               [](const Unheld& u) { return u.kind == Unheld::kNoForm; });
+  return {Reason::kNotJis0208, it == part.unheld.end() ? 0 : static_cast<long>(it->code_point)};
+}
+
 class Reader {
  public:
-  Reader(Import& import, UWS& set, const ImportFormatRow& format, TextEncoding encoding)
-      : import_(import), set_(set), format_(format), encoding_(encoding) {}
+  Reader(Import& import, UWS& set, const ImportFormatRow& format, const ImportKind& kind)
+      : import_(import),
+        set_(set),
+        format_(format),
+        encoding_(kind.encoding),
+        // Whatever such a file's lines do not hold is beyond JIS X 0208.
+        jis_file_(kind.encoding == TextEncoding::kEucJp || kind.set == JisSet::kJis2004) {}
 
   // Ok when the line was dealt with (taken, refused or passed over); the
   // failure when the reading must stop.
@@ -60,6 +74,8 @@ class Reader {
       case ImportLine::kNoWord: return Status::Ok();
       case ImportLine::kTooFewFields: ++import_.passed_over; return Status::Ok();
       case ImportLine::kOkuriAri: return PassOver(line, Reason::kOkuriAri, line.Part(fields_.kana));
+      case ImportLine::kAffixOrNumeric: return PassOver(line, Reason::kSkkAffix, line.Part(fields_.kana));
+      case ImportLine::kAfterLastSlash: return Refuse(line, {Reason::kAfterLastSlash}, line.Part(fields_.word));
       case ImportLine::kWord: break;
     }
     if (!fields_.candidates.empty()) return Candidates(line);
@@ -85,7 +101,9 @@ class Reader {
     // A comment that is an abbreviation gave the part of speech; any other
     // has no place in the dictionary.
     const std::string_view comment = fields_.comment;
-    const bool comment_lost = !comment.empty() && Pos_ToName(Pos_FromName(comment)) != comment;
+    const TextPart comment_part = line.Part(comment);
+    const bool comment_lost =
+        !comment_part.empty() && (!comment_part.unheld.empty() || Pos_ToName(Pos_FromName(comment)) != comment);
     return Take(line, kana, word, code, note ? &pos : nullptr, note.value_or(Reason::kUnknownPos), comment_lost);
   }
 
@@ -95,14 +113,17 @@ class Reader {
   Status Candidates(const TextLine& line) {
     const TextPart kana = line.Part(fields_.kana);
     std::string_view rest = fields_.candidates, word, annotation;
+    bool any = false;
     for (SkkCandidate c; (c = Import_NextCandidate(rest, word, annotation)) != SkkCandidate::kEnd;) {
       const TextPart part = line.Part(word);
       if (part.empty()) continue;  // no candidate, even of characters without a form
+      any = true;
       Status st = c == SkkCandidate::kLisp ? PassOver(line, Reason::kLispCandidate, part)
-                                           : Take(line, kana, part, 0, nullptr, {}, !annotation.empty());
+                                           : Take(line, kana, part, 0, nullptr, {}, !line.Part(annotation).empty());
       if (!st.ok()) return st;
     }
-    return Status::Ok();
+    // An entry of empty candidates only ("かわ //") holds no word.
+    return any ? Status::Ok() : Refuse(line, {Reason::kEmptyField}, line.Part(line.text));
   }
 
   // Takes one word into the set, or refuses it; `pos` is the part of
@@ -110,6 +131,8 @@ class Reader {
   Status Take(const TextLine& line, const TextPart& kana, const TextPart& word, std::uint16_t code,
               const TextPart* pos, Reason pos_note, bool comment_lost) {
     if (kana.empty() || word.empty()) return Refuse(line, {Reason::kEmptyField}, line.Part(line.text));
+    if (jis_file_ && (kana.HasNoForm() || word.HasNoForm()))
+      return Refuse(line, NotJis0208(kana.HasNoForm() ? kana : word), kana.HasNoForm() ? kana : word);
     const StoredText kana_form = RegFile_StoredKana(kana, kana_buffer_);
     if (!kana_form) return Refuse(line, kana_form.refusal, kana);
     const std::string_view stored_kana = kana_form.form;
@@ -161,6 +184,7 @@ class Reader {
   UWS& set_;
   const ImportFormatRow& format_;
   TextEncoding encoding_;
+  bool jis_file_;
   ImportFields fields_;
   UW uw_;
   char kana_buffer_[kMaxKanaBytes];
@@ -192,10 +216,10 @@ Status Import_Read(Import& import, UWS& set) {
   if (Import_Detect(text, kind) != ReadResult::kLine) return File_FailedWith(Err::kImportCannotRead, text.ReadError());
   import.format = kind.format;
   import.encoding = kind.encoding;
-  if (kind.encoding != text.Encoding()) text.SetEncoding(kind.encoding);
+  if (kind.encoding != text.Encoding() || kind.set != JisSet::kJis0208) text.SetEncoding(kind.encoding, kind.set);
   const ImportFormatRow& format = Import_Format(kind.format);
   text.Rewind(format.lines);
-  Reader reader(import, set, format, kind.encoding);
+  Reader reader(import, set, format, kind);
   for (TextLine line;;) {
     const ReadResult r = text.Next(line);
     if (r == ReadResult::kEnd)

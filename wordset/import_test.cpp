@@ -449,16 +449,55 @@ TEST_F(ImportTest, SkkInEucJpAndUtf8) {
                                                W("ｶﾅ", "ｶﾅ", 0), W("ｷｮｳ", "今日", 0)}))
         << c.name;
   }
-  // JIS X 0212 (here 丂, 0x8FB0A1) refuses its word; bytes that are no
-  // EUC-JP refuse their line, and the other lines are taken.
+  // JIS X 0212 (here 丂, 0x8FB0A1) refuses its word, named by its code
+  // point; bytes that are no EUC-JP refuse their line, and the other lines
+  // are taken.
   SetUp();
   ASSERT_EQ(Read(";; coding: euc-jp\n" + EucJp("あい /") + ByteString({0x8F, 0xB0, 0xA1}) + EucJp("/藍/\n")), 1);
-  EXPECT_EQ(Records(), (std::vector<Record>{{2, Reason::kNoShiftJis, "{8FB0A1}"}}));
+  EXPECT_EQ(Records(), (std::vector<Record>{{2, Reason::kNotJis0208, "{4E02}"}}));
   ExpectCounts(1, 0, 1, 0);
   SetUp();
   EXPECT_EQ(Read(";; coding: euc-jp\n" + EucJp("あい /藍/\n") + "\xA4\n" + EucJp("いぬ /犬/\n")), 1);
   EXPECT_EQ(Records(), (std::vector<Record>{{3, Reason::kNotEucJp, ""}}));
   ExpectCounts(2, 0, 1, 0);
+}
+
+// A dictionary whose cookie names JIS X 0213 keeps its JIS X 0208 words;
+// each word with another character is refused, that character named by
+// its code point, whatever CP932 would have at the same row and cell.
+TEST_F(ImportTest, SkkOfJis2004KeepsJis0208Only) {
+  const std::string row9 = ByteString({0xA9, 0xB8}), fa11 = ByteString({0xCF, 0xF2}),
+                    row84 = ByteString({0xF4, 0xA7}), plane2 = ByteString({0x8F, 0xA1, 0xA1});
+  struct {
+    const char* name;
+    std::string bytes;
+    TextEncoding encoding;
+  } cases[] = {
+      {"EucJis2004",
+       ";; -*- coding: euc-jis-2004 -*-\n" + EucJp("あかさき /赤") + fa11 + EucJp("/\nA /") + row9 +
+           EucJp("/\nうそ /") + row84 + EucJp("/嘘/\nあ /") + plane2 + "/\n",
+       TextEncoding::kEucJp},
+      {"EucJisx0213Unix",
+       ";; coding: euc-jisx0213-unix\n" + EucJp("あかさき /赤") + fa11 + EucJp("/\nA /") + row9 +
+           EucJp("/\nうそ /") + row84 + EucJp("/嘘/\nあ /") + plane2 + "/\n",
+       TextEncoding::kEucJp},
+      {"ShiftJisx0213",
+       ";; coding: shift_jisx0213\n" + Sjis("あかさき /赤") + ByteString({0x98, 0x92}) + Sjis("/\nA /") +
+           ByteString({0x85, 0x57}) + Sjis("/\nうそ /") + ByteString({0xEA, 0xA5}) + Sjis("/嘘/\nあ /") +
+           ByteString({0xF0, 0x40}) + "/\n",
+       TextEncoding::kShiftJis},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    ASSERT_EQ(Read(c.bytes), 1) << c.name << Failure();
+    EXPECT_EQ(import_->encoding, c.encoding) << c.name;
+    EXPECT_EQ(Records(), (std::vector<Record>{{2, Reason::kNotJis0208, Sjis("赤") + "{FA11}"},
+                                              {3, Reason::kNotJis0208, "{C1}"},
+                                              {4, Reason::kNotJis0208, "{5653}"},
+                                              {5, Reason::kNotJis0208, "{20089}"}}))
+        << c.name;
+    EXPECT_EQ(Words(*set_), (std::vector<Word>{W("ｱｲ", "愛", 0x8002), W("ｳｿ", "嘘", 0)})) << c.name;
+  }
 }
 
 }  // namespace

@@ -55,13 +55,13 @@ std::size_t SplitTabs(std::string_view line, std::string_view (&out)[4]) {
 // Splits CSV as Mozc's importer does: blanks before a field are passed
 // over; a quoted field runs to its closing quote (a doubled one stands for
 // one) and anything after it up to the comma is dropped; a comma that ends
-// the line begins no field. Keeps the first three fields in `out`, without
+// the line begins an empty field, as a comma always does. Keeps the first three fields in `out`, without
 // their quotes; the count of all of them, and whether one held a doubled
 // quote.
 std::size_t SplitCsv(std::string_view line, std::string_view (&out)[3], bool& doubled) {
   std::size_t n = 0;
   doubled = false;
-  for (std::size_t at = 0; at < line.size(); ++n) {
+  for (std::size_t at = 0;; ++n) {
     while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
     std::string_view field;
     if (at < line.size() && line[at] == '"') {
@@ -83,9 +83,9 @@ std::size_t SplitCsv(std::string_view line, std::string_view (&out)[3], bool& do
       at = comma;
     }
     if (n < 3) out[n] = field;
+    if (at >= line.size()) return n + 1;
     ++at;  // past the comma
   }
-  return n;
 }
 
 // ATOK's part of speech without the mark of how the word came to be
@@ -98,40 +98,95 @@ std::string_view WithoutAtokMark(std::string_view pos, bool utf8) {
   return pos;
 }
 
+// The encodings that a coding: cookie may name, as Emacs names them; any
+// other is SKK's own, EUC-JP.
+struct CookieCoding {
+  std::string_view name;
+  FileCoding coding;
+};
+constexpr CookieCoding kCookieCodings[] = {
+    {"utf-8", {TextEncoding::kUtf8}},
+    {"utf8", {TextEncoding::kUtf8}},
+    {"euc-jis-2004", {TextEncoding::kEucJp, JisSet::kJis2004}},
+    {"euc-jisx0213", {TextEncoding::kEucJp, JisSet::kJis2004}},
+    {"shift_jisx0213", {TextEncoding::kShiftJis, JisSet::kJis2004}},
+    {"shift_jis-2004", {TextEncoding::kShiftJis, JisSet::kJis2004}},
+    {"japanese-shift-jis-2004", {TextEncoding::kShiftJis, JisSet::kJis2004}},
+    {"shift_jis", {TextEncoding::kShiftJis}},
+    {"sjis", {TextEncoding::kShiftJis}},
+    {"cp932", {TextEncoding::kShiftJis}},
+    {"japanese-shift-jis", {TextEncoding::kShiftJis}},
+};
+
 // The encoding that the coding: cookie of an SKK dictionary's first line
-// names: UTF-8, else EUC-JP; none without a cookie.
-std::optional<TextEncoding> SkkCookie(std::string_view line) {
+// names (its value up to a blank or ;, without Emacs's end-of-line
+// suffix); none without a cookie.
+std::optional<FileCoding> SkkCookie(std::string_view line) {
   for (std::size_t at = 0; at + 7 <= line.size(); ++at) {
     if (!StartsWithAnyCase(line.substr(at), "coding:")) continue;
     std::string_view value = line.substr(at + 7);
-    while (value.starts_with(' ')) value.remove_prefix(1);
-    return StartsWithAnyCase(value, "utf-8") || StartsWithAnyCase(value, "utf8") ? TextEncoding::kUtf8
-                                                                                : TextEncoding::kEucJp;
+    while (value.starts_with(' ') || value.starts_with('\t')) value.remove_prefix(1);
+    value = value.substr(0, std::min(value.find_first_of(" \t;"), value.size()));
+    for (std::string_view eol : {"-unix", "-dos", "-mac"})
+      if (value.size() > eol.size() && StartsWithAnyCase(value.substr(value.size() - eol.size()), eol))
+        value.remove_suffix(eol.size());
+    for (const CookieCoding& c : kCookieCodings)
+      if (value.size() == c.name.size() && StartsWithAnyCase(value, c.name)) return c.coding;
+    return FileCoding{TextEncoding::kEucJp};
   }
   return std::nullopt;
 }
 
-// Whether a line is an SKK entry: a reading, a space and candidates
-// between slashes.
-bool IsSkkEntry(std::string_view line) {
-  const std::size_t space = line.find(' ');
-  return space != 0 && space != std::string_view::npos && line.substr(space + 1).starts_with('/') &&
-         line.ends_with('/') && line.size() > space + 2;
+// Blanks after an SKK entry's last slash are no part of it.
+std::string_view WithoutTrailingBlanks(std::string_view line) {
+  while (line.ends_with(' ') || line.ends_with('\t')) line.remove_suffix(1);
+  return line;
 }
 
+// Whether a line is an SKK entry: a reading, a space and candidates
+// between slashes. Of a line cut short (`whole` false), its start: a
+// reading, a space and a slash.
+bool IsSkkEntry(std::string_view line, bool whole) {
+  const std::size_t space = line.find(' ');
+  if (space == 0 || space == std::string_view::npos || !line.substr(space + 1).starts_with('/')) return false;
+  if (!whole) return true;
+  line = WithoutTrailingBlanks(line);
+  return line.ends_with('/') && line.size() > space + 2;
+}
+
+// The marks of SKK's affix (>) and numeric (#) entries.
+bool IsSkkMark(char c) { return c == '>' || c == '#'; }
+
 // Whether an SKK reading is one of okuri-ari: kana and then the Latin
-// letter of the okurigana's consonant.
+// letter of the okurigana's consonant, whatever marks of an affix or a
+// number stand among them (>わたs is the okuri-ari entry of a suffix).
 bool IsOkuriAri(std::string_view kana) {
-  if (kana.empty() || static_cast<std::uint8_t>(kana[0]) < 0x80) return false;
-  std::size_t last = 0;
-  for (std::size_t i = 0; i < kana.size(); i += IsLeadByte(static_cast<std::uint8_t>(kana[i])) ? 2 : 1) last = i;
-  return last + 1 == kana.size() && kana[last] >= 'a' && kana[last] <= 'z';
+  // The last two characters, without the marks: a two-byte one, a letter.
+  std::size_t before = 0, last = 0;  // their sizes; 0 for none
+  for (std::size_t i = 0; i < kana.size();) {
+    if (IsSkkMark(kana[i])) {
+      ++i;
+      continue;
+    }
+    const std::size_t size = IsLeadByte(static_cast<std::uint8_t>(kana[i])) && i + 1 < kana.size() ? 2 : 1;
+    before = last;
+    last = size;
+    i += size;
+  }
+  const char letter = kana.empty() ? '\0' : kana.back();
+  return before == 2 && last == 1 && letter >= 'a' && letter <= 'z';
+}
+
+// Whether an SKK reading is that of an affix (a prefix ends with >, a
+// suffix begins with it) or of a numeric entry (# stands for a number).
+bool IsSkkAffixOrNumeric(std::string_view kana) {
+  return kana.starts_with('>') || kana.ends_with('>') || kana.find('#') != std::string_view::npos;
 }
 
 // Whether a first line names a format.
-bool NamesWordList(std::string_view line) { return StartsWithAnyCase(line, Signature(PosFormat::kWordList)); }
+bool NamesWordList(std::string_view line, bool) { return StartsWithAnyCase(line, Signature(PosFormat::kWordList)); }
 
-bool NamesAtok(std::string_view line) {
+bool NamesAtok(std::string_view line, bool) {
   if (StartsWithAnyCase(line, "!!dicut") && line.size() > 7) {
     // Only the versions from 11 on are tab-separated lines.
     int version = 0;
@@ -142,16 +197,18 @@ bool NamesAtok(std::string_view line) {
   return StartsWithAnyCase(line, "!!atok_tango_text_header");
 }
 
-bool NamesGboard(std::string_view line) { return StartsWithAnyCase(line, "# gboard dictionary version:1"); }
+bool NamesGboard(std::string_view line, bool) { return StartsWithAnyCase(line, "# gboard dictionary version:1"); }
 
-bool NamesKotoeri(std::string_view line) {
-  return line.starts_with('"') && line.ends_with('"') && line.find('\t') == std::string_view::npos;
+// Of a line cut short (`whole` false), its start: it begins with " and
+// holds no tab.
+bool NamesKotoeri(std::string_view line, bool whole) {
+  return line.starts_with('"') && (!whole || line.ends_with('"')) && line.find('\t') == std::string_view::npos;
 }
 
-bool NamesSkk(std::string_view line) { return line.starts_with(';'); }
+bool NamesSkk(std::string_view line, bool) { return line.starts_with(';'); }
 
 // A tab before any comma: a word file may hold tabs after its comma.
-bool LooksLikeTsv(std::string_view line) {
+bool LooksLikeTsv(std::string_view line, bool) {
   const std::size_t tab = line.find('\t');
   return tab != std::string_view::npos && tab < line.find(',');
 }
@@ -161,8 +218,17 @@ bool LooksLikeTsv(std::string_view line) {
 ImportLine SplitWordFile(const TextLine& line, ImportFields& fields) {
   const std::string_view text = line.text;
   if ((text == WordFileHeader() && line.unheld.empty()) || text.starts_with('#')) return ImportLine::kNoWord;
-  return RegFile_SplitLine(text, fields.kana, fields.word, fields.pos) ? ImportLine::kWord
-                                                                        : ImportLine::kTooFewFields;
+  if (RegFile_SplitLine(text, fields.kana, fields.word, fields.pos)) return ImportLine::kWord;
+  // "reading," and then only characters that Shift-JIS lacks (ゔ): a
+  // written form all the same, for the reason of its refusal.
+  const std::size_t comma = text.find(',');
+  if (comma != std::string_view::npos && comma + 1 == text.size() && !line.Part(text.substr(text.size())).empty()) {
+    fields.kana = text.substr(0, comma);
+    fields.word = text.substr(text.size());
+    fields.pos = {};
+    return ImportLine::kWord;
+  }
+  return ImportLine::kTooFewFields;
 }
 
 ImportLine SplitKotoeri(const TextLine& line, ImportFields& fields) {
@@ -182,6 +248,8 @@ ImportLine SplitKotoeri(const TextLine& line, ImportFields& fields) {
   return ImportLine::kWord;
 }
 
+// An entry ends at its last slash: blanks after it are passed over, any
+// other text refuses the entry (kAfterLastSlash), as no candidate holds it.
 ImportLine SplitSkk(const TextLine& line, ImportFields& fields) {
   const std::string_view text = line.text;
   if (text.starts_with(';')) return ImportLine::kNoWord;
@@ -190,7 +258,13 @@ ImportLine SplitSkk(const TextLine& line, ImportFields& fields) {
   fields.kana = text.substr(0, space);
   fields.word = fields.pos = {};
   if (IsOkuriAri(fields.kana)) return ImportLine::kOkuriAri;
-  fields.candidates = text.substr(space + 1);
+  if (IsSkkAffixOrNumeric(fields.kana)) return ImportLine::kAffixOrNumeric;
+  const std::size_t last = text.rfind('/');
+  fields.candidates = text.substr(space + 1, last - space);
+  if (const std::string_view after = text.substr(last + 1); !WithoutTrailingBlanks(after).empty() || last == space + 1) {
+    fields.word = after;
+    return ImportLine::kAfterLastSlash;
+  }
   return ImportLine::kWord;
 }
 
@@ -235,14 +309,14 @@ ImportLine SplitGboard(const TextLine& line, ImportFields& fields) {
   return ImportLine::kWord;
 }
 
-TextEncoding AsFound(const EncodingClues& clues) { return clues.found; }
+FileCoding AsFound(const EncodingClues& clues) { return {clues.found}; }
 
 // EUC-JP unless a mark names the encoding, a coding: cookie names one, or
 // the reader found the file UTF-8 (or UTF-16).
-TextEncoding SkkEncoding(const EncodingClues& clues) {
-  if (clues.marked) return clues.found;
-  const TextEncoding e = clues.cookie.value_or(clues.found);
-  return e == TextEncoding::kShiftJis ? TextEncoding::kEucJp : e;
+FileCoding SkkEncoding(const EncodingClues& clues) {
+  if (clues.marked) return {clues.found};
+  if (clues.cookie) return *clues.cookie;
+  return {clues.found == TextEncoding::kShiftJis ? TextEncoding::kEucJp : clues.found};
 }
 
 constexpr LineRule kTabbedLines{LineRule::kWholeLines, '\t'};
@@ -275,27 +349,30 @@ const ImportFormatRow& Import_Format(ImportFormat format) {
 
 ReadResult Import_Detect(TextReader& text, ImportKind& kind) {
   const ImportFormatRow* found = &Import_Format(ImportFormat::kWordFile);
-  std::optional<TextEncoding> cookie;
+  std::optional<FileCoding> cookie;
   TextLine line;
   ReadResult r;
-  auto claims = [](bool (*ImportFormatRow::*test)(std::string_view), std::string_view text) {
+  auto claims = [](bool (*ImportFormatRow::*test)(std::string_view, bool), const TextLine& line) {
+    // A line longer than the reader keeps is judged by its start.
+    const bool whole = line.fault != LineFault::kTooLong;
     for (const ImportFormatRow& row : kImportFormats)
-      if (row.*test && (row.*test)(text)) return &row;
+      if (row.*test && (row.*test)(line.text, whole)) return &row;
     return static_cast<const ImportFormatRow*>(nullptr);
   };
   while ((r = text.Next(line)) == ReadResult::kLine) {
     if (line.number == 1) {
       cookie = SkkCookie(line.text);
-      if (const ImportFormatRow* named = claims(&ImportFormatRow::named_by, line.text)) {
+      if (const ImportFormatRow* named = claims(&ImportFormatRow::named_by, line)) {
         found = named;
         break;
       }
     }
     if (line.empty() || line.text.starts_with('#')) continue;
-    if (const ImportFormatRow* like = claims(&ImportFormatRow::looks_like, line.text)) found = like;
+    if (const ImportFormatRow* like = claims(&ImportFormatRow::looks_like, line)) found = like;
     break;
   }
-  kind = {found->format, found->encoding({text.Encoding(), text.Marked(), cookie})};
+  const FileCoding coding = found->encoding({text.Encoding(), text.Marked(), cookie});
+  kind = {found->format, coding.encoding, coding.set};
   return r == ReadResult::kEnd ? ReadResult::kLine : r;
 }
 

@@ -14,7 +14,7 @@
 // lines comments), Gboard's (reading TAB written TAB locale, # lines
 // comments, no part of speech), and SKK dictionaries (; lines comments,
 // "reading /candidate/candidate;annotation/", EUC-JP unless a coding:
-// cookie on the first line says UTF-8), besides the program's own word file
+// cookie on the first line names another), besides the program's own word file
 // (wordset/regfile.h).
 //
 // An import file's lines come from host/text_reader.h in Shift-JIS, without
@@ -40,10 +40,12 @@
 enum class ImportFormat { kWordFile, kTsv, kWordList, kAtok, kKotoeri, kGboard, kSkk };
 
 // What an import file is: its format, and the encoding its lines are read
-// in (the reader's, but for an SKK dictionary).
+// in (the reader's, but for an SKK dictionary) with the character set of an
+// EUC or Shift-JIS file.
 struct ImportKind {
   ImportFormat format = ImportFormat::kWordFile;
   TextEncoding encoding = TextEncoding::kShiftJis;
+  JisSet set = JisSet::kJis0208;
 };
 
 // The fields of a word line as the file has them.
@@ -64,6 +66,8 @@ enum class ImportLine {
   kNoWord,        // empty, a comment, a header line
   kTooFewFields,  // any other line: passed over, and counted
   kOkuriAri,      // an SKK entry of a reading with okurigana, its reading filled: passed over
+  kAffixOrNumeric,  // an SKK entry of an affix or a number (its reading marked > or #), its reading filled: passed over
+  kAfterLastSlash,  // an SKK entry with text after its last slash, or without a candidate: `word` that text; refused
 };
 
 // How a format's part of speech gives the handheld's code.
@@ -74,10 +78,14 @@ enum class PosRule : std::uint8_t {
 };
 
 // What the reader found of a file's encoding, for a format's own rule.
+struct FileCoding {
+  TextEncoding encoding;
+  JisSet set = JisSet::kJis0208;
+};
 struct EncodingClues {
-  TextEncoding found;                   // the reader's (host/text_reader.h)
-  bool marked;                          // a byte-order mark named it
-  std::optional<TextEncoding> cookie;   // what a coding: cookie on the first line names
+  TextEncoding found;                 // the reader's (host/text_reader.h)
+  bool marked;                        // a byte-order mark named it
+  std::optional<FileCoding> cookie;   // what a coding: cookie on the first line names
 };
 
 // One import format: all that the import does differently for it. A new
@@ -86,17 +94,18 @@ struct ImportFormatRow {
   ImportFormat format;
   const con::Message* name;  // as command i says what it found
   // Whether a file's first line names the format; null for a format that
-  // no first line names.
-  bool (*named_by)(std::string_view first_line);
+  // no first line names. `whole` is false for a line longer than the
+  // reader keeps, of which only the start is there to judge.
+  bool (*named_by)(std::string_view first_line, bool whole);
   // Whether the first line that is neither empty nor a # comment is a line
   // of the format; null for a format known by its first line alone.
-  bool (*looks_like)(std::string_view line);
+  bool (*looks_like)(std::string_view line, bool whole);
   LineRule lines;  // how the file is cut into lines
   // Takes one line apart.
   ImportLine (*split)(const TextLine& line, ImportFields& fields);
   PosRule pos;
   // The encoding its lines are read in.
-  TextEncoding (*encoding)(const EncodingClues& clues);
+  FileCoding (*encoding)(const EncodingClues& clues);
 };
 
 // The row of `format`. The rows stand in the order detection asks them
@@ -114,7 +123,8 @@ const ImportFormatRow& Import_Format(ImportFormat format);
 // word file may hold tabs after its comma), SKK when it is an entry
 // ("reading /candidate/"); else the word file. An SKK file is EUC-JP unless
 // a byte-order mark names its encoding, its first line has a coding: cookie
-// that names UTF-8, or, without a cookie, the reader found it UTF-8.
+// that names another (UTF-8, Shift-JIS, EUC-JIS-2004, Shift_JIS-2004), or,
+// without a cookie, the reader found it UTF-8.
 // ReadResult::kLine, or the reader's failure.
 ReadResult Import_Detect(TextReader& text, ImportKind& kind);
 

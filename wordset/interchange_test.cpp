@@ -141,7 +141,8 @@ TEST(ImportSplitLineTest, FieldsOfEachFormat) {
       {F::kKotoeri, " \"あい\" , \"愛,哀\",人名", L::kWord, {"あい", "愛,哀", "人名", ""}},
       {F::kKotoeri, "\"あい\"x,愛,名詞,余分", L::kWord, {"あい", "愛", "名詞", ""}},
       {F::kKotoeri, "\"あい\",\"愛\t\",\"名詞", L::kWord, {"あい", "愛\t", "名詞", ""}},
-      {F::kKotoeri, "\"あい\",\"愛\",", L::kTooFewFields, {}},
+      {F::kKotoeri, "\"あい\",\"愛\",", L::kWord, {"あい", "愛", "", ""}},  // a comma begins a field
+      {F::kKotoeri, "\"あい\",\"愛\"", L::kTooFewFields, {}},
       {F::kKotoeri, "// \"あい\",\"愛\",\"名詞\"", L::kNoWord, {}},
       {F::kKotoeri, "/\"あい\",\"愛\",\"名詞\"", L::kWord, {"/\"あい\"", "愛", "名詞", ""}},
       {F::kSkk, ";; okuri-nasi entries.", L::kNoWord, {}},
@@ -149,6 +150,15 @@ TEST(ImportSplitLineTest, FieldsOfEachFormat) {
       {F::kSkk, "あるk /歩/", L::kOkuriAri, {"あるk", "", "", ""}},
       {F::kSkk, "ai /AI/", L::kWord, {"ai", "", "", ""}},
       {F::kSkk, "アナ /穴/", L::kWord, {"アナ", "", "", ""}},  // ナ's second byte is a letter
+      {F::kSkk, ">わたs /渡/", L::kOkuriAri, {">わたs", "", "", ""}},  // a suffix's
+      {F::kSkk, "#かいs /#1回/", L::kOkuriAri, {"#かいs", "", "", ""}},
+      {F::kSkk, "http /HTTP/", L::kWord, {"http", "", "", ""}},  // no kana before its letter
+      {F::kSkk, "あ> /亜/", L::kAffixOrNumeric, {"あ>", "", "", ""}},
+      {F::kSkk, ">し /氏/", L::kAffixOrNumeric, {">し", "", "", ""}},
+      {F::kSkk, "#ねん /#1年/", L::kAffixOrNumeric, {"#ねん", "", "", ""}},
+      {F::kSkk, "かわ /川/ \t", L::kWord, {"かわ", "", "", ""}},  // blanks after the last / are none of it
+      {F::kSkk, "かわ /川/x", L::kAfterLastSlash, {"かわ", "x", "", ""}},
+      {F::kSkk, "かわ /川", L::kAfterLastSlash, {"かわ", "川", "", ""}},
       {F::kSkk, "あい 愛", L::kTooFewFields, {}},
       {F::kSkk, "あい", L::kTooFewFields, {}},
   };
@@ -157,8 +167,11 @@ TEST(ImportSplitLineTest, FieldsOfEachFormat) {
     const std::string line = Sjis(c.line);
     ImportFields got{"old", "old", "old", "old"};
     ASSERT_EQ(Import_SplitLine(c.format, TextLine{line, {}, 1, true, {}}, got), c.kind) << c.line;
-    if (c.kind == L::kOkuriAri) {
+    if (c.kind == L::kOkuriAri || c.kind == L::kAffixOrNumeric) {
       EXPECT_EQ(got.kana, Sjis(c.fields.kana)) << c.line;
+    }
+    if (c.kind == L::kAfterLastSlash) {
+      EXPECT_EQ(got.word, Sjis(c.fields.word)) << c.line;
     }
     if (c.kind != L::kWord) continue;
     EXPECT_EQ(got.kana, Sjis(c.fields.kana)) << c.line;
