@@ -350,8 +350,8 @@ TEST_F(InterchangeTest, WordFileImportedAsCommandFRegistersIt) {
       {"CarriageReturnInTheReading", Sjis("ｱ\rｲ,藍\r\n"), FileLine("ｱｲ", "藍", "無指定")},
       {"CarriageReturnsEverywhere", Sjis("ﾔﾏ\rﾀﾞ,山\r\r田,固苗\r字\r\n"), FileLine("ﾔﾏﾀﾞ", "山田", "固苗字")},
       {"CtrlZEndsTheFile", Sjis("ｱｲ,愛\r\n") + "\x1A" + Sjis("ﾈｺ,猫\r\n"), FileLine("ｱｲ", "愛", "無指定")},
-      {"CommentWhoseSecondPieceIsAWord", "#" + std::string(78, 'x') + Sjis("ｲﾇ,犬\r\n"),
-       FileLine("ｲﾇ", "犬", "無指定")},
+      // A comment is passed over whole, however many pieces it takes.
+      {"LongCommentIsNoWord", "#" + std::string(78, 'x') + Sjis("ｲﾇ,犬\r\n"), ""},
       {"LineOf100Bytes", Sjis("ｱｲ,愛,") + std::string(73, 'x') + Sjis("ABCDEFGHI,学校,基名詞\n"),
        FileLine("ABCDEFGHI", "学校", "基名詞") + FileLine("ｱｲ", "愛", "無指定")},
       {"NulEndsAPiece", Sjis("ｱｲ") + std::string(1, '\0') + Sjis(",愛\nｶﾞｯｺｳ,学校\n"),
@@ -369,7 +369,7 @@ TEST_F(InterchangeTest, WordFileImportedAsCommandFRegistersIt) {
     for (const std::string& dic : {by_f, by_i}) ASSERT_EQ(Run({"c", "-x", "-xc", "-o:" + dic}).status, 0);
     Outcome f = Run({"f", "-x", "-o:" + by_f, file});
     Outcome i = Run({"i", "-x", "-o:" + by_i, file});
-    EXPECT_EQ(f.status, 0) << c.name << f.err;
+    EXPECT_EQ(f.status, c.i_status) << c.name << f.err;
     EXPECT_EQ(i.status, c.i_status) << c.name << i.err;
     EXPECT_TRUE(ReadBytes(by_i) == ReadBytes(by_f)) << c.name;
     Outcome l = Run({"l", "-x", "-o:" + by_i});
