@@ -624,3 +624,114 @@ TEST_F(InterchangeTest, ExitStatusTable) {
 }
 
 }  // namespace
+
+// A line that begins with # is a comment, whatever its length and bytes:
+// f and i pass it over whole on either console, a word after it is read.
+TEST_F(InterchangeTest, CommentIsPassedOverWhole) {
+  const std::string long_comment = "# " + std::string(297, 'x') + ", see notes,ERE\n";  // 300 bytes and more
+  struct {
+    const char* name;
+    std::string file;
+  } cases[] = {
+      {"Long", long_comment + "あい,愛\n"},
+      {"NoShiftJis", "# 私の単語 🍣\nあい,愛\n"},
+      {"LongNoShiftJis", "# 🍣" + std::string(200, 'y') + "🍣,x\nあい,愛\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string file = Put("w.txt", c.file);
+    for (const char* console : {"-s", "-u"}) {
+      for (const char* command : {"f", "i"}) {
+        Make({});
+        const Outcome r = Run({command, "-x", console, O(), file});
+        EXPECT_EQ(r.status, 0) << c.name << " " << command << console << r.err;
+        EXPECT_EQ(Listed(), Sjis("ｱｲ,愛,無指定\r\n")) << c.name << " " << command << console;
+      }
+    }
+  }
+}
+
+// f and i take each file named, and standard input, in order: every word
+// of each, a refusal named with its own file and line, one summary.
+TEST_F(InterchangeTest, EveryFileOperandIsTaken) {
+  Put("a.tsv", "いぬ\t犬\t名詞\n");
+  Put("b.txt", Sjis("ﾈｺ,猫\r\nﾝｱ,x\r\n"));
+  const std::string in = Sjis("ﾄﾘ,鳥\r\n");
+  const std::string words = Sjis("ｲﾇ,犬,基名詞\r\nﾄﾘ,鳥,無指定\r\nﾈｺ,猫,無指定\r\n");
+  for (const char* console : {"-s", "-u"}) {
+    Make({});
+    const Outcome i = Run({"i", "-x", console, O(), "a.tsv", "b.txt", "-"}, in);
+    EXPECT_EQ(i.status, 2) << console << i.err;
+    EXPECT_EQ(Listed(), words) << console;
+    if (std::string(console) == "-u") {
+      EXPECT_EQ(i.err, "marunote: b.txt:2: " + HostSaid(msg::kWhyKanaFirst, {"ﾝ"}) + ": ﾝｱ\n" +
+                           HostSaid(msg::kImportSummary, {"a.tsv, b.txt, -", "3", "0", "1", "0"}) +
+                           HostSaid(msg::kImportSummaryEnd));
+    } else {
+      EXPECT_EQ(i.err, Said(msg::kImportRefused, {"b.txt", "2", Filled(msg::kWhyKanaFirst), Sjis("ﾝｱ")}) +
+                           Summary("a.tsv, b.txt, -", 3, 0, 1, 0));
+    }
+  }
+  Put("c.txt", Sjis("ｲﾇ,犬,基名詞\r\n"));
+  for (const char* console : {"-s", "-u"}) {
+    Make({});
+    const Outcome f = Run({"f", "-x", console, O(), "c.txt", "b.txt", "-"}, in);
+    EXPECT_EQ(f.status, 2) << console << f.err;
+    EXPECT_EQ(Listed(), words) << console;
+    if (std::string(console) == "-u") {
+      EXPECT_EQ(f.err, "marunote: b.txt:2: " + HostSaid(msg::kWhyKanaFirst, {"ﾝ"}) + ": ﾝｱ\n" +
+                           HostSaid(msg::kRegFileSummary, {"c.txt, b.txt, -", "3", "1"}));
+    } else {
+      EXPECT_EQ(f.out, Said(msg::kCannotRegister, {Sjis("ﾝｱ")}));
+    }
+  }
+}
+
+// README's table of what f and i make of the same files: the words, the
+// exit status, and for f of another format the line that says how to
+// import it, nothing written.
+TEST_F(InterchangeTest, FileAndImportTellOneStory) {
+  const std::string skk_euc = ";; -*- coding: euc-jp -*-\n;; okuri-nasi entries.\n\xA4\xA4\xA4\xCC /\xB8\xA4/\n";
+  struct {
+    const char* name;
+    std::string file;
+    int f_status, i_status;
+    const char* other = nullptr;  // what f says the file is, in the catalogue's names
+    const char* encoding = nullptr;
+  } cases[] = {
+      {"WordFile", Sjis("ﾈｺ,猫\r\n"), 0, 0},
+      {"Refused", Sjis("ﾈｺ,猫\r\nﾝｱ,x\r\n"), 2, 2},
+      {"Registered", Sjis("ﾈｺ,猫\r\nｱｲ,愛\r\n"), 1, 0},
+      {"MozcTsv", "ねこ\t猫\t名詞\t\n", 1, 0, "Mozc TSV", "UTF-8"},
+      {"MsIme", "!Microsoft IME Dictionary Tool\nねこ\t猫\t名詞\n", 1, 0, "MS-IME", "UTF-8"},
+      {"SkkEucJp", skk_euc, 1, 0, "SKK", "EUC-JP"},
+  };
+  for (const auto& c : cases) {
+    const std::string file = Put("in.txt", c.file);
+    for (const char* console : {"-s", "-u"}) {
+      const bool host = std::string(console) == "-u";
+      Make({{Sjis("ｱｲ"), Sjis("愛")}});
+      const std::string before = ReadBytes(dic_);
+      const Outcome f = Run({"f", "-x", console, O(), file});
+      EXPECT_EQ(f.status, c.f_status) << c.name << console << f.err;
+      if (c.f_status == 1) {
+        EXPECT_TRUE(ReadBytes(dic_) == before) << c.name << console;
+      }
+      if (c.other) {
+        const con::Message& m = msg::kRegFileOtherFormat;
+        EXPECT_EQ(f.err, host ? HostSaid(m, {file, c.other, c.encoding, file}) : Said(m, {file, c.other, c.encoding, file}))
+            << c.name << console;
+      }
+      if (host && std::string(c.name) == "Registered") {
+        EXPECT_TRUE(f.err.ends_with(HostSaid(msg::kRegFileMergeHint, {dic_, file}))) << f.err;
+      }
+      const std::string by_f = Listed();
+      Make({{Sjis("ｱｲ"), Sjis("愛")}});
+      const Outcome i = Run({"i", "-x", console, O(), file});
+      EXPECT_EQ(i.status, c.i_status) << c.name << console << i.err;
+      // Where f took the file, i took the same words.
+      if (c.f_status != 1) {
+        EXPECT_EQ(Listed(), by_f) << c.name << console;
+      }
+    }
+  }
+}
