@@ -41,8 +41,9 @@ std::optional<std::string> WordText(const Policy& policy, std::string_view typed
   return convert(typed);
 }
 
-// The reading filter of l and DEBUG: parameter 2, or none. False (after a
-// message) when it cannot be converted.
+// The reading filter of l and DEBUG (`command`, the command word): parameter
+// 2, or none. False (after a message) when it cannot be converted, which
+// only the UTF-8 console's operands can be.
 bool Filter(const TApplication& app, std::string_view command,
             std::optional<std::string>& filter) {
   filter.reset();
@@ -126,7 +127,7 @@ CommandResult TApplication_CmdList(TApplication& app) {
   if (!ReadDict(app)) return CommandResult::kFailed;
   Dict_Release(*app.dict);
   std::optional<std::string> filter;
-  if (!Filter(app, "TApplication_CmdList", filter)) return CommandResult::kFailed;
+  if (!Filter(app, "l", filter)) return CommandResult::kFailed;
   UWS_List(*app.uws, filter, Args_HasOption(*app.args, "xl") ? 1 : 0);
   return CommandResult::kDone;
 }
@@ -135,7 +136,7 @@ CommandResult TApplication_CmdDebug(TApplication& app) {
   if (!ReadDict(app)) return CommandResult::kFailed;
   Dict_Release(*app.dict);
   std::optional<std::string> filter;
-  if (!Filter(app, "TApplication_CmdDebug", filter)) return CommandResult::kFailed;
+  if (!Filter(app, "DEBUG", filter)) return CommandResult::kFailed;
   UWS_Dump(*app.uws, filter);
   return CommandResult::kDone;
 }

@@ -574,14 +574,14 @@ TEST_F(InterchangeTest, SkkNotesAndCommentsNotKept) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, Said(msg::kImportOkuriAri, {"SKK-JISYO", "2", Sjis("あるk")}) +
                        Said(msg::kImportLispCandidate, {"SKK-JISYO", "3", "(skk-current-date)"}) +
-                       Summary("SKK-JISYO", 1, 0, 0, 2, Said(msg::kImportCommentsLost, {"1"})));
+                       Summary("SKK-JISYO", 1, 0, 0, 2, Said(msg::kImportCommentLost, {"1"})));
   EXPECT_EQ(Listed(), FileLine("ｷｮｳ", "今日", "無指定"));
   r = Run({"i", "-x", O(), Put("c.tsv", "あい\t愛\t名詞\tメモ\nいぬ\t犬\t名詞\t基名詞\n")});
-  EXPECT_EQ(r.err, Summary("c.tsv", 2, 0, 0, 0, Said(msg::kImportCommentsLost, {"1"})));
+  EXPECT_EQ(r.err, Summary("c.tsv", 2, 0, 0, 0, Said(msg::kImportCommentLost, {"1"})));
   // A word the dictionary holds already is no new word: its comment is not
   // counted, though the file is read before the dictionary.
   r = Run({"i", "-x", O(), Put("d.tsv", "あい\t愛\t名詞\tメモ\nうし\t牛\t名詞\tメモ\n")});
-  EXPECT_EQ(r.err, Summary("d.tsv", 1, 1, 0, 0, Said(msg::kImportCommentsLost, {"1"})));
+  EXPECT_EQ(r.err, Summary("d.tsv", 1, 1, 0, 0, Said(msg::kImportCommentLost, {"1"})));
 }
 
 // The exit status of i, and of i -n for what i would do: 0 when every line

@@ -307,7 +307,9 @@ void Report_ImportSummary(const Import& import, const con::Message* tail, bool n
   con::Line line(con::kErr);
   line.Say(msg::kImportSummary, {con::Shown(con::Raw(Joined(import.files, ", "))), con::Num(import.added),
                                  con::Num(import.registered), con::Num(import.refused), con::Num(import.passed_over)});
-  if (import.comments_lost > 0) line.Say(msg::kImportCommentsLost, {con::Num(import.comments_lost)});
+  if (import.comments_lost > 0)
+    line.Say(import.comments_lost == 1 ? msg::kImportCommentLost : msg::kImportCommentsLost,
+             {con::Num(import.comments_lost)});
   if (tail) line.Say(*tail);
   if (name_kind) {
     // Each file's kind, in their order; of more than one, each named.

@@ -200,7 +200,7 @@ TEST_F(Utf8ModeTest, TextShiftJisCannotHoldIsRefusedAndNothingIsWritten) {
   Outcome l = Run({"l", "-x", "-u", O(), ByteString({0xFE})});
   EXPECT_EQ(l.status, 1);
   // The operand echoed, escaped.
-  EXPECT_EQ(l.err, Filled(msg::kNotShiftJisOperand, {"TApplication_CmdList", "\\xFE"}));
+  EXPECT_EQ(l.err, Filled(msg::kNotShiftJisOperand, {"l", "\\xFE"}));
   EXPECT_EQ(l.out, "");
 }
 
