@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <new>
 #include <optional>
 #include <span>
@@ -39,15 +40,18 @@ constexpr std::string_view kListOptions[] = {"xl"};
 constexpr std::string_view kWriteOptions[] = {"n", "-dry-run"};
 constexpr std::string_view kClearOptions[] = {"xc", "n", "-dry-run"};
 
+// f and i read each file they are given.
+constexpr int kAnyNumber = std::numeric_limits<int>::max();
+
 constexpr Command kCommands[] = {
     {"l", TApplication_CmdList, kLockShared, kListOptions, 1},
     {"DEBUG", TApplication_CmdDebug, kLockShared, {}, 1},
     {"c", TApplication_CmdClear, kLockExclusive, kClearOptions, 0},
-    {"f", TApplication_CmdFile, kLockExclusive, kWriteOptions, 1},
+    {"f", TApplication_CmdFile, kLockExclusive, kWriteOptions, kAnyNumber},
     {"a", TApplication_CmdAdd, kLockExclusive, kWriteOptions, 3},
     {"d", TApplication_CmdDelete, kLockExclusive, kWriteOptions, 3},
     {"@", TApplication_CmdStatus, kLockShared, {}, 0},
-    {"i", TApplication_CmdImport, kLockExclusive, kWriteOptions, 1, true},
+    {"i", TApplication_CmdImport, kLockExclusive, kWriteOptions, kAnyNumber, true},
     {"e", TApplication_CmdExport, kLockShared, {}, 1, true},
 };
 

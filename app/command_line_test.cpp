@@ -122,8 +122,9 @@ TEST_F(CommandLineTest, WhatACommandDoesNotTakeIsRefused) {
       {{"@"}, {}, "x"},
       {{"a", "ｱｲ", "愛", "基名詞"}, {"-n", "--dry-run"}, "x"},
       {{"d", "ﾔﾏﾀﾞ", "山田", "固苗字"}, {"-n", "--dry-run"}, "x"},
-      {{"f", "w.txt"}, {"-n", "--dry-run"}, "w.txt"},
-      {{"i", "w.txt"}, {"-n", "--dry-run"}, "w.txt"},
+      // f and i take every file they are given.
+      {{"f", "w.txt"}, {"-n", "--dry-run"}, ""},
+      {{"i", "w.txt"}, {"-n", "--dry-run"}, ""},
       {{"e", "mozc"}, {}, "x"},
   };
   for (const Case& c : cases) {
@@ -137,10 +138,12 @@ TEST_F(CommandLineTest, WhatACommandDoesNotTakeIsRefused) {
       refused.push_back(args);
       named.push_back(HostSaid(msg::kOptionNotTaken, {"-", option.substr(1), command}));
     }
-    std::vector<std::string> extra = c.args;
-    extra.push_back(c.extra);
-    refused.push_back(extra);
-    named.push_back(HostSaid(msg::kOperandNotTaken, {command, c.extra}));
+    if (!c.extra.empty()) {
+      std::vector<std::string> extra = c.args;
+      extra.push_back(c.extra);
+      refused.push_back(extra);
+      named.push_back(HostSaid(msg::kOperandNotTaken, {command, c.extra}));
+    }
     for (std::size_t k = 0; k < refused.size(); ++k) {
       std::vector<std::string> args = refused[k];
       args.insert(args.begin() + 1, {"-x", O()});

@@ -41,8 +41,9 @@ std::optional<std::string> WordText(const Policy& policy, std::string_view typed
   return convert(typed);
 }
 
-// The reading filter of l and DEBUG: parameter 2, or none. False (after a
-// message) when it cannot be converted.
+// The reading filter of l and DEBUG (`command`, the command word): parameter
+// 2, or none. False (after a message) when it cannot be converted, which
+// only the UTF-8 console's operands can be.
 bool Filter(const TApplication& app, std::string_view command,
             std::optional<std::string>& filter) {
   filter.reset();
@@ -126,7 +127,7 @@ CommandResult TApplication_CmdList(TApplication& app) {
   if (!ReadDict(app)) return CommandResult::kFailed;
   Dict_Release(*app.dict);
   std::optional<std::string> filter;
-  if (!Filter(app, "TApplication_CmdList", filter)) return CommandResult::kFailed;
+  if (!Filter(app, "l", filter)) return CommandResult::kFailed;
   UWS_List(*app.uws, filter, Args_HasOption(*app.args, "xl") ? 1 : 0);
   return CommandResult::kDone;
 }
@@ -135,7 +136,7 @@ CommandResult TApplication_CmdDebug(TApplication& app) {
   if (!ReadDict(app)) return CommandResult::kFailed;
   Dict_Release(*app.dict);
   std::optional<std::string> filter;
-  if (!Filter(app, "TApplication_CmdDebug", filter)) return CommandResult::kFailed;
+  if (!Filter(app, "DEBUG", filter)) return CommandResult::kFailed;
   UWS_Dump(*app.uws, filter);
   return CommandResult::kDone;
 }
@@ -217,23 +218,35 @@ CommandResult NoFileNamed(const TApplication& app) {
   return TApplication_Usage(app);
 }
 
+namespace {
+
+// The exit status of f and i: every line taken, or refused lines among
+// words that were written.
+CommandResult Taken(int refused) { return refused > 0 ? CommandResult::kDoneWithRefusals : CommandResult::kDone; }
+
+}  // namespace
+
 CommandResult TApplication_CmdFile(TApplication& app) {
-  if (Args_ParamCount(*app.args) < 2) return NoFileNamed(app);
+  const int count = Args_ParamCount(*app.args);
+  if (count < 2) return NoFileNamed(app);
   std::unique_ptr<RegFile> reader;
   Status made = RegFile_New(*Args_GetParam(*app.args, 2), reader);
+  for (int pos = 3; made.ok() && pos <= count; ++pos) made = RegFile_AddFile(*reader, *Args_GetParam(*app.args, pos));
   if (made.ok()) reader->every_duplicate = app.policy.list_every_duplicate;
   const Status read = made.ok() ? RegFile_Load(*reader) : made;
   if (!ReadDict(app)) return CommandResult::kFailed;
   if (app.dry_run) Dict_Release(*app.dict);
   if (!Report(made)) return CommandResult::kFailed;
-  if (!Report_WordFile(app.policy, *reader, RegFile_Merge(*reader, read, *app.uws))) return CommandResult::kFailed;
+  if (!Report_WordFile(app.policy, *reader, RegFile_Merge(*reader, read, *app.uws), app.dict->filename))
+    return CommandResult::kFailed;
   // The refusals must have reached standard output before anything is
   // written; the program's end says that they did not.
   if (!con::Flush()) return CommandResult::kFailed;
   if (!WriteDict(app)) return CommandResult::kFailed;
   Report_WordFileSummary(app.policy, *reader);
+  const CommandResult result = Taken(reader->refused);
   RegFile_Delete(std::move(reader));
-  return CommandResult::kDone;
+  return result;
 }
 
 CommandResult TApplication_CmdStatus(TApplication& app) {
@@ -247,6 +260,8 @@ CommandResult TApplication_CmdImport(TApplication& app) {
   const bool dry_run = app.dry_run;
   std::unique_ptr<Import> import;
   Status made = Import_New(*Args_GetParam(*app.args, 2), import);
+  for (int pos = 3; made.ok() && pos <= Args_ParamCount(*app.args); ++pos)
+    made = Import_AddFile(*import, *Args_GetParam(*app.args, pos));
   std::unique_ptr<UWS> words = made.ok() ? UWS_New() : nullptr;
   if (made.ok() && !words) made = Status::Memory(Err::kNoMemorySet);
   Status read = made;
@@ -265,9 +280,7 @@ CommandResult TApplication_CmdImport(TApplication& app) {
   if (import->added > 0) done = WriteDict(app);
   const con::Message* tail = !done ? &msg::kImportNotWritten : dry_run ? &msg::kImportDryRun : nullptr;
   Report_ImportSummary(*import, tail, dry_run);
-  const CommandResult result = !done                ? CommandResult::kFailed
-                               : import->refused > 0 ? CommandResult::kDoneWithRefusals
-                                                     : CommandResult::kDone;
+  const CommandResult result = done ? Taken(import->refused) : CommandResult::kFailed;
   Import_Delete(std::move(import));
   return result;
 }

@@ -226,7 +226,7 @@ TEST_F(Hostile, RandomWordFile) {
     SCOPED_TRACE(round);
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.signal, 0) << r.err;
-    ASSERT_TRUE(r.status == 0 || r.status == 1) << r.err;
+    ASSERT_TRUE(r.status == 0 || r.status == 1 || r.status == 2) << r.err;
     if (r.status == 1) {
       EXPECT_EQ(ReadAll(dict_), original_);
     } else {

@@ -350,8 +350,8 @@ TEST_F(InterchangeTest, WordFileImportedAsCommandFRegistersIt) {
       {"CarriageReturnInTheReading", Sjis("ｱ\rｲ,藍\r\n"), FileLine("ｱｲ", "藍", "無指定")},
       {"CarriageReturnsEverywhere", Sjis("ﾔﾏ\rﾀﾞ,山\r\r田,固苗\r字\r\n"), FileLine("ﾔﾏﾀﾞ", "山田", "固苗字")},
       {"CtrlZEndsTheFile", Sjis("ｱｲ,愛\r\n") + "\x1A" + Sjis("ﾈｺ,猫\r\n"), FileLine("ｱｲ", "愛", "無指定")},
-      {"CommentWhoseSecondPieceIsAWord", "#" + std::string(78, 'x') + Sjis("ｲﾇ,犬\r\n"),
-       FileLine("ｲﾇ", "犬", "無指定")},
+      // A comment is passed over whole, however many pieces it takes.
+      {"LongCommentIsNoWord", "#" + std::string(78, 'x') + Sjis("ｲﾇ,犬\r\n"), ""},
       {"LineOf100Bytes", Sjis("ｱｲ,愛,") + std::string(73, 'x') + Sjis("ABCDEFGHI,学校,基名詞\n"),
        FileLine("ABCDEFGHI", "学校", "基名詞") + FileLine("ｱｲ", "愛", "無指定")},
       {"NulEndsAPiece", Sjis("ｱｲ") + std::string(1, '\0') + Sjis(",愛\nｶﾞｯｺｳ,学校\n"),
@@ -369,7 +369,7 @@ TEST_F(InterchangeTest, WordFileImportedAsCommandFRegistersIt) {
     for (const std::string& dic : {by_f, by_i}) ASSERT_EQ(Run({"c", "-x", "-xc", "-o:" + dic}).status, 0);
     Outcome f = Run({"f", "-x", "-o:" + by_f, file});
     Outcome i = Run({"i", "-x", "-o:" + by_i, file});
-    EXPECT_EQ(f.status, 0) << c.name << f.err;
+    EXPECT_EQ(f.status, c.i_status) << c.name << f.err;
     EXPECT_EQ(i.status, c.i_status) << c.name << i.err;
     EXPECT_TRUE(ReadBytes(by_i) == ReadBytes(by_f)) << c.name;
     Outcome l = Run({"l", "-x", "-o:" + by_i});
@@ -574,14 +574,14 @@ TEST_F(InterchangeTest, SkkNotesAndCommentsNotKept) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, Said(msg::kImportOkuriAri, {"SKK-JISYO", "2", Sjis("あるk")}) +
                        Said(msg::kImportLispCandidate, {"SKK-JISYO", "3", "(skk-current-date)"}) +
-                       Summary("SKK-JISYO", 1, 0, 0, 2, Said(msg::kImportCommentsLost, {"1"})));
+                       Summary("SKK-JISYO", 1, 0, 0, 2, Said(msg::kImportCommentLost, {"1"})));
   EXPECT_EQ(Listed(), FileLine("ｷｮｳ", "今日", "無指定"));
   r = Run({"i", "-x", O(), Put("c.tsv", "あい\t愛\t名詞\tメモ\nいぬ\t犬\t名詞\t基名詞\n")});
-  EXPECT_EQ(r.err, Summary("c.tsv", 2, 0, 0, 0, Said(msg::kImportCommentsLost, {"1"})));
+  EXPECT_EQ(r.err, Summary("c.tsv", 2, 0, 0, 0, Said(msg::kImportCommentLost, {"1"})));
   // A word the dictionary holds already is no new word: its comment is not
   // counted, though the file is read before the dictionary.
   r = Run({"i", "-x", O(), Put("d.tsv", "あい\t愛\t名詞\tメモ\nうし\t牛\t名詞\tメモ\n")});
-  EXPECT_EQ(r.err, Summary("d.tsv", 1, 1, 0, 0, Said(msg::kImportCommentsLost, {"1"})));
+  EXPECT_EQ(r.err, Summary("d.tsv", 1, 1, 0, 0, Said(msg::kImportCommentLost, {"1"})));
 }
 
 // The exit status of i, and of i -n for what i would do: 0 when every line
@@ -657,16 +657,13 @@ TEST_F(InterchangeTest, SmallFilesOfPastFaults) {
        FileLine("ｶ", "蚊", "基名詞") + FileLine("ｾ", "世", "無指定")},
       // A comment of characters Shift-JIS lacks is a comment all the same.
       {"CommentWithoutForm", "あい\t藍\t名詞\t😀\n", 0, 1, 0, 0, FileLine("ｱｲ", "藍", "基名詞"),
-       Said(msg::kImportCommentsLost, {"1"})},
+       Said(msg::kImportCommentLost, {"1"})},
       // Comment lines are passed over whole, bytes that are no text and all.
       {"EucJpCommentWithBadBytes", EucJp(";; coding: euc-jp\n") + ";; \xFF\xA4\n" + EucJp("かわ /川/\n"), 0, 1, 0, 0,
        FileLine("ｶﾜ", "川", "無指定")},
       {"ShiftJisCommentWithBadBytes", "# \xFF\n" + Sjis("かわ\t川\t名詞\t\n"), 0, 1, 0, 0, FileLine("ｶﾜ", "川", "基名詞")},
       // ゔ has no Shift-JIS form: a written form of it alone is refused
       // with that reason, as one that holds it among other characters.
-      {"VuAlone", "ab,ゔ\n", 2, 0, 1, 0, ""},
-      {"VuInBoth", "ゔぁ,ゔ\n", 2, 0, 1, 0, ""},
-      {"VuAfterALetter", "ab,aゔ\n", 2, 0, 1, 0, ""},
       // Okuri-ari is okuri-ari, marked or not; affix and numeric entries
       // are passed over; letters alone are no okurigana.
       {"SkkOkuriAriMarked", EucJp(";; coding: euc-jp\n>わたs /渡/\n#かいs /#1回/\nあるk /歩/\n"), 0, 0, 0, 3, ""},
@@ -684,6 +681,127 @@ TEST_F(InterchangeTest, SmallFilesOfPastFaults) {
     EXPECT_TRUE(r.err.ends_with(summary)) << c.name << r.err;
     EXPECT_EQ(Listed(), c.listed) << c.name;
   }
+  // ゔ has no Shift-JIS form (ヴ does, and a reading takes ゔ as ヴ): a word
+  // file's line with it stops the reading as in f, with its line named,
+  // and nothing is written; never passed over in silence.
+  for (const char* bytes : {"ab,ゔ\n", "ゔぁ,ゔ\n", "ab,aゔ\n"}) {
+    Make({});
+    Outcome r = Run({"i", "-x", O(), Put("in.txt", bytes)});
+    EXPECT_EQ(r.status, 1) << bytes;
+    EXPECT_EQ(r.err, Said(msg::kRegFileNotShiftJis, {"in.txt", "1"})) << bytes;
+    EXPECT_EQ(Listed(), "") << bytes;
+  }
 }
 
 }  // namespace
+
+// A line that begins with # is a comment, whatever its length and bytes:
+// f and i pass it over whole on either console, a word after it is read.
+TEST_F(InterchangeTest, CommentIsPassedOverWhole) {
+  const std::string long_comment = "# " + std::string(297, 'x') + ", see notes,ERE\n";  // 300 bytes and more
+  struct {
+    const char* name;
+    std::string file;
+  } cases[] = {
+      {"Long", long_comment + "あい,愛\n"},
+      {"NoShiftJis", "# 私の単語 🍣\nあい,愛\n"},
+      {"LongNoShiftJis", "# 🍣" + std::string(200, 'y') + "🍣,x\nあい,愛\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string file = Put("w.txt", c.file);
+    for (const char* console : {"-s", "-u"}) {
+      for (const char* command : {"f", "i"}) {
+        Make({});
+        const Outcome r = Run({command, "-x", console, O(), file});
+        EXPECT_EQ(r.status, 0) << c.name << " " << command << console << r.err;
+        EXPECT_EQ(Listed(), Sjis("ｱｲ,愛,無指定\r\n")) << c.name << " " << command << console;
+      }
+    }
+  }
+}
+
+// f and i take each file named, and standard input, in order: every word
+// of each, a refusal named with its own file and line, one summary.
+TEST_F(InterchangeTest, EveryFileOperandIsTaken) {
+  Put("a.tsv", "いぬ\t犬\t名詞\n");
+  Put("b.txt", Sjis("ﾈｺ,猫\r\nﾝｱ,x\r\n"));
+  const std::string in = Sjis("ﾄﾘ,鳥\r\n");
+  const std::string words = Sjis("ｲﾇ,犬,基名詞\r\nﾄﾘ,鳥,無指定\r\nﾈｺ,猫,無指定\r\n");
+  for (const char* console : {"-s", "-u"}) {
+    Make({});
+    const Outcome i = Run({"i", "-x", console, O(), "a.tsv", "b.txt", "-"}, in);
+    EXPECT_EQ(i.status, 2) << console << i.err;
+    EXPECT_EQ(Listed(), words) << console;
+    if (std::string(console) == "-u") {
+      EXPECT_EQ(i.err, "marunote: b.txt:2: " + HostSaid(msg::kWhyKanaFirst, {"ﾝ"}) + ": ﾝｱ\n" +
+                           HostSaid(msg::kImportSummary, {"a.tsv, b.txt, -", "3", "0", "1", "0"}) +
+                           HostSaid(msg::kImportSummaryEnd));
+    } else {
+      EXPECT_EQ(i.err, Said(msg::kImportRefused, {"b.txt", "2", Filled(msg::kWhyKanaFirst), Sjis("ﾝｱ")}) +
+                           Summary("a.tsv, b.txt, -", 3, 0, 1, 0));
+    }
+  }
+  Put("c.txt", Sjis("ｲﾇ,犬,基名詞\r\n"));
+  for (const char* console : {"-s", "-u"}) {
+    Make({});
+    const Outcome f = Run({"f", "-x", console, O(), "c.txt", "b.txt", "-"}, in);
+    EXPECT_EQ(f.status, 2) << console << f.err;
+    EXPECT_EQ(Listed(), words) << console;
+    if (std::string(console) == "-u") {
+      EXPECT_EQ(f.err, "marunote: b.txt:2: " + HostSaid(msg::kWhyKanaFirst, {"ﾝ"}) + ": ﾝｱ\n" +
+                           HostSaid(msg::kRegFileSummary, {"c.txt, b.txt, -", "3", "1"}));
+    } else {
+      EXPECT_EQ(f.out, Said(msg::kCannotRegister, {Sjis("ﾝｱ")}));
+    }
+  }
+}
+
+// README's table of what f and i make of the same files: the words, the
+// exit status, and for f of another format the line that says how to
+// import it, nothing written.
+TEST_F(InterchangeTest, FileAndImportTellOneStory) {
+  const std::string skk_euc = ";; -*- coding: euc-jp -*-\n;; okuri-nasi entries.\n\xA4\xA4\xA4\xCC /\xB8\xA4/\n";
+  struct {
+    const char* name;
+    std::string file;
+    int f_status, i_status;
+    const char* other = nullptr;  // what f says the file is, in the catalogue's names
+    const char* encoding = nullptr;
+  } cases[] = {
+      {"WordFile", Sjis("ﾈｺ,猫\r\n"), 0, 0},
+      {"Refused", Sjis("ﾈｺ,猫\r\nﾝｱ,x\r\n"), 2, 2},
+      {"Registered", Sjis("ﾈｺ,猫\r\nｱｲ,愛\r\n"), 1, 0},
+      {"MozcTsv", "ねこ\t猫\t名詞\t\n", 1, 0, "Mozc TSV", "UTF-8"},
+      {"MsIme", "!Microsoft IME Dictionary Tool\nねこ\t猫\t名詞\n", 1, 0, "MS-IME", "UTF-8"},
+      {"SkkEucJp", skk_euc, 1, 0, "SKK", "EUC-JP"},
+  };
+  for (const auto& c : cases) {
+    const std::string file = Put("in.txt", c.file);
+    for (const char* console : {"-s", "-u"}) {
+      const bool host = std::string(console) == "-u";
+      Make({{Sjis("ｱｲ"), Sjis("愛")}});
+      const std::string before = ReadBytes(dic_);
+      const Outcome f = Run({"f", "-x", console, O(), file});
+      EXPECT_EQ(f.status, c.f_status) << c.name << console << f.err;
+      if (c.f_status == 1) {
+        EXPECT_TRUE(ReadBytes(dic_) == before) << c.name << console;
+      }
+      if (c.other) {
+        const con::Message& m = msg::kRegFileOtherFormat;
+        EXPECT_EQ(f.err, host ? HostSaid(m, {file, c.other, c.encoding, file}) : Said(m, {file, c.other, c.encoding, file}))
+            << c.name << console;
+      }
+      if (host && std::string(c.name) == "Registered") {
+        EXPECT_TRUE(f.err.ends_with(HostSaid(msg::kRegFileMergeHint, {dic_, file}))) << f.err;
+      }
+      const std::string by_f = Listed();
+      Make({{Sjis("ｱｲ"), Sjis("愛")}});
+      const Outcome i = Run({"i", "-x", console, O(), file});
+      EXPECT_EQ(i.status, c.i_status) << c.name << console << i.err;
+      // Where f took the file, i took the same words.
+      if (c.f_status != 1) {
+        EXPECT_EQ(Listed(), by_f) << c.name << console;
+      }
+    }
+  }
+}

@@ -764,7 +764,7 @@ TEST_F(MarunoteTest, WordFileLines) {
   struct Case {
     std::string file;
     std::string out;  // refusal lines
-    int status;
+    int status;  // 2 where a line was refused and the rest registered
     std::vector<std::string> words;  // listed afterwards
     std::string err = "";
   } cases[] = {
@@ -774,16 +774,16 @@ TEST_F(MarunoteTest, WordFileLines) {
       {kAi + "," + kLove + ",xyz\n", "", 0, {ai_love}},
       {kAi + ",a,b," + kNoun + "\n", "", 0, {kAi + ",a,b," + kNoun}},
       {kAi + ",\n", "", 0, {}},
-      {kAi + ",," + kNoun + "\n", Said(msg::kCannotRegister, {""}), 0, {}},
+      {kAi + ",," + kNoun + "\n", Said(msg::kCannotRegister, {""}), 2, {}},
       {"#" + kAi + "," + kLove + "\n", "", 0, {}},
       {kAi + " " + kLove + "\n", "", 0, {}},
       {kAi + Sjis("，") + kLove + "\n", "", 0, {}},  // no separator
       // No bucket holds an empty reading.
-      {"," + kLove + "\n", Said(msg::kCannotRegister, {""}), 0, {}},
+      {"," + kLove + "\n", Said(msg::kCannotRegister, {""}), 2, {}},
       {Sjis("ﾝｱ,") + kLove + "\n" + kAi + "," + kLove + "\n",
-       Said(msg::kCannotRegister, {Sjis("ﾝｱ")}), 0, {ai_love}},
+       Said(msg::kCannotRegister, {Sjis("ﾝｱ")}), 2, {ai_love}},
       {kAi + "," + std::string(33, 'x') + "\n",
-       Said(msg::kCannotRegister, {std::string(33, 'x')}), 0, {}},
+       Said(msg::kCannotRegister, {std::string(33, 'x')}), 2, {}},
       {Sjis("やまだ,") + kYamadaKanji + "," + kFamily + "\n" + kGakkoHira + "," + kSchool + "\n",
        "", 0, {kGakko + "," + kSchool + "," + kNone, kYamada + "," + kYamadaKanji + "," + kFamily}},
       {kHeader + kAi + "," + kLove + "," + kNoun + "\r\n", "", 0,
@@ -832,8 +832,8 @@ TEST_F(MarunoteTest, WordFileLines) {
     std::string listed;
     for (const std::string& w : c.words) listed += w + "\r\n";
     EXPECT_EQ(Listed(), listed) << c.file;
-    if (c.status != 0) {
-      EXPECT_EQ(ReadBytes(dic_), empty) << c.file;
+    if (c.status == 1) {
+      EXPECT_TRUE(ReadBytes(dic_) == empty) << c.file;
     }
   }
 }

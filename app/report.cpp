@@ -12,6 +12,21 @@
 
 namespace {
 
+// File `at` of a reading's `files`, shown.
+con::Field FileOf(std::span<const std::string> files, int at) {
+  return con::Shown(con::Raw(files[static_cast<std::size_t>(at)]));
+}
+
+// The files of a reading, one after the other, `between` them.
+std::string Joined(std::span<const std::string> files, std::string_view between) {
+  std::string joined;
+  for (const std::string& f : files) {
+    if (!joined.empty()) joined += between;
+    joined += f;
+  }
+  return joined;
+}
+
 // A field of an import file in the program's Shift-JIS: each character
 // that Shift-JIS does not hold as itself as U+XXXX, one that the
 // conversion passes over as nothing.
@@ -91,11 +106,11 @@ void SayNotPosName(con::Line& line, const con::Message& taken_as, const con::Fie
 // One record of a reader of f or i, explained, on standard error: a refusal
 // or the warning on an abbreviation (where the policy warns of them), with
 // the file's line.
-void SayExplainedRecord(const Policy& policy, std::string_view filename, const LineRecord& r) {
+void SayExplainedRecord(const Policy& policy, std::span<const std::string> files, const LineRecord& r) {
   const Reason reason = r.refusal.reason;
   if (reason == Reason::kNotPosName && !policy.warn_unknown_abbreviations) return;
   const std::string field = Shown(r.field);
-  const con::Field file = con::Shown(con::Raw(filename));
+  const con::Field file = FileOf(files, r.origin.file);
   con::Line line(con::kErr);
   if (reason == Reason::kNotPosName) {
     line.Say(msg::kWarningAt, {file, con::Num(r.origin.line)});
@@ -106,14 +121,26 @@ void SayExplainedRecord(const Policy& policy, std::string_view filename, const L
   SayWhy(line, r.refusal, r.field.text, con::Shown(con::Text(field)));
 }
 
-// A failure of command f's reading: one that a refused text stopped (a
-// character that Shift-JIS has no form for), with refusals explained, as
-// the refusal of its line; any other by its catalogue line.
-bool ReportWordFileFailure(const Policy& policy, const RegFile& reader, const Status& status) {
-  if (status.ok() || !status.refusal || !policy.explain_refusals) return Report(status, reader.filename);
+// A failure of the reading of f or i in file `at` of `files`: one that a
+// refused text stopped (a character that Shift-JIS has no form for), with
+// refusals explained, as the refusal of its line; any other by its
+// catalogue line.
+bool ReportReadFailure(const Policy& policy, std::span<const std::string> files, int at, const Status& status) {
+  const std::string_view file =
+      at < static_cast<int>(files.size()) ? std::string_view(files[static_cast<std::size_t>(at)]) : std::string_view();
+  if (status.ok() || !status.refusal || !policy.explain_refusals) return Report(status, file);
   con::Line line(con::kErr);
-  line.Say(msg::kRefusalAt, {con::Shown(con::Raw(reader.filename)), con::Num(status.number)});
+  line.Say(msg::kRefusalAt, {con::Shown(con::Raw(file)), con::Num(status.number)});
   SayWhy(line, status.refusal, {}, {});
+  return false;
+}
+
+// A file refused as no word file: what it is, and how to import it.
+bool ReportOtherFormat(const RegFile& reader) {
+  const con::Field file = FileOf(reader.files, reader.at_file);
+  con::Say(con::kErr, msg::kRegFileOtherFormat,
+           {file, con::Text(*Import_Format(reader.other.format).name),
+            con::Text(*TextEncoding_Row(reader.other.encoding).name), file});
   return false;
 }
 
@@ -181,12 +208,13 @@ void Report_DirectoryLine(const FileInfo& info) {
             con::Num((info.time >> 5) & 0x3F), con::Num((info.time & 0x1F) * 2)});
 }
 
-bool Report_WordFile(const Policy& policy, const RegFile& reader, const Status& status) {
+bool Report_WordFile(const Policy& policy, const RegFile& reader, const Status& status, std::string_view dict) {
+  if (status.code == Err::kRegFileOtherFormat) return ReportOtherFormat(reader);
   const bool refused = status.kind == Status::kRefused && !reader.duplicates.empty();
-  const con::Field file = con::Shown(con::Raw(reader.filename));
   auto duplicate = [&](const RegFile::Duplicate& d) {
     con::Say(con::kErr, msg::kRegFileDuplicate,
-             {file, con::Num(d.origin.line), con::Shown(con::Text(d.kana)), con::Shown(con::Text(d.word))});
+             {FileOf(reader.files, d.origin.file), con::Num(d.origin.line), con::Shown(con::Text(d.kana)),
+              con::Shown(con::Text(d.word))});
   };
   if (!policy.explain_refusals) {
     // The handheld's program printed each refused field on standard output
@@ -194,7 +222,8 @@ bool Report_WordFile(const Policy& policy, const RegFile& reader, const Status& 
     for (const LineRecord& r : reader.records) {
       const Reason reason = r.refusal.reason;
       if (RegFile_RefusesLine(reason))
-        con::Say(con::kOut, msg::kRegFileRefusedLine, {file, con::Num(r.origin.line), con::Text(*Why(reason))});
+        con::Say(con::kOut, msg::kRegFileRefusedLine,
+                 {FileOf(reader.files, r.origin.file), con::Num(r.origin.line), con::Text(*Why(reason))});
       else if (Why(reason))
         con::Say(con::kOut, msg::kCannotRegister, {con::Shown(con::Text(r.field.text))});
     }
@@ -202,30 +231,35 @@ bool Report_WordFile(const Policy& policy, const RegFile& reader, const Status& 
       duplicate(reader.duplicates.front());
       return false;
     }
-    return ReportWordFileFailure(policy, reader, status);
+    return ReportReadFailure(policy, reader.files, reader.at_file, status);
   }
   // Everything in the file's order: the records and the words registered
   // already, then what the reading came to.
   auto record = reader.records.begin();
   for (const RegFile::Duplicate& d : reader.duplicates) {
-    for (; record != reader.records.end() && record->origin.line <= d.origin.line; ++record)
-      SayExplainedRecord(policy, reader.filename, *record);
+    for (; record != reader.records.end() && record->origin <= d.origin; ++record)
+      SayExplainedRecord(policy, reader.files, *record);
     duplicate(d);
   }
-  for (; record != reader.records.end(); ++record) SayExplainedRecord(policy, reader.filename, *record);
+  for (; record != reader.records.end(); ++record) SayExplainedRecord(policy, reader.files, *record);
   if (refused) {
-    if (policy.sum_up_word_file)
+    if (policy.sum_up_word_file) {
       con::Say(con::kErr, msg::kRegFileNotRegistered,
-               {file, con::Num(static_cast<long>(reader.duplicates.size())), con::Num(reader.refused)});
+               {con::Shown(con::Raw(Joined(reader.files, ", "))), con::Num(static_cast<long>(reader.duplicates.size())),
+                con::Num(reader.refused)});
+      // Command i takes the new words and passes over the registered ones.
+      con::Say(con::kErr, msg::kRegFileMergeHint,
+               {con::Shown(con::Raw(dict)), con::Shown(con::Raw(Joined(reader.files, " ")))});
+    }
     return false;
   }
-  return ReportWordFileFailure(policy, reader, status);
+  return ReportReadFailure(policy, reader.files, reader.at_file, status);
 }
 
 void Report_WordFileSummary(const Policy& policy, const RegFile& reader) {
   if (policy.sum_up_word_file)
     con::Say(con::kErr, msg::kRegFileSummary,
-             {con::Shown(con::Raw(reader.filename)), con::Num(reader.added), con::Num(reader.refused)});
+             {con::Shown(con::Raw(Joined(reader.files, ", "))), con::Num(reader.added), con::Num(reader.refused)});
 }
 
 void Report_TypedRefusal(const Policy& policy, bool deleting, std::string_view typed, std::string_view sjis,
@@ -248,30 +282,42 @@ void Report_TypedPos(const Policy& policy, std::string_view typed, std::string_v
 
 
 bool Report_Import(const Policy& policy, const Import& import, const Status& status) {
-  const con::Field file = con::Shown(con::Raw(import.filename));
   for (const LineRecord& r : import.records) {
+    const con::Field file = FileOf(import.files, r.origin.file);
     const std::string field = Shown(r.field);
     const Reason reason = r.refusal.reason;
     const con::Field line = con::Num(r.origin.line);
     if (const con::Message note = Note(reason); !note.text().empty())
       con::Say(con::kErr, note, {file, line, con::Shown(con::Text(field))});
     else if (policy.explain_refusals)
-      SayExplainedRecord(policy, import.filename, r);
+      SayExplainedRecord(policy, import.files, r);
     else if (RegFile_RefusesLine(reason))
       con::Say(con::kErr, msg::kImportRefusedLine, {file, line, con::Text(*Why(reason))});
     else if (reason != Reason::kNotPosName)  // a note the handheld's console never said
       con::Say(con::kErr, msg::kImportRefused, {file, line, con::Text(*Why(reason)), con::Shown(con::Text(field))});
   }
-  return Report(status, import.filename);
+  return ReportReadFailure(policy, import.files, import.at_file, status);
 }
 
 void Report_ImportSummary(const Import& import, const con::Message* tail, bool name_kind) {
   con::Line line(con::kErr);
-  line.Say(msg::kImportSummary, {con::Shown(con::Raw(import.filename)), con::Num(import.added), con::Num(import.registered),
-                                 con::Num(import.refused), con::Num(import.passed_over)});
-  if (import.comments_lost > 0) line.Say(msg::kImportCommentsLost, {con::Num(import.comments_lost)});
+  line.Say(msg::kImportSummary, {con::Shown(con::Raw(Joined(import.files, ", "))), con::Num(import.added),
+                                 con::Num(import.registered), con::Num(import.refused), con::Num(import.passed_over)});
+  if (import.comments_lost > 0)
+    line.Say(import.comments_lost == 1 ? msg::kImportCommentLost : msg::kImportCommentsLost,
+             {con::Num(import.comments_lost)});
   if (tail) line.Say(*tail);
-  if (name_kind) line.Say(msg::kImportFound, {con::Text(*Import_Format(import.format).name), con::Text(*TextEncoding_Row(import.encoding).name)});
+  if (name_kind) {
+    // Each file's kind, in their order; of more than one, each named.
+    for (std::size_t i = 0; i < import.kinds.size(); ++i) {
+      const con::Field format = con::Text(*Import_Format(import.kinds[i].format).name);
+      const con::Field encoding = con::Text(*TextEncoding_Row(import.kinds[i].encoding).name);
+      if (import.files.size() == 1)
+        line.Say(msg::kImportFound, {format, encoding});
+      else
+        line.Say(msg::kImportFoundOf, {con::Shown(con::Raw(import.files[i])), format, encoding});
+    }
+  }
   line.Say(msg::kImportSummaryEnd);
 }
 

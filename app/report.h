@@ -35,9 +35,10 @@ void Report_DirectoryLine(const FileInfo& info);
 // With refusals explained, on standard error and in the file's order, each
 // refusal with its line and why, each abbreviation that is none of the 28
 // (where the policy warns of them) and each word registered already; then
-// the line that sums up a refused file, or the failure. True when `status`
-// is Ok.
-bool Report_WordFile(const Policy& policy, const RegFile& reader, const Status& status);
+// the line that sums up a refused file and how command i would merge it
+// into `dict`, or the failure. A file that command i reads as another
+// format is said as such, with how to import it. True when `status` is Ok.
+bool Report_WordFile(const Policy& policy, const RegFile& reader, const Status& status, std::string_view dict);
 // The one line on standard error that sums up a reading of command f that
 // was registered, where the policy wants it: words registered, lines
 // refused.

@@ -229,7 +229,7 @@ LineRecord Rec(int line, Reason reason, FileField field, long number = 0, std::s
 // the failure, if any.
 TEST(ReportTest, ImportRecordsAndFailure) {
   Import import;
-  import.filename = "IN.TXT";
+  import.files = {"IN.TXT"};
   import.records = {
       Rec(7, Reason::kInstruction, Field("抑制単語")),
       Rec(8, Reason::kUnknownPos, Field("顔文字")),
@@ -295,7 +295,7 @@ TEST(ReportTest, ImportRecordsAndFailure) {
 // abbreviation is not said.
 TEST(ReportTest, WordFileRefusalsAndWhatStopsIt) {
   RegFile reader;
-  reader.filename = "words.txt";
+  reader.files = {"words.txt"};
   reader.records = {Rec(5, Reason::kKanaFirst, Field("ﾝｱ")),
                     Rec(6, Reason::kWordEmpty, Field("")),
                     Rec(7, Reason::kNotPosName, Field("固名字")),
@@ -327,7 +327,7 @@ TEST(ReportTest, WordFileRefusalsAndWhatStopsIt) {
   for (const auto& c : cases) {
     ConsoleCapture console;
     Host_Get().mode = con::Mode::kDos;
-    EXPECT_EQ(Report_WordFile(kHandheldPolicy, c.reader, c.status), c.result) << c.name;
+    EXPECT_EQ(Report_WordFile(kHandheldPolicy, c.reader, c.status, "USER.DIC"), c.result) << c.name;
     EXPECT_EQ(console.out, refusals) << c.name;
     EXPECT_EQ(console.err, c.err) << c.name;
     Report_WordFileSummary(kHandheldPolicy, c.reader);
@@ -342,7 +342,7 @@ TEST(ReportTest, WordFileRefusalsAndWhatStopsIt) {
 // standard error, each field cut and escaped.
 TEST(ReportTest, WordFileOnTheDesktopConsole) {
   RegFile reader;
-  reader.filename = "w\x1B.txt";
+  reader.files = {"w\x1B.txt"};
   const std::string long_field(60, 'A');
   reader.records = {
       Rec(2, Reason::kKanaFirst, Field("んが"), 0, 0, 2),
@@ -377,13 +377,14 @@ TEST(ReportTest, WordFileOnTheDesktopConsole) {
     std::string after;
   } cases[] = {
       {"Refused", Status::Refused(), 0,
-       "marunote: " + file + ": 2 already registered, 6 refused; nothing registered\n"},
+       "marunote: " + file + ": 2 already registered, 6 refused; nothing registered\n" +
+           Filled(msg::kRegFileMergeHint, {"USER.DIC", file})},
       {"Memory", Status::Memory(Err::kNoMemorySetItem, 12), 0, HostSaid(msg::kNoMemorySetItem, {"12"})},
   };
   for (const auto& c : cases) {
     ConsoleCapture console;
     Host_Get().mode = con::Mode::kUtf8;
-    EXPECT_EQ(Report_WordFile(kDesktopPolicy, reader, c.status), c.result) << c.name;
+    EXPECT_EQ(Report_WordFile(kDesktopPolicy, reader, c.status, "USER.DIC"), c.result) << c.name;
     EXPECT_EQ(console.out, "") << c.name;
     EXPECT_EQ(console.err, records + c.after) << c.name;
   }
@@ -409,14 +410,14 @@ TEST(ReportTest, LinesRefusedWholeOnTheDesktopConsole) {
       "marunote: in.txt:5: bytes that are no EUC-JP text\n"
       "marunote: in.txt:6: line longer than 4096 bytes, more than any word takes\n";
   RegFile reader;
-  reader.filename = "in.txt";
+  reader.files = {"in.txt"};
   reader.records = records;
   Import import;
-  import.filename = "in.txt";
+  import.files = {"in.txt"};
   import.records = records;
   ConsoleCapture console;
   Host_Get().mode = con::Mode::kUtf8;
-  EXPECT_EQ(Report_WordFile(kDesktopPolicy, reader, Status::Ok()), 1);
+  EXPECT_EQ(Report_WordFile(kDesktopPolicy, reader, Status::Ok(), "USER.DIC"), 1);
   EXPECT_EQ(console.err, said);
   console.err.clear();
   EXPECT_EQ(Report_Import(kDesktopPolicy, import, Status::Ok()), 1);

@@ -200,7 +200,7 @@ TEST_F(Utf8ModeTest, TextShiftJisCannotHoldIsRefusedAndNothingIsWritten) {
   Outcome l = Run({"l", "-x", "-u", O(), ByteString({0xFE})});
   EXPECT_EQ(l.status, 1);
   // The operand echoed, escaped.
-  EXPECT_EQ(l.err, Filled(msg::kNotShiftJisOperand, {"TApplication_CmdList", "\\xFE"}));
+  EXPECT_EQ(l.err, Filled(msg::kNotShiftJisOperand, {"l", "\\xFE"}));
   EXPECT_EQ(l.out, "");
 }
 
@@ -246,7 +246,8 @@ TEST_F(Utf8ModeTest, WordFileWithBadTextNamesFileAndLine) {
       }
       // The host's console says a refused line on standard error, as every
       // refusal, and sums the reading up; the handheld's on standard output.
-      EXPECT_EQ(r.status, 0) << mode << " " << c.line;
+      // Either way the rest is written, and the status says a line was refused.
+      EXPECT_EQ(r.status, 2) << mode << " " << c.line;
       if (utf8) {
         EXPECT_EQ(r.out, "") << c.line;
         EXPECT_EQ(r.err, "marunote: " + words + ":" + line + ": " + std::string(c.why) + "\n" +
@@ -262,7 +263,7 @@ TEST_F(Utf8ModeTest, WordFileWithBadTextNamesFileAndLine) {
   // standard error with its line and why, and the reading is summed up.
   WriteBytes(words, "ん,x\nあい,愛\n");
   Outcome r = Run({"f", "-x", O(), words});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "marunote: " + words + ":1: no reading begins with ん: ん\n"
                    "marunote: " + words + ": 1 registered, 1 refused\n");
@@ -398,7 +399,7 @@ TEST_F(Utf8ModeTest, LocaleChoosesTheConsole) {
       {{"a", "-x", "やまだ", "山田", "固苗字"}, "", 0, "", ""},
       {{"a", "-x", "ん", "山田"}, "", 1, "", "登録不可: ん\n", "",
        "marunote: cannot register: no reading begins with ん: ん\n"},
-      {{"f", "-x", "words.txt"}, "", 0, "登録不可: ﾝ\n", "", "",
+      {{"f", "-x", "words.txt"}, "", 2, "登録不可: ﾝ\n", "", "",
        "marunote: words.txt:2: no reading begins with ﾝ: ﾝ\nmarunote: words.txt: 1 registered, 1 refused\n"},
       {{"l", "-x"}, "", 0, "辞書保守ユーティリティ単語ファイル\nｶﾞｯｺｳ,学校,基名詞\nﾔﾏﾀﾞ,山田,固苗字\n", ""},
       {{"l", "-x", "-xl", "が"}, "", 0, "ｶﾞｯｺｳ '学校' 基名詞\n", ""},
@@ -451,7 +452,8 @@ TEST_F(Utf8ModeTest, WordFileToldWholeOnTheHostsConsole) {
             "marunote: w.txt:3: no reading begins with ﾝ: ﾝｱ\n"
             "marunote: w.txt:4: warning: unknown part of speech 動カ5, stored as 無指定 (did you mean 動カ５?)\n"
             "marunote: w.txt:5: ｱｲ,愛: already registered, or given earlier in the file\n"
-            "marunote: w.txt: 2 already registered, 1 refused; nothing registered\n");
+            "marunote: w.txt: 2 already registered, 1 refused; nothing registered\n" +
+                HostSaid(msg::kRegFileMergeHint, {dic_, "w.txt"}));
   EXPECT_TRUE(ReadBytes(dic_) == before);
   // i reads the same file on: the abbreviation is warned of on the host's
   // console only; the word is stored as 無指定 on both.
@@ -485,9 +487,10 @@ TEST_F(Utf8ModeTest, FileAndImportGiveOneReasonForALine) {
     const con::Message& why;
     std::string_view names = {};  // what the desktop text of the reason names (UTF-8)
     bool whole_line = false;      // refused whole, without a field
+    bool stops = false;           // the word file's reading stops there, in f and i alike
   } cases[] = {
-      {"NoFormInReading", "すし🍣,寿司", msg::kWhyNoShiftJis, "U+1F363"},
-      {"NoFormInWrittenForm", "かん,韓한", msg::kWhyNoShiftJis, "U+D55C"},
+      {"NoFormInReading", "すし🍣,寿司", msg::kWhyNoShiftJis, "U+1F363", false, true},
+      {"NoFormInWrittenForm", "かん,韓한", msg::kWhyNoShiftJis, "U+D55C", false, true},
       {"FirstCharacter", "んが,ん我", msg::kWhyKanaFirst, "ん"},
       {"ReadingLength", "がぎぐげござじずぜ,x", msg::kWhyKanaLong, "18"},
       {"ReadingCharacter", "あ漢,x", msg::kWhyKanaChar, "漢"},
@@ -515,7 +518,11 @@ TEST_F(Utf8ModeTest, FileAndImportGiveOneReasonForALine) {
     const Outcome fs = Run({"f", "-x", "-s", O(), "w.txt"});
     const Outcome is = Run({"i", "-x", "-n", "-s", O(), "w.txt"});
     const std::string handheld = Filled(c.why);
-    if (c.whole_line) {
+    if (c.stops) {
+      EXPECT_EQ(fs.err, Said(msg::kRegFileNotShiftJis, {"w.txt", "2"})) << c.name;
+      EXPECT_EQ(is.err, fs.err) << c.name;
+      EXPECT_EQ(is.status, 1) << c.name;
+    } else if (c.whole_line) {
       EXPECT_EQ(fs.out, Said(msg::kRegFileRefusedLine, {"w.txt", "2", handheld})) << c.name;
       EXPECT_TRUE(is.err.starts_with(Said(msg::kImportRefusedLine, {"w.txt", "2", handheld}))) << c.name;
     } else {

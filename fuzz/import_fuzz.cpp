@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              import->passed_over >= 0);
   FUZZ_CHECK(import->comments_lost >= 0 && import->comments_lost <= import->added);
   const ImportKind kind = Kind();
-  FUZZ_CHECK(import->format == kind.format && import->encoding == kind.encoding);
+  FUZZ_CHECK(import->kinds.size() == 1 && import->kinds[0].format == kind.format &&
+             import->kinds[0].encoding == kind.encoding);
   const bool jis_file = kind.encoding == TextEncoding::kEucJp || kind.set == JisSet::kJis2004;
   for (const LineRecord& r : import->records) {
     if (r.refusal.reason == Reason::kOkuriAri || r.refusal.reason == Reason::kLispCandidate ||

@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::unique_ptr<RegFile> reader;
       FUZZ_CHECK(RegFile_New(in, reader).ok());
       Report_WordFile(mode == con::Mode::kUtf8 ? kDesktopPolicy : kHandheldPolicy, *reader,
-                      RegFile_Read(*reader, *set));
+                      RegFile_Read(*reader, *set), "fuzz.dic");
     }
 
     std::vector<Key> expected;
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::unique_ptr<RegFile> reader;
       FUZZ_CHECK(RegFile_New(list, reader).ok());
       FUZZ_CHECK(Report_WordFile(mode == con::Mode::kUtf8 ? kDesktopPolicy : kHandheldPolicy, *reader,
-                                 RegFile_Read(*reader, *back)) == 1);
+                                 RegFile_Read(*reader, *back), "fuzz.dic") == 1);
       FUZZ_CHECK(console.out.empty() && console.err.empty());
     }
     std::vector<Key> got;

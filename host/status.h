@@ -46,6 +46,7 @@ enum class Err : std::uint8_t {
   kRegFileCannotOpen,
   kRegFileCannotRead,
   kRegFileNotShiftJis,  // number: the line
+  kRegFileOtherFormat,  // a file that command i reads as another format
   kImportCannotOpen,
   kImportCannotRead,
   kImportTooManyWords,  // number: the most new words a dictionary may take

@@ -1,5 +1,6 @@
 #include "wordset/import.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -54,11 +55,12 @@ Refusal NotJis0208(const TextPart& part) {
 
 class Reader {
  public:
-  Reader(Import& import, UWS& set, const ImportFormatRow& format, const ImportKind& kind)
+  Reader(Import& import, UWS& set, const ImportFormatRow& format, const ImportKind& kind, int file)
       : import_(import),
         set_(set),
         format_(format),
         encoding_(kind.encoding),
+        file_(file),
         // Whatever such a file's lines do not hold is beyond JIS X 0208.
         jis_file_(kind.encoding == TextEncoding::kEucJp || kind.set == JisSet::kJis2004) {}
 
@@ -177,13 +179,14 @@ class Reader {
     return Status::Ok();
   }
   void Record(const TextLine& line, const Refusal& why, const TextPart& field) {
-    import_.records.push_back(LineRecord_Of(line.number, why, field));
+    import_.records.push_back(LineRecord_Of({line.number, file_}, why, field));
   }
 
   Import& import_;
   UWS& set_;
   const ImportFormatRow& format_;
   TextEncoding encoding_;
+  int file_;
   bool jis_file_;
   ImportFields fields_;
   UW uw_;
@@ -196,43 +199,80 @@ class Reader {
 }  // namespace
 
 Status Import_New(std::string_view path, std::unique_ptr<Import>& import) {
-  return Mem_Guard(Err::kNoMemoryImport, [&] {
-    import = std::make_unique<Import>();
-    import->filename = path;
-  });
+  if (Status st = Mem_Guard(Err::kNoMemoryImport, [&] { import = std::make_unique<Import>(); }); !st.ok()) return st;
+  return Import_AddFile(*import, path);
+}
+
+Status Import_AddFile(Import& import, std::string_view path) {
+  return Mem_Guard(Err::kNoMemoryImport, [&] { import.files.emplace_back(path); });
 }
 
 void Import_Delete(std::unique_ptr<Import> import) { import.reset(); }
 
-Status Import_Read(Import& import, UWS& set) {
-  const bool from_input = import.filename == kStandardInput;
-  FileHandle file = from_input ? FileHandle() : FileHandle(File_Open(import.filename, kFileRead));
-  if (!from_input && !file.is_open()) return File_FailedWith(Err::kImportCannotOpen, file.error());
+namespace {
+
+// Takes a word of a word file into `set`, as command f's reader read it:
+// a word there already is counted, as any format's is.
+Status TakeWord(Import& import, const ReadWord& w, UWS& set) {
+  Status st = UWS_AddItem(set, UWView(w.stored_kana, w.stored_word, w.code, kPositionPending));
+  if (st.kind == Status::kRefused) {
+    ++import.registered;
+    return Status::Ok();
+  }
+  if (!st.ok()) return st;
+  if (++import.added > import.most_new && !import.read_on)
+    return Status::Failed(Err::kImportTooManyWords, import.most_new);
+  return Status::Ok();
+}
+
+// Reads file `file` of `import` into `set`.
+Status ReadFile(Import& import, int file, UWS& set) {
+  const std::string& path = import.files[static_cast<std::size_t>(file)];
+  const bool from_input = path == kStandardInput;
+  FileHandle handle = from_input ? FileHandle() : FileHandle(File_Open(path, kFileRead));
+  if (!from_input && !handle.is_open()) return File_FailedWith(Err::kImportCannotOpen, handle.error());
   // Read by whole lines until the format is known.
   const LineRule first = Import_Format(ImportFormat::kTsv).lines;
-  TextReader text = from_input ? TextReader(*Host_Get().input, first) : TextReader(file.get(), first);
+  TextReader text = from_input ? TextReader(*Host_Get().input, first) : TextReader(handle.get(), first);
   if (!text.Start(std::nullopt, true)) return File_FailedWith(Err::kImportCannotRead, text.ReadError());
   ImportKind kind;
   if (Import_Detect(text, kind) != ReadResult::kLine) return File_FailedWith(Err::kImportCannotRead, text.ReadError());
-  import.format = kind.format;
-  import.encoding = kind.encoding;
+  import.kinds.push_back(kind);
   if (kind.encoding != text.Encoding() || kind.set != JisSet::kJis0208) text.SetEncoding(kind.encoding, kind.set);
   const ImportFormatRow& format = Import_Format(kind.format);
   text.Rewind(format.lines);
-  Reader reader(import, set, format, kind);
+  if (kind.format == ImportFormat::kWordFile) {
+    RegFile lines;
+    Status read = RegFile_ReadText(lines, text, file, [&](const ReadWord& w) { return TakeWord(import, w, set); });
+    import.records.insert(import.records.end(), lines.records.begin(), lines.records.end());
+    import.refused += lines.refused;
+    import.passed_over += lines.passed_over;
+    if (read.code == Err::kRegFileCannotRead) read.code = Err::kImportCannotRead;
+    return read;
+  }
+  Reader reader(import, set, format, kind, file);
   for (TextLine line;;) {
     const ReadResult r = text.Next(line);
-    if (r == ReadResult::kEnd)
-      return import.added > import.most_new
-                 ? Status::Failed(Err::kImportTooManyWordsRead, import.added - import.most_new)
-                 : Status::Ok();
+    if (r == ReadResult::kEnd) return Status::Ok();
     Status st = r == ReadResult::kLine ? reader.Line(line) : File_FailedWith(Err::kImportCannotRead, text.ReadError());
+    if (!st.ok()) return st;
+  }
+}
+
+}  // namespace
+
+Status Import_Read(Import& import, UWS& set) {
+  for (import.at_file = 0; import.at_file < static_cast<int>(import.files.size()); ++import.at_file) {
+    Status st = ReadFile(import, import.at_file, set);
     if (st.ok()) continue;
     // A file that cannot be read to its end, or that no dictionary could
     // hold, is said alone.
     if (st.code == Err::kImportCannotRead || st.code == Err::kImportTooManyWords) import.records.clear();
     return st;
   }
+  import.at_file = std::max(0, static_cast<int>(import.files.size()) - 1);
+  return import.added > import.most_new ? Status::Failed(Err::kImportTooManyWordsRead, import.added - import.most_new)
+                                        : Status::Ok();
 }
 
 Status Import_Merge(Import& import, const UWS& from, UWS& into) {

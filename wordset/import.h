@@ -5,7 +5,10 @@
 // number and why, and the reading goes on; a line of too few fields, an
 // entry that is an instruction to a converter, an SKK entry with okurigana
 // and an SKK candidate that is a program are passed over and counted.
-// The file is read as a stream: what stays is its words and the records.
+// A word file is read as command f reads it (RegFile_ReadText): the same
+// words, refusals and reasons. Each of the files is read in order, as one
+// input. The file is read as a stream: what stays is its words and the
+// records.
 // It says nothing: its notes and refusals are records for the command.
 #pragma once
 
@@ -21,15 +24,16 @@
 #include "wordset/uws.h"
 
 struct Import {
-  std::string filename;
+  // The files, read in this order; an Origin's file is one's place here.
+  std::vector<std::string> files;
+  int at_file = 0;  // the file being read when the reading stopped, or the last
   int added = 0;       // new words in the set
   int registered = 0;  // already there, or given twice
   int refused = 0;
   int passed_over = 0;
   int comments_lost = 0;  // of new words: the handheld has no room for a comment
-  // What the file was found to be.
-  ImportFormat format = ImportFormat::kWordFile;
-  TextEncoding encoding = TextEncoding::kShiftJis;
+  // What each file read was found to be, in their order.
+  std::vector<ImportKind> kinds;
   // The most new words the import may take: a file with more fails at once
   // (kImportTooManyWords), as no dictionary could hold them; or, read on,
   // at its end (kImportTooManyWordsRead), all its records kept: a dry run
@@ -45,9 +49,11 @@ struct Import {
 
 // A new import into `import`; a memory status when memory runs out.
 Status Import_New(std::string_view path, std::unique_ptr<Import>& import);
+// One more file for `import` to read after the others.
+Status Import_AddFile(Import& import, std::string_view path);
 void Import_Delete(std::unique_ptr<Import> import);
 
-// Reads the whole file into `set`: Ok when it was read to its end; else
+// Reads the whole of each file into `set`: Ok when it was read to its end; else
 // the failure of its catalogue line (Import_Read's, or one of memory or of
 // the set's bound). A line with bytes that are no text of the file's
 // encoding, or longer than any line of words, is refused (unless it is a

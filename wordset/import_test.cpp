@@ -369,8 +369,8 @@ TEST_F(ImportTest, AtokInShiftJis) {
       "あい\t愛\t名詞\t古い\r\n"
       "ん\t無\t名詞\tメモ\r\n");
   ASSERT_EQ(Read(file), 1);
-  EXPECT_EQ(import_->format, ImportFormat::kAtok);
-  EXPECT_EQ(import_->encoding, TextEncoding::kShiftJis);
+  EXPECT_EQ(import_->kinds.at(0).format, ImportFormat::kAtok);
+  EXPECT_EQ(import_->kinds.at(0).encoding, TextEncoding::kShiftJis);
   EXPECT_EQ(Records(), (std::vector<Record>{{7, Reason::kKanaFirst, Sjis("ん")}}));
   ExpectCounts(3, 1, 1, 0);
   EXPECT_EQ(import_->comments_lost, 1);
@@ -389,8 +389,8 @@ TEST_F(ImportTest, KotoeriInUtf8) {
       "\"よし\",\"\"\"𠮷\"\"野\",\"名詞\"\n"
       "\"いぬ\",\"犬\"\n";
   ASSERT_EQ(Read(file), 1);
-  EXPECT_EQ(import_->format, ImportFormat::kKotoeri);
-  EXPECT_EQ(import_->encoding, TextEncoding::kUtf8);
+  EXPECT_EQ(import_->kinds.at(0).format, ImportFormat::kKotoeri);
+  EXPECT_EQ(import_->kinds.at(0).encoding, TextEncoding::kUtf8);
   EXPECT_EQ(Records(), (std::vector<Record>{{4, Reason::kNoShiftJis, "\"{20BB7}\"" + Sjis("野")}}));
   ExpectCounts(2, 0, 1, 1);
   EXPECT_EQ(Words(*set_), (std::vector<Word>{W("ｱｲ", "愛", 0x8002), W("ｶｯｺ", "\"愛\"", 0x8002),
@@ -400,7 +400,7 @@ TEST_F(ImportTest, KotoeriInUtf8) {
 // Gboard's words have a locale and no part of speech.
 TEST_F(ImportTest, GboardInUtf8) {
   ASSERT_EQ(Read("# Gboard Dictionary version:1\nやまだ\t山田\tja-JP\nいぬ\t犬\nねこ\n"), 1);
-  EXPECT_EQ(import_->format, ImportFormat::kGboard);
+  EXPECT_EQ(import_->kinds.at(0).format, ImportFormat::kGboard);
   EXPECT_EQ(Records(), std::vector<Record>{});
   ExpectCounts(2, 0, 0, 1);
   EXPECT_EQ(Words(*set_), (std::vector<Word>{W("ｱｲ", "愛", 0x8002), W("ｲﾇ", "犬", 0), W("ﾔﾏﾀﾞ", "山田", 0)}));
@@ -437,8 +437,8 @@ TEST_F(ImportTest, SkkInEucJpAndUtf8) {
   for (const auto& c : cases) {
     SetUp();
     ASSERT_EQ(Read(c.bytes), 1) << c.name << Failure();
-    EXPECT_EQ(import_->format, ImportFormat::kSkk) << c.name;
-    EXPECT_EQ(import_->encoding, c.encoding) << c.name;
+    EXPECT_EQ(import_->kinds.at(0).format, ImportFormat::kSkk) << c.name;
+    EXPECT_EQ(import_->kinds.at(0).encoding, c.encoding) << c.name;
     EXPECT_EQ(Records(), (std::vector<Record>{{3, Reason::kOkuriAri, Sjis("あるk")},
                                               {6, Reason::kLispCandidate, "(skk-current-date)"},
                                               {8, Reason::kKanaFirst, Sjis("んー")}}))
@@ -490,7 +490,8 @@ TEST_F(ImportTest, SkkOfJis2004KeepsJis0208Only) {
   for (const auto& c : cases) {
     SetUp();
     ASSERT_EQ(Read(c.bytes), 1) << c.name << Failure();
-    EXPECT_EQ(import_->encoding, c.encoding) << c.name;
+    ASSERT_EQ(import_->kinds.size(), 1u) << c.name;
+    EXPECT_EQ(import_->kinds[0].encoding, c.encoding) << c.name;
     EXPECT_EQ(Records(), (std::vector<Record>{{2, Reason::kNotJis0208, Sjis("赤") + "{FA11}"},
                                               {3, Reason::kNotJis0208, "{C1}"},
                                               {4, Reason::kNotJis0208, "{5653}"},

@@ -5,8 +5,20 @@
 #include "host/file.h"
 #include "host/host.h"
 #include "host/memory.h"
+#include "host/messages.h"
 #include "host/utf8.h"
 #include "word/pos.h"
+
+namespace {
+
+// The first line of the file-style listing, which names no word.
+bool IsHeader(const TextLine& piece) {
+  std::string_view header = msg::kWordFileHeader;
+  while (header.ends_with('\n')) header.remove_suffix(1);
+  return piece.text == header && piece.unheld.empty();
+}
+
+}  // namespace
 
 FileField FileField_Of(const TextPart& part) {
   FileField field{std::string(part.text), {}};
@@ -17,8 +29,8 @@ FileField FileField_Of(const TextPart& part) {
   return field;
 }
 
-LineRecord LineRecord_Of(int line, const Refusal& refusal, const TextPart& field) {
-  return {{line}, refusal, FileField_Of(field)};
+LineRecord LineRecord_Of(Origin origin, const Refusal& refusal, const TextPart& field) {
+  return {origin, refusal, FileField_Of(field)};
 }
 
 Refusal RegFile_Unheld(std::span<const Unheld> unheld) {
@@ -58,7 +70,11 @@ bool RegFile_RefusesLine(Reason reason) {
 Status RegFile_New(std::string_view path, std::unique_ptr<RegFile>& reader) {
   if (Status st = Mem_Guard(Err::kNoMemoryRegFile, [&] { reader = std::make_unique<RegFile>(); }); !st.ok())
     return st;
-  return Mem_Guard(Err::kNoMemoryRegFileName, [&] { reader->filename = path; });
+  return RegFile_AddFile(*reader, path);
+}
+
+Status RegFile_AddFile(RegFile& reader, std::string_view path) {
+  return Mem_Guard(Err::kNoMemoryRegFileName, [&] { reader.files.emplace_back(path); });
 }
 
 void RegFile_Delete(std::unique_ptr<RegFile> reader) { reader.reset(); }
@@ -102,24 +118,57 @@ Status RegFile_Load(RegFile& reader) {
   reader.duplicates.clear();
   reader.words.clear();
   reader.texts.clear();
-  reader.added = reader.refused = 0;
-  const bool from_input = reader.filename == kStandardInput;
-  FileHandle file = from_input ? FileHandle() : FileHandle(File_Open(reader.filename, kFileRead));
-  if (!from_input && !file.is_open()) return File_FailedWith(Err::kRegFileCannotOpen, file.error());
-  TextReader text = from_input ? TextReader(*Host_Get().input, kWordFileLines) : TextReader(file.get(), kWordFileLines);
-  if (!text.Start()) return File_FailedWith(Err::kRegFileCannotRead, text.ReadError());
+  reader.added = reader.refused = reader.passed_over = 0;
+  const WordTaker keep = [&reader](const ReadWord& w) {
+    reader.words.push_back({static_cast<std::uint32_t>(reader.texts.size()), static_cast<std::uint8_t>(w.kana.size()),
+                            static_cast<std::uint8_t>(w.word.size()), static_cast<std::uint8_t>(w.stored_kana.size()),
+                            static_cast<std::uint8_t>(w.stored_word.size()), w.code, w.origin});
+    reader.texts.append(w.kana).append(w.word).append(w.stored_kana).append(w.stored_word);
+    return Status::Ok();
+  };
+  for (reader.at_file = 0; reader.at_file < static_cast<int>(reader.files.size()); ++reader.at_file) {
+    const std::string& path = reader.files[static_cast<std::size_t>(reader.at_file)];
+    const bool from_input = path == kStandardInput;
+    FileHandle file = from_input ? FileHandle() : FileHandle(File_Open(path, kFileRead));
+    if (!from_input && !file.is_open()) return File_FailedWith(Err::kRegFileCannotOpen, file.error());
+    // Read as command i reads it until its format is known: one that i
+    // reads as another is no word file.
+    const LineRule first = Import_Format(ImportFormat::kTsv).lines;
+    TextReader text = from_input ? TextReader(*Host_Get().input, first) : TextReader(file.get(), first);
+    if (!text.Start(std::nullopt, true)) return File_FailedWith(Err::kRegFileCannotRead, text.ReadError());
+    ImportKind kind;
+    if (Import_Detect(text, kind) != ReadResult::kLine) return File_FailedWith(Err::kRegFileCannotRead, text.ReadError());
+    if (kind.format != ImportFormat::kWordFile) {
+      reader.other = kind;
+      return Status::Failed(Err::kRegFileOtherFormat);
+    }
+    text.Rewind(kWordFileLines);
+    if (Status st = RegFile_ReadText(reader, text, reader.at_file, keep); !st.ok()) return st;
+    if (reader.words.size() > static_cast<std::size_t>(kMaxWords)) return Status::Ok();
+  }
+  reader.at_file = std::max(0, static_cast<int>(reader.files.size()) - 1);
+  return Status::Ok();
+}
+
+Status RegFile_ReadText(RegFile& reader, TextReader& text, int file, const WordTaker& take) {
   UW uw;
   char kana_buffer[kMaxKanaBytes];
   auto refuse = [&](const TextLine& piece, const Refusal& why, std::string_view field) {
-    reader.records.push_back(LineRecord_Of(piece.number, why, piece.Part(field)));
+    reader.records.push_back(LineRecord_Of({piece.number, file}, why, piece.Part(field)));
     ++reader.refused;
   };
+  // Whether the next piece begins a line, and whether the line being read
+  // is a comment.
+  bool line_start = true, comment = false;
   for (TextLine piece;;) {
     // One word beyond what any set holds is as far as merging can go.
     if (reader.words.size() > static_cast<std::size_t>(kMaxWords)) return Status::Ok();
     const ReadResult r = text.Next(piece);
     if (r == ReadResult::kEnd) return Status::Ok();
     if (r == ReadResult::kReadError) return File_FailedWith(Err::kRegFileCannotRead, text.ReadError());
+    if (line_start) comment = piece.text.starts_with('#');
+    line_start = piece.ended;
+    if (comment) continue;
     // A character that Shift-JIS cannot hold stops the reading where it
     // stands.
     if (Refusal lacked = RegFile_Unheld(piece.unheld)) {
@@ -128,7 +177,10 @@ Status RegFile_Load(RegFile& reader) {
       return st;
     }
     std::string_view kana, word, pos;
-    if (!RegFile_SplitLine(piece.text, kana, word, pos)) continue;
+    if (!RegFile_SplitLine(piece.text, kana, word, pos)) {
+      if (!piece.empty() && !piece.text.starts_with('#') && !IsHeader(piece)) ++reader.passed_over;
+      continue;
+    }
     // Bytes that are no text of the file's encoding refuse their line.
     if (piece.fault != LineFault::kNone) {
       refuse(piece, RegFile_FaultRefusal(piece.fault, text.Encoding()), {});
@@ -148,11 +200,10 @@ Status RegFile_Load(RegFile& reader) {
       continue;
     }
     if (!pos.empty() && !Pos_IsName(pos))
-      reader.records.push_back(LineRecord_Of(piece.number, {Reason::kNotPosName}, piece.Part(pos)));
-    reader.words.push_back({static_cast<std::uint32_t>(reader.texts.size()), static_cast<std::uint8_t>(kana.size()),
-                            static_cast<std::uint8_t>(word.size()), static_cast<std::uint8_t>(stored_kana.form.size()),
-                            static_cast<std::uint8_t>(stored_word.size()), Pos_FromName(pos), {piece.number}});
-    reader.texts.append(kana).append(word).append(stored_kana.form).append(stored_word);
+      reader.records.push_back(LineRecord_Of({piece.number, file}, {Reason::kNotPosName}, piece.Part(pos)));
+    if (Status st = take({kana, word, stored_kana.form, stored_word, Pos_FromName(pos), {piece.number, file}});
+        !st.ok())
+      return st;
   }
 }
 
@@ -163,9 +214,10 @@ Status RegFile_Merge(RegFile& reader, const Status& read, UWS& into) {
   reader.added = 0;
   // The reading would have stopped at the word of `line`: the lines after
   // it (the records are in the file's order) were never read.
-  auto stopped_at = [&](int line) {
+  auto stopped_at = [&](Origin at) {
+    reader.at_file = at.file;
     const auto after = std::find_if(reader.records.begin(), reader.records.end(),
-                                    [&](const LineRecord& r) { return r.origin.line > line; });
+                                    [&](const LineRecord& r) { return !(r.origin <= at); });
     reader.refused -= static_cast<int>(std::count_if(
         after, reader.records.end(), [](const LineRecord& r) { return r.refusal.reason != Reason::kNotPosName; }));
     reader.records.erase(after, reader.records.end());
@@ -182,11 +234,11 @@ Status RegFile_Merge(RegFile& reader, const Status& read, UWS& into) {
     if (st.kind == Status::kRefused) {
       reader.duplicates.push_back({std::string(kana), std::string(word), w.origin});
       if (reader.every_duplicate) continue;
-      stopped_at(w.origin.line);
+      stopped_at(w.origin);
       return st;
     }
     if (!st.ok()) {
-      stopped_at(w.origin.line);
+      stopped_at(w.origin);
       return st;
     }
     ++reader.added;

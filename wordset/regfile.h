@@ -6,12 +6,18 @@
 // 79 bytes (line feed counted). A piece's text ends at its first NUL byte,
 // as a C string does; the rest of that piece is passed over, and reading
 // goes on with the next. A file in UTF-8 or UTF-16 is converted to
-// Shift-JIS before those rules apply.
+// Shift-JIS before those rules apply. A line that begins with # is a
+// comment: all of its pieces are passed over, whatever their bytes.
+//
+// A reading takes one or more files (or standard input), in order, as one
+// input; a file that command i would read as another format is refused
+// whole, as no word file.
 //
 // The readers of this file and of command i decide and say nothing: what
 // they refuse or note of a line is kept as a record for the command to say.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -22,6 +28,7 @@
 #include "host/status.h"
 #include "host/text_reader.h"
 #include "word/text.h"
+#include "wordset/interchange.h"
 #include "wordset/uws.h"
 
 inline constexpr LineRule kWordFileLines{LineRule::kDosText, ','};
@@ -42,9 +49,14 @@ Refusal RegFile_FaultRefusal(LineFault fault, TextEncoding encoding);
 bool RegFile_RefusesLine(Reason reason);
 
 // Where a word or a refusal came from: its line of the reader's file, from
-// 1 (0 for a word typed for command a or d).
+// 1 (0 for a word typed for command a or d), and which of the reader's
+// files that is, from 0.
 struct Origin {
   int line = 0;
+  int file = 0;
+
+  // The files are read in order, each from its first line.
+  bool operator<=(const Origin& o) const { return file < o.file || (file == o.file && line <= o.line); }
 };
 
 // A refused or noted field, and where it came from: the refusal as the
@@ -56,7 +68,7 @@ struct LineRecord {
 };
 
 // The refusal, as a rule made it, of `field` of `line`.
-LineRecord LineRecord_Of(int line, const Refusal& refusal, const TextPart& field);
+LineRecord LineRecord_Of(Origin origin, const Refusal& refusal, const TextPart& field);
 // The refusal of a field or line whose characters that it does not hold
 // as themselves, `unheld`, include one that Shift-JIS has no form for
 // (kNoShiftJis, the first such code point its number); none else.
@@ -80,7 +92,13 @@ struct RegFileWord {
 };
 
 struct RegFile {
-  std::string filename;
+  // The files, read in this order as one input; an Origin's file is one's
+  // place here.
+  std::vector<std::string> files;
+  // The file being read when the reading stopped, or the last.
+  int at_file = 0;
+  // What the file that was refused as no word file was found to be.
+  ImportKind other{};
   // Read on past a word that was registered already, to find every one
   // (else the reading stops at the first, as the handheld's program did).
   bool every_duplicate = false;
@@ -99,18 +117,22 @@ struct RegFile {
     Origin origin;
   };
   std::vector<Duplicate> duplicates;
-  int added = 0;    // words new to the set
-  int refused = 0;  // lines refused
+  int added = 0;        // words new to the set
+  int refused = 0;      // lines refused
+  int passed_over = 0;  // lines of no word that are neither empty, a comment nor the header
 };
 
 // A new reader into `reader`; a memory status when memory runs out.
 Status RegFile_New(std::string_view path, std::unique_ptr<RegFile>& reader);
+// One more file for `reader` to read after the others.
+Status RegFile_AddFile(RegFile& reader, std::string_view path);
 void RegFile_Delete(std::unique_ptr<RegFile> reader);
 
-// Reads the whole file into `words`, each refused or noted line recorded,
-// and answers the reading's own status: Ok, or the failure of its catalogue
-// line (RegFile_Read's, or one of memory), the line in its number where it
-// has one. No word is looked up: whether one is registered already is for
+// Reads the whole of the files into `words`, each refused or noted line
+// recorded, and answers the reading's own status: Ok, or the failure of its
+// catalogue line (RegFile_Read's, or one of memory), the line in its number
+// where it has one, the file in `at_file`; kRegFileOtherFormat, with what
+// it is in `other`, for a file that command i reads as another format. No word is looked up: whether one is registered already is for
 // RegFile_Merge. A file of more word lines than any set holds is read no
 // further than one word beyond that bound, where merging it must stop.
 Status RegFile_Load(RegFile& reader);
@@ -122,6 +144,23 @@ Status RegFile_Load(RegFile& reader);
 // of memory or of the set's bound). A reading that would have stopped has
 // no records of the lines after it, and the counts match.
 Status RegFile_Merge(RegFile& reader, const Status& read, UWS& into);
+// A word as the reading took it: its fields as the file has them, their
+// stored forms, its code, and where it came from.
+struct ReadWord {
+  std::string_view kana, word, stored_kana, stored_word;
+  std::uint16_t code;
+  Origin origin;
+};
+// What a reading does with each word: Ok to read on, else the failure that
+// stops it.
+using WordTaker = std::function<Status(const ReadWord&)>;
+
+// Reads the word file of `text` (started, at its start, by the word file's
+// LineRule) as file `file` of `reader`, its records after those that
+// `reader` has and each word handed to `take`: as RegFile_Load reads each
+// of its files into `words`. Command i reads a word file so, each word
+// into its set as it comes.
+Status RegFile_ReadText(RegFile& reader, TextReader& text, int file, const WordTaker& take);
 // Splits one piece. 1 for a word line, with its three fields (views into
 // `line`); 0 for a line that is passed over.
 int RegFile_SplitLine(std::string_view line, std::string_view& kana, std::string_view& word,
