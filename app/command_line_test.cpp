@@ -27,6 +27,9 @@ namespace {
 
 using namespace program_runner;
 
+// The formats of e, as its messages name them.
+const std::string kExportFormats = "mozc, msime, atok, kotoeri, gboard, skk, words";
+
 const std::map<std::string, std::string> kHost = {{"LC_ALL", "C.UTF-8"}};
 
 class CommandLineTest : public ProgramTest {
@@ -257,7 +260,7 @@ TEST_F(CommandLineTest, UnknownCommandsAndMissingOperands) {
       {{"DEBU"}, HostSaid(msg::kUnknownCommand, {"DEBU"}) + HostSaid(msg::kDidYouMean, {"DEBUG"})},
       {{"x"}, HostSaid(msg::kUnknownCommand, {"x"})},  // every one-letter word is one edit from a, d, ...
       {{"add", "やまだ", "山田"}, HostSaid(msg::kUnknownCommand, {"add"})},
-      {{"e"}, HostSaid(msg::kExportNoFormat, {"mozc", "msime"})},
+      {{"e"}, HostSaid(msg::kExportNoFormat, {kExportFormats})},
       {{"a", "やまだ"}, ""},
       {{"f"}, HostSaid(msg::kNoFileNamed, {"f"})},
       {{"i"}, HostSaid(msg::kNoFileNamed, {"i"})},
@@ -281,8 +284,8 @@ TEST_F(CommandLineTest, UnknownCommandsAndMissingOperands) {
   Outcome unnamed = RunHost({"list", "-x"});
   EXPECT_EQ(unnamed.status, 1);
   EXPECT_EQ(unnamed.err, HostSaid(msg::kUnknownCommand, {"list"}) + usage);
-  EXPECT_EQ(RunHost({"e", "-x", O()}).err.substr(0, 33), "marunote: e: which format? mozc (");
-  EXPECT_EQ(RunHost({"e", "-x", O(), "csv"}).err, HostSaid(msg::kExportUnknownFormat, {"csv", "mozc", "msime"}));
+  EXPECT_EQ(RunHost({"e", "-x", O()}).err.substr(0, 34), "marunote: e: which format? one of ");
+  EXPECT_EQ(RunHost({"e", "-x", O(), "csv"}).err, HostSaid(msg::kExportUnknownFormat, {"csv", kExportFormats}));
 }
 
 // The command line's own faults each get their own line on the desktop
@@ -308,7 +311,7 @@ TEST_F(CommandLineTest, CommandLineFaultsAreNamed) {
   for (const Case& c : cases) {
     Outcome r = RunHost({"e", "-x", O(), c.format});
     EXPECT_EQ(r.status, 1) << c.format;
-    EXPECT_EQ(r.err, HostSaid(msg::kExportUnknownFormat, {c.format, "mozc", "msime"}) +
+    EXPECT_EQ(r.err, HostSaid(msg::kExportUnknownFormat, {c.format, kExportFormats}) +
                          (c.suggestion.empty() ? "" : HostSaid(msg::kDidYouMean, {c.suggestion})))
         << c.format;
   }

@@ -285,22 +285,29 @@ CommandResult TApplication_CmdImport(TApplication& app) {
   return result;
 }
 
+// The words that name e's formats, a comma and a space between them.
+std::string ExportWords() {
+  std::string words;
+  for (const ExportFormatRow& row : Export_Formats()) {
+    if (!words.empty()) words += ", ";
+    words += Export_Word(row);
+  }
+  return words;
+}
+
 CommandResult TApplication_CmdExport(TApplication& app) {
   if (Args_ParamCount(*app.args) < 2) {
-    if (app.policy.name_export_formats) con::Say(con::kErr, msg::kExportNoFormat, {con::Text(PosFormats[0].word), con::Text(PosFormats[1].word)});
+    if (app.policy.name_export_formats) con::Say(con::kErr, msg::kExportNoFormat, {con::Text(ExportWords())});
     return TApplication_Usage(app);
   }
   std::string_view word = *Args_GetParam(*app.args, 2);
-  const PosFormatName* format = nullptr;
-  for (const PosFormatName& f : PosFormats)
-    if (f.word == word) format = &f;
+  const ExportFormatRow* format = Export_Find(word);
   if (!format) {
-    con::Say(con::kErr, msg::kExportUnknownFormat,
-             {con::Raw(word), con::Text(PosFormats[0].word), con::Text(PosFormats[1].word)});
+    con::Say(con::kErr, msg::kExportUnknownFormat, {con::Raw(word), con::Text(ExportWords())});
     if (app.policy.suggest_near_names) {
-      for (const PosFormatName& f : PosFormats) {
-        if (!OneEditApart(word, f.word)) continue;
-        con::Say(con::kErr, msg::kDidYouMean, {con::Text(f.word)});
+      for (const ExportFormatRow& f : Export_Formats()) {
+        if (!OneEditApart(word, Export_Word(f))) continue;
+        con::Say(con::kErr, msg::kDidYouMean, {con::Text(Export_Word(f))});
         break;
       }
     }
@@ -310,7 +317,7 @@ CommandResult TApplication_CmdExport(TApplication& app) {
   Dict_Release(*app.dict);
   con::PutBytes(con::kOut, Export_Text(format->format, *app.uws, app.dict->filename, Host_Get().clock->Now()));
   // Said after the bytes, below what the terminal made of them.
-  if (app.policy.warn_utf16_on_terminal && format->format == PosFormat::kWordList && con::IsTerminal(con::kOut))
-    con::Say(con::kErr, msg::kExportUtf16Terminal, {con::Text(format->word)});
+  if (app.policy.warn_utf16_on_terminal && format->encoding == TextEncoding::kUtf16Le && con::IsTerminal(con::kOut))
+    con::Say(con::kErr, msg::kExportUtf16Terminal, {con::Text(Export_Word(*format))});
   return CommandResult::kDone;
 }

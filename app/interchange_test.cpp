@@ -29,6 +29,8 @@ using namespace program_runner;
 
 // The formats as command e names them.
 const std::string kTsv = "mozc", kWordList = "msime";
+// All of them, as e's messages name them.
+const std::string kExportFormats = "mozc, msime, atok, kotoeri, gboard, skk, words";
 
 // One line of an import file and the word-file line that `l` must show
 // for it once imported (empty: nothing is registered).
@@ -276,8 +278,8 @@ TEST_F(InterchangeTest, CommandLineFaults) {
   } cases[] = {
       {{"i"}, usage_tail},
       {{"e"}, usage_tail},
-      {{"e", "MOZC"}, Said(msg::kExportUnknownFormat, {"MOZC", kTsv, kWordList})},
-      {{"e", "csv"}, Said(msg::kExportUnknownFormat, {"csv", kTsv, kWordList})},
+      {{"e", "MOZC"}, Said(msg::kExportUnknownFormat, {"MOZC", kExportFormats})},
+      {{"e", "csv"}, Said(msg::kExportUnknownFormat, {"csv", kExportFormats})},
       {{"i", "missing.txt"}, Said(msg::kImportCannotOpen, {"missing.txt"})},
   };
   for (const auto& c : cases) {
@@ -439,8 +441,8 @@ TEST_F(InterchangeTest, EveryNameOfTheMapThroughImportAndExport) {
 }
 
 // For each of the 28 parts of speech (and readings and written forms of
-// every kind, two-byte codes that UTF-8 cannot tell apart included), e and
-// then i into an empty dictionary give the same file.
+// every kind, two-byte codes that UTF-8 cannot tell apart included), e to
+// each format and then i into an empty dictionary give the same file.
 TEST_F(InterchangeTest, ExportThenImportGivesTheSameFile) {
   const char* abbreviations[] = {
       "無指定", "固苗字", "固名前", "固地名", "固団体", "固会社", "固建物", "固商品", "基名詞", "基サ変",
@@ -458,15 +460,16 @@ TEST_F(InterchangeTest, ExportThenImportGivesTheSameFile) {
   words.push_back({Sjis("ｲｺｰﾙ"), ByteString({0x87, 0x90, 0xED, 0x40, 0x86, 0x41}), Sjis("基名詞")});
   Make(words);
   const std::string original = ReadBytes(dic_);
-  for (const std::string& format : {kTsv, kWordList}) {
+  for (const std::string& format : {kTsv, kWordList, std::string("atok"), std::string("kotoeri"),
+                                    std::string("gboard"), std::string("skk"), std::string("words")}) {
     Outcome e = Run({"e", "-x", O(), format});
     ASSERT_EQ(e.status, 0) << e.err;
     const std::string file = Put("export." + format, e.out);
     const std::string copy = dir_ + "/COPY.DIC";
     ASSERT_EQ(Run({"c", "-x", "-xc", "-o:" + copy}).status, 0);
     Outcome i = Run({"i", "-x", "-o:" + copy, file});
-    EXPECT_EQ(i.status, 0) << i.err;
-    EXPECT_EQ(i.err, Summary(file, static_cast<int>(words.size()), 0, 0, 0));
+    EXPECT_EQ(i.status, 0) << format << " " << i.err;
+    EXPECT_EQ(i.err, Summary(file, static_cast<int>(words.size()), 0, 0, 0)) << format;
     EXPECT_TRUE(ReadBytes(copy) == original) << format;
   }
 }

@@ -8,7 +8,13 @@ const PosMapRow& PosMap_Row(std::uint16_t code) {
 
 std::string_view PosMap_ExportName(std::uint16_t code, PosFormat format) {
   const PosMapRow& r = PosMap_Row(code);
-  return format == PosFormat::kTsv ? r.tsv : r.word_list;
+  switch (format) {
+    case PosFormat::kTsv: return r.tsv;
+    case PosFormat::kWordList: return r.word_list;
+    case PosFormat::kAtok: return r.atok;
+    case PosFormat::kKotoeri: return r.kotoeri;
+  }
+  return r.tsv;
 }
 
 namespace {

@@ -1,5 +1,6 @@
-// The two desktop user-dictionary formats of commands i and e, and their
-// parts of speech mapped to and from the handheld's 28. The arrays are made
+// The desktop user-dictionary formats that name parts of speech, as
+// commands i and e know them, and their parts of speech mapped to and from
+// the handheld's 28. The arrays are made
 // at build time from word/data/pos_map.txt; every text here is UTF-8, as
 // the formats are.
 #pragma once
@@ -10,8 +11,9 @@
 #include <span>
 #include <string_view>
 
-// The formats of the desktop converters' user dictionaries.
-enum class PosFormat { kTsv, kWordList };
+// The desktop converters' formats that name a part of speech: the first
+// two named by the format lines of word/data/pos_map.txt (PosFormats).
+enum class PosFormat { kTsv, kWordList, kAtok, kKotoeri };
 
 struct PosFormatName {
   PosFormat format;
@@ -25,6 +27,8 @@ struct PosMapRow {
   std::string_view abbreviation;  // the handheld's, as in host/data/messages.txt
   std::string_view tsv;           // the name the TSV export writes
   std::string_view word_list;     // the name the word-list export writes
+  std::string_view atok;          // the name the ATOK export writes
+  std::string_view kotoeri;       // the name the Kotoeri export writes: it imports as `code`
 };
 
 struct PosMapName {

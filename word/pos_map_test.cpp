@@ -203,7 +203,7 @@ TEST(PosMapTest, NamesAreComparedFolded) {
 // formats, through the comment that e writes beside it.
 TEST(PosMapTest, EveryRowComesBackThroughItsComment) {
   for (const PosMapRow& r : PosMapRows) {
-    for (PosFormat f : {PosFormat::kTsv, PosFormat::kWordList}) {
+    for (PosFormat f : {PosFormat::kTsv, PosFormat::kWordList, PosFormat::kAtok}) {
       PosImport got = PosMap_Import(PosMap_ExportName(r.code, f), r.abbreviation);
       EXPECT_EQ(got.kind, PosImport::kMapped) << r.abbreviation;
       EXPECT_EQ(got.code, r.code) << r.abbreviation;
@@ -220,7 +220,7 @@ TEST(PosMapTest, EveryRowComesBackConjugatedTheSame) {
     return (code & 0x00FF) == 0x04 || code == 0x4002 || code == 0x2002 || code == 0x1002;
   };
   for (const PosMapRow& r : PosMapRows) {
-    for (PosFormat f : {PosFormat::kTsv, PosFormat::kWordList}) {
+    for (PosFormat f : {PosFormat::kTsv, PosFormat::kWordList, PosFormat::kAtok, PosFormat::kKotoeri}) {
       const std::string_view name = PosMap_ExportName(r.code, f);
       const PosImport got = PosMap_Import(name, "");
       EXPECT_EQ(got.kind, PosImport::kMapped) << r.abbreviation << " " << name;
@@ -229,6 +229,16 @@ TEST(PosMapTest, EveryRowComesBackConjugatedTheSame) {
       else
         EXPECT_FALSE(conjugates(got.code)) << r.abbreviation << " " << name;
     }
+  }
+}
+
+// Kotoeri's file has no comment: the name it writes alone gives the class
+// back.
+TEST(PosMapTest, EveryKotoeriNameComesBackAsItsRow) {
+  for (const PosMapRow& r : PosMapRows) {
+    const PosImport got = PosMap_Import(PosMap_ExportName(r.code, PosFormat::kKotoeri), "");
+    EXPECT_EQ(got.kind, PosImport::kMapped) << r.abbreviation;
+    EXPECT_EQ(got.code, r.code) << r.abbreviation;
   }
 }
 

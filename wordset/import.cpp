@@ -96,6 +96,9 @@ class Reader {
       if (named.kind == PosImport::kUnknown) note = Reason::kUnknownPos;
       if (named.kind == PosImport::kNoClass) note = Reason::kNoClassPos;
     }
+    // A format without parts of speech has the one that e wrote in its
+    // comment, as an abbreviation.
+    if (format_.pos == PosRule::kNone) code = Abbreviated(fields_.comment).value_or(code);
     if (fields_.doubled_quotes) {
       kana = Unquoted(kana, kana_quoted_, kana_unheld_);
       word = Unquoted(word, word_quoted_, word_unheld_);
@@ -104,8 +107,7 @@ class Reader {
     // has no place in the dictionary.
     const std::string_view comment = fields_.comment;
     const TextPart comment_part = line.Part(comment);
-    const bool comment_lost =
-        !comment_part.empty() && (!comment_part.unheld.empty() || Pos_ToName(Pos_FromName(comment)) != comment);
+    const bool comment_lost = !comment_part.empty() && (!comment_part.unheld.empty() || !Abbreviated(comment));
     return Take(line, kana, word, code, note ? &pos : nullptr, note.value_or(Reason::kUnknownPos), comment_lost);
   }
 
@@ -120,12 +122,22 @@ class Reader {
       const TextPart part = line.Part(word);
       if (part.empty()) continue;  // no candidate, even of characters without a form
       any = true;
-      Status st = c == SkkCandidate::kLisp ? PassOver(line, Reason::kLispCandidate, part)
-                                           : Take(line, kana, part, 0, nullptr, {}, !line.Part(annotation).empty());
+      const std::optional<std::uint16_t> code = Abbreviated(annotation);
+      Status st = c == SkkCandidate::kLisp
+                      ? PassOver(line, Reason::kLispCandidate, part)
+                      : Take(line, kana, part, code.value_or(0), nullptr, {}, !line.Part(annotation).empty() && !code);
       if (!st.ok()) return st;
     }
     // An entry of empty candidates only ("かわ //") holds no word.
     return any ? Status::Ok() : Refuse(line, {Reason::kEmptyField}, line.Part(line.text));
+  }
+
+  // The code of a comment that is exactly one of the abbreviations.
+  static std::optional<std::uint16_t> Abbreviated(std::string_view comment) {
+    if (comment.empty()) return std::nullopt;
+    const std::uint16_t code = Pos_FromName(comment);
+    if (Pos_ToName(code) != comment) return std::nullopt;
+    return code;
   }
 
   // Takes one word into the set, or refuses it; `pos` is the part of

@@ -1,6 +1,7 @@
 #include "wordset/interchange.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include "host/console.h"
@@ -8,6 +9,7 @@
 #include "host/messages.h"
 #include "host/sjis.h"
 #include "host/utf8.h"
+#include "word/pos.h"
 #include "word/text.h"
 #include "wordset/regfile.h"
 
@@ -298,14 +300,16 @@ ImportLine SplitAtok(const TextLine& line, ImportFields& fields) {
   return kind;
 }
 
-// Reading TAB written TAB locale: no part of speech.
+// Reading TAB written TAB locale: no part of speech; a comment after them.
 ImportLine SplitGboard(const TextLine& line, ImportFields& fields) {
   if (line.text.starts_with('#')) return ImportLine::kNoWord;
   std::string_view f[4];
-  if (SplitTabs(line.text, f) < 2) return ImportLine::kTooFewFields;
+  const std::size_t n = SplitTabs(line.text, f);
+  if (n < 2) return ImportLine::kTooFewFields;
   fields.kana = f[0];
   fields.word = f[1];
   fields.pos = {};
+  fields.comment = n > 3 ? f[3] : std::string_view();
   return ImportLine::kWord;
 }
 
@@ -417,31 +421,149 @@ std::string WordListHeader(std::string_view dict_path, std::time_t now) {
 }
 
 // Reading TAB written TAB the format's part of speech TAB the handheld's
-// abbreviation, which import takes back first.
-void TabbedLine(PosFormat format, const UWView& uw, std::string& out) {
-  out += Kana_ToHiragana(uw.Kana);
-  out += '\t';
-  out += Sjis_ToUtf8(Word_ToDisplay(uw.Word));
-  out += '\t';
-  out += PosMap_ExportName(uw.Code, format);
-  out += '\t';
-  out += PosMap_Row(uw.Code).abbreviation;
-  out += '\n';
+// abbreviation, which import takes back first: Mozc's TSV, the MS-IME
+// word list and ATOK's file.
+void TabbedLines(const ExportFormatRow& row, const UWS& set, std::string& out) {
+  for (const UWView& uw : UWS_Words(set)) {
+    out += Kana_ToHiragana(uw.Kana);
+    out += '\t';
+    out += Sjis_ToUtf8(Word_ToDisplay(uw.Word));
+    out += '\t';
+    out += PosMap_ExportName(uw.Code, row.names);
+    out += '\t';
+    out += PosMap_Row(uw.Code).abbreviation;
+    out += '\n';
+  }
 }
 
+// A CSV field as Kotoeri quotes it: a quote in it doubled.
+void Quoted(std::string_view text, std::string& out) {
+  out += '"';
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+// "reading","written","part of speech": Kotoeri has no comment, and each
+// of its names gives its class back (word/data/pos_map.txt).
+void KotoeriLines(const ExportFormatRow& row, const UWS& set, std::string& out) {
+  for (const UWView& uw : UWS_Words(set)) {
+    Quoted(Kana_ToHiragana(uw.Kana), out);
+    out += ',';
+    Quoted(Sjis_ToUtf8(Word_ToDisplay(uw.Word)), out);
+    out += ',';
+    Quoted(PosMap_ExportName(uw.Code, row.names), out);
+    out += '\n';
+  }
+}
+
+// Reading TAB written TAB locale, and the abbreviation as the comment that
+// Mozc's importer reads after them: Gboard names no part of speech.
+void GboardLines(const ExportFormatRow&, const UWS& set, std::string& out) {
+  for (const UWView& uw : UWS_Words(set)) {
+    out += Kana_ToHiragana(uw.Kana);
+    out += '\t';
+    out += Sjis_ToUtf8(Word_ToDisplay(uw.Word));
+    out += "\tja-JP\t";
+    out += PosMap_Row(uw.Code).abbreviation;
+    out += '\n';
+  }
+}
+
+// A candidate as SKK writes it: one that holds the slash between
+// candidates or the semicolon before an annotation is the program
+// (concat "...") that gives it, those two in octal, and a quote and a
+// backslash after a backslash.
+std::string SkkCandidate(std::string_view word) {
+  if (word.find_first_of("/;") == std::string_view::npos) return std::string(word);
+  std::string program = "(concat \"";
+  for (char c : word) {
+    if (c == '/') program += "\\057";
+    else if (c == ';') program += "\\073";
+    else if (c == '"' || c == '\\') (program += '\\') += c;
+    else program += c;
+  }
+  return program += "\")";
+}
+
+// One okuri-nasi entry for each reading, in ascending order of its bytes
+// as SKK's tools sort them, its candidates in dictionary order, each with
+// the abbreviation as its annotation: "reading /written;abbreviation/".
+void SkkLines(const ExportFormatRow&, const UWS& set, std::string& out) {
+  std::map<std::string, std::string> entries;
+  for (const UWView& uw : UWS_Words(set)) {
+    std::string& candidates = entries[Kana_ToHiragana(uw.Kana)];
+    if (candidates.empty()) candidates += '/';
+    candidates += SkkCandidate(Sjis_ToUtf8(Word_ToDisplay(uw.Word)));
+    candidates += ';';
+    candidates += PosMap_Row(uw.Code).abbreviation;
+    candidates += '/';
+  }
+  for (const auto& [reading, candidates] : entries) {
+    out += reading;
+    out += ' ';
+    out += candidates;
+    out += '\n';
+  }
+}
+
+// The word file as command l writes it and command f reads it: the header,
+// then reading, written form and abbreviation between commas (the line
+// that RegFile_SplitLine takes apart), in Shift-JIS.
+void WordFileLines(const ExportFormatRow&, const UWS& set, std::string& out) {
+  out += WordFileHeader();
+  out += '\n';
+  char display[kMaxWordBytes];
+  for (const UWView& uw : UWS_WordTexts(set)) {
+    out += Str_Clip(uw.Kana);
+    out += ',';
+    out += Word_ToDisplayIn(uw.Word, display);
+    out += ',';
+    out += Pos_ToName(uw.Code);
+    out += '\n';
+  }
+}
+
+std::string AtokHeader(std::string_view, std::time_t) { return con::Format(msg::kAtokHeader); }
+std::string GboardHeader(std::string_view, std::time_t) { return con::Format(msg::kGboardHeader); }
+std::string SkkHeader(std::string_view, std::time_t) { return con::Format(msg::kSkkHeader); }
+
 constexpr ExportFormatRow kExportFormats[] = {
-    {PosFormat::kTsv, nullptr, TabbedLine, TextEncoding::kUtf8, "\n"},
-    {PosFormat::kWordList, WordListHeader, TabbedLine, TextEncoding::kUtf16Le, "\r\n"},
+    {ExportFormat::kTsv, {}, PosFormat::kTsv, nullptr, TabbedLines, TextEncoding::kUtf8, "\n"},
+    {ExportFormat::kWordList, {}, PosFormat::kWordList, WordListHeader, TabbedLines, TextEncoding::kUtf16Le,
+     "\r\n"},
+    {ExportFormat::kAtok, "atok", PosFormat::kAtok, AtokHeader, TabbedLines, TextEncoding::kUtf16Le, "\r\n"},
+    {ExportFormat::kKotoeri, "kotoeri", PosFormat::kKotoeri, nullptr, KotoeriLines, TextEncoding::kUtf8, "\n"},
+    {ExportFormat::kGboard, "gboard", PosFormat::kTsv, GboardHeader, GboardLines, TextEncoding::kUtf8, "\n"},
+    {ExportFormat::kSkk, "skk", PosFormat::kTsv, SkkHeader, SkkLines, TextEncoding::kUtf8, "\n"},
+    {ExportFormat::kWordFile, "words", PosFormat::kTsv, nullptr, WordFileLines, TextEncoding::kShiftJis, "\r\n"},
 };
 
 }  // namespace
 
-std::string Export_Text(PosFormat format, const UWS& set, std::string_view dict_path, std::time_t now) {
+std::span<const ExportFormatRow> Export_Formats() { return kExportFormats; }
+
+std::string_view Export_Word(const ExportFormatRow& row) {
+  if (!row.word.empty()) return row.word;
+  for (const PosFormatName& f : PosFormats)
+    if (f.format == row.names) return f.word;
+  return {};
+}
+
+const ExportFormatRow* Export_Find(std::string_view word) {
+  for (const ExportFormatRow& row : kExportFormats)
+    if (Export_Word(row) == word) return &row;
+  return nullptr;
+}
+
+std::string Export_Text(ExportFormat format, const UWS& set, std::string_view dict_path, std::time_t now) {
   const ExportFormatRow* row = &kExportFormats[0];
   for (const ExportFormatRow& r : kExportFormats)
     if (r.format == format) row = &r;
   std::string text = row->header ? row->header(dict_path, now) : std::string();
-  for (const UWView& uw : UWS_Words(set)) row->line(format, uw, text);
+  row->lines(*row, set, text);
   if (row->line_end != "\n") {
     std::string ended;
     ended.reserve(text.size() + text.size() / 8);

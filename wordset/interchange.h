@@ -141,21 +141,36 @@ enum class SkkCandidate {
 SkkCandidate Import_NextCandidate(std::string_view& candidates, std::string_view& word,
                                   std::string_view& annotation);
 
-// One export format of command e: its lines, the header before them, and
-// the encoding and line ends of the file.
+// The formats command e writes: one for each format command i reads.
+enum class ExportFormat { kTsv, kWordList, kAtok, kKotoeri, kGboard, kSkk, kWordFile };
+
+// One export format of command e: the word that names it, the header and
+// the words' lines, and the encoding and line ends of the file.
 struct ExportFormatRow {
-  PosFormat format;
+  ExportFormat format;
+  // The word after command e; empty for the formats whose word the format
+  // lines of word/data/pos_map.txt give (their PosFormat's).
+  std::string_view word;
+  PosFormat names;  // whose part-of-speech names the lines write, where they write one
   // The header that names `dict_path` and the local time `now`; null for
   // a format without one.
   std::string (*header)(std::string_view dict_path, std::time_t now);
-  // Appends the line of one word, in UTF-8 and ended by LF.
-  void (*line)(PosFormat format, const UWView& word, std::string& out);
-  TextEncoding encoding;  // kUtf8 without a mark, or kUtf16Le after one
+  // Appends the lines of the enabled words of `set`, in dictionary order,
+  // each ended by LF: in UTF-8, or in Shift-JIS for the word file.
+  void (*lines)(const ExportFormatRow& row, const UWS& set, std::string& out);
+  TextEncoding encoding;  // kUtf8 without a mark, kUtf16Le after one, kShiftJis as the lines are
   std::string_view line_end;
 };
 
+// The export formats, in the order the help text names them.
+std::span<const ExportFormatRow> Export_Formats();
+// The word that names `row` after command e.
+std::string_view Export_Word(const ExportFormatRow& row);
+// The row that `word` names, or none.
+const ExportFormatRow* Export_Find(std::string_view word);
+
 // The file of `format` that holds the enabled words of `set` in dictionary
-// order: readings in hiragana, written forms as they are shown. The word
-// list's header names `dict_path` and the local time `now`.
-std::string Export_Text(PosFormat format, const UWS& set, std::string_view dict_path,
-                        std::time_t now);
+// order: readings in hiragana, written forms as they are shown (the word
+// file: as the handheld stores them). The word list's header names
+// `dict_path` and the local time `now`.
+std::string Export_Text(ExportFormat format, const UWS& set, std::string_view dict_path, std::time_t now);

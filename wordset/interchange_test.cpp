@@ -135,7 +135,7 @@ TEST(ImportSplitLineTest, FieldsOfEachFormat) {
       {F::kGboard, "# Gboard Dictionary version:1", L::kNoWord, {}},
       {F::kGboard, "あい\t愛\tja-JP", L::kWord, {"あい", "愛", "", ""}},
       {F::kGboard, "あい\t愛", L::kWord, {"あい", "愛", "", ""}},
-      {F::kGboard, "あい\t愛\tja-JP\tx", L::kWord, {"あい", "愛", "", ""}},
+      {F::kGboard, "あい\t愛\tja-JP\tx", L::kWord, {"あい", "愛", "", "x"}},  // Mozc's comment
       {F::kGboard, "あい", L::kTooFewFields, {}},
       {F::kKotoeri, "\"あい\",\"愛\",\"普通名詞\"", L::kWord, {"あい", "愛", "普通名詞", ""}},
       {F::kKotoeri, " \"あい\" , \"愛,哀\",人名", L::kWord, {"あい", "愛,哀", "人名", ""}},
@@ -262,14 +262,14 @@ class ExportTest : public ::testing::Test {
 };
 
 TEST_F(ExportTest, TsvByteForByte) {
-  EXPECT_EQ(Export_Text(PosFormat::kTsv, *set_, "MY.DIC", kNow),
+  EXPECT_EQ(Export_Text(ExportFormat::kTsv, *set_, "MY.DIC", kNow),
             "ABC\tA~ｶﾞ\t名詞\t無指定\n"
             "ゔぁいおりん\tヴァイオリン\t名詞\t基名詞\n"
             "やまだ\t山田\t姓\t固苗字\n");
 }
 
 TEST_F(ExportTest, WordListHeaderAndLinesInUtf16) {
-  EXPECT_EQ(Export_Text(PosFormat::kWordList, *set_, "/home/me/辞書.DIC", kNow),
+  EXPECT_EQ(Export_Text(ExportFormat::kWordList, *set_, "/home/me/辞書.DIC", kNow),
             Utf16Bytes(u"\uFEFF" + Widen(FirstLine(kHeader)) +
                        u"\r\n"
                        u"!Version:\r\n"
@@ -282,8 +282,57 @@ TEST_F(ExportTest, WordListHeaderAndLinesInUtf16) {
                        u"ゔぁいおりん\tヴァイオリン\t名詞\t基名詞\r\n"
                        u"やまだ\t山田\t姓\t固苗字\r\n"));
   // A path that is no UTF-8 is the handheld's Shift-JIS.
-  const std::string bytes = Export_Text(PosFormat::kWordList, *set_, Sjis("辞書.DIC"), kNow);
+  const std::string bytes = Export_Text(ExportFormat::kWordList, *set_, Sjis("辞書.DIC"), kNow);
   EXPECT_NE(bytes.find(Utf16Bytes(u"Name: 辞書.DIC\r\n")), std::string::npos);
+}
+
+// The formats that i reads and e writes besides: each with its header,
+// encoding and line ends, its names of the parts of speech, and the
+// abbreviation where the format has a place for it.
+TEST_F(ExportTest, EveryOtherFormatByteForByte) {
+  Add(*set_, Sjis("ﾔﾏﾀﾞ"), Sjis("山田"), 0x4008);  // a second word of one reading
+  Add(*set_, Sjis("ｷｺﾞｳ"), "a\"/;\\", 0x0000);
+  struct {
+    ExportFormat format;
+    std::string bytes;
+  } cases[] = {
+      {ExportFormat::kAtok, Utf16Bytes(u"\uFEFF!!ATOK_TANGO_TEXT_HEADER_1\r\n"
+                                       u"ABC\tA~ｶﾞ\t固有一般\t無指定\r\n"
+                                       u"ゔぁいおりん\tヴァイオリン\t名詞\t基名詞\r\n"
+                                       u"きごう\ta\"/;\\\t固有一般\t無指定\r\n"
+                                       u"やまだ\t山田\t固有人名\t固名前\r\n"
+                                       u"やまだ\t山田\t固有人姓\t固苗字\r\n")},
+      {ExportFormat::kKotoeri,
+       "\"ABC\",\"A~ｶﾞ\",\"固有名詞\"\n"
+       "\"ゔぁいおりん\",\"ヴァイオリン\",\"普通名詞\"\n"
+       "\"きごう\",\"a\"\"/;\\\",\"固有名詞\"\n"
+       "\"やまだ\",\"山田\",\"名\"\n"
+       "\"やまだ\",\"山田\",\"姓\"\n"},
+      {ExportFormat::kGboard,
+       "# Gboard Dictionary version:1\n"
+       "ABC\tA~ｶﾞ\tja-JP\t無指定\n"
+       "ゔぁいおりん\tヴァイオリン\tja-JP\t基名詞\n"
+       "きごう\ta\"/;\\\tja-JP\t無指定\n"
+       "やまだ\t山田\tja-JP\t固名前\n"
+       "やまだ\t山田\tja-JP\t固苗字\n"},
+      // One entry for each reading, in the order of its bytes.
+      {ExportFormat::kSkk,
+       ";; -*- mode: fundamental; coding: utf-8 -*-\n"
+       ";; okuri-ari entries.\n"
+       ";; okuri-nasi entries.\n"
+       "ABC /A~ｶﾞ;無指定/\n"
+       "きごう /(concat \"a\\\"\\057\\073\\\\\");無指定/\n"
+       "やまだ /山田;固名前/山田;固苗字/\n"
+       "ゔぁいおりん /ヴァイオリン;基名詞/\n"},
+      {ExportFormat::kWordFile, Sjis("辞書保守ユーティリティ単語ファイル\r\n"
+                                     "ABC,A~ｶﾞ,無指定\r\n"
+                                     "ｳﾞｧｲｵﾘﾝ,ヴァイオリン,基名詞\r\n"
+                                     "ｷｺﾞｳ,a\"/;\\,無指定\r\n"
+                                     "ﾔﾏﾀﾞ,山田,固名前\r\n"
+                                     "ﾔﾏﾀﾞ,山田,固苗字\r\n")},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Export_Text(c.format, *set_, "MY.DIC", kNow), c.bytes) << static_cast<int>(c.format);
 }
 
 // A written form may hold any two-byte code; one whose character would come
@@ -291,7 +340,7 @@ TEST_F(ExportTest, WordListHeaderAndLinesInUtf16) {
 // reads back as that code.
 TEST_F(ExportTest, EveryCodeOfAWrittenFormIsWritten) {
   Add(*set_, Sjis("ﾅｲ"), ByteString({0x86, 0x41, 0x87, 0x90}), 0);
-  EXPECT_EQ(Export_Text(PosFormat::kTsv, *set_, "MY.DIC", kNow),
+  EXPECT_EQ(Export_Text(ExportFormat::kTsv, *set_, "MY.DIC", kNow),
             "ABC\tA~ｶﾞ\t名詞\t無指定\n"
             "ゔぁいおりん\tヴァイオリン\t名詞\t基名詞\n"
             "ない\t\U000F8641\U000F8790\t名詞\t無指定\n"

@@ -27,7 +27,7 @@ namespace {
 
 struct Row {
   unsigned code;
-  std::string abbreviation, tsv, word_list;
+  std::string abbreviation, tsv, word_list, atok, kotoeri;
 };
 
 [[noreturn]] void Fail(const std::string& file, int line, const std::string& why) {
@@ -143,11 +143,11 @@ int main(int argc, char** argv) {
       if (!rows.empty() || formats.size() == 2) Fail(file, lineno, "two format lines come before the rows");
       formats.emplace_back(f[1], f[2] == "-" ? "" : f[2]);
     } else if (f[0] == "row") {
-      want(4);
+      want(6);
       if (rows.size() == catalogue.size()) Fail(file, lineno, "more rows than abbreviations");
       if (f[1] != catalogue[rows.size()].first)
         Fail(file, lineno, "row " + std::to_string(rows.size() + 1) + " must be " + catalogue[rows.size()].first);
-      rows.push_back({code(f[1]), f[1], name(f[2]), name(f[3])});
+      rows.push_back({code(f[1]), f[1], name(f[2]), name(f[3]), name(f[4]), name(f[5])});
       names.emplace(f[2], rows.back().code);  // the first row that has a name keeps it
       names.emplace(f[3], rows.back().code);
     } else if (f[0] == "name") {
@@ -165,6 +165,14 @@ int main(int argc, char** argv) {
   if (rows.size() != catalogue.size()) Fail(file, 0, "not every abbreviation has a row");
   if (formats.size() != 2) Fail(file, 0, "two format lines are needed");
   for (const auto& [name, c] : name_rows) names[name] = c;
+  // The export-only names: an import must know each, and a Kotoeri name,
+  // with no comment beside it, must give back its own row's class.
+  for (const Row& r : rows) {
+    if (!names.count(r.atok)) Fail(file, 0, "an ATOK name that no import maps: " + r.atok);
+    auto k = names.find(r.kotoeri);
+    if (k == names.end() || k->second != r.code)
+      Fail(file, 0, "a Kotoeri name that does not map back to " + r.abbreviation + ": " + r.kotoeri);
+  }
   std::map<std::string, int> uncoded;  // the names of skip, noclass and discard lines
   for (const auto* list : {&skips, &no_classes, &discards})
     for (const auto& [s, found] : *list)
@@ -182,7 +190,7 @@ int main(int argc, char** argv) {
   for (const Row& r : rows) {
     std::snprintf(hex, sizeof hex, "0x%04X", r.code);
     out << "    {" << hex << ", " << Literal(r.abbreviation) << ", " << Literal(r.tsv) << ", "
-        << Literal(r.word_list) << "},\n";
+        << Literal(r.word_list) << ", " << Literal(r.atok) << ", " << Literal(r.kotoeri) << "},\n";
   }
   out << "}};\n\nnamespace {\n// Sorted by name (bytes), for PosMap_Import's search.\n"
       << "constexpr PosMapName kNames[] = {\n";

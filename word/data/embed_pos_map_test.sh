@@ -41,6 +41,8 @@ noclass\tあいうえおかきくけこさしすせそたちつてと'
 refused row_name_folds 's/^row\t基接続\t接続詞/row\t基接続\t接続詞\xef\xbc\x91/'
 refused noclass_also_mapped 's/^noclass\t数$/noclass\t名詞/'
 refused discard_also_noclass 's/^discard\tナ変動詞/discard\t数/'
+refused kotoeri_name_elsewhere "s/^row${tab}固会社${tab}\\(.*\\)${tab}社名$/row${tab}固会社${tab}\\1${tab}組織/"
+refused atok_name_unknown "s/^row${tab}基連体${tab}\\(.*\\)${tab}連体詞${tab}連体詞$/row${tab}基連体${tab}\\1${tab}連体の詞${tab}連体詞/"
 refused discard_twice '$a\
 discard\tナ変動詞'
 refused format_missing '/^format\tmsime/d'
