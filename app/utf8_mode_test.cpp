@@ -91,11 +91,11 @@ TEST_F(Utf8ModeTest, EveryCommandSpeaksUtf8) {
        "  marunote a READING WRITTEN [POS]  register a word\n"
        "  marunote d READING WRITTEN [POS]  delete a word\n"
        "  marunote l [-xl] [READING]        list the words (-xl: as a readable list)\n"
-       "  marunote f WORDFILE               register every word of a word file\n"
+       "  marunote f [-n] WORDFILE...       register every word of word files\n"
        "  marunote c [-xc]                  clear the dictionary, or make a new one\n"
        "  marunote @                        show the file, its words and how full it is\n"
        "  marunote DEBUG [READING]          dump the words with their codes\n"
-       "  marunote i [-n] FILE              import a desktop user dictionary or word file\n"
+       "  marunote i [-n] FILE...           import desktop user dictionaries or word files\n"
        "  marunote e FORMAT                 export the words on standard output: mozc, msime,\n"
        "                                    atok, kotoeri, gboard, skk or words\n"
        "Try 'marunote --help' for more information.\n"},
