@@ -269,14 +269,31 @@ bool Report_Import(const Policy& policy, const Import& import, const Status& sta
   return Report(status, import.filename);
 }
 
+namespace {
+
+// The end of the summary line of i or r: whether anything was written and,
+// with `name_kind`, the format and encoding found.
+void SummaryEnd(con::Line& line, const Import& import, const con::Message* tail, bool name_kind) {
+  if (tail) line.Say(*tail);
+  if (name_kind) line.Say(msg::kImportFound, {con::Text(*Import_Format(import.format).name), con::Text(*TextEncoding_Row(import.encoding).name)});
+  line.Say(msg::kImportSummaryEnd);
+}
+
+}  // namespace
+
 void Report_ImportSummary(const Import& import, const con::Message* tail, bool name_kind) {
   con::Line line(con::kErr);
   line.Say(msg::kImportSummary, {con::Shown(con::Raw(import.filename)), con::Num(import.added), con::Num(import.registered),
                                  con::Num(import.refused), con::Num(import.passed_over)});
   if (import.comments_lost > 0) line.Say(msg::kImportCommentsLost, {con::Num(import.comments_lost)});
-  if (tail) line.Say(*tail);
-  if (name_kind) line.Say(msg::kImportFound, {con::Text(*Import_Format(import.format).name), con::Text(*TextEncoding_Row(import.encoding).name)});
-  line.Say(msg::kImportSummaryEnd);
+  SummaryEnd(line, import, tail, name_kind);
+}
+
+void Report_RemoveSummary(const Import& import, const Removal& removal, const con::Message* tail, bool name_kind) {
+  con::Line line(con::kErr);
+  line.Say(msg::kRemoveSummary, {con::Shown(con::Raw(import.filename)), con::Num(removal.removed),
+                                 con::Num(removal.absent), con::Num(import.refused), con::Num(import.passed_over)});
+  SummaryEnd(line, import, tail, name_kind);
 }
 
 bool Dict_ReadSaid(Dict& dict, UWS& set, const Policy& policy) {
