@@ -8,6 +8,7 @@
 #include "host/memory.h"
 #include "host/text_reader.h"
 #include "host/utf8.h"
+#include "host/zip_source.h"
 #include "word/pos.h"
 #include "word/pos_map.h"
 #include "wordset/interchange.h"
@@ -184,12 +185,23 @@ Status Import_Read(Import& import, UWS& set) {
   const bool from_input = import.filename == kStandardInput;
   FileHandle file = from_input ? FileHandle() : FileHandle(File_Open(import.filename, kFileRead));
   if (!from_input && !file.is_open()) return File_FailedWith(Err::kImportCannotOpen, file.error());
+  // Gboard's export as it comes: its dictionary.txt, read from the zip.
+  std::unique_ptr<ZipEntry> zip;
+  bool is_zip = false;
+  if (!from_input)
+    if (Status st = Zip_Is(file.get(), is_zip); !st.ok()) return st;
+  if (is_zip)
+    if (Status st = Zip_OpenEntry(file.get(), kGboardZipEntry, zip); !st.ok()) return st;
   // Read by whole lines until the format is known.
   const LineRule first = Import_Format(ImportFormat::kTsv).lines;
-  TextReader text = from_input ? TextReader(*Host_Get().input, first) : TextReader(file.get(), first);
-  if (!text.Start(std::nullopt, true)) return File_FailedWith(Err::kImportCannotRead, text.ReadError());
+  TextReader text = zip ? TextReader(*zip, first)
+                    : from_input ? TextReader(*Host_Get().input, first) : TextReader(file.get(), first);
+  auto cannot_read = [&] {
+    return zip && !zip->Failure().ok() ? zip->Failure() : File_FailedWith(Err::kImportCannotRead, text.ReadError());
+  };
+  if (!text.Start(std::nullopt, true)) return cannot_read();
   ImportKind kind;
-  if (Import_Detect(text, kind) != ReadResult::kLine) return File_FailedWith(Err::kImportCannotRead, text.ReadError());
+  if (Import_Detect(text, kind) != ReadResult::kLine) return cannot_read();
   import.format = kind.format;
   import.encoding = kind.encoding;
   if (kind.encoding != text.Encoding()) text.SetEncoding(kind.encoding);
@@ -202,11 +214,12 @@ Status Import_Read(Import& import, UWS& set) {
       return import.added > import.most_new
                  ? Status::Failed(Err::kImportTooManyWordsRead, import.added - import.most_new)
                  : Status::Ok();
-    Status st = r == ReadResult::kLine ? reader.Line(line) : File_FailedWith(Err::kImportCannotRead, text.ReadError());
+    Status st = r == ReadResult::kLine ? reader.Line(line) : cannot_read();
     if (st.ok()) continue;
     // A file that cannot be read to its end, or that no dictionary could
     // hold, is said alone.
-    if (st.code == Err::kImportCannotRead || st.code == Err::kImportTooManyWords) import.records.clear();
+    if (st.code == Err::kImportCannotRead || st.code == Err::kImportTooManyWords || (zip && !zip->Failure().ok()))
+      import.records.clear();
     return st;
   }
 }
