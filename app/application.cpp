@@ -53,6 +53,7 @@ constexpr Command kCommands[] = {
     {"@", TApplication_CmdStatus, kLockShared, {}, 0},
     {"i", TApplication_CmdImport, kLockExclusive, kWriteOptions, kAnyNumber, true},
     {"e", TApplication_CmdExport, kLockShared, {}, 1, true},
+    {"r", TApplication_CmdRemove, kLockExclusive, kWriteOptions, 1, true},
 };
 
 }  // namespace
@@ -90,7 +91,7 @@ const Command* FindCommand(std::string_view word) {
 // it in more lines than the handheld's).
 void SayUsage(con::Stream s, const Args& args) {
   const con::Field prog = con::Raw(Args_GetProgram(args));
-  con::Say(s, msg::kUsage, {prog, prog, prog, prog, prog, prog, prog, prog, prog, prog});
+  con::Say(s, msg::kUsage, {prog, prog, prog, prog, prog, prog, prog, prog, prog, prog, prog});
 }
 
 // The help text and the version: asked for before any dictionary.
@@ -171,7 +172,7 @@ CommandResult RunHandler(Handler handler, TApplication& app) {
 }
 
 // The exit status of a run that came to `result`: 0 done, 1 failed, 2 for
-// an import that refused some lines (the help text says so).
+// an import or removal that refused some lines (the help text says so).
 int ExitStatus(CommandResult result) {
   switch (result) {
     case CommandResult::kDone: return 0;

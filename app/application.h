@@ -55,3 +55,6 @@ CommandResult TApplication_CmdDelete(TApplication& app);
 CommandResult TApplication_CmdStatus(TApplication& app);
 CommandResult TApplication_CmdImport(TApplication& app);
 CommandResult TApplication_CmdExport(TApplication& app);
+CommandResult TApplication_CmdRemove(TApplication& app);
+// f, i or r without a file: said where the policy wants it, then the usage.
+CommandResult NoFileNamed(const TApplication& app);

@@ -47,7 +47,7 @@ std::string HandheldUsage() {
 
 std::string HostUsage() {
   return HostSaid(msg::kUsage, {"marunote", "marunote", "marunote", "marunote", "marunote", "marunote", "marunote",
-                                "marunote", "marunote", "marunote"}) +
+                                "marunote", "marunote", "marunote", "marunote"}) +
          HostSaid(msg::kUsageHint, {"marunote"});
 }
 

@@ -211,7 +211,6 @@ CommandResult TApplication_CmdClear(TApplication& app) {
 // into the dictionary's words after; what they say comes after what the
 // dictionary's read says, as it would if they had read the file after it.
 
-// f or i without a file: said where the policy wants it, then the usage.
 CommandResult NoFileNamed(const TApplication& app) {
   if (app.policy.name_command_line_faults)
     con::Say(con::kErr, msg::kNoFileNamed, {con::Raw(*Args_GetParam(*app.args, 1))});

@@ -299,16 +299,16 @@ bool Report_Import(const Policy& policy, const Import& import, const Status& sta
   return ReportReadFailure(policy, import.files, import.at_file, status);
 }
 
-void Report_ImportSummary(const Import& import, const con::Message* tail, bool name_kind) {
-  con::Line line(con::kErr);
-  line.Say(msg::kImportSummary, {con::Shown(con::Raw(Joined(import.files, ", "))), con::Num(import.added),
-                                 con::Num(import.registered), con::Num(import.refused), con::Num(import.passed_over)});
-  if (import.comments_lost > 0)
-    line.Say(import.comments_lost == 1 ? msg::kImportCommentLost : msg::kImportCommentsLost,
-             {con::Num(import.comments_lost)});
+namespace {
+
+// The end of the summary line of i or r: whether anything was written and,
+// with `name_kind`, the format and encoding found.
+// The end of the summary line of i and r: whether anything was written,
+// and in a dry run each file's kind, in their order (of more than one,
+// each named).
+void SummaryEnd(con::Line& line, const Import& import, const con::Message* tail, bool name_kind) {
   if (tail) line.Say(*tail);
   if (name_kind) {
-    // Each file's kind, in their order; of more than one, each named.
     for (std::size_t i = 0; i < import.kinds.size(); ++i) {
       const con::Field format = con::Text(*Import_Format(import.kinds[i].format).name);
       const con::Field encoding = con::Text(*TextEncoding_Row(import.kinds[i].encoding).name);
@@ -319,6 +319,25 @@ void Report_ImportSummary(const Import& import, const con::Message* tail, bool n
     }
   }
   line.Say(msg::kImportSummaryEnd);
+}
+
+}  // namespace
+
+void Report_ImportSummary(const Import& import, const con::Message* tail, bool name_kind) {
+  con::Line line(con::kErr);
+  line.Say(msg::kImportSummary, {con::Shown(con::Raw(Joined(import.files, ", "))), con::Num(import.added),
+                                 con::Num(import.registered), con::Num(import.refused), con::Num(import.passed_over)});
+  if (import.comments_lost > 0)
+    line.Say(import.comments_lost == 1 ? msg::kImportCommentLost : msg::kImportCommentsLost,
+             {con::Num(import.comments_lost)});
+  SummaryEnd(line, import, tail, name_kind);
+}
+
+void Report_RemoveSummary(const Import& import, const Removal& removal, const con::Message* tail, bool name_kind) {
+  con::Line line(con::kErr);
+  line.Say(msg::kRemoveSummary, {con::Shown(con::Raw(Joined(import.files, ", "))), con::Num(removal.removed),
+                                 con::Num(removal.absent), con::Num(import.refused), con::Num(import.passed_over)});
+  SummaryEnd(line, import, tail, name_kind);
 }
 
 bool Dict_ReadSaid(Dict& dict, UWS& set, const Policy& policy) {

@@ -15,6 +15,7 @@
 #include "host/status.h"
 #include "wordset/import.h"
 #include "wordset/regfile.h"
+#include "wordset/remove.h"
 
 // Says the line of a failure on standard error, `subject` (bytes the user
 // gave, such as a path) in its %s; nothing for Ok and kRefused. True for Ok.
@@ -63,6 +64,8 @@ void Report_TypedPos(const Policy& policy, std::string_view typed, std::string_v
 // comments that no word could keep, `tail` (whether anything was written)
 // where there is one, and, with `name_kind`, the format and encoding found.
 void Report_ImportSummary(const Import& import, const con::Message* tail, bool name_kind);
+// The same line for command r's `removal` of the words `import` read.
+void Report_RemoveSummary(const Import& import, const Removal& removal, const con::Message* tail, bool name_kind);
 
 // The dictionary's operations as a command runs them: each says what it
 // answers and answers true when it is done, false after the failure is

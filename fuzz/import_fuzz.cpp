@@ -1,4 +1,5 @@
-// An import file of any bytes through Import_Read (command i's reader: the
+// An import file of any bytes through Import_Read (command i's reader: a
+// zip's dictionary.txt, Gboard's export as it comes, through libarchive; the
 // encodings, EUC-JP among them, the format detection, the line parsers of
 // every format: word list, ATOK, Kotoeri, Gboard, TSV, SKK and the word
 // file) into a word set that already holds a word, on a disk held in
@@ -19,6 +20,7 @@
 #include "fuzz/fuzz_support.h"
 #include "host/console_capture.h"
 #include "host/utf8.h"
+#include "host/zip_source.h"
 #include "word/pos.h"
 #include "word/text.h"
 #include "wordset/import.h"
@@ -54,10 +56,16 @@ int Read(MemFileSystem& fs, const std::string& bytes, UWS& set, std::unique_ptr<
   return r;
 }
 
-// The format and encoding that i finds in the file in.txt.
+// The format and encoding that i finds in the file in.txt, or in the
+// dictionary.txt of a zip.
 ImportKind Kind() {
   FileHandle file(File_Open("in.txt", kFileRead));
-  TextReader text(file.get(), Import_Format(ImportFormat::kTsv).lines);
+  bool is_zip = false;
+  FUZZ_CHECK(Zip_Is(file.get(), is_zip).ok());
+  std::unique_ptr<ZipEntry> zip;
+  if (is_zip) FUZZ_CHECK(Zip_OpenEntry(file.get(), kGboardZipEntry, zip).ok());
+  const LineRule first = Import_Format(ImportFormat::kTsv).lines;
+  TextReader text = zip ? TextReader(*zip, first) : TextReader(file.get(), first);
   ImportKind kind;
   FUZZ_CHECK(text.Start() && Import_Detect(text, kind) == ReadResult::kLine);
   return kind;

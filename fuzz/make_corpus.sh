@@ -82,6 +82,16 @@ printf '# comment\nやまだ\tやま田\t姓:ja\t\nゔぃおら\tヴィオラ\t�
 printf '!!ATOK_TANGO_TEXT_HEADER_1\r\n!comment\r\nやまだ\t山田\t姓*\tメモ\r\nいぬ\t犬\t名詞$\r\n' >"$out/import/atok.txt"
 printf '"たろう","太郎","人名"\n// comment\n"かっこ","""愛""","名詞"\n "いぬ" , 犬,普通名詞,x\n' >"$out/import/kotoeri.csv"
 printf '# Gboard Dictionary version:1\nいぬ\t犬\tja-JP\nねこ\t猫\n' >"$out/import/gboard.txt"
+# Gboard's export as it comes: the file in a zip, deflated as Gboard writes
+# it, and stored.
+python3 - "$out/import" <<'PY'
+import sys, zipfile
+text = open(sys.argv[1] + "/gboard.txt", "rb").read()
+for name, method in (("gboard.zip", zipfile.ZIP_DEFLATED), ("gboard_stored.zip", zipfile.ZIP_STORED)):
+    with zipfile.ZipFile(sys.argv[1] + "/" + name, "w", method) as z:
+        info = zipfile.ZipInfo("dictionary.txt", (2026, 1, 2, 3, 4, 6))
+        z.writestr(info, text, method)
+PY
 skk=';; -*- mode: fundamental; coding: %s -*-\n;; okuri-ari entries.\nあるk /歩/\n;; okuri-nasi entries.\n'\
 'あい /愛/藍;植物/(concat "a\\057b")//\nかな /ｶﾅ/\n'
 # shellcheck disable=SC2059
@@ -105,6 +115,7 @@ args usage -x
 args unknown L -o:d.dic
 args import i -o:d.dic w.tsv
 args import_dry_run i -n -o:d.dic w.tsv
+args remove r -o:d.dic w.tsv
 args export_tsv e -o:d.dic mozc
 args export_word_list e -x -o:d.dic msime
 

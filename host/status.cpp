@@ -39,6 +39,12 @@ con::Message Status_Line(Err code) {
     case Err::kImportCannotRead: return msg::kImportCannotRead;
     case Err::kImportTooManyWords: return msg::kImportTooManyWords;
     case Err::kImportTooManyWordsRead: return msg::kImportTooManyWordsRead;
+    case Err::kImportZipBroken: return msg::kImportZipBroken;
+    case Err::kImportZipNoEntry: return msg::kImportZipNoEntry;
+    case Err::kImportZipTooManyEntries: return msg::kImportZipTooManyEntries;
+    case Err::kImportZipPathOut: return msg::kImportZipPathOut;
+    case Err::kImportZipEncrypted: return msg::kImportZipEncrypted;
+    case Err::kImportZipTooLarge: return msg::kImportZipTooLarge;
     case Err::kTooManyWords: return msg::kTooManyWords;
     case Err::kNoMemoryWork: return msg::kNoMemoryWork;
     case Err::kNoMemoryDict: return msg::kNoMemoryDict;

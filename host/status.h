@@ -51,6 +51,13 @@ enum class Err : std::uint8_t {
   kImportCannotRead,
   kImportTooManyWords,  // number: the most new words a dictionary may take
   kImportTooManyWordsRead,  // number: the new words, read to the end, beyond that most
+  // An import file that is a zip (host/zip_source.h).
+  kImportZipBroken,         // detail: libarchive's words
+  kImportZipNoEntry,        // detail: the entry's name
+  kImportZipTooManyEntries, // number: the most entries before it
+  kImportZipPathOut,        // detail: the entry's name
+  kImportZipEncrypted,      // detail: the entry's name
+  kImportZipTooLarge,       // detail: the entry's name; number: the most bytes
   // The word set's bound, and memory: the operation that ran out and what
   // for.
   kTooManyWords,

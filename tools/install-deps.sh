@@ -27,6 +27,12 @@ have fakeroot || need="$need fakeroot"
 have lintian || need="$need lintian"
 have man || need="$need man-db"
 [ -f /usr/include/gtest/gtest.h ] || need="$need libgtest-dev"
+# libarchive reads Gboard's zip; the static program takes the archives of it
+# and of the libraries its zip reader calls.
+[ -f /usr/include/archive.h ] || need="$need libarchive-dev"
+for lib in z:zlib1g-dev bz2:libbz2-dev lzma:liblzma-dev zstd:libzstd-dev nettle:nettle-dev; do
+  [ -f "/usr/lib/$(gcc -print-multiarch)/lib${lib%%:*}.a" ] || need="$need ${lib#*:}"
+done
 [ -f /usr/include/benchmark/benchmark.h ] || need="$need libbenchmark-dev"
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||
   need="$need libclang-rt-14-dev"

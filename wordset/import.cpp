@@ -9,6 +9,7 @@
 #include "host/memory.h"
 #include "host/text_reader.h"
 #include "host/utf8.h"
+#include "host/zip_source.h"
 #include "word/pos.h"
 #include "word/pos_map.h"
 #include "wordset/interchange.h"
@@ -243,12 +244,24 @@ Status ReadFile(Import& import, int file, UWS& set) {
   const bool from_input = path == kStandardInput;
   FileHandle handle = from_input ? FileHandle() : FileHandle(File_Open(path, kFileRead));
   if (!from_input && !handle.is_open()) return File_FailedWith(Err::kImportCannotOpen, handle.error());
+  // Gboard's export as it comes: its dictionary.txt, read from the zip.
+  std::unique_ptr<ZipEntry> zip;
+  bool is_zip = false;
+  if (!from_input)
+    if (Status st = Zip_Is(handle.get(), is_zip); !st.ok()) return st;
+  if (is_zip)
+    if (Status st = Zip_OpenEntry(handle.get(), kGboardZipEntry, zip); !st.ok()) return st;
   // Read by whole lines until the format is known.
   const LineRule first = Import_Format(ImportFormat::kTsv).lines;
-  TextReader text = from_input ? TextReader(*Host_Get().input, first) : TextReader(handle.get(), first);
-  if (!text.Start(std::nullopt, true)) return File_FailedWith(Err::kImportCannotRead, text.ReadError());
+  TextReader text = zip          ? TextReader(*zip, first)
+                    : from_input ? TextReader(*Host_Get().input, first)
+                                 : TextReader(handle.get(), first);
+  auto cannot_read = [&] {
+    return zip && !zip->Failure().ok() ? zip->Failure() : File_FailedWith(Err::kImportCannotRead, text.ReadError());
+  };
+  if (!text.Start(std::nullopt, true)) return cannot_read();
   ImportKind kind;
-  if (Import_Detect(text, kind) != ReadResult::kLine) return File_FailedWith(Err::kImportCannotRead, text.ReadError());
+  if (Import_Detect(text, kind) != ReadResult::kLine) return cannot_read();
   import.kinds.push_back(kind);
   if (kind.encoding != text.Encoding() || kind.set != JisSet::kJis0208) text.SetEncoding(kind.encoding, kind.set);
   const ImportFormatRow& format = Import_Format(kind.format);
@@ -266,9 +279,15 @@ Status ReadFile(Import& import, int file, UWS& set) {
   for (TextLine line;;) {
     const ReadResult r = text.Next(line);
     if (r == ReadResult::kEnd) return Status::Ok();
-    Status st = r == ReadResult::kLine ? reader.Line(line) : File_FailedWith(Err::kImportCannotRead, text.ReadError());
+    Status st = r == ReadResult::kLine ? reader.Line(line) : cannot_read();
     if (!st.ok()) return st;
   }
+}
+
+// Whether `code` says that a zip could not be read as Gboard's.
+bool ZipFailure(Err code) {
+  return code == Err::kImportZipBroken || code == Err::kImportZipNoEntry || code == Err::kImportZipTooManyEntries ||
+         code == Err::kImportZipPathOut || code == Err::kImportZipEncrypted || code == Err::kImportZipTooLarge;
 }
 
 }  // namespace
@@ -279,7 +298,8 @@ Status Import_Read(Import& import, UWS& set) {
     if (st.ok()) continue;
     // A file that cannot be read to its end, or that no dictionary could
     // hold, is said alone.
-    if (st.code == Err::kImportCannotRead || st.code == Err::kImportTooManyWords) import.records.clear();
+    if (st.code == Err::kImportCannotRead || st.code == Err::kImportTooManyWords || ZipFailure(st.code))
+      import.records.clear();
     return st;
   }
   import.at_file = std::max(0, static_cast<int>(import.files.size()) - 1);

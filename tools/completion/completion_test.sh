@@ -34,12 +34,12 @@ expect() {
 }
 
 # The command, the first word that is no option.
-expect '@ DEBUG a c d e f i l' marunote ''
+expect '@ DEBUG a c d e f i l r' marunote ''
 expect 'DEBUG' marunote D
-expect '@ DEBUG a c d e f i l' marunote -x -u ''
-expect '@ DEBUG a c d e f i l' marunote -o MY.DIC ''
-expect '@ DEBUG a c d e f i l' marunote -o : MY.DIC ''
-expect '@ DEBUG a c d e f i l' marunote /x ''
+expect '@ DEBUG a c d e f i l r' marunote -x -u ''
+expect '@ DEBUG a c d e f i l r' marunote -o MY.DIC ''
+expect '@ DEBUG a c d e f i l r' marunote -o : MY.DIC ''
+expect '@ DEBUG a c d e f i l r' marunote /x ''
 expect '' marunote -- -x
 
 # The options, anywhere before --.
@@ -66,10 +66,11 @@ expect 'sub' marunote /o : s
 expect 'MY.DIC' marunote -x -o M
 expect '' marunote -- -o ''
 
-# The word file of f, the file of i; none for the other operands.
+# The word file of f, the file of i and r; none for the other operands.
 expect 'MY.DIC a=b.txt mozc.tsv sub words.txt' marunote f -x ''
 expect 'words.txt' marunote -o : MY.DIC f w
 expect 'mozc.tsv' marunote i mo
+expect 'mozc.tsv' marunote r mo
 expect 'b.txt ' marunote f a = b
 expect '' marunote f words.txt ''
 expect '' marunote a ''

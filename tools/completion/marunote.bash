@@ -2,7 +2,7 @@
 # Completes the command (the first word that is no option), the options
 # wherever a word begins with -, the format of e, the 28 part-of-speech
 # abbreviations after the written form of a and d, and file names: the
-# dictionary after -o:, -o= or -o, the word file of f and the file of i.
+# dictionary after -o:, -o= or -o, the word file of f and the file of i and r.
 # Options may also begin with /, except a path (a / in the name part), and
 # -- ends them, as the program reads its command line.
 
@@ -103,10 +103,10 @@ _marunote()
     fi
 
     if [[ -z $command ]]; then
-        COMPREPLY=($(compgen -W 'a d l f c @ i e DEBUG' -- "$cur"))
+        COMPREPLY=($(compgen -W 'a d l f c @ i r e DEBUG' -- "$cur"))
     elif ((operand == 0)); then
         case $command in
-            f | i) _marunote_files "" "$cur" ;;
+            f | i | r) _marunote_files "" "$cur" ;;
             e) COMPREPLY=($(compgen -W 'mozc msime atok kotoeri gboard skk words' -- "$cur")) ;;
         esac
     elif ((operand == 2)) && [[ $command == [ad] ]]; then
