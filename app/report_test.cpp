@@ -211,7 +211,7 @@ TEST(ReportTest, AFullWordAreaSaysWhereAndByHowMuch) {
   EXPECT_EQ(Report_Dict(kDesktopPolicy, *dict, Status::Failed(Err::kWordAreaFull)), 0);
   EXPECT_EQ(host.err,
             "marunote: MY.DIC: the words from index character 1 on need 16200 bytes, there is room for 16127: "
-            "73 bytes too many; nothing written\n");
+            "over by 73; nothing written\n");
 }
 
 // A field as a file has it: Shift-JIS text, and what it does not hold.
