@@ -342,6 +342,37 @@ TEST_F(CommandLineTest, RegisteredOrNotNamesTheDictionary) {
   }
 }
 
+// Every failure, warning and summary the desktop console says begins with
+// the program's name, as a Linux tool's do, never with the name of an
+// operation inside it (those are the handheld's lines; a want of memory
+// says the same line on both consoles and is not made here).
+TEST_F(CommandLineTest, TheDesktopConsoleNamesNoInternalOperation) {
+  Make({{Sjis("ﾔﾏﾀﾞ"), Sjis("山田"), Sjis("固苗字")}});
+  Put("junk.dic", std::string(32768, 'x'));
+  Put("w.txt", "ab,c\nやまだ,山田,固苗字\n,x\n");
+  Put("m.tsv", "あい\t愛\t名詞\n\t\t\n");
+  const std::vector<std::vector<std::string>> runs = {
+      {"l", "-x", "-o:NOPE.DIC"},          {"l", "-x", "-o:junk.dic"},
+      {"a", "-x", O(), "やまだ", "山田", "固苗字"}, {"d", "-x", O(), "ｱｲ", "愛"},
+      {"a", "-x", O(), "ん", "山"},          {"a", "-x", O(), "ｱｲ", "愛", "苗字"},
+      {"f", "-x", O(), "w.txt"},            {"f", "-x", O(), "m.tsv"},
+      {"i", "-x", O(), "m.tsv"},            {"i", "-x", "-n", O(), "w.txt"},
+      {"i", "-x", O(), "nope.txt"},         {"e", "-x", O(), "mozk"},
+      {"l", "-x", O(), "\xFF"},            {"x", "-x", O()},
+      {"c", "-x", "-xc", "-o:sub/NEW.DIC"}, {"l", "-x", "-q", O()},
+  };
+  for (const std::vector<std::string>& args : runs) {
+    const Outcome r = RunHost(args);
+    std::size_t from = 0;
+    for (std::size_t end; (end = r.err.find('\n', from)) != std::string::npos; from = end + 1) {
+      const std::string line = r.err.substr(from, end - from);
+      if (line.starts_with("usage: ") || line.starts_with("  ") || line.starts_with("Try ")) continue;
+      EXPECT_TRUE(line.starts_with("marunote: ")) << args[0] << ": " << line;
+      EXPECT_EQ(line.find("()"), std::string::npos) << args[0] << ": " << line;
+    }
+  }
+}
+
 // --help on the host's console is the host's usage and help, without the
 // pointer at itself.
 TEST_F(CommandLineTest, HelpOnTheHostConsole) {
