@@ -13,7 +13,7 @@ trap 'rm -rf "$root"' EXIT
 DESTDIR=$root cmake --install "$build" --strip >/dev/null
 
 if [ "$prefix" = /usr ]; then zsh_dir=share/zsh/vendor-completions; else zsh_dir=share/zsh/site-functions; fi
-expected=$(printf '%s\n' bin/marunote share/man/man1/marunote.1 share/locale/ja/LC_MESSAGES/marunote.mo \
+expected=$(printf '%s\n' bin/marunote share/man/man1/marunote.1 share/man/ja/man1/marunote.1 share/locale/ja/LC_MESSAGES/marunote.mo \
   share/bash-completion/completions/marunote "$zsh_dir/_marunote" | sed "s|^|$prefix/|" | sort)
 installed=$(cd "$root" && find . -type f -o -type l | sed 's|^\.||' | sort)
 if [ "$installed" != "$expected" ]; then
