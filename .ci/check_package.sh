@@ -41,6 +41,7 @@ bash tools/completion/completion_test.sh "$root/usr/share/bash-completion/comple
 # and the Japanese manual page.
 [ -f "$root/usr/share/locale/ja/LC_MESSAGES/marunote.mo" ] || fail "no Japanese translations in the package"
 [ -f "$root/usr/share/man/ja/man1/marunote.1.gz" ] || fail "no Japanese manual page in the package"
+"$root/usr/bin/marunote" c -x -xc -o:"$work/T.DIC" >/dev/null
 refusal() { env -i "$@" MARUNOTE_LOCALEDIR="$root/usr/share/locale" "$root/usr/bin/marunote" a -x -o "$work/T.DIC" ん 山 2>&1 >/dev/null || true; }
 said=$(refusal LC_ALL=C.UTF-8)
 [ "$said" = "marunote: cannot register: no reading begins with ん: ん" ] || fail "C.UTF-8: the packaged program says '$said'"
