@@ -40,9 +40,9 @@ configure:
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The program alone, without the tests.
+# The program alone, with its translations, without the tests.
 program: configure
-	cmake --build $(BUILD) -j $(JOBS) --target marunote
+	cmake --build $(BUILD) -j $(JOBS) --target marunote translations
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
