@@ -43,11 +43,11 @@ bash tools/completion/completion_test.sh "$root/usr/share/bash-completion/comple
 [ -f "$root/usr/share/man/ja/man1/marunote.1.gz" ] || fail "no Japanese manual page in the package"
 "$root/usr/bin/marunote" c -x -xc -o:"$work/T.DIC" >/dev/null
 refusal() { env -i "$@" MARUNOTE_LOCALEDIR="$root/usr/share/locale" "$root/usr/bin/marunote" a -x -o "$work/T.DIC" ん 山 2>&1 >/dev/null || true; }
-said=$(refusal LC_ALL=C.UTF-8)
-[ "$said" = "marunote: cannot register: no reading begins with ん: ん" ] || fail "C.UTF-8: the packaged program says '$said'"
+told=$(refusal LC_ALL=C.UTF-8)
+[ "$told" = "marunote: cannot register: no reading begins with ん: ん" ] || fail "C.UTF-8: the packaged program says '$told'"
 if locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\{0,1\}8$'; then
-  said=$(refusal LANG=ja_JP.UTF-8)
-  [ "$said" = "marunote: 登録できません: ん で始まる読みはない: ん" ] || fail "ja_JP.UTF-8: the packaged program says '$said'"
+  told=$(refusal LANG=ja_JP.UTF-8)
+  [ "$told" = "marunote: 登録できません: ん で始まる読みはない: ん" ] || fail "ja_JP.UTF-8: the packaged program says '$told'"
 else
   echo "package check: no ja_JP.UTF-8 locale (tools/install-deps.sh makes it): the Japanese run is skipped"
 fi
