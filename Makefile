@@ -1,7 +1,8 @@
 # Front door of the build. `make` builds everything, `make test` builds and
 # runs every test, `make demo` builds only the program and runs it on the
 # shipped sample, `make install` installs the program stripped, with its
-# manual page and shell completions.
+# manual page and shell completions. `make po` brings po/*.po up to date
+# with the message catalogue and lists the texts left to translate.
 BUILD    ?= build
 SANITIZE ?=
 WERROR   ?=
@@ -25,7 +26,7 @@ else
 endif
 CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
-.PHONY: all configure build program test demo install bench bench-smoke fuzz clean
+.PHONY: all configure build program test demo install po bench bench-smoke fuzz clean
 
 all: build
 
@@ -39,9 +40,9 @@ configure:
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The program alone, without the tests.
+# The program alone, with its translations, without the tests.
 program: configure
-	cmake --build $(BUILD) -j $(JOBS) --target marunote
+	cmake --build $(BUILD) -j $(JOBS) --target marunote translations
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -74,6 +75,10 @@ fuzz:
 # $(DESTDIR)$(PREFIX).
 install: program
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+# The translations' template from the catalogue, merged into each po/LANG.po.
+po: configure
+	sh tools/update_po.sh $(BUILD)
 
 clean:
 	rm -rf build build-san build-fuzz build-bench build-gc

@@ -36,6 +36,21 @@ said=$("$root/usr/bin/marunote" --version)
 man=$(MANPATH=$root/usr/share/man man -w marunote) || fail "man finds no manual page"
 [ "$man" = "$root/usr/share/man/man1/marunote.1.gz" ] || fail "man finds $man"
 bash tools/completion/completion_test.sh "$root/usr/share/bash-completion/completions/marunote"
+# The package's translations, found by the packaged program (pointed at the
+# unpacked root's locale folder): Japanese under ja_JP.UTF-8, English else;
+# and the Japanese manual page.
+[ -f "$root/usr/share/locale/ja/LC_MESSAGES/marunote.mo" ] || fail "no Japanese translations in the package"
+[ -f "$root/usr/share/man/ja/man1/marunote.1.gz" ] || fail "no Japanese manual page in the package"
+"$root/usr/bin/marunote" c -x -xc -o:"$work/T.DIC" >/dev/null
+refusal() { env -i "$@" MARUNOTE_LOCALEDIR="$root/usr/share/locale" "$root/usr/bin/marunote" a -x -o "$work/T.DIC" ん 山 2>&1 >/dev/null || true; }
+told=$(refusal LC_ALL=C.UTF-8)
+[ "$told" = "marunote: cannot register: no reading begins with ん: ん" ] || fail "C.UTF-8: the packaged program says '$told'"
+if locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\{0,1\}8$'; then
+  told=$(refusal LANG=ja_JP.UTF-8)
+  [ "$told" = "marunote: 登録できません: ん で始まる読みはない: ん" ] || fail "ja_JP.UTF-8: the packaged program says '$told'"
+else
+  echo "package check: no ja_JP.UTF-8 locale (tools/install-deps.sh makes it): the Japanese run is skipped"
+fi
 
 # make install, with the package's prefix, puts the same files (the manual
 # page not compressed), each the same but the program, which Debian links

@@ -111,7 +111,7 @@ TEST_F(Utf8ModeTest, EveryCommandSpeaksUtf8) {
       // made without asking), and after its answer says what it did.
       const std::string said =
           args[0] != "c"                  ? ""
-          : std::filesystem::exists(dic_) ? "ユーザ登録単語をすべてクリアします(y/n): marunote: " + dic_ + ": cleared\n"
+          : std::filesystem::exists(dic_) ? "marunote: clear every word of the dictionary? (y/n) marunote: " + dic_ + ": cleared\n"
                                           : "marunote: " + dic_ + ": new empty dictionary made\n";
       Outcome r = Run(args, s.in, {{"LC_ALL", locale}});
       EXPECT_EQ(r.status, s.status) << locale << " " << args[0] << " " << args.size();
@@ -397,7 +397,8 @@ TEST_F(Utf8ModeTest, LocaleChoosesTheConsole) {
     std::string out, err;
     std::optional<std::string> host_out = std::nullopt, host_err = std::nullopt;
   } steps[] = {
-      {{"c"}, "y\n", 0, "", "Marunote v0.60\nユーザ登録単語をすべてクリアします(y/n): "},
+      {{"c"}, "y\n", 0, "", "Marunote v0.60\nユーザ登録単語をすべてクリアします(y/n): ", std::nullopt,
+       "Marunote v0.60\nmarunote: clear every word of the dictionary? (y/n) "},
       {{"a", "-x", "やまだ", "山田", "固苗字"}, "", 0, "", ""},
       {{"a", "-x", "ん", "山田"}, "", 1, "", "登録不可: ん\n", "",
        "marunote: cannot register: no reading begins with ん: ん\n"},

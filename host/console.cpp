@@ -218,6 +218,18 @@ class FieldsInTurn {
   const Field* end_;
 };
 
+// Whether `text` is UTF-8 throughout: a translation from a file is said
+// only then.
+bool IsUtf8(std::string_view text) {
+  while (!text.empty()) {
+    std::uint32_t cp = 0;
+    const int n = Utf8_CharAt(text, cp);
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
 // What Format writes into.
 class StringSink : public Sink {
  public:
@@ -231,9 +243,10 @@ Sink& StandardSink() { return g_fd_sink; }
 
 Source& StandardSource() { return g_fd_source; }
 
-Line::Line(Stream s) : Line(s, *Host_Get().console, Host_Get().mode) {}
+Line::Line(Stream s) : Line(s, *Host_Get().console, Host_Get().mode, Host_Get().translate) {}
 
-Line::Line(Stream s, Sink& sink, Mode mode) : stream_(s), sink_(&sink), dos_(mode == Mode::kDos) {}
+Line::Line(Stream s, Sink& sink, Mode mode, Translate* translate)
+    : stream_(s), sink_(&sink), translate_(mode == Mode::kDos ? nullptr : translate), dos_(mode == Mode::kDos) {}
 
 // The one writer of messages, for both consoles: segment by segment, the
 // literal as the console writes it, then the field its directive takes.
@@ -248,7 +261,10 @@ Line::Line(Stream s, Sink& sink, Mode mode) : stream_(s), sink_(&sink), dos_(mod
 // message, and any other, goes segment by segment.
 void Line::Say(const Message& message, std::initializer_list<Field> fields) {
   const std::size_t longest = message.dos_size() + kDosReadAhead + message.directives() * 2 * kShortField;
-  if (!dos_) return SayBySegments(message.Desktop(), fields);
+  if (!dos_) {
+    if (!SayTranslated(message.Desktop(), fields)) SayBySegments(message.Desktop(), fields);
+    return;
+  }
   if (fields.size() < message.directives() || (longest > kBufferSize - used_ && !SendFor(longest)))
     return SayBySegments(message, fields);
   char* out = buffer_ + used_;
@@ -288,11 +304,60 @@ void Line::SayBySegments(const Message& message, std::initializer_list<Field> fi
   }
 }
 
+// The translation of a message of the desktop console, in UTF-8, or none:
+// a message without a msgid (data, a name) is never looked up, so a listing
+// costs no lookup.
+std::string_view Line::TranslationOf(const Message& message) const {
+  const char* const msgid = message.msgid();
+  if (!translate_ || !msgid) return {};
+  const char* const translated = translate_(msgid);
+  if (!translated || translated == msgid) return {};
+  return translated;
+}
+
+// Says the translation of `message` and answers true, or says nothing and
+// answers false where there is none, or where it is no UTF-8 text or does
+// not take the message's fields in the message's order (a .mo file not made
+// from po/ja.po, or broken): then the English text is said instead.
+bool Line::SayTranslated(const Message& message, std::initializer_list<Field> fields) {
+  const std::string_view text = TranslationOf(message);
+  if (text.empty()) return false;
+  auto directive = message.segments().begin();
+  const auto directives_end = message.segments().end();
+  auto next_directive = [&] {
+    while (directive != directives_end && directive->directive == Directive::kNone) ++directive;
+    return directive == directives_end ? Directive::kNone : (directive++)->directive;
+  };
+  if (!IsUtf8(text)) return false;
+  for (std::size_t i = text.find('%'); i != std::string_view::npos; i = text.find('%', i)) {
+    const DirectiveAt at = ReadDirective(text.substr(i));
+    if (at.length == 0 || (at.directive != Directive::kNone && at.directive != next_directive())) return false;
+    i += at.length;
+  }
+  if (next_directive() != Directive::kNone) return false;
+  // Checked whole before a byte of it is said.
+  FieldsInTurn taken(fields.begin(), fields.end());
+  std::size_t from = 0;
+  for (std::size_t i = text.find('%'); i != std::string_view::npos; i = text.find('%', from)) {
+    Append(text.substr(from, i - from));
+    const DirectiveAt at = ReadDirective(text.substr(i));
+    from = i + at.length;
+    if (at.directive == Directive::kNone) {
+      Append("%");
+      continue;
+    }
+    PutField(at.directive, at.number,
+             at.directive == Directive::kText ? taken.NextText() : taken.NextNumber());
+  }
+  Append(text.substr(from));
+  return true;
+}
+
 // A segment on the Shift-JIS console, a bufferful at a time.
 void Line::PutDosInParts(const Segment& segment, const Field* field) {
   Append(segment.dos);
   if (field && field->kind == Field::kNumber)
-    AppendNumber(segment, field->number);
+    AppendNumber(segment.number, segment.directive == Directive::kHex, field->number);
   else if (field)
     AppendWidened(field->bytes);
 }
@@ -301,15 +366,26 @@ void Line::PutDosInParts(const Segment& segment, const Field* field) {
 // bytes are not.
 void Line::PutUtf8(const Segment& segment, const Field* field) {
   AppendConverted(segment.text);
+  PutField(segment.directive, segment.number, field);
+}
+
+// The field a directive of the UTF-8 console takes; a message given as a
+// field in its translation, where it has one.
+void Line::PutField(Directive directive, const NumberForm& number, const Field* field) {
   if (!field) return;
-  if (field->kind == Field::kNumber)
-    AppendNumber(segment, field->number);
-  else if (field->shown)
+  if (field->kind == Field::kNumber) {
+    AppendNumber(number, directive == Directive::kHex, field->number);
+  } else if (field->shown) {
     AppendShown(*field);
-  else if (field->kind == Field::kText)
-    AppendConverted(field->bytes);
-  else
+  } else if (field->kind == Field::kText) {
+    const std::string_view translated = field->message ? TranslationOf(field->message->Desktop()) : "";
+    if (!translated.empty() && IsUtf8(translated))
+      Append(translated);
+    else
+      AppendConverted(field->bytes);
+  } else {
     Append(field->bytes);
+  }
 }
 
 // Sends what the buffer holds, so that `n` bytes fit in it; false, having
@@ -437,9 +513,9 @@ void Line::AppendEscaped(const char* form, std::uint32_t code) {
   Append(std::string_view(buf, static_cast<std::size_t>(n)));
 }
 
-void Line::AppendNumber(const Segment& segment, long n) {
+void Line::AppendNumber(const NumberForm& form, bool hex, long n) {
   if (kNumberBytes > kBufferSize - used_) Send();
-  const char* end = PutNumber(buffer_ + used_, segment.number, segment.directive == Directive::kHex, n);
+  const char* end = PutNumber(buffer_ + used_, form, hex, n);
   used_ = static_cast<std::size_t>(end - buffer_);
 }
 
@@ -447,7 +523,7 @@ void Say(Stream s, const Message& message, std::initializer_list<Field> fields) 
 
 std::string Format(const Message& message, std::initializer_list<Field> fields) {
   StringSink sink;
-  Line line(kOut, sink, Mode::kUtf8);
+  Line line(kOut, sink, Mode::kUtf8, nullptr);
   line.Say(message, fields);
   line.Send();  // here, where running out of memory can be thrown
   return std::move(sink.text);

@@ -1,5 +1,10 @@
 // The program's one path to the console.
 //
+// The desktop console says a message's translation where the host record
+// has a translation for it (Host::translate, the locale's language by
+// gettext; host/host.h) and it takes the same fields as the message; else
+// its English text. The handheld's console has no translations.
+//
 // Every text the program prints goes through here. On the handheld's
 // Shift-JIS console the bytes are passed as they are and each "\n" goes out
 // as CR LF, on standard output and standard error alike, as the DOS text
@@ -62,6 +67,10 @@ Source& StandardSource();
 
 enum class Mode { kDos, kUtf8 };
 
+// The translation of a msgid (host/message.h), or the msgid itself where
+// there is none: gettext's answer.
+using Translate = const char*(const char* msgid);
+
 // One field of a message: bytes the user gave (passed as they are), the
 // program's own Shift-JIS text (converted on a UTF-8 console), or a number.
 // A field shown to the user in a message rather than given as data (a file
@@ -70,14 +79,19 @@ enum class Mode { kDos, kUtf8 };
 // character in it, and each byte that is no UTF-8, is written escaped (\n,
 // \x1B, \u009B) instead of reaching the terminal. The handheld's console
 // writes it as it is.
+//
+// A message of the catalogue given as a field (a format's name) is said in
+// the desktop console's language, as the message around it is.
 struct Field {
   enum Kind : std::uint8_t { kRaw, kText, kNumber } kind;
   bool shown = false;
   std::string_view bytes;
   long number = 0;
+  const Message* message = nullptr;  // whose text `bytes` is
 };
 constexpr Field Raw(std::string_view bytes) { return {Field::kRaw, false, bytes}; }
 constexpr Field Text(std::string_view text) { return {Field::kText, false, text}; }
+constexpr Field Text(const Message& message) { return {Field::kText, false, message.text(), 0, &message}; }
 constexpr Field Num(long n) { return {Field::kNumber, false, {}, n}; }
 constexpr Field Shown(Field field) {
   field.shown = true;
@@ -105,8 +119,11 @@ class Line {
  private:
   friend std::string Format(const Message& message, std::initializer_list<Field> fields);
   static constexpr std::size_t kBufferSize = 512;
-  Line(Stream s, Sink& sink, Mode mode);
+  Line(Stream s, Sink& sink, Mode mode, Translate* translate);
   void SayBySegments(const Message& message, std::initializer_list<Field> fields);
+  bool SayTranslated(const Message& message, std::initializer_list<Field> fields);
+  std::string_view TranslationOf(const Message& message) const;
+  void PutField(Directive directive, const NumberForm& number, const Field* field);
   void PutDosInParts(const Segment& segment, const Field* field);
   void PutUtf8(const Segment& segment, const Field* field);
   bool SendFor(std::size_t n);
@@ -115,11 +132,12 @@ class Line {
   void AppendConverted(std::string_view text);
   void AppendShown(const Field& field);
   void AppendEscaped(const char* form, std::uint32_t code);
-  void AppendNumber(const Segment& segment, long n);
+  void AppendNumber(const NumberForm& form, bool hex, long n);
   void Send();
 
   Stream stream_;
   Sink* sink_;
+  Translate* translate_;  // on the desktop console, or none
   bool dos_;  // the Shift-JIS console: LF goes out as CR LF; else the
               // UTF-8 console, where the program's text is converted
   std::size_t used_ = 0;
@@ -130,9 +148,9 @@ class Line {
 void Say(Stream s, const Message& message, std::initializer_list<Field> fields = {});
 
 // The same message as the UTF-8 console would print it, into a string: the
-// program's texts in UTF-8, the user's bytes as they are, LF line ends. For
-// the program's texts in the files of other programs (command e); this one
-// allocates.
+// program's texts in UTF-8, the user's bytes as they are, LF line ends, in
+// English whatever the language. For the program's texts in the files of
+// other programs (command e); this one allocates.
 std::string Format(const Message& message, std::initializer_list<Field> fields = {});
 
 // Bytes as they are, with no conversion and no line end translated: a file

@@ -11,6 +11,7 @@
 #include "host/console_capture.h"
 #include "host/fake_host.h"
 #include "host/host.h"
+#include "host/messages.h"
 #include "host/messages_testing.h"
 #include "host/sjis_testing.h"
 #include "host/utf8.h"
@@ -395,4 +396,74 @@ TEST(ConsoleTest, ShownFieldIsCutAndEscapedOnTheHostConsoleOnly) {
       }
     }
   }
+}
+
+namespace {
+
+// A translation of the test's: one text for every msgid, counted.
+const char* g_translation = nullptr;
+int g_lookups = 0;
+const char* TranslateAll(const char* msgid) {
+  ++g_lookups;
+  return g_translation ? g_translation : msgid;
+}
+
+struct TranslationCase {
+  const char* name;
+  const char* translation;  // of "marunote: %s: cleared\n"
+  const char* said;         // on the desktop console
+};
+
+}  // namespace
+
+// A translation is said only when it is UTF-8 and takes the message's
+// fields, of the same kinds, in the same order; else the English text.
+TEST(ConsoleTest, DesktopSaysATranslationOnlyOfTheSameFields) {
+  const TranslationCase cases[] = {
+      {"translated", "marunote: %s: クリアしました\n", "marunote: D: クリアしました\n"},
+      {"percent_sign", "100%% %s\n", "100% D\n"},
+      {"number_for_text", "marunote: %d\n", "marunote: D: cleared\n"},
+      {"field_too_many", "%s %s\n", "marunote: D: cleared\n"},
+      {"field_missing", "クリアしました\n", "marunote: D: cleared\n"},
+      {"positional", "%1$s\n", "marunote: D: cleared\n"},
+      {"not_utf8", "\xFF %s\n", "marunote: D: cleared\n"},
+      {"percent_at_end", "%s %", "marunote: D: cleared\n"},
+  };
+  for (const TranslationCase& c : cases) {
+    ConsoleCapture cap;
+    Host_Get().mode = con::Mode::kUtf8;
+    Host_Get().translate = &TranslateAll;
+    g_translation = c.translation;
+    con::Say(con::kErr, msg::kCleared, {con::Raw("D")});
+    EXPECT_EQ(cap.err, c.said) << c.name;
+  }
+  g_translation = nullptr;
+}
+
+// The handheld's console, a file's text (Format) and a message said alike
+// in every language (a listing's line) never look up a translation; a
+// message given as a field is said in its translation.
+TEST(ConsoleTest, TranslationsAreLookedUpOnlyForTheDesktopsWords) {
+  ConsoleCapture cap;
+  Host_Get().translate = &TranslateAll;
+  g_translation = "単語ファイル";
+  g_lookups = 0;
+  Host_Get().mode = con::Mode::kDos;
+  con::Say(con::kErr, msg::kCleared, {con::Raw("D")});
+  Host_Get().mode = con::Mode::kUtf8;
+  EXPECT_EQ(con::Format(msg::kFormatWordFile), "word file");
+  con::Say(con::kOut, msg::kDumpLine, {con::Num(1), con::Num(2), con::Raw("a"), con::Raw("b")});
+  con::Say(con::kOut, msg::kDumpCount, {con::Num(1)});
+  EXPECT_EQ(g_lookups, 0);
+  con::Say(con::kErr, msg::kWarning);
+  EXPECT_EQ(g_lookups, 1);
+  cap.err.clear();
+  g_translation = nullptr;
+  con::Say(con::kErr, MessageOf("(%s)"), {con::Text(msg::kFormatWordFile)});
+  EXPECT_EQ(cap.err, "(word file)");
+  cap.err.clear();
+  g_translation = "単語ファイル";
+  con::Say(con::kErr, MessageOf("(%s)"), {con::Text(msg::kFormatWordFile)});
+  EXPECT_EQ(cap.err, "(単語ファイル)");
+  g_translation = nullptr;
 }

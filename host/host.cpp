@@ -1,6 +1,7 @@
 #include "host/host.h"
 
 #include <langinfo.h>
+#include <libintl.h>
 
 #include <clocale>
 #include <ctime>
@@ -48,6 +49,11 @@ class SystemClock : public Clock {
   void Sleep(std::chrono::steady_clock::duration d) override { std::this_thread::sleep_for(d); }
 };
 
+// The domain of the desktop console's translations: marunote.mo.
+constexpr char kTextDomain[] = "marunote";
+
+const char* Gettext(const char* msgid) { return ::dgettext(kTextDomain, msgid); }
+
 ProcessEnvironment g_environment;
 SystemClock g_clock;
 
@@ -89,4 +95,14 @@ con::Mode Host_LocaleMode() {
     codeset = dot == std::string_view::npos ? "" : name.substr(dot + 1, name.find('@') - dot - 1);
   }
   return IsUtf8Codeset(codeset) ? con::Mode::kUtf8 : con::Mode::kDos;
+}
+
+con::Translate* Host_LocaleTranslation(const std::string& locale_dir) {
+  if (!std::setlocale(LC_MESSAGES, "")) return nullptr;
+  // The translations come out in UTF-8, the desktop console's character
+  // set, whatever LC_CTYPE says: converting them would take iconv's modules,
+  // which a static program cannot load.
+  if (!::bindtextdomain(kTextDomain, locale_dir.c_str()) || !::bind_textdomain_codeset(kTextDomain, "UTF-8"))
+    return nullptr;
+  return &Gettext;
 }

@@ -64,6 +64,9 @@ struct Host {
   con::Source* input;      // standard input: the answer to a question
   const Environment* environment;  // where AIUSR and the locale are looked up
   Clock* clock;            // the date of an export, the waits for the lock
+  // The desktop console's translations (gettext's, by the locale), or none:
+  // English. Never asked on the handheld's console.
+  con::Translate* translate = nullptr;
 };
 
 // The host's own services: the POSIX disk and standard streams, the marker
@@ -81,6 +84,14 @@ Host& Host_Get();
 // for the program's start-up, not for tests of other things, which set the
 // mode by scope.
 con::Mode Host_LocaleMode();
+
+// The desktop console's translations into the language of the process's
+// locale (LANGUAGE, then LC_ALL, LC_MESSAGES, LANG, as gettext reads them),
+// by glibc's gettext from marunote.mo under `locale_dir`/LANG/LC_MESSAGES;
+// none where the process's LC_MESSAGES cannot be set. Sets it: for the
+// program's start-up. A language without a .mo, or a .mo that cannot be
+// read, is English.
+con::Translate* Host_LocaleTranslation(const std::string& locale_dir);
 
 // Saves the whole record and restores it when the scope ends.
 class HostScope {

@@ -31,6 +31,68 @@ struct NumberForm {
 // its length: a short literal is copied in one move of this many bytes.
 inline constexpr std::size_t kDosReadAhead = 16;
 
+// A directive read at a % of a text: what it takes, its number's form and
+// how many bytes it spans; none spanned when it is malformed, with the
+// reason. "%%" spans two bytes and takes nothing: a percent sign of the
+// literal. The one reading of the catalogue's grammar (%s, %%, and
+// %[-0+ #][width]d or x, the width of at most two digits), for the
+// catalogue's build and for a translation read at run time alike.
+struct DirectiveAt {
+  Directive directive = Directive::kNone;
+  NumberForm number;
+  std::size_t length = 0;
+  const char* why = nullptr;
+  char unknown = 0;  // the letter of an unknown directive
+};
+
+// `text` begins with the %.
+constexpr DirectiveAt ReadDirective(std::string_view text) {
+  DirectiveAt at;
+  std::size_t j = 1;
+  for (; j < text.size(); ++j) {
+    const char c = text[j];
+    if (c == '-')
+      at.number.left = true;
+    else if (c == '0')
+      at.number.zero = true;
+    else if (c == '+')
+      at.number.plus = true;
+    else if (c == ' ')
+      at.number.space = true;
+    else if (c == '#')
+      at.number.alt = true;
+    else
+      break;
+  }
+  const std::size_t width_from = j;
+  unsigned width = 0;
+  for (; j < text.size() && text[j] >= '0' && text[j] <= '9'; ++j) width = width * 10 + (text[j] - '0');
+  if (j - width_from > 2) {
+    at.why = "a width of more than two digits";
+    return at;
+  }
+  if (j >= text.size()) {
+    at.why = "a % at the end of the text";
+    return at;
+  }
+  const char kind = text[j];
+  const bool bare = j == 1;
+  if (bare && kind == '%') {
+    at.number = {};
+  } else if (bare && kind == 's') {
+    at.directive = Directive::kText;
+  } else if (kind == 'd' || kind == 'x') {
+    at.directive = kind == 'd' ? Directive::kDecimal : Directive::kHex;
+    at.number.width = static_cast<std::uint8_t>(width);
+  } else {
+    at.why = "unknown directive";
+    at.unknown = kind;
+    return at;
+  }
+  at.length = j + 1;
+  return at;
+}
+
 struct Segment {
   std::string_view text;  // the literal, Shift-JIS ("%%" already one percent sign)
   std::string_view dos;   // the same as the Shift-JIS console writes it, each LF as
@@ -47,11 +109,16 @@ struct Segment {
 // same fields, in the same order, each of its directives the next field of
 // its kind: either text may leave out fields at the end, which the other
 // says (the desktop's reason, say).
+//
+// The text the desktop console says, where it is words in English rather
+// than data, a name or Japanese, is also the key of its translation (the
+// msgid of po/marunote.pot): msgid(), in UTF-8.
 class Message {
  public:
   constexpr Message() = default;
-  constexpr Message(std::string_view text, std::span<const Segment> segments, const Message* desktop = nullptr)
-      : text_(text), segments_(segments), desktop_(desktop) {
+  constexpr Message(std::string_view text, std::span<const Segment> segments, const Message* desktop = nullptr,
+                    const char* msgid = nullptr)
+      : text_(text), segments_(segments), desktop_(desktop), msgid_(msgid) {
     for (const Segment& segment : segments) {
       dos_size_ += segment.dos.size();
       if (segment.directive != Directive::kNone) ++directives_;
@@ -69,11 +136,15 @@ class Message {
   constexpr std::size_t dos_size() const { return dos_size_; }
   // The message the desktop console says: its desktop text, or itself.
   constexpr const Message& Desktop() const { return desktop_ ? *desktop_ : *this; }
+  // The key of its translation, or none where it is said in every language
+  // as it is.
+  constexpr const char* msgid() const { return msgid_; }
 
  private:
   std::string_view text_;
   std::span<const Segment> segments_;
   const Message* desktop_ = nullptr;
+  const char* msgid_ = nullptr;
   std::size_t dos_size_ = 0;
   std::size_t directives_ = 0;
 };

@@ -5,7 +5,7 @@ set -eu
 top=${1:-.}
 cd "$top"
 unused=""
-for name in $(sed -n 's/^\(k[A-Za-z0-9]*\)\t.*/\1/p' host/data/messages.txt); do
+for name in $(sed -n 's/^\(k[A-Za-z0-9]*\)!\{0,1\}\t.*/\1/p' host/data/messages.txt); do
   if ! grep -rqw --include='*.cpp' --include='*.h' --exclude='*_test.cpp' --exclude='*_testing.h' \
       "msg::$name" app dict wordset word host; then
     unused="$unused $name"

@@ -12,6 +12,9 @@ have python3 || need="$need python3"
 have groff || need="$need groff-base"
 have iconv || need="$need libc-bin"
 have strace || need="$need strace"
+# The desktop console's translations (po/) and the locale their tests run in.
+have msgfmt || need="$need gettext"
+[ -d /usr/share/i18n/locales ] || need="$need locales"
 # The power-cut test on a FAT card: a User-Mode Linux guest (its kernel and
 # the FAT modules), the guest loading them with insmod, and the host making
 # and checking the card image.
@@ -42,4 +45,8 @@ if [ -n "$need" ]; then
   apt-get update -q
   # shellcheck disable=SC2086
   apt-get install -y -q $need
+fi
+# The Japanese locale the translations' tests run under; made where root can.
+if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\{0,1\}8$' && [ "$(id -u)" -eq 0 ]; then
+  localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
 fi

@@ -5,11 +5,16 @@
 // twice, a text holds an unknown escape or directive, or a character that
 // CP932 cannot hold.
 //
-//   embed_messages messages.txt messages.h
+// With a third file it also writes the template of the desktop console's
+// translations (po/marunote.pot): each text the desktop console says in
+// English words, once however many messages say it, as a msgid.
+//
+//   embed_messages messages.txt messages.h [marunote.pot]
 #include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -25,10 +30,14 @@ struct Message {
   std::string name, text;
   int line;
   bool host = false;  // the desktop console's text of the message above it
+  bool fixed = false;  // said as it is in every language (the name ends in !)
 };
 
 // The suffix of a name that gives the desktop console's own text of a message.
 constexpr std::string_view kHostSuffix = ".host";
+// The mark of a message said alike in every language: data on standard
+// output, a name, a number.
+constexpr char kFixedMark = '!';
 
 bool Fail(int line, const std::string& why) {
   std::cerr << "messages.txt:" << line << ": " << why << "\n";
@@ -110,9 +119,23 @@ std::string Directive(const MessageSegment& p) {
 }
 
 
+// Whether the desktop console's text `m` is translated: English words, not
+// data nor a name, nor Japanese already.
+// A letter of a directive is no word.
+bool Translated(const Message& m) {
+  std::vector<MessageSegment> segments;
+  std::string why;
+  if (m.fixed || !Message_Parse(m.text, segments, why)) return false;
+  for (const MessageSegment& segment : segments)
+    for (unsigned char c : segment.text)
+      if (std::isalpha(c)) return true;
+  return false;
+}
+
 // The message `m` in its ready form. A host text goes into namespaces of
 // its own (host_segment, host_text) under the message's name, and the
-// message points at it.
+// message points at it. The desktop console's text (a host text, or a
+// message without one) carries its msgid when it is translated.
 bool Emit(const Message& m, bool has_host, std::string& out) {
   bool ok = true;
   if (m.text.empty()) ok = Fail(m.line, m.name + " has no text");
@@ -131,17 +154,79 @@ bool Emit(const Message& m, bool has_host, std::string& out) {
     out += "    {" + Literal(p.text) + ", {" + dos + ", " + std::to_string(size) + "}, " + Directive(p) + "},\n";
   }
   out += "};\n}  // namespace " + space + "segment\n";
+  const bool msgid = !has_host && Translated(m);
   const std::string message = "inline constexpr con::Message " + m.name + "{" + Literal(sjis) + ", " + space +
-                              "segment::" + m.name + (has_host ? ", &host_text::" + m.name : "") + "};\n";
+                              "segment::" + m.name + (has_host ? ", &host_text::" + m.name : "") +
+                              (msgid ? ", nullptr, " + Literal(m.text) : "") + "};\n";
   out += m.host ? "namespace host_text {\n" + message + "}  // namespace host_text\n" : message;
   return ok;
+}
+
+// `text` as a string of a PO file: one line, or, where it holds more than
+// one line, an empty first line and one line of the file for each.
+std::string PoString(const std::string& text) {
+  std::vector<std::string> lines(1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n')
+      lines.back() += "\\n";
+    else if (c == '\t')
+      lines.back() += "\\t";
+    else if (c == '"' || c == '\\')
+      lines.back() += std::string("\\") + c;
+    else
+      lines.back() += c;
+    if (c == '\n' && i + 1 < text.size()) lines.emplace_back();
+  }
+  if (lines.size() == 1) return "\"" + lines[0] + "\"\n";
+  std::string out = "\"\"\n";
+  for (const std::string& line : lines) out += "\"" + line + "\"\n";
+  return out;
+}
+
+// The translations' template: every translated text once, in the order of
+// the catalogue, with the names and lines of the messages that say it, and
+// c-format where it holds a directive, so that msgfmt --check holds its
+// translation to the same fields.
+std::string Pot(const std::vector<Message>& messages) {
+  std::vector<const Message*> order;
+  std::map<std::string, std::vector<const Message*>> said_by;
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    const Message& m = messages[i];
+    const bool has_host = i + 1 < messages.size() && messages[i + 1].host;
+    if (has_host || !Translated(m)) continue;
+    std::vector<const Message*>& by = said_by[m.text];
+    if (by.empty()) order.push_back(&m);
+    by.push_back(&m);
+  }
+  std::string out =
+      "# The desktop console's texts of marunote, made from host/data/messages.txt\n"
+      "# by embed_messages; edit that file, then run `make po`.\n"
+      "#, fuzzy\n"
+      "msgid \"\"\n"
+      "msgstr \"\"\n"
+      "\"Project-Id-Version: marunote\\n\"\n"
+      "\"Language: \\n\"\n"
+      "\"MIME-Version: 1.0\\n\"\n"
+      "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+      "\"Content-Transfer-Encoding: 8bit\\n\"\n";
+  for (const Message* m : order) {
+    out += "\n#.";
+    for (const Message* by : said_by[m->text]) out += " " + by->name;
+    out += "\n#:";
+    for (const Message* by : said_by[m->text]) out += " host/data/messages.txt:" + std::to_string(by->line);
+    out += "\n";
+    if (m->text.find('%') != std::string::npos) out += "#, c-format\n";
+    out += "msgid " + PoString(m->text) + "msgstr \"\"\n";
+  }
+  return out;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: embed_messages messages.txt messages.h\n";
+  if (argc != 3 && argc != 4) {
+    std::cerr << "usage: embed_messages messages.txt messages.h [marunote.pot]\n";
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
@@ -167,6 +252,8 @@ int main(int argc, char** argv) {
     }
     std::size_t tab = raw.find('\t');
     std::string name = raw.substr(0, tab);
+    const bool fixed = !name.empty() && name.back() == kFixedMark;
+    if (fixed) name.pop_back();
     const bool host = name.size() > kHostSuffix.size() && name.ends_with(kHostSuffix);
     if (host) {
       name.resize(name.size() - kHostSuffix.size());
@@ -182,7 +269,9 @@ int main(int argc, char** argv) {
     std::size_t from = tab == std::string::npos ? raw.size() : raw.find_first_not_of('\t', tab);
     if (from == std::string::npos) from = raw.size();
     ok = Unescape(raw.substr(from), text, line) && ok;
-    messages.push_back({name, text, line, host});
+    if (fixed && host) ok = Fail(line, "a host text " + name + " marked " + kFixedMark + ": mark its message instead");
+    // A host text is said alike in every language when its message is.
+    messages.push_back({name, text, line, host, fixed || (host && messages.back().fixed)});
   }
   std::string out =
       "// Generated from host/data/messages.txt by embed_messages; edit that file.\n"
@@ -196,5 +285,6 @@ int main(int argc, char** argv) {
   out += "\n}  // namespace msg\n";
   if (!ok) return 1;
   std::ofstream(argv[2], std::ios::binary) << out;
+  if (argc == 4) std::ofstream(argv[3], std::ios::binary) << Pot(messages);
   return 0;
 }

@@ -4,7 +4,8 @@
 // way. The program itself never reads a directive.
 //
 // Every % begins %%, %s, or %[-0+ #][width]d / %[-0+ #][width]x, the width
-// of at most two digits; %% is a percent sign of the literal.
+// of at most two digits; %% is a percent sign of the literal (read by
+// con::ReadDirective, host/message.h).
 #pragma once
 
 #include <algorithm>
@@ -32,53 +33,23 @@ inline bool Message_Parse(std::string_view text, std::vector<MessageSegment>& se
       segment.text += text[i];
       continue;
     }
-    std::size_t j = i + 1;
-    con::NumberForm form;
-    for (; j < text.size(); ++j) {
-      const char c = text[j];
-      if (c == '-')
-        form.left = true;
-      else if (c == '0')
-        form.zero = true;
-      else if (c == '+')
-        form.plus = true;
-      else if (c == ' ')
-        form.space = true;
-      else if (c == '#')
-        form.alt = true;
-      else
-        break;
-    }
-    const std::size_t width_from = j;
-    unsigned width = 0;
-    for (; j < text.size() && text[j] >= '0' && text[j] <= '9'; ++j) width = width * 10 + (text[j] - '0');
-    if (j - width_from > 2) {
-      why = "a width of more than two digits";
+    const con::DirectiveAt at = con::ReadDirective(text.substr(i));
+    if (at.length == 0) {
+      why = at.why;
+      if (at.unknown) why += std::string(" %") + at.unknown;
       return false;
     }
-    if (j >= text.size()) {
-      why = "a % at the end of the text";
-      return false;
-    }
-    const char kind = text[j];
-    const bool bare = j == i + 1;
-    if (bare && kind == '%') {
+    if (at.directive == con::Directive::kNone) {
       segment.text += '%';
-    } else if (bare && kind == 's') {
-      segment.directive = con::Directive::kText;
-    } else if (kind == 'd' || kind == 'x') {
-      segment.directive = kind == 'd' ? con::Directive::kDecimal : con::Directive::kHex;
-      form.width = static_cast<std::uint8_t>(width);
-      segment.number = form;
     } else {
-      why = std::string("unknown directive %") + kind;
-      return false;
+      segment.directive = at.directive;
+      segment.number = at.number;
     }
     if (segment.directive != con::Directive::kNone) {
       segments.push_back(std::move(segment));
       segment = MessageSegment{};
     }
-    i = j;
+    i += at.length - 1;
   }
   if (!segment.text.empty()) segments.push_back(std::move(segment));
   return true;
