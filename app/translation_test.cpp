@@ -57,12 +57,14 @@ const Case kCases[] = {
      "  marunote a 読み 単語 [品詞]       単語を登録する\n"
      "  marunote d 読み 単語 [品詞]       単語を削除する\n"
      "  marunote l [-xl] [読み]           単語を表示する (-xl: 読みやすい一覧にする)\n"
-     "  marunote f 単語ファイル           単語ファイルの単語をすべて登録する\n"
+     "  marunote f [-n] 単語ファイル...   単語ファイルの単語をすべて登録する\n"
      "  marunote c [-xc]                  辞書をクリアする、または新しく作る\n"
      "  marunote @                        辞書ファイル、登録単語数、登録率を表示する\n"
      "  marunote DEBUG [読み]             品詞コードと位置をつけて単語を表示する\n"
-     "  marunote i [-n] ファイル          デスクトップのユーザ辞書か単語ファイルを取り込む\n"
-     "  marunote e mozc|msime             単語を標準出力に書き出す\n"
+     "  marunote i [-n] ファイル...       デスクトップのユーザ辞書か単語ファイルを取り込む\n"
+     "  marunote r [-n] ファイル          そのようなファイルにある単語をすべて削除する\n"
+     "  marunote e 形式                   単語を標準出力に書き出す: mozc、msime、\n"
+     "                                    atok、kotoeri、gboard、skk、words\n"
      "詳しくは 'marunote --help' を実行してください。\n"},
     {"listing", {"l"}, ""},
     {"dump", {"DEBUG"}, ""},
