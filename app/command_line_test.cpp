@@ -128,6 +128,7 @@ TEST_F(CommandLineTest, WhatACommandDoesNotTakeIsRefused) {
       // f and i take every file they are given.
       {{"f", "w.txt"}, {"-n", "--dry-run"}, ""},
       {{"i", "w.txt"}, {"-n", "--dry-run"}, ""},
+      {{"r", "w.txt"}, {"-n", "--dry-run"}, "w.txt"},
       {{"e", "mozc"}, {}, "x"},
   };
   for (const Case& c : cases) {
