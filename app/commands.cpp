@@ -264,23 +264,35 @@ CommandResult TApplication_CmdImport(TApplication& app) {
     made = Import_AddFile(*import, *Args_GetParam(*app.args, pos));
   std::unique_ptr<UWS> words = made.ok() ? UWS_New() : nullptr;
   if (made.ok() && !words) made = Status::Memory(Err::kNoMemorySet);
+  // --fit takes what fits of any number of new words; else more than any
+  // word area holds stops the reading at once.
+  const bool fit = Args_HasOption(*app.args, "-fit");
   Status read = made;
   if (made.ok()) {
-    import->most_new = kWordAreaMostWords;
+    import->most_new = fit ? kMaxWords : kWordAreaMostWords;
     import->read_on = dry_run;
+    import->keep_order = fit;
     read = Import_Read(*import, *words);
   }
   if (!ReadDict(app)) return CommandResult::kFailed;
   if (dry_run) Dict_Release(*app.dict);
   if (!Report(made)) return CommandResult::kFailed;
-  if (read.ok()) read = Import_Merge(*import, *words, *app.uws);
+  if (read.ok())
+    read = fit ? Import_MergeFitting(*import, *words, *app.uws,
+                                     [](const UWS& set) { return Dict_FitWords(set).first_over < 0; })
+               : Import_Merge(*import, *words, *app.uws);
   words.reset();
   if (!Report_Import(app.policy, *import, read)) return CommandResult::kFailed;
+  Report_ImportNotTaken(app.policy, *import);
   bool done = true;
   if (import->added > 0) done = WriteDict(app);
   const con::Message* tail = !done ? &msg::kImportNotWritten : dry_run ? &msg::kImportDryRun : nullptr;
   Report_ImportSummary(*import, tail, dry_run);
-  const CommandResult result = done ? Taken(import->refused) : CommandResult::kFailed;
+  // Words left out for want of room are the import's refusals; with none
+  // taken, nothing was written.
+  CommandResult result = done ? Taken(import->refused) : CommandResult::kFailed;
+  if (done && !import->not_taken.empty())
+    result = import->added > 0 ? CommandResult::kDoneWithRefusals : CommandResult::kFailed;
   Import_Delete(std::move(import));
   return result;
 }

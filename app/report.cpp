@@ -299,10 +299,29 @@ bool Report_Import(const Policy& policy, const Import& import, const Status& sta
   return ReportReadFailure(policy, import.files, import.at_file, status);
 }
 
+void Report_ImportNotTaken(const Policy& policy, const Import& import) {
+  if (import.not_taken.empty()) return;
+  for (const Import::NewWord& w : import.not_taken) {
+    const con::Field file = FileOf(import.files, w.origin.file), line = con::Num(w.origin.line);
+    const std::string kana_read = Shown(w.kana_read), word_read = Shown(w.word_read);
+    const con::Field kana = con::Shown(con::Text(kana_read)), word = con::Shown(con::Text(word_read));
+    if (policy.explain_refusals) {
+      con::Say(con::kErr, msg::kImportNotTaken, {file, line, kana, word});
+      continue;
+    }
+    const long count = static_cast<long>(import.not_taken.size());
+    con::Say(con::kErr, count == 1 ? msg::kImportNotTakenOne : msg::kImportNotTakenFirst,
+             {con::Num(count), file, line, kana, word});
+    return;
+  }
+}
+
 void Report_ImportSummary(const Import& import, const con::Message* tail, bool name_kind) {
   con::Line line(con::kErr);
   line.Say(msg::kImportSummary, {con::Shown(con::Raw(Joined(import.files, ", "))), con::Num(import.added),
                                  con::Num(import.registered), con::Num(import.refused), con::Num(import.passed_over)});
+  if (!import.not_taken.empty())
+    line.Say(msg::kImportNotTakenCount, {con::Num(static_cast<long>(import.not_taken.size()))});
   if (import.comments_lost > 0)
     line.Say(import.comments_lost == 1 ? msg::kImportCommentLost : msg::kImportCommentsLost,
              {con::Num(import.comments_lost)});

@@ -12,6 +12,7 @@
 // It says nothing: its notes and refusals are records for the command.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +46,19 @@ struct Import {
   std::unique_ptr<UWS> commented;
   // The refused lines and the notes on lines, in the file's order.
   std::vector<LineRecord> records;
+  // A new word of the files, where it was read.
+  struct NewWord {
+    Origin origin;
+    std::string kana, word;  // stored forms
+    std::uint16_t code = 0;
+    FileField kana_read, word_read;  // as the file has them
+  };
+  // Whether Import_Read keeps the new words in the files' order (in_order),
+  // for Import_MergeFitting: only a merge that may leave some out needs it.
+  bool keep_order = false;
+  std::vector<NewWord> in_order;
+  // The new words Import_MergeFitting left out, in the files' order.
+  std::vector<NewWord> not_taken;
 };
 
 // A new import into `import`; a memory status when memory runs out.
@@ -64,3 +78,9 @@ Status Import_Read(Import& import, UWS& set);
 // `into`, the dictionary's set: those it holds already count as already
 // registered. Ok, or the failure of memory or of the set's bound.
 Status Import_Merge(Import& import, const UWS& from, UWS& into);
+// As Import_Merge, but takes the new words in the files' order (Import_Read
+// with keep_order) only while `fits` says the dictionary's set with them
+// does: the first that would not fit and every one after it are left out
+// of `into` (disabled, so neither listed nor written), counted in
+// not_taken and no more in `added`.
+Status Import_MergeFitting(Import& import, const UWS& from, UWS& into, const std::function<bool(const UWS&)>& fits);
