@@ -331,7 +331,9 @@ void Report_ImportSummary(const Import& import, const con::Message* tail, bool n
     for (std::size_t i = 0; i < import.kinds.size(); ++i) {
       const con::Field format = con::Text(*Import_Format(import.kinds[i].format).name);
       const con::Field encoding = con::Text(*TextEncoding_Row(import.kinds[i].encoding).name);
-      if (import.files.size() == 1)
+      if (import.kinds[i].user_dictionary)
+        line.Say(msg::kImportFoundDictionary, {con::Shown(con::Raw(import.files[i]))});
+      else if (import.files.size() == 1)
         line.Say(msg::kImportFound, {format, encoding});
       else
         line.Say(msg::kImportFoundOf, {con::Shown(con::Raw(import.files[i])), format, encoding});

@@ -95,7 +95,7 @@ TEST_F(Utf8ModeTest, EveryCommandSpeaksUtf8) {
        "  marunote c [-xc]                  clear the dictionary, or make a new one\n"
        "  marunote @                        show the file, its words and how full it is\n"
        "  marunote DEBUG [READING]          dump the words with their codes\n"
-       "  marunote i [-n] [--fit] FILE      import a desktop user dictionary or word file\n"
+       "  marunote i [-n] [--fit] FILE      import a desktop user dictionary, word file or DICT\n"
        "  marunote e FORMAT                 export the words on standard output: mozc, msime,\n"
        "                                    atok, kotoeri, gboard, skk or words\n"
        "Try 'marunote --help' for more information.\n"},

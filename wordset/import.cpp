@@ -11,6 +11,7 @@
 #include "host/utf8.h"
 #include "word/pos.h"
 #include "word/pos_map.h"
+#include "word/text.h"
 #include "wordset/interchange.h"
 
 namespace {
@@ -251,6 +252,26 @@ Status TakeWord(Import& import, const ReadWord& w, UWS& set) {
 Status ReadFile(Import& import, int file, UWS& set) {
   const std::string& path = import.files[static_cast<std::size_t>(file)];
   const bool from_input = path == kStandardInput;
+  if (!from_input && import.read_dictionary) {
+    std::unique_ptr<UWS> words;
+    if (Status st = import.read_dictionary(path, words); !st.ok()) return st;
+    if (words) {
+      // Its words in the order of its word area, each numbered by its place
+      // there, as a line of a text would be.
+      ImportKind kind;
+      kind.user_dictionary = true;
+      import.kinds.push_back(kind);
+      int number = 0;
+      char display[kMaxWordBytes];
+      for (const UWView& w : UWS_WordTexts(*words)) {
+        ++number;
+        // Named as command l shows it.
+        const ReadWord word{w.Kana, Word_ToDisplayIn(w.Word, display), w.Kana, w.Word, w.Code, {number, file}};
+        if (Status st = TakeWord(import, word, set); !st.ok()) return st;
+      }
+      return Status::Ok();
+    }
+  }
   FileHandle handle = from_input ? FileHandle() : FileHandle(File_Open(path, kFileRead));
   if (!from_input && !handle.is_open()) return File_FailedWith(Err::kImportCannotOpen, handle.error());
   // Read by whole lines until the format is known.

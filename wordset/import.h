@@ -1,6 +1,6 @@
 // Command i's reader: an import file (the desktop formats of
-// wordset/interchange.h, or the program's own word file, read as command f
-// reads it) merged into a word set. A word already in the set is passed
+// wordset/interchange.h, the program's own word file, read as command f
+// reads it, or another user dictionary file) merged into a word set. A word already in the set is passed
 // over and counted; a line that cannot be stored is refused with its
 // number and why, and the reading goes on; a line of too few fields, an
 // entry that is an instruction to a converter, an SKK entry with okurigana
@@ -59,6 +59,11 @@ struct Import {
   std::vector<NewWord> in_order;
   // The new words Import_MergeFitting left out, in the files' order.
   std::vector<NewWord> not_taken;
+  // Reads the file `path` when it is a user dictionary: Ok with its words
+  // in `words`, Ok with none when it is no dictionary (it is then read as
+  // text), else the failure of its read. Set by the command, which knows
+  // the dictionary file; none: every file is read as text.
+  std::function<Status(const std::string& path, std::unique_ptr<UWS>& words)> read_dictionary;
 };
 
 // A new import into `import`; a memory status when memory runs out.
