@@ -39,6 +39,7 @@ constexpr std::string_view kEveryCommand[] = {"o", "x", "u", "s"};
 constexpr std::string_view kListOptions[] = {"xl"};
 constexpr std::string_view kWriteOptions[] = {"n", "-dry-run"};
 constexpr std::string_view kClearOptions[] = {"xc", "n", "-dry-run"};
+constexpr std::string_view kImportOptions[] = {"n", "-dry-run", "-fit"};
 
 // f and i read each file they are given.
 constexpr int kAnyNumber = std::numeric_limits<int>::max();
@@ -51,7 +52,7 @@ constexpr Command kCommands[] = {
     {"a", TApplication_CmdAdd, kLockExclusive, kWriteOptions, 3},
     {"d", TApplication_CmdDelete, kLockExclusive, kWriteOptions, 3},
     {"@", TApplication_CmdStatus, kLockShared, {}, 0},
-    {"i", TApplication_CmdImport, kLockExclusive, kWriteOptions, kAnyNumber, true},
+    {"i", TApplication_CmdImport, kLockExclusive, kImportOptions, kAnyNumber, true},
     {"e", TApplication_CmdExport, kLockShared, {}, 1, true},
     {"r", TApplication_CmdRemove, kLockExclusive, kWriteOptions, 1, true},
 };

@@ -10,7 +10,7 @@ std::size_t Separator(std::string_view option) { return option.find_first_of(":=
 
 // Every name the program looks up: the handheld's four, then the ones it
 // never had.
-constexpr std::string_view kNames[] = {"o", "x", "xl", "xc", "u", "s", "n", "h", "-help", "-version", "-dry-run"};
+constexpr std::string_view kNames[] = {"o", "x", "xl", "xc", "u", "s", "n", "h", "-help", "-version", "-dry-run", "-fit"};
 constexpr std::size_t kHandheldNames = 4;
 
 bool IsHandheldName(std::string_view name) {

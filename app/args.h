@@ -35,7 +35,7 @@ std::optional<std::string_view> Args_GetParam(const Args& args, int pos);
 // answers, among the handheld's own names (o, x, xl, xc), every name that
 // its name part begins, so x:1 answers x, xl and xc and an empty name part
 // all four; the names the handheld never had (u, s, n, h, -help, -version,
-// -dry-run) only their own.
+// -dry-run, -fit) only their own.
 int Args_FindOption(const Args& args, std::string_view name);
 int Args_HasOption(const Args& args, std::string_view name);
 // How many options answer `name`.

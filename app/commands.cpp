@@ -2,6 +2,7 @@
 // the desktop formats. Each works only through the application's command
 // line, dictionary object and word set.
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,9 @@
 #include "app/application.h"
 #include "app/listing.h"
 #include "app/report.h"
+#include "dict/dict.h"
+#include "dict/index.h"
+#include "host/file.h"
 #include "host/console.h"
 #include "host/host.h"
 #include "host/messages.h"
@@ -254,6 +258,35 @@ CommandResult TApplication_CmdStatus(TApplication& app) {
   return DoneIf(Dict_StatusSaid(*app.dict, *app.uws));
 }
 
+namespace {
+
+// i's reader of a file that is a user dictionary: 32768 bytes or more that
+// begin with the signature; its words are read under a shared lock, as l
+// reads them, which it gives up at once. Any other file is left to be read
+// as text (no words, Ok).
+Status ReadOtherDictionary(const std::string& path, std::unique_ptr<UWS>& words) {
+  words.reset();
+  {
+    FileHandle file(File_Open(path, kFileRead));
+    if (!file.is_open()) return Status::Ok();  // the text reader says why
+    FileStatus st;
+    std::array<std::uint8_t, kSignatureBytes> head{};
+    if (!File_StatOpen(file.get(), st).ok() || st.size < static_cast<long>(kDictFileSize)) return Status::Ok();
+    const FileResult read = File_Read(file.get(), head);
+    if (!read.ok() || read.value != static_cast<long>(head.size()) || !Index_HasSignature(head)) return Status::Ok();
+  }
+  Status made;
+  std::unique_ptr<Dict> dict = Dict_New(path, &made);
+  if (!dict) return made;
+  std::unique_ptr<UWS> read = UWS_New();
+  if (!read) return Status::Memory(Err::kNoMemorySet);
+  if (Status st = Dict_Read(*dict, *read); !st.ok()) return st;
+  words = std::move(read);
+  return Status::Ok();
+}
+
+}  // namespace
+
 CommandResult TApplication_CmdImport(TApplication& app) {
   if (Args_ParamCount(*app.args) < 2) return NoFileNamed(app);
   const bool dry_run = app.dry_run;
@@ -263,23 +296,36 @@ CommandResult TApplication_CmdImport(TApplication& app) {
     made = Import_AddFile(*import, *Args_GetParam(*app.args, pos));
   std::unique_ptr<UWS> words = made.ok() ? UWS_New() : nullptr;
   if (made.ok() && !words) made = Status::Memory(Err::kNoMemorySet);
+  // --fit takes what fits of any number of new words; else more than any
+  // word area holds stops the reading at once.
+  const bool fit = Args_HasOption(*app.args, "-fit");
   Status read = made;
   if (made.ok()) {
-    import->most_new = kWordAreaMostWords;
+    import->most_new = fit ? kMaxWords : kWordAreaMostWords;
     import->read_on = dry_run;
+    import->keep_order = fit;
+    import->read_dictionary = ReadOtherDictionary;
     read = Import_Read(*import, *words);
   }
   if (!ReadDict(app)) return CommandResult::kFailed;
   if (dry_run) Dict_Release(*app.dict);
   if (!Report(made)) return CommandResult::kFailed;
-  if (read.ok()) read = Import_Merge(*import, *words, *app.uws);
+  if (read.ok())
+    read = fit ? Import_MergeFitting(*import, *words, *app.uws,
+                                     [](const UWS& set) { return Dict_FitWords(set).first_over < 0; })
+               : Import_Merge(*import, *words, *app.uws);
   words.reset();
   if (!Report_Import(app.policy, *import, read)) return CommandResult::kFailed;
+  Report_ImportNotTaken(app.policy, *import);
   bool done = true;
   if (import->added > 0) done = WriteDict(app);
   const con::Message* tail = !done ? &msg::kImportNotWritten : dry_run ? &msg::kImportDryRun : nullptr;
   Report_ImportSummary(*import, tail, dry_run);
-  const CommandResult result = done ? Taken(import->refused) : CommandResult::kFailed;
+  // Words left out for want of room are the import's refusals; with none
+  // taken, nothing was written.
+  CommandResult result = done ? Taken(import->refused) : CommandResult::kFailed;
+  if (done && !import->not_taken.empty())
+    result = import->added > 0 ? CommandResult::kDoneWithRefusals : CommandResult::kFailed;
   Import_Delete(std::move(import));
   return result;
 }

@@ -14,6 +14,7 @@
 
 #include "app/program_runner.h"
 #include "app/program_testing.h"
+#include "dict/dict.h"
 #include "dict/index.h"
 #include "host/eucjp_testing.h"
 #include "host/messages.h"
@@ -265,6 +266,136 @@ TEST_F(InterchangeTest, ImportThatOverflowsWritesNothing) {
     EXPECT_EQ(r.err, full + Summary(file, 2000, 0, 0, 0, c.tail));
     EXPECT_EQ(ReadBytes(dic_), before);
   }
+}
+
+// --fit of more new words than fit: the first in the file's order that fit
+// are written, the rest named (a line each on the desktop console, their
+// count and the first on the handheld's) and the exit status is 2; -n says
+// the same and writes nothing; without --fit nothing is written.
+TEST_F(InterchangeTest, FitTakesTheFirstWordsThatFit) {
+  // 2,000 entries of 10 bytes, bucket B's before bucket A's in the file:
+  // with the 8 bytes of the word in bucket ｱ, 1,612 fit, the last of them
+  // a611 (line 1,612); a word area taken in sorted order would hold all of
+  // A's instead.
+  const auto tsv_of = [](int lines) {
+    std::string tsv;
+    for (int i = 0; i < lines; ++i) {
+      char reading[8];
+      std::snprintf(reading, sizeof reading, "%c%03d", i < 1000 ? 'b' : 'a', i % 1000);
+      tsv += std::string(reading) + "\t語\t名詞\t\n";
+    }
+    return tsv;
+  };
+  constexpr int kFit = 1612;
+  const std::string file = Put("many.tsv", tsv_of(2000));
+  // What the words that fit make, imported alone; with the next line too
+  // they would not fit.
+  Make({{Sjis("ｱｲ"), Sjis("愛"), Sjis("基名詞")}});
+  const std::string before = ReadBytes(dic_);
+  ASSERT_EQ(Run({"i", "-x", O(), Put("fit.tsv", tsv_of(kFit))}).status, 0);
+  const std::string filled = ReadBytes(dic_);
+  WriteBytes(dic_, before);
+  ASSERT_EQ(Run({"i", "-x", O(), Put("over.tsv", tsv_of(kFit + 1))}).status, 1);
+  ASSERT_EQ(ReadBytes(dic_), before);
+
+  std::string each_left;  // the desktop console's lines of the words left out
+  for (int i = kFit; i < 2000; ++i) {
+    const std::string reading = "a" + std::to_string(i % 1000);
+    each_left += HostSaid(msg::kImportNotTaken, {file, std::to_string(i + 1), reading, "語"});
+  }
+  const std::string left = std::to_string(2000 - kFit);
+  const std::string handheld_summary = Summary(file, kFit, 0, 0, 0, Said(msg::kImportNotTakenCount, {left}));
+  const std::string desktop_summary =
+      HostSaid(msg::kImportSummary, {file, std::to_string(kFit), "0", "0", "0"}) +
+      HostSaid(msg::kImportNotTakenCount, {left});
+  const std::string found = Said(msg::kImportFound, {msg::kFormatTsv, msg::kEncodingUtf8});
+  const std::string first_left =
+      Said(msg::kImportNotTakenFirst, {left, file, std::to_string(kFit + 1), "a612", Sjis("語")});
+  struct {
+    std::vector<std::string> options;
+    int status;
+    std::string err;
+    const std::string& after;
+  } cases[] = {
+      {{"--fit", "-s"}, 2, first_left + handheld_summary, filled},
+      {{"--fit", "-u"}, 2, each_left + desktop_summary + "\n", filled},
+      {{"--fit", "-s", "-n"}, 2,
+       first_left + Summary(file, kFit, 0, 0, 0, Said(msg::kImportNotTakenCount, {left}) + Said(msg::kImportDryRun) + found),
+       before},
+      {{"-s"}, 1, Said(msg::kWordAreaFull, {dic_, "B", "20008", "16128"}) +
+                      Summary(file, 2000, 0, 0, 0, Said(msg::kImportNotWritten)),
+       before},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(dic_, before);
+    std::vector<std::string> args{"i", "-x", O(), file};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    Outcome r = Run(args);
+    const std::string name = c.options.back();
+    EXPECT_EQ(r.status, c.status) << name;
+    EXPECT_EQ(r.err, c.err) << name;
+    EXPECT_TRUE(ReadBytes(dic_) == c.after) << name;
+  }
+  // The filled area is one that Dict_Check lays out again.
+  WriteBytes(dic_, filled);
+  std::unique_ptr<Dict> dict = Dict_New(dic_);
+  std::unique_ptr<UWS> words = UWS_New();
+  ASSERT_TRUE(Dict_Read(*dict, *words).ok());
+  EXPECT_EQ(UWS_GetCount(*words), kFit + 1);
+  EXPECT_TRUE(Dict_Check(*dict, *words).ok());
+}
+
+// i of another user dictionary file merges its words as any import does,
+// on both consoles: the words in common count as registered, -n writes
+// nothing and names the file a user dictionary.
+TEST_F(InterchangeTest, AnotherDictionaryIsMerged) {
+  Make({{Sjis("ｱｲ"), Sjis("愛"), Sjis("基名詞")}, {Sjis("ｲﾇ"), Sjis("犬"), Sjis("基名詞")},
+        {Sjis("ﾔﾏﾀﾞ"), Sjis("山田"), Sjis("固苗字")}});
+  const std::string backup = Put("BACKUP.DIC", ReadBytes(dic_));
+  Make({{Sjis("ｱｲ"), Sjis("愛"), Sjis("基名詞")}, {Sjis("ﾈｺ"), Sjis("猫"), Sjis("基名詞")}});
+  const std::string before = ReadBytes(dic_);
+  const std::string found = Said(msg::kImportFoundDictionary, {backup});
+  struct {
+    std::vector<std::string> options;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"-s", "-n"}, 0, Summary(backup, 2, 1, 0, 0, Said(msg::kImportDryRun) + found)},
+      {{"-u", "-n"}, 0,
+       HostSaid(msg::kImportSummary, {backup, "2", "1", "0", "0"}) + HostSaid(msg::kImportDryRun) +
+           HostSaid(msg::kImportFoundDictionary, {backup}) + "\n"},
+      {{"-s"}, 0, Summary(backup, 2, 1, 0, 0)},
+      {{"-u"}, 0, HostSaid(msg::kImportSummary, {backup, "2", "1", "0", "0"}) + "\n"},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(dic_, before);
+    std::vector<std::string> args{"i", "-x", O(), backup};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    Outcome r = Run(args);
+    const std::string name = c.options.front() + (c.options.size() > 1 ? " -n" : "");
+    EXPECT_EQ(r.status, c.status) << name;
+    EXPECT_EQ(r.err, c.err) << name;
+    if (c.options.size() > 1) {
+      EXPECT_TRUE(ReadBytes(dic_) == before) << name;
+    } else {
+      EXPECT_EQ(Listed(), FileLine("ｱｲ", "愛", "基名詞") + FileLine("ｲﾇ", "犬", "基名詞") +
+                              FileLine("ﾈｺ", "猫", "基名詞") + FileLine("ﾔﾏﾀﾞ", "山田", "固苗字"))
+          << name;
+    }
+  }
+  // Read again, every word is registered already and nothing is written.
+  const std::string merged = ReadBytes(dic_);
+  Outcome r = Run({"i", "-x", O(), backup});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, Summary(backup, 0, 3, 0, 0));
+  EXPECT_TRUE(ReadBytes(dic_) == merged);
+  // A file that begins with the signature but is shorter than a dictionary
+  // is read as text.
+  const std::string short_file = Put("SHORT.DIC", before.substr(0, 1000));
+  r = Run({"i", "-x", "-n", O(), short_file});
+  EXPECT_EQ(r.err.find(Said(msg::kImportFoundDictionary, {short_file})), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(Said(msg::kImportFound, {msg::kFormatWordFile, msg::kEncodingShiftJis})), std::string::npos)
+      << r.err;
 }
 
 TEST_F(InterchangeTest, CommandLineFaults) {

@@ -299,10 +299,25 @@ bool Report_Import(const Policy& policy, const Import& import, const Status& sta
   return ReportReadFailure(policy, import.files, import.at_file, status);
 }
 
+void Report_ImportNotTaken(const Policy& policy, const Import& import) {
+  if (import.not_taken.empty()) return;
+  for (const Import::NewWord& w : import.not_taken) {
+    const con::Field file = FileOf(import.files, w.origin.file), line = con::Num(w.origin.line);
+    const std::string kana_read = Shown(w.kana_read), word_read = Shown(w.word_read);
+    const con::Field kana = con::Shown(con::Text(kana_read)), word = con::Shown(con::Text(word_read));
+    if (policy.explain_refusals) {
+      con::Say(con::kErr, msg::kImportNotTaken, {file, line, kana, word});
+      continue;
+    }
+    const long count = static_cast<long>(import.not_taken.size());
+    con::Say(con::kErr, count == 1 ? msg::kImportNotTakenOne : msg::kImportNotTakenFirst,
+             {con::Num(count), file, line, kana, word});
+    return;
+  }
+}
+
 namespace {
 
-// The end of the summary line of i or r: whether anything was written and,
-// with `name_kind`, the format and encoding found.
 // The end of the summary line of i and r: whether anything was written,
 // and in a dry run each file's kind, in their order (of more than one,
 // each named).
@@ -312,7 +327,9 @@ void SummaryEnd(con::Line& line, const Import& import, const con::Message* tail,
     for (std::size_t i = 0; i < import.kinds.size(); ++i) {
       const con::Field format = con::Text(*Import_Format(import.kinds[i].format).name);
       const con::Field encoding = con::Text(*TextEncoding_Row(import.kinds[i].encoding).name);
-      if (import.files.size() == 1)
+      if (import.kinds[i].user_dictionary)
+        line.Say(msg::kImportFoundDictionary, {con::Shown(con::Raw(import.files[i]))});
+      else if (import.files.size() == 1)
         line.Say(msg::kImportFound, {format, encoding});
       else
         line.Say(msg::kImportFoundOf, {con::Shown(con::Raw(import.files[i])), format, encoding});
@@ -327,6 +344,8 @@ void Report_ImportSummary(const Import& import, const con::Message* tail, bool n
   con::Line line(con::kErr);
   line.Say(msg::kImportSummary, {con::Shown(con::Raw(Joined(import.files, ", "))), con::Num(import.added),
                                  con::Num(import.registered), con::Num(import.refused), con::Num(import.passed_over)});
+  if (!import.not_taken.empty())
+    line.Say(msg::kImportNotTakenCount, {con::Num(static_cast<long>(import.not_taken.size()))});
   if (import.comments_lost > 0)
     line.Say(import.comments_lost == 1 ? msg::kImportCommentLost : msg::kImportCommentsLost,
              {con::Num(import.comments_lost)});

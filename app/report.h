@@ -63,6 +63,9 @@ void Report_TypedPos(const Policy& policy, std::string_view typed, std::string_v
 // The one line on standard error that sums up an import: the counts, the
 // comments that no word could keep, `tail` (whether anything was written)
 // where there is one, and, with `name_kind`, the format and encoding found.
+// The new words that --fit left out for want of room: a line each where
+// the policy explains refusals, else one with their count and the first.
+void Report_ImportNotTaken(const Policy& policy, const Import& import);
 void Report_ImportSummary(const Import& import, const con::Message* tail, bool name_kind);
 // The same line for command r's `removal` of the words `import` read.
 void Report_RemoveSummary(const Import& import, const Removal& removal, const con::Message* tail, bool name_kind);

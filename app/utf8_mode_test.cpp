@@ -95,7 +95,7 @@ TEST_F(Utf8ModeTest, EveryCommandSpeaksUtf8) {
        "  marunote c [-xc]                  clear the dictionary, or make a new one\n"
        "  marunote @                        show the file, its words and how full it is\n"
        "  marunote DEBUG [READING]          dump the words with their codes\n"
-       "  marunote i [-n] FILE...           import desktop user dictionaries or word files\n"
+       "  marunote i [-n] [--fit] FILE...   import desktop user dictionaries, word files or DICTs\n"
        "  marunote r [-n] FILE              remove every word that such a file names\n"
        "  marunote e FORMAT                 export the words on standard output: mozc, msime,\n"
        "                                    atok, kotoeri, gboard, skk or words\n"

@@ -12,6 +12,7 @@
 #include "host/zip_source.h"
 #include "word/pos.h"
 #include "word/pos_map.h"
+#include "word/text.h"
 #include "wordset/interchange.h"
 
 namespace {
@@ -52,6 +53,13 @@ Refusal NotJis0208(const TextPart& part) {
   const auto it = std::find_if(part.unheld.begin(), part.unheld.end(),
                                [](const Unheld& u) { return u.kind == Unheld::kNoForm; });
   return {Reason::kNotJis0208, it == part.unheld.end() ? 0 : static_cast<long>(it->code_point)};
+}
+
+// Keeps a new word in the files' order, where the import asks for it.
+void KeepOrder(Import& import, Origin origin, std::string_view kana, std::string_view word, std::uint16_t code,
+               FileField kana_read, FileField word_read) {
+  import.in_order.push_back(
+      {origin, std::string(kana), std::string(word), code, std::move(kana_read), std::move(word_read)});
 }
 
 class Reader {
@@ -164,6 +172,7 @@ class Reader {
     if (!st.ok()) return st;
     if (++import_.added > import_.most_new && !import_.read_on)
       return Status::Failed(Err::kImportTooManyWords, import_.most_new);
+    if (import_.keep_order) KeepOrder(import_, {line.number, file_}, stored_kana, stored_word, code, FileField_Of(kana), FileField_Of(word));
     if (comment_lost) {
       ++import_.comments_lost;
       if (!import_.commented && !(import_.commented = UWS_New())) return Status::Memory(Err::kNoMemorySet);
@@ -235,6 +244,8 @@ Status TakeWord(Import& import, const ReadWord& w, UWS& set) {
   if (!st.ok()) return st;
   if (++import.added > import.most_new && !import.read_on)
     return Status::Failed(Err::kImportTooManyWords, import.most_new);
+  if (import.keep_order) KeepOrder(import, w.origin, w.stored_kana, w.stored_word, w.code, {std::string(w.kana), {}},
+                                      {std::string(w.word), {}});
   return Status::Ok();
 }
 
@@ -242,6 +253,26 @@ Status TakeWord(Import& import, const ReadWord& w, UWS& set) {
 Status ReadFile(Import& import, int file, UWS& set) {
   const std::string& path = import.files[static_cast<std::size_t>(file)];
   const bool from_input = path == kStandardInput;
+  if (!from_input && import.read_dictionary) {
+    std::unique_ptr<UWS> words;
+    if (Status st = import.read_dictionary(path, words); !st.ok()) return st;
+    if (words) {
+      // Its words in the order of its word area, each numbered by its place
+      // there, as a line of a text would be.
+      ImportKind kind;
+      kind.user_dictionary = true;
+      import.kinds.push_back(kind);
+      int number = 0;
+      char display[kMaxWordBytes];
+      for (const UWView& w : UWS_WordTexts(*words)) {
+        ++number;
+        // Named as command l shows it.
+        const ReadWord word{w.Kana, Word_ToDisplayIn(w.Word, display), w.Kana, w.Word, w.Code, {number, file}};
+        if (Status st = TakeWord(import, word, set); !st.ok()) return st;
+      }
+      return Status::Ok();
+    }
+  }
   FileHandle handle = from_input ? FileHandle() : FileHandle(File_Open(path, kFileRead));
   if (!from_input && !handle.is_open()) return File_FailedWith(Err::kImportCannotOpen, handle.error());
   // Gboard's export as it comes: its dictionary.txt, read from the zip.
@@ -319,5 +350,60 @@ Status Import_Merge(Import& import, const UWS& from, UWS& into) {
     }
   }
   import.commented.reset();
+  return Status::Ok();
+}
+
+namespace {
+
+UWView ViewOf(const Import::NewWord& w) { return UWView(w.kana, w.word, w.code, kPositionPending); }
+
+// Whether the set `into` with the first `count` words of `fresh` fits: asked
+// of a set of their own, `into` untouched.
+Status FitsWith(const UWS& into, const std::vector<Import::NewWord>& fresh, std::size_t count,
+                const std::function<bool(const UWS&)>& fits, bool& answer) {
+  std::unique_ptr<UWS> probe = UWS_New();
+  if (!probe) return Status::Memory(Err::kNoMemorySet);
+  for (const UWView& w : UWS_WordTexts(into))
+    if (Status st = UWS_AddItem(*probe, w); !st.ok()) return st;
+  for (std::size_t i = 0; i < count; ++i)
+    if (Status st = UWS_AddItem(*probe, ViewOf(fresh[i])); !st.ok()) return st;
+  answer = fits(*probe);
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status Import_MergeFitting(Import& import, const UWS& from, UWS& into, const std::function<bool(const UWS&)>& fits) {
+  // The words the dictionary does not hold yet, in the files' order.
+  std::vector<Import::NewWord> fresh;
+  for (Import::NewWord& w : import.in_order) {
+    const std::vector<std::uint16_t> codes = UWS_CodesOf(into, ViewOf(w));
+    if (std::find(codes.begin(), codes.end(), w.code) == codes.end()) fresh.push_back(std::move(w));
+  }
+  import.in_order.clear();
+  // A word more never makes a bucket smaller: the bytes it saves the word
+  // after it (a longer reading in common) are fewer than its own entry
+  // takes. So the words that fit are a first part, found by halves.
+  bool all_fit = false;
+  if (Status st = FitsWith(into, fresh, fresh.size(), fits, all_fit); !st.ok()) return st;
+  std::size_t taken = fresh.size();
+  if (!all_fit) {
+    std::size_t low = 0, high = fresh.size();  // low words fit, high do not
+    while (high - low > 1) {
+      const std::size_t mid = low + (high - low) / 2;
+      bool fit = false;
+      if (Status st = FitsWith(into, fresh, mid, fits, fit); !st.ok()) return st;
+      (fit ? low : high) = mid;
+    }
+    taken = low;
+  }
+  for (std::size_t i = taken; i < fresh.size(); ++i)
+    if (import.commented && UWS_DisableItem(*import.commented, ViewOf(fresh[i]))) --import.comments_lost;
+  if (Status st = Import_Merge(import, from, into); !st.ok()) return st;
+  for (std::size_t i = taken; i < fresh.size(); ++i) {
+    UWS_DisableItem(into, ViewOf(fresh[i]));
+    --import.added;
+    import.not_taken.push_back(std::move(fresh[i]));
+  }
   return Status::Ok();
 }

@@ -1,6 +1,6 @@
 // Command i's reader: an import file (the desktop formats of
-// wordset/interchange.h, or the program's own word file, read as command f
-// reads it) merged into a word set. A word already in the set is passed
+// wordset/interchange.h, the program's own word file, read as command f
+// reads it, or another user dictionary file) merged into a word set. A word already in the set is passed
 // over and counted; a line that cannot be stored is refused with its
 // number and why, and the reading goes on; a line of too few fields, an
 // entry that is an instruction to a converter, an SKK entry with okurigana
@@ -12,6 +12,7 @@
 // It says nothing: its notes and refusals are records for the command.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +46,24 @@ struct Import {
   std::unique_ptr<UWS> commented;
   // The refused lines and the notes on lines, in the file's order.
   std::vector<LineRecord> records;
+  // A new word of the files, where it was read.
+  struct NewWord {
+    Origin origin;
+    std::string kana, word;  // stored forms
+    std::uint16_t code = 0;
+    FileField kana_read, word_read;  // as the file has them
+  };
+  // Whether Import_Read keeps the new words in the files' order (in_order),
+  // for Import_MergeFitting: only a merge that may leave some out needs it.
+  bool keep_order = false;
+  std::vector<NewWord> in_order;
+  // The new words Import_MergeFitting left out, in the files' order.
+  std::vector<NewWord> not_taken;
+  // Reads the file `path` when it is a user dictionary: Ok with its words
+  // in `words`, Ok with none when it is no dictionary (it is then read as
+  // text), else the failure of its read. Set by the command, which knows
+  // the dictionary file; none: every file is read as text.
+  std::function<Status(const std::string& path, std::unique_ptr<UWS>& words)> read_dictionary;
 };
 
 // A new import into `import`; a memory status when memory runs out.
@@ -64,3 +83,9 @@ Status Import_Read(Import& import, UWS& set);
 // `into`, the dictionary's set: those it holds already count as already
 // registered. Ok, or the failure of memory or of the set's bound.
 Status Import_Merge(Import& import, const UWS& from, UWS& into);
+// As Import_Merge, but takes the new words in the files' order (Import_Read
+// with keep_order) only while `fits` says the dictionary's set with them
+// does: the first that would not fit and every one after it are left out
+// of `into` (disabled, so neither listed nor written), counted in
+// not_taken and no more in `added`.
+Status Import_MergeFitting(Import& import, const UWS& from, UWS& into, const std::function<bool(const UWS&)>& fits);

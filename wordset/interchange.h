@@ -46,6 +46,9 @@ struct ImportKind {
   ImportFormat format = ImportFormat::kWordFile;
   TextEncoding encoding = TextEncoding::kShiftJis;
   JisSet set = JisSet::kJis0208;
+  // A user dictionary file, whose words are no lines (format and encoding
+  // then say nothing).
+  bool user_dictionary = false;
 };
 
 // The fields of a word line as the file has them.

@@ -43,8 +43,9 @@ expect '@ DEBUG a c d e f i l r' marunote /x ''
 expect '' marunote -- -x
 
 # The options, anywhere before --.
-expect '-- --dry-run --help --version -h -n -o -o: -o= -s -u -x -xc -xl' marunote -
+expect '-- --dry-run --fit --help --version -h -n -o -o: -o= -s -u -x -xc -xl' marunote -
 expect '--dry-run' marunote --d
+expect '--fit' marunote i --f
 expect '-x -xc -xl' marunote l ya -x
 expect '-o -o: -o=' marunote a -o
 expect '' marunote a -- -

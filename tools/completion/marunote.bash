@@ -95,7 +95,7 @@ _marunote()
                 return 0
                 ;;
             -*)
-                COMPREPLY=($(compgen -W '-o: -o= -o -x -xl -xc -n --dry-run -u -s -h --help --version --' -- "$cur"))
+                COMPREPLY=($(compgen -W '-o: -o= -o -x -xl -xc -n --dry-run --fit -u -s -h --help --version --' -- "$cur"))
                 [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *[:=] ]] && compopt -o nospace 2>/dev/null
                 return 0
                 ;;
