@@ -221,7 +221,7 @@ bool Report_WordFile(const Policy& policy, const RegFile& reader, const Status& 
     // and stopped at the first word registered already.
     for (const LineRecord& r : reader.records) {
       const Reason reason = r.refusal.reason;
-      if (RegFile_RefusesLine(reason))
+      if (Reason_RefusesLine(reason))
         con::Say(con::kOut, msg::kRegFileRefusedLine,
                  {FileOf(reader.files, r.origin.file), con::Num(r.origin.line), con::Text(*Why(reason))});
       else if (Why(reason))
@@ -291,7 +291,7 @@ bool Report_Import(const Policy& policy, const Import& import, const Status& sta
       con::Say(con::kErr, note, {file, line, con::Shown(con::Text(field))});
     else if (policy.explain_refusals)
       SayExplainedRecord(policy, import.files, r);
-    else if (RegFile_RefusesLine(reason))
+    else if (Reason_RefusesLine(reason))
       con::Say(con::kErr, msg::kImportRefusedLine, {file, line, con::Text(*Why(reason))});
     else if (reason != Reason::kNotPosName)  // a note the handheld's console never said
       con::Say(con::kErr, msg::kImportRefused, {file, line, con::Text(*Why(reason)), con::Shown(con::Text(field))});

@@ -112,6 +112,18 @@ enum class Reason : std::uint8_t {
   kLineTooLong,   // longer than any line of words (number: the longest line kept)
 };
 
+// Whether `reason` refuses a whole line (bytes that are no text of the
+// file's encoding, or its length) rather than one of its fields.
+inline bool Reason_RefusesLine(Reason reason) {
+  return reason == Reason::kNotUtf8 || reason == Reason::kNotUtf16 || reason == Reason::kNotShiftJis ||
+         reason == Reason::kNotEucJp || reason == Reason::kLineTooLong;
+}
+// Whether `reason` notes a line that is passed over rather than refused.
+inline bool Reason_PassesOver(Reason reason) {
+  return reason == Reason::kInstruction || reason == Reason::kDiscardedPos || reason == Reason::kOkuriAri ||
+         reason == Reason::kLispCandidate || reason == Reason::kSkkAffix;
+}
+
 // Why a text is not taken, and what the reason names: a number (a length,
 // a code point) and the character where it stands in the refused text, by
 // its first byte and its bytes.

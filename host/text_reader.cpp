@@ -73,14 +73,14 @@ ReadResult TextReader::Next(TextLine& line) {
   if (done_) return ReadResult::kEnd;
   text_ = utf8_ = {};
   ended_ = false;
-  fault_ = LineFault::kNone;
+  refusal_ = {};
   unheld_.clear();
   const ReadResult r = rule_.cut == LineRule::kWholeLines || encoding_ == TextEncoding::kEucJp ? WholeLine()
                        : encoding_ == TextEncoding::kShiftJis                                 ? PieceOfBytes()
                                                                                               : PieceOfChars();
   if (r == ReadResult::kEnd) done_ = true;
   if (r != ReadResult::kLine) return r;
-  line = TextLine{text_, unheld_, line_, ended_, utf8_, fault_};
+  line = TextLine{text_, unheld_, line_, ended_, utf8_, refusal_};
   if (ended_) ++line_;  // the next line begins after the line feed
   return ReadResult::kLine;
 }
@@ -122,7 +122,7 @@ ReadResult TextReader::PieceOfBytes() {
   }
   if (len == 0) return ReadResult::kEnd;
   text_ = std::string_view(piece_, ended_ ? len - 1 : len);
-  if (!sjis_.Text(text_, ended_ || done_)) fault_ = LineFault::kNotText;
+  if (!sjis_.Text(text_, ended_ || done_)) Fault(Reason::kNotShiftJis);
   return ReadResult::kLine;
 }
 
@@ -155,7 +155,7 @@ ReadResult TextReader::PieceOfChars() {
       break;
     }
     if (ch.kind == DecodedChar::Kind::kNotText) {
-      fault_ = LineFault::kNotText;
+      Fault(NotUtf());
       continue;
     }
     if (ch.kind == DecodedChar::Kind::kReadError) return ReadResult::kReadError;
@@ -165,7 +165,7 @@ ReadResult TextReader::PieceOfChars() {
     carried_at_ = 0;
     for (std::size_t k = first; k < unheld_.size(); ++k) unheld_[k].at += len;
   }
-  if (len == 0 && unheld_.empty() && fault_ == LineFault::kNone) return ReadResult::kEnd;
+  if (len == 0 && unheld_.empty() && !refusal_) return ReadResult::kEnd;
   text_ = std::string_view(piece_, ended_ ? len - 1 : len);
   return ReadResult::kLine;
 }
@@ -182,16 +182,16 @@ ReadResult TextReader::WholeLine() {
         if (line_buffer_.size() < raw.size()) line_buffer_.resize(raw.size());
         text_ = std::string_view(line_buffer_.data(), Sjis2004_ToSjisForm(raw, line_buffer_, unheld_));
       }
-      if (!sjis_.Text(text_, true)) Fault();
+      if (!sjis_.Text(text_, true)) Fault(Reason::kNotShiftJis);
       break;
     case TextEncoding::kEucJp:
-      if (!EucJpLine_ToSjis(raw, set_, line_buffer_, text_, unheld_)) Fault();
+      if (!EucJpLine_ToSjis(raw, set_, line_buffer_, text_, unheld_)) Fault(Reason::kNotEucJp);
       break;
     case TextEncoding::kUtf8:
     case TextEncoding::kUtf16Le:
     case TextEncoding::kUtf16Be:
       if (!Utf8Line_ToSjis(raw, std::min(raw.find(rule_.separator), raw.size()), line_buffer_, text_, unheld_))
-        Fault();
+        Fault(NotUtf());
       utf8_ = raw;
       break;
   }
@@ -204,7 +204,7 @@ void TextReader::Keep(std::string_view bytes) {
     return;
   }
   raw_buffer_.append(bytes.substr(0, kMaxLineBytes - raw_buffer_.size()));
-  fault_ = LineFault::kTooLong;
+  refusal_ = {Reason::kLineTooLong, static_cast<long>(kMaxLineBytes)};
 }
 
 ReadResult TextReader::RawLine() {
@@ -216,7 +216,7 @@ ReadResult TextReader::RawLine() {
     const std::string_view bytes = bytes_.Pending();
     if (bytes.empty()) {
       if (bytes_.Failed()) return ReadResult::kReadError;
-      if (raw_buffer_.empty() && fault_ == LineFault::kNone) return ReadResult::kEnd;
+      if (raw_buffer_.empty() && !refusal_) return ReadResult::kEnd;
       return ReadResult::kLine;
     }
     // The first CR or LF: the LF found at once, then a CR before it.
@@ -238,10 +238,10 @@ ReadResult TextReader::RawLineOfChars() {
   for (;;) {
     const DecodedChar ch = chars_.Next(bytes_);
     if (ch.kind == DecodedChar::Kind::kEnd)
-      return raw_buffer_.empty() && fault_ == LineFault::kNone ? ReadResult::kEnd : ReadResult::kLine;
+      return raw_buffer_.empty() && !refusal_ ? ReadResult::kEnd : ReadResult::kLine;
     if (ch.kind == DecodedChar::Kind::kReadError) return ReadResult::kReadError;
     if (ch.kind == DecodedChar::Kind::kNotText) {
-      Fault();
+      Fault(Reason::kNotUtf16);
       lf_ends_ = false;
       continue;
     }

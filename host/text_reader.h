@@ -26,6 +26,7 @@
 
 #include "host/byte_source.h"
 #include "host/console.h"
+#include "host/status.h"
 #include "host/text_decoder.h"
 #include "host/text_encoding.h"
 #include "host/utf8.h"
@@ -35,13 +36,6 @@ enum class ReadResult : std::uint8_t {
   kLine,       // a line handed out
   kEnd,        // none left, and none again after it
   kReadError,  // the file could not be read
-};
-
-// What is wrong with a line that the reader hands out all the same.
-enum class LineFault : std::uint8_t {
-  kNone,
-  kNotText,  // bytes that are no text of the file's encoding (left out of its text)
-  kTooLong,  // longer than kMaxLineBytes: its text is its start
 };
 
 // How a text is cut into lines, and where a line's reading ends.
@@ -96,7 +90,12 @@ struct TextLine {
   // A whole line of a file in UTF-8 or UTF-16 as the file has it, in
   // UTF-8 and without its line end; empty for any other.
   std::string_view utf8;
-  LineFault fault = LineFault::kNone;
+  // What is wrong with the line, handed out all the same: bytes that are no
+  // text of the file's encoding (kNotShiftJis, kNotUtf8, kNotUtf16 or
+  // kNotEucJp, those bytes left out of its text), or a length beyond
+  // kMaxLineBytes (kLineTooLong, its number that length: the text is the
+  // line's start). None for a sound line.
+  Refusal refusal = {};
 
   bool empty() const { return text.empty() && unheld.empty(); }
   bool HasNoForm() const { return !unheld.empty() && TextPart::AnyNoForm(unheld); }
@@ -147,7 +146,8 @@ class TextReader {
   // file's encoding (broken UTF-8, a lone UTF-16 surrogate, an odd last
   // byte, a byte that begins no Shift-JIS character, a lead byte before a
   // control byte or the line end, EUC bytes that are no pair) is handed out
-  // with the fault kNotText, those bytes left out of an EUC line's text.
+  // with the refusal of the file's encoding, those bytes left out of an EUC
+  // line's text.
   ReadResult Next(TextLine& line);
   // The line that is being read: that of a read error.
   int Line() const { return line_; }
@@ -162,7 +162,7 @@ class TextReader {
   std::optional<Utf8Tally> WholeTally();
 
   // The cutting of a line, by rule and encoding. Each sets text_, ended_,
-  // unheld_, fault_ (and WholeLine utf8_).
+  // unheld_, refusal_ (and WholeLine utf8_).
   ReadResult PieceOfBytes();
   ReadResult PieceOfChars();
   ReadResult WholeLine();
@@ -172,9 +172,13 @@ class TextReader {
   ReadResult RawLineOfChars();
   // Keeps `bytes` of the line, as far as the longest line goes.
   void Keep(std::string_view bytes);
-  void Fault() {
-    if (fault_ == LineFault::kNone) fault_ = LineFault::kNotText;
+  // Marks the line as holding bytes that are no text of its encoding, for
+  // `why`; the first such bytes of a line name it.
+  void Fault(Reason why) {
+    if (!refusal_) refusal_ = {why};
   }
+  // Why a UTF-8 or UTF-16 file's bytes are no text.
+  Reason NotUtf() const { return encoding_ == TextEncoding::kUtf8 ? Reason::kNotUtf8 : Reason::kNotUtf16; }
 
   ByteSource bytes_;
   LineRule rule_;
@@ -189,7 +193,7 @@ class TextReader {
   // The line being handed out.
   std::string_view text_, utf8_;
   bool ended_ = false;
-  LineFault fault_ = LineFault::kNone;
+  Refusal refusal_;
   std::vector<Unheld> unheld_;
   std::string raw_buffer_;   // the line as the file has it (UTF-16 in UTF-8)
   std::string line_buffer_;  // a converted line

@@ -27,9 +27,11 @@ class PipeFileSystem : public FakeFileSystem {
 // A line as the tests spell it: its text with each character that the text
 // does not hold as itself marked where it stands, {CP} for one Shift-JIS
 // has no form for, {-CP} for one passed over, {=CP} before the ヴ that
-// stands for ゔ; then {!} for a line with bytes that are no text, {+} for
-// one cut short; then "\n" when a line feed ended it.
-std::string Shown(const TextLine& line) {
+// stands for ゔ; then {!} for a line with bytes that are no text of its
+// encoding, refused for that encoding's reason (any other reason is shown
+// as its number), {+} for one cut short; then "\n" when a line feed ended
+// it.
+std::string Shown(const TextLine& line, TextEncoding encoding) {
   std::string out;
   std::size_t from = 0;
   for (const Unheld& u : line.unheld) {
@@ -41,8 +43,14 @@ std::string Shown(const TextLine& line) {
     out += mark;
   }
   out.append(line.text.substr(from));
-  if (line.fault == LineFault::kNotText) out += "{!}";
-  if (line.fault == LineFault::kTooLong) out += "{+}";
+  const Reason not_text = encoding == TextEncoding::kShiftJis ? Reason::kNotShiftJis
+                         : encoding == TextEncoding::kUtf8    ? Reason::kNotUtf8
+                         : encoding == TextEncoding::kEucJp   ? Reason::kNotEucJp
+                                                              : Reason::kNotUtf16;
+  const Refusal& why = line.refusal;
+  if (why.reason == not_text && why.number == 0) out += "{!}";
+  else if (why.reason == Reason::kLineTooLong && why.number == static_cast<long>(kMaxLineBytes)) out += "{+}";
+  else if (why) out += "{?" + std::to_string(static_cast<int>(why.reason)) + "}";
   return line.ended ? out + "\n" : out;
 }
 
@@ -67,7 +75,7 @@ Read ReadAll(FakeFileSystem& fs, const std::string& bytes, LineRule rule = kWhol
   if (r.started) {
     TextLine line;
     while ((r.last = reader.Next(line)) == ReadResult::kLine) {
-      r.lines.push_back(Shown(line));
+      r.lines.push_back(Shown(line, reader.Encoding()));
       r.numbers.push_back(line.number);
     }
     r.line = reader.Line();
@@ -303,7 +311,7 @@ TEST(TextReaderTest, StandardInputIsReadInWholeBlocks) {
     std::vector<std::string> lines;
     TextLine line;
     ReadResult r;
-    while ((r = reader.Next(line)) == ReadResult::kLine) lines.push_back(Shown(line));
+    while ((r = reader.Next(line)) == ReadResult::kLine) lines.push_back(Shown(line, reader.Encoding()));
     EXPECT_EQ(r, ReadResult::kEnd) << c.text;
     EXPECT_EQ(Joined(lines), c.text);
   }
@@ -599,7 +607,7 @@ TEST(TextReaderTest, RewindReadsTheTextAgainByAnotherRule) {
           std::vector<int> numbers;
           ReadResult r;
           while ((r = reader.Next(line)) == ReadResult::kLine) {
-            got.push_back(Shown(line));
+            got.push_back(Shown(line, reader.Encoding()));
             numbers.push_back(line.number);
           }
           EXPECT_EQ(r, ReadResult::kEnd) << c.name << " " << before;

@@ -68,7 +68,6 @@ class Reader {
       : import_(import),
         set_(set),
         format_(format),
-        encoding_(kind.encoding),
         file_(file),
         // Whatever such a file's lines do not hold is beyond JIS X 0208.
         jis_file_(kind.encoding == TextEncoding::kEucJp || kind.set == JisSet::kJis2004) {}
@@ -79,15 +78,15 @@ class Reader {
     const ImportLine kind = Import_SplitLine(format_.format, line, fields_);
     // A line with bytes that are no text is refused, unless it is a comment
     // or a header; one of such bytes alone looks empty, but is not.
-    if (line.fault != LineFault::kNone && (kind != ImportLine::kNoWord || line.empty()))
-      return Refuse(line, RegFile_FaultRefusal(line.fault, encoding_), {});
+    if (line.refusal && (kind != ImportLine::kNoWord || line.empty())) return Refuse(line, line.refusal, {});
     switch (kind) {
       case ImportLine::kNoWord: return Status::Ok();
       case ImportLine::kTooFewFields: ++import_.passed_over; return Status::Ok();
-      case ImportLine::kOkuriAri: return PassOver(line, Reason::kOkuriAri, line.Part(fields_.kana));
-      case ImportLine::kAffixOrNumeric: return PassOver(line, Reason::kSkkAffix, line.Part(fields_.kana));
-      case ImportLine::kAfterLastSlash: return Refuse(line, {Reason::kAfterLastSlash}, line.Part(fields_.word));
       case ImportLine::kWord: break;
+    }
+    if (const Reason why = fields_.not_taken; why != Reason::kNone) {
+      const TextPart field = line.Part(fields_.not_taken_field);
+      return Reason_PassesOver(why) ? PassOver(line, why, field) : Refuse(line, {why}, field);
     }
     if (!fields_.candidates.empty()) return Candidates(line);
     TextPart kana = line.Part(fields_.kana), word = line.Part(fields_.word);
@@ -207,10 +206,9 @@ class Reader {
   Import& import_;
   UWS& set_;
   const ImportFormatRow& format_;
-  TextEncoding encoding_;
   int file_;
   bool jis_file_;
-  ImportFields fields_;
+  LineFields fields_;
   UW uw_;
   char kana_buffer_[kMaxKanaBytes];
   std::string pos_utf8_, comment_utf8_;  // a Shift-JIS file's names, in buffers kept from line to line

@@ -217,7 +217,7 @@ bool LooksLikeTsv(std::string_view line, bool) {
 
 // The fields of the formats, each a row of ImportFormats.
 
-ImportLine SplitWordFile(const TextLine& line, ImportFields& fields) {
+ImportLine SplitWordFile(const TextLine& line, LineFields& fields) {
   const std::string_view text = line.text;
   if ((text == WordFileHeader() && line.unheld.empty()) || text.starts_with('#')) return ImportLine::kNoWord;
   if (RegFile_SplitLine(text, fields.kana, fields.word, fields.pos)) return ImportLine::kWord;
@@ -233,7 +233,7 @@ ImportLine SplitWordFile(const TextLine& line, ImportFields& fields) {
   return ImportLine::kTooFewFields;
 }
 
-ImportLine SplitKotoeri(const TextLine& line, ImportFields& fields) {
+ImportLine SplitKotoeri(const TextLine& line, LineFields& fields) {
   const std::string_view text = line.text;
   if (text.starts_with("//")) return ImportLine::kNoWord;
   std::string_view f[3];
@@ -252,27 +252,30 @@ ImportLine SplitKotoeri(const TextLine& line, ImportFields& fields) {
 
 // An entry ends at its last slash: blanks after it are passed over, any
 // other text refuses the entry (kAfterLastSlash), as no candidate holds it.
-ImportLine SplitSkk(const TextLine& line, ImportFields& fields) {
+ImportLine SplitSkk(const TextLine& line, LineFields& fields) {
   const std::string_view text = line.text;
   if (text.starts_with(';')) return ImportLine::kNoWord;
   const std::size_t space = text.find(' ');
   if (space == std::string_view::npos || !text.substr(space + 1).starts_with('/')) return ImportLine::kTooFewFields;
   fields.kana = text.substr(0, space);
   fields.word = fields.pos = {};
-  if (IsOkuriAri(fields.kana)) return ImportLine::kOkuriAri;
-  if (IsSkkAffixOrNumeric(fields.kana)) return ImportLine::kAffixOrNumeric;
+  auto not_taken = [&fields](Reason why, std::string_view field) {
+    fields.not_taken = why;
+    fields.not_taken_field = field;
+    return ImportLine::kWord;
+  };
+  if (IsOkuriAri(fields.kana)) return not_taken(Reason::kOkuriAri, fields.kana);
+  if (IsSkkAffixOrNumeric(fields.kana)) return not_taken(Reason::kSkkAffix, fields.kana);
   const std::size_t last = text.rfind('/');
   fields.candidates = text.substr(space + 1, last - space);
-  if (const std::string_view after = text.substr(last + 1); !WithoutTrailingBlanks(after).empty() || last == space + 1) {
-    fields.word = after;
-    return ImportLine::kAfterLastSlash;
-  }
+  if (const std::string_view after = text.substr(last + 1); !WithoutTrailingBlanks(after).empty() || last == space + 1)
+    return not_taken(Reason::kAfterLastSlash, after);
   return ImportLine::kWord;
 }
 
 // Lines of tab-separated fields, reading, written and part of speech, then
 // a comment; a line that begins with `comment` is none.
-ImportLine SplitTabbed(const TextLine& line, ImportFields& fields, char comment) {
+ImportLine SplitTabbed(const TextLine& line, LineFields& fields, char comment) {
   if (line.text.starts_with(comment)) return ImportLine::kNoWord;
   std::string_view f[4];
   const std::size_t n = SplitTabs(line.text, f);
@@ -289,10 +292,10 @@ ImportLine SplitTabbed(const TextLine& line, ImportFields& fields, char comment)
   return ImportLine::kWord;
 }
 
-ImportLine SplitTsv(const TextLine& line, ImportFields& fields) { return SplitTabbed(line, fields, '#'); }
-ImportLine SplitWordList(const TextLine& line, ImportFields& fields) { return SplitTabbed(line, fields, '!'); }
+ImportLine SplitTsv(const TextLine& line, LineFields& fields) { return SplitTabbed(line, fields, '#'); }
+ImportLine SplitWordList(const TextLine& line, LineFields& fields) { return SplitTabbed(line, fields, '!'); }
 
-ImportLine SplitAtok(const TextLine& line, ImportFields& fields) {
+ImportLine SplitAtok(const TextLine& line, LineFields& fields) {
   const ImportLine kind = SplitTabbed(line, fields, '!');
   if (kind != ImportLine::kWord) return kind;  // the fields are those of an earlier line
   fields.pos = WithoutAtokMark(fields.pos, false);
@@ -301,7 +304,7 @@ ImportLine SplitAtok(const TextLine& line, ImportFields& fields) {
 }
 
 // Reading TAB written TAB locale: no part of speech; a comment after them.
-ImportLine SplitGboard(const TextLine& line, ImportFields& fields) {
+ImportLine SplitGboard(const TextLine& line, LineFields& fields) {
   if (line.text.starts_with('#')) return ImportLine::kNoWord;
   std::string_view f[4];
   const std::size_t n = SplitTabs(line.text, f);
@@ -358,7 +361,7 @@ ReadResult Import_Detect(TextReader& text, ImportKind& kind) {
   ReadResult r;
   auto claims = [](bool (*ImportFormatRow::*test)(std::string_view, bool), const TextLine& line) {
     // A line longer than the reader keeps is judged by its start.
-    const bool whole = line.fault != LineFault::kTooLong;
+    const bool whole = line.refusal.reason != Reason::kLineTooLong;
     for (const ImportFormatRow& row : kImportFormats)
       if (row.*test && (row.*test)(line.text, whole)) return &row;
     return static_cast<const ImportFormatRow*>(nullptr);
@@ -380,10 +383,11 @@ ReadResult Import_Detect(TextReader& text, ImportKind& kind) {
   return r == ReadResult::kEnd ? ReadResult::kLine : r;
 }
 
-ImportLine Import_SplitLine(ImportFormat format, const TextLine& line, ImportFields& fields) {
+ImportLine Import_SplitLine(ImportFormat format, const TextLine& line, LineFields& fields) {
   if (line.empty()) return ImportLine::kNoWord;
-  fields.comment = fields.pos_utf8 = fields.comment_utf8 = fields.candidates = {};
+  fields.comment = fields.pos_utf8 = fields.comment_utf8 = fields.candidates = fields.not_taken_field = {};
   fields.doubled_quotes = false;
+  fields.not_taken = Reason::kNone;
   return Import_Format(format).split(line, fields);
 }
 

@@ -33,6 +33,7 @@
 #include <string_view>
 
 #include "host/message.h"
+#include "host/status.h"
 #include "host/text_reader.h"
 #include "word/pos_map.h"
 #include "wordset/uws.h"
@@ -51,8 +52,10 @@ struct ImportKind {
   bool user_dictionary = false;
 };
 
-// The fields of a word line as the file has them.
-struct ImportFields {
+// The fields of one line of an import file as the file has them: texts of
+// the line, not yet a word (the import makes the word of them, or refuses
+// or passes over the line).
+struct LineFields {
   std::string_view kana, word, pos, comment;  // views into the line's text
   // The part of speech and the comment of a desktop format's line as the
   // file has them in UTF-8 (TextLine::utf8), where the reader converted it.
@@ -62,15 +65,21 @@ struct ImportFields {
   std::string_view candidates = {};
   // A Kotoeri field quoted with a doubled quote in it, which stands for one.
   bool doubled_quotes = false;
+  // Why the format's own rule takes no word of this word line, decided as
+  // it is split: an SKK entry passed over for its reading (kOkuriAri,
+  // kSkkAffix), or refused for text after its last slash or no candidate
+  // (kAfterLastSlash); and what the reason names, a view into the line's
+  // text (the reading, or that text). kNone for a line whose words are the
+  // import's to take or refuse.
+  Reason not_taken = Reason::kNone;
+  std::string_view not_taken_field = {};
 };
 
+// What a line of an import file is.
 enum class ImportLine {
   kWord,          // a word line, its fields filled (an SKK entry: each candidate a word)
   kNoWord,        // empty, a comment, a header line
   kTooFewFields,  // any other line: passed over, and counted
-  kOkuriAri,      // an SKK entry of a reading with okurigana, its reading filled: passed over
-  kAffixOrNumeric,  // an SKK entry of an affix or a number (its reading marked > or #), its reading filled: passed over
-  kAfterLastSlash,  // an SKK entry with text after its last slash, or without a candidate: `word` that text; refused
 };
 
 // How a format's part of speech gives the handheld's code.
@@ -105,7 +114,7 @@ struct ImportFormatRow {
   bool (*looks_like)(std::string_view line, bool whole);
   LineRule lines;  // how the file is cut into lines
   // Takes one line apart.
-  ImportLine (*split)(const TextLine& line, ImportFields& fields);
+  ImportLine (*split)(const TextLine& line, LineFields& fields);
   PosRule pos;
   // The encoding its lines are read in.
   FileCoding (*encoding)(const EncodingClues& clues);
@@ -132,7 +141,7 @@ const ImportFormatRow& Import_Format(ImportFormat format);
 ReadResult Import_Detect(TextReader& text, ImportKind& kind);
 
 // Takes one line of an import file in `format` apart, by its row's split.
-ImportLine Import_SplitLine(ImportFormat format, const TextLine& line, ImportFields& fields);
+ImportLine Import_SplitLine(ImportFormat format, const TextLine& line, LineFields& fields);
 
 enum class SkkCandidate {
   kWord,  // `word` and its `annotation` (empty without one) filled
@@ -140,7 +149,7 @@ enum class SkkCandidate {
   kEnd,   // no candidate left
 };
 // Takes the next candidate off the front of `candidates` (of
-// ImportFields), an empty one too. Views into the same text.
+// LineFields), an empty one too. Views into the same text.
 SkkCandidate Import_NextCandidate(std::string_view& candidates, std::string_view& word,
                                   std::string_view& annotation);
 

@@ -99,7 +99,8 @@ TEST(ImportSplitLineTest, FieldsOfEachFormat) {
     F format;
     std::string line;
     L kind;
-    ImportFields fields;
+    LineFields fields;
+    Reason not_taken = Reason::kNone;  // and the field it names: the reading, or `word`
   } cases[] = {
       {F::kTsv, "あい\t愛\t名詞\t基名詞", L::kWord, {"あい", "愛", "名詞", "基名詞"}},
       {F::kTsv, "あい\t愛\t名詞", L::kWord, {"あい", "愛", "名詞", ""}},
@@ -147,33 +148,34 @@ TEST(ImportSplitLineTest, FieldsOfEachFormat) {
       {F::kKotoeri, "/\"あい\",\"愛\",\"名詞\"", L::kWord, {"/\"あい\"", "愛", "名詞", ""}},
       {F::kSkk, ";; okuri-nasi entries.", L::kNoWord, {}},
       {F::kSkk, "あい /愛/", L::kWord, {"あい", "", "", ""}},
-      {F::kSkk, "あるk /歩/", L::kOkuriAri, {"あるk", "", "", ""}},
+      {F::kSkk, "あるk /歩/", L::kWord, {"あるk", "", "", ""}, Reason::kOkuriAri},
       {F::kSkk, "ai /AI/", L::kWord, {"ai", "", "", ""}},
       {F::kSkk, "アナ /穴/", L::kWord, {"アナ", "", "", ""}},  // ナ's second byte is a letter
-      {F::kSkk, ">わたs /渡/", L::kOkuriAri, {">わたs", "", "", ""}},  // a suffix's
-      {F::kSkk, "#かいs /#1回/", L::kOkuriAri, {"#かいs", "", "", ""}},
+      {F::kSkk, ">わたs /渡/", L::kWord, {">わたs", "", "", ""}, Reason::kOkuriAri},  // a suffix's
+      {F::kSkk, "#かいs /#1回/", L::kWord, {"#かいs", "", "", ""}, Reason::kOkuriAri},
       {F::kSkk, "http /HTTP/", L::kWord, {"http", "", "", ""}},  // no kana before its letter
-      {F::kSkk, "あ> /亜/", L::kAffixOrNumeric, {"あ>", "", "", ""}},
-      {F::kSkk, ">し /氏/", L::kAffixOrNumeric, {">し", "", "", ""}},
-      {F::kSkk, "#ねん /#1年/", L::kAffixOrNumeric, {"#ねん", "", "", ""}},
+      {F::kSkk, "あ> /亜/", L::kWord, {"あ>", "", "", ""}, Reason::kSkkAffix},
+      {F::kSkk, ">し /氏/", L::kWord, {">し", "", "", ""}, Reason::kSkkAffix},
+      {F::kSkk, "#ねん /#1年/", L::kWord, {"#ねん", "", "", ""}, Reason::kSkkAffix},
       {F::kSkk, "かわ /川/ \t", L::kWord, {"かわ", "", "", ""}},  // blanks after the last / are none of it
-      {F::kSkk, "かわ /川/x", L::kAfterLastSlash, {"かわ", "x", "", ""}},
-      {F::kSkk, "かわ /川", L::kAfterLastSlash, {"かわ", "川", "", ""}},
+      {F::kSkk, "かわ /川/x", L::kWord, {"かわ", "x", "", ""}, Reason::kAfterLastSlash},
+      {F::kSkk, "かわ /川", L::kWord, {"かわ", "川", "", ""}, Reason::kAfterLastSlash},
       {F::kSkk, "あい 愛", L::kTooFewFields, {}},
       {F::kSkk, "あい", L::kTooFewFields, {}},
   };
   for (const auto& c : cases) {
     // The line as the reader hands it on: in Shift-JIS.
     const std::string line = Sjis(c.line);
-    ImportFields got{"old", "old", "old", "old"};
+    LineFields got{"old", "old", "old", "old"};
     ASSERT_EQ(Import_SplitLine(c.format, TextLine{line, {}, 1, true, {}}, got), c.kind) << c.line;
-    if (c.kind == L::kOkuriAri || c.kind == L::kAffixOrNumeric) {
-      EXPECT_EQ(got.kana, Sjis(c.fields.kana)) << c.line;
-    }
-    if (c.kind == L::kAfterLastSlash) {
-      EXPECT_EQ(got.word, Sjis(c.fields.word)) << c.line;
-    }
     if (c.kind != L::kWord) continue;
+    EXPECT_EQ(got.not_taken, c.not_taken) << c.line;
+    if (c.not_taken != Reason::kNone) {
+      const std::string_view named = c.not_taken == Reason::kAfterLastSlash ? c.fields.word : c.fields.kana;
+      EXPECT_EQ(got.not_taken_field, Sjis(named)) << c.line;
+      EXPECT_EQ(got.kana, Sjis(c.fields.kana)) << c.line;
+      continue;
+    }
     EXPECT_EQ(got.kana, Sjis(c.fields.kana)) << c.line;
     EXPECT_EQ(got.word, Sjis(c.fields.word)) << c.line;
     EXPECT_EQ(got.pos, Sjis(c.fields.pos)) << c.line;
@@ -182,7 +184,7 @@ TEST(ImportSplitLineTest, FieldsOfEachFormat) {
   // A line of characters that Shift-JIS passes over is no empty line.
   const std::string empty;
   const Unheld tag[] = {{0, 0xE0041, Unheld::kDropped}};
-  ImportFields got;
+  LineFields got;
   // An SKK entry's candidates follow its reading; a Kotoeri field may hold
   // doubled quotes, which the field keeps for the reader to undo.
   const std::string skk = Sjis("あい /愛/藍;植物/");

@@ -50,23 +50,6 @@ Refusal RegFile_TypedText(std::string_view utf8, bool reading, std::string& sjis
   return RegFile_Unheld(unheld);
 }
 
-Refusal RegFile_FaultRefusal(LineFault fault, TextEncoding encoding) {
-  if (fault == LineFault::kTooLong) return {Reason::kLineTooLong, static_cast<long>(kMaxLineBytes), 0, 0};
-  switch (encoding) {
-    case TextEncoding::kShiftJis: return {Reason::kNotShiftJis};
-    case TextEncoding::kUtf8: return {Reason::kNotUtf8};
-    case TextEncoding::kEucJp: return {Reason::kNotEucJp};
-    case TextEncoding::kUtf16Le:
-    case TextEncoding::kUtf16Be: break;
-  }
-  return {Reason::kNotUtf16};
-}
-
-bool RegFile_RefusesLine(Reason reason) {
-  return reason == Reason::kNotUtf8 || reason == Reason::kNotUtf16 ||
-         reason == Reason::kNotShiftJis || reason == Reason::kNotEucJp || reason == Reason::kLineTooLong;
-}
-
 Status RegFile_New(std::string_view path, std::unique_ptr<RegFile>& reader) {
   if (Status st = Mem_Guard(Err::kNoMemoryRegFile, [&] { reader = std::make_unique<RegFile>(); }); !st.ok())
     return st;
@@ -182,8 +165,8 @@ Status RegFile_ReadText(RegFile& reader, TextReader& text, int file, const WordT
       continue;
     }
     // Bytes that are no text of the file's encoding refuse their line.
-    if (piece.fault != LineFault::kNone) {
-      refuse(piece, RegFile_FaultRefusal(piece.fault, text.Encoding()), {});
+    if (piece.refusal) {
+      refuse(piece, piece.refusal, {});
       continue;
     }
     // A want of memory is no refusal: going on would lose the word, so the

@@ -42,12 +42,6 @@ struct FileField {
 
 FileField FileField_Of(const TextPart& part);
 
-// The refusal of a line that the reader handed out with `fault` (not
-// kNone), in a file of `encoding`.
-Refusal RegFile_FaultRefusal(LineFault fault, TextEncoding encoding);
-// Whether `reason` refuses the whole line rather than one of its fields.
-bool RegFile_RefusesLine(Reason reason);
-
 // Where a word or a refusal came from: its line of the reader's file, from
 // 1 (0 for a word typed for command a or d), and which of the reader's
 // files that is, from 0.
