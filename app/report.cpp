@@ -211,10 +211,10 @@ void Report_DirectoryLine(const FileInfo& info) {
 bool Report_WordFile(const Policy& policy, const RegFile& reader, const Status& status, std::string_view dict) {
   if (status.code == Err::kRegFileOtherFormat) return ReportOtherFormat(reader);
   const bool refused = status.kind == Status::kRefused && !reader.duplicates.empty();
-  auto duplicate = [&](const RegFile::Duplicate& d) {
+  auto duplicate = [&](const FileWord& d) {
     con::Say(con::kErr, msg::kRegFileDuplicate,
-             {FileOf(reader.files, d.origin.file), con::Num(d.origin.line), con::Shown(con::Text(d.kana)),
-              con::Shown(con::Text(d.word))});
+             {FileOf(reader.files, d.origin.file), con::Num(d.origin.line), con::Shown(con::Text(d.kana_read.text)),
+              con::Shown(con::Text(d.word_read.text))});
   };
   if (!policy.explain_refusals) {
     // The handheld's program printed each refused field on standard output
@@ -236,7 +236,7 @@ bool Report_WordFile(const Policy& policy, const RegFile& reader, const Status& 
   // Everything in the file's order: the records and the words registered
   // already, then what the reading came to.
   auto record = reader.records.begin();
-  for (const RegFile::Duplicate& d : reader.duplicates) {
+  for (const FileWord& d : reader.duplicates) {
     for (; record != reader.records.end() && record->origin <= d.origin; ++record)
       SayExplainedRecord(policy, reader.files, *record);
     duplicate(d);
@@ -301,7 +301,7 @@ bool Report_Import(const Policy& policy, const Import& import, const Status& sta
 
 void Report_ImportNotTaken(const Policy& policy, const Import& import) {
   if (import.not_taken.empty()) return;
-  for (const Import::NewWord& w : import.not_taken) {
+  for (const FileWord& w : import.not_taken) {
     const con::Field file = FileOf(import.files, w.origin.file), line = con::Num(w.origin.line);
     const std::string kana_read = Shown(w.kana_read), word_read = Shown(w.word_read);
     const con::Field kana = con::Shown(con::Text(kana_read)), word = con::Shown(con::Text(word_read));

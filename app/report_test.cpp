@@ -219,6 +219,11 @@ FileField Field(std::string_view utf8, std::vector<Unheld> unheld = {}) { return
 
 // A record of `line`, refused or noted for `reason`, with what the reason
 // names as the rule that refused it would have filled it in.
+// A word registered already, as the word file has it, on `line`.
+FileWord Duplicate(const std::string& kana, const std::string& word, int line) {
+  return {{}, {line}, {Sjis(kana), {}}, {Sjis(word), {}}};
+}
+
 LineRecord Rec(int line, Reason reason, FileField field, long number = 0, std::size_t at = 0, std::size_t size = 0) {
   return {{line}, {reason, number, at, size}, std::move(field)};
 }
@@ -307,7 +312,7 @@ TEST(ReportTest, WordFileRefusalsAndWhatStopsIt) {
                                Said(msg::kRegFileRefusedLine, {"words.txt", "8", msg::kWhyNotUtf8}) +
                                Said(msg::kRegFileRefusedLine, {"words.txt", "9", msg::kWhyNotShiftJis});
   RegFile duplicate = reader;
-  duplicate.duplicates = {{Sjis("あい"), Sjis("愛"), {9}}};
+  duplicate.duplicates = {Duplicate("あい", "愛", 9)};
   struct {
     const char* name;
     const RegFile& reader;
@@ -355,7 +360,7 @@ TEST(ReportTest, WordFileOnTheDesktopConsole) {
       Rec(9, Reason::kWordLong, Field(long_field)),
       Rec(10, Reason::kEmptyField, Field("\t空\t")),
   };
-  reader.duplicates = {{Sjis("あい"), Sjis("愛"), {1}}, {Sjis("あい"), Sjis("愛\n"), {4}}};
+  reader.duplicates = {Duplicate("あい", "愛", 1), Duplicate("あい", "愛\n", 4)};
   reader.refused = 6;
   const std::string file = "w\\x1B.txt";
   const std::string records =

@@ -26,6 +26,10 @@ Status Keep(std::optional<std::string>& field, const StoredText& stored, Err mem
 
 }  // namespace
 
+UW UW_Of(const UWView& view) {
+  return {std::string(view.Kana), std::string(view.Word), view.Code, view.Position};
+}
+
 std::unique_ptr<UW> UW_New() { return Mem_New<UW>(); }
 
 Status UW_SetKana(UW& uw, std::string_view text, KanaFor use) {

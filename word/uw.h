@@ -44,6 +44,9 @@ struct UWView {
         Position(uw.Position) {}
 };
 
+// The owning copy of the word `view` sees.
+UW UW_Of(const UWView& view);
+
 // A new empty record, or none when memory runs out (kNoMemoryWord).
 std::unique_ptr<UW> UW_New();
 

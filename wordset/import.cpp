@@ -55,12 +55,6 @@ Refusal NotJis0208(const TextPart& part) {
   return {Reason::kNotJis0208, it == part.unheld.end() ? 0 : static_cast<long>(it->code_point)};
 }
 
-// Keeps a new word in the files' order, where the import asks for it.
-void KeepOrder(Import& import, Origin origin, std::string_view kana, std::string_view word, std::uint16_t code,
-               FileField kana_read, FileField word_read) {
-  import.in_order.push_back(
-      {origin, std::string(kana), std::string(word), code, std::move(kana_read), std::move(word_read)});
-}
 
 class Reader {
  public:
@@ -171,7 +165,9 @@ class Reader {
     if (!st.ok()) return st;
     if (++import_.added > import_.most_new && !import_.read_on)
       return Status::Failed(Err::kImportTooManyWords, import_.most_new);
-    if (import_.keep_order) KeepOrder(import_, {line.number, file_}, stored_kana, stored_word, code, FileField_Of(kana), FileField_Of(word));
+    if (import_.keep_order)
+      import_.in_order.push_back({UW_Of(UWView(stored_kana, stored_word, code, kPositionPending)),
+                                  {line.number, file_}, FileField_Of(kana), FileField_Of(word)});
     if (comment_lost) {
       ++import_.comments_lost;
       if (!import_.commented && !(import_.commented = UWS_New())) return Status::Memory(Err::kNoMemorySet);
@@ -234,7 +230,7 @@ namespace {
 // Takes a word of a word file into `set`, as command f's reader read it:
 // a word there already is counted, as any format's is.
 Status TakeWord(Import& import, const ReadWord& w, UWS& set) {
-  Status st = UWS_AddItem(set, UWView(w.stored_kana, w.stored_word, w.code, kPositionPending));
+  Status st = UWS_AddItem(set, w.uw);
   if (st.kind == Status::kRefused) {
     ++import.registered;
     return Status::Ok();
@@ -242,8 +238,7 @@ Status TakeWord(Import& import, const ReadWord& w, UWS& set) {
   if (!st.ok()) return st;
   if (++import.added > import.most_new && !import.read_on)
     return Status::Failed(Err::kImportTooManyWords, import.most_new);
-  if (import.keep_order) KeepOrder(import, w.origin, w.stored_kana, w.stored_word, w.code, {std::string(w.kana), {}},
-                                      {std::string(w.word), {}});
+  if (import.keep_order) import.in_order.push_back(FileWord_Of(w));
   return Status::Ok();
 }
 
@@ -265,7 +260,8 @@ Status ReadFile(Import& import, int file, UWS& set) {
       for (const UWView& w : UWS_WordTexts(*words)) {
         ++number;
         // Named as command l shows it.
-        const ReadWord word{w.Kana, Word_ToDisplayIn(w.Word, display), w.Kana, w.Word, w.Code, {number, file}};
+        const ReadWord word{UWView(w.Kana, w.Word, w.Code, kPositionPending), {number, file}, w.Kana,
+                            Word_ToDisplayIn(w.Word, display)};
         if (Status st = TakeWord(import, word, set); !st.ok()) return st;
       }
       return Status::Ok();
@@ -353,18 +349,16 @@ Status Import_Merge(Import& import, const UWS& from, UWS& into) {
 
 namespace {
 
-UWView ViewOf(const Import::NewWord& w) { return UWView(w.kana, w.word, w.code, kPositionPending); }
-
 // Whether the set `into` with the first `count` words of `fresh` fits: asked
 // of a set of their own, `into` untouched.
-Status FitsWith(const UWS& into, const std::vector<Import::NewWord>& fresh, std::size_t count,
+Status FitsWith(const UWS& into, const std::vector<FileWord>& fresh, std::size_t count,
                 const std::function<bool(const UWS&)>& fits, bool& answer) {
   std::unique_ptr<UWS> probe = UWS_New();
   if (!probe) return Status::Memory(Err::kNoMemorySet);
   for (const UWView& w : UWS_WordTexts(into))
     if (Status st = UWS_AddItem(*probe, w); !st.ok()) return st;
   for (std::size_t i = 0; i < count; ++i)
-    if (Status st = UWS_AddItem(*probe, ViewOf(fresh[i])); !st.ok()) return st;
+    if (Status st = UWS_AddItem(*probe, fresh[i].uw); !st.ok()) return st;
   answer = fits(*probe);
   return Status::Ok();
 }
@@ -373,10 +367,10 @@ Status FitsWith(const UWS& into, const std::vector<Import::NewWord>& fresh, std:
 
 Status Import_MergeFitting(Import& import, const UWS& from, UWS& into, const std::function<bool(const UWS&)>& fits) {
   // The words the dictionary does not hold yet, in the files' order.
-  std::vector<Import::NewWord> fresh;
-  for (Import::NewWord& w : import.in_order) {
-    const std::vector<std::uint16_t> codes = UWS_CodesOf(into, ViewOf(w));
-    if (std::find(codes.begin(), codes.end(), w.code) == codes.end()) fresh.push_back(std::move(w));
+  std::vector<FileWord> fresh;
+  for (FileWord& w : import.in_order) {
+    const std::vector<std::uint16_t> codes = UWS_CodesOf(into, w.uw);
+    if (std::find(codes.begin(), codes.end(), w.uw.Code) == codes.end()) fresh.push_back(std::move(w));
   }
   import.in_order.clear();
   // A word more never makes a bucket smaller: the bytes it saves the word
@@ -396,10 +390,10 @@ Status Import_MergeFitting(Import& import, const UWS& from, UWS& into, const std
     taken = low;
   }
   for (std::size_t i = taken; i < fresh.size(); ++i)
-    if (import.commented && UWS_DisableItem(*import.commented, ViewOf(fresh[i]))) --import.comments_lost;
+    if (import.commented && UWS_DisableItem(*import.commented, fresh[i].uw)) --import.comments_lost;
   if (Status st = Import_Merge(import, from, into); !st.ok()) return st;
   for (std::size_t i = taken; i < fresh.size(); ++i) {
-    UWS_DisableItem(into, ViewOf(fresh[i]));
+    UWS_DisableItem(into, fresh[i].uw);
     --import.added;
     import.not_taken.push_back(std::move(fresh[i]));
   }

@@ -46,19 +46,13 @@ struct Import {
   std::unique_ptr<UWS> commented;
   // The refused lines and the notes on lines, in the file's order.
   std::vector<LineRecord> records;
-  // A new word of the files, where it was read.
-  struct NewWord {
-    Origin origin;
-    std::string kana, word;  // stored forms
-    std::uint16_t code = 0;
-    FileField kana_read, word_read;  // as the file has them
-  };
-  // Whether Import_Read keeps the new words in the files' order (in_order),
-  // for Import_MergeFitting: only a merge that may leave some out needs it.
+  // Whether Import_Read keeps the new words of the files in their order
+  // (in_order), for Import_MergeFitting: only a merge that may leave some
+  // out needs it.
   bool keep_order = false;
-  std::vector<NewWord> in_order;
+  std::vector<FileWord> in_order;
   // The new words Import_MergeFitting left out, in the files' order.
-  std::vector<NewWord> not_taken;
+  std::vector<FileWord> not_taken;
   // Reads the file `path` when it is a user dictionary: Ok with its words
   // in `words`, Ok with none when it is no dictionary (it is then read as
   // text), else the failure of its read. Set by the command, which knows

@@ -29,6 +29,34 @@ FileField FileField_Of(const TextPart& part) {
   return field;
 }
 
+FileWord FileWord_Of(const ReadWord& w) {
+  return {UW_Of(w.uw), w.origin, {std::string(w.kana_read), {}}, {std::string(w.word_read), {}}};
+}
+
+RegFileWord::RegFileWord(const ReadWord& w, std::string& texts)
+    : at_(static_cast<std::uint32_t>(texts.size())),
+      kana_size_(static_cast<std::uint8_t>(w.kana_read.size())),
+      word_size_(static_cast<std::uint8_t>(w.word_read.size())),
+      stored_kana_size_(static_cast<std::uint8_t>(w.uw.Kana.size())),
+      stored_word_size_(static_cast<std::uint8_t>(w.uw.Word.size())),
+      code_(w.uw.Code),
+      origin_(w.origin) {
+  texts.append(w.kana_read).append(w.word_read).append(w.uw.Kana).append(w.uw.Word);
+}
+
+ReadWord RegFileWord::View(std::string_view texts) const {
+  std::string_view rest = texts.substr(at_);
+  auto next = [&rest](std::size_t size) {
+    const std::string_view text = rest.substr(0, size);
+    rest.remove_prefix(size);
+    return text;
+  };
+  const std::string_view kana_read = next(kana_size_), word_read = next(word_size_);
+  const std::string_view kana = next(stored_kana_size_), word = next(stored_word_size_);
+  // The built-in position is the set's to work out when it is asked for.
+  return {UWView(kana, word, code_, kPositionPending), origin_, kana_read, word_read};
+}
+
 LineRecord LineRecord_Of(Origin origin, const Refusal& refusal, const TextPart& field) {
   return {origin, refusal, FileField_Of(field)};
 }
@@ -103,10 +131,7 @@ Status RegFile_Load(RegFile& reader) {
   reader.texts.clear();
   reader.added = reader.refused = reader.passed_over = 0;
   const WordTaker keep = [&reader](const ReadWord& w) {
-    reader.words.push_back({static_cast<std::uint32_t>(reader.texts.size()), static_cast<std::uint8_t>(w.kana.size()),
-                            static_cast<std::uint8_t>(w.word.size()), static_cast<std::uint8_t>(w.stored_kana.size()),
-                            static_cast<std::uint8_t>(w.stored_word.size()), w.code, w.origin});
-    reader.texts.append(w.kana).append(w.word).append(w.stored_kana).append(w.stored_word);
+    reader.words.emplace_back(w, reader.texts);
     return Status::Ok();
   };
   for (reader.at_file = 0; reader.at_file < static_cast<int>(reader.files.size()); ++reader.at_file) {
@@ -184,8 +209,8 @@ Status RegFile_ReadText(RegFile& reader, TextReader& text, int file, const WordT
     }
     if (!pos.empty() && !Pos_IsName(pos))
       reader.records.push_back(LineRecord_Of({piece.number, file}, {Reason::kNotPosName}, piece.Part(pos)));
-    if (Status st = take({kana, word, stored_kana.form, stored_word, Pos_FromName(pos), {piece.number, file}});
-        !st.ok())
+    const UWView uw(stored_kana.form, stored_word, Pos_FromName(pos), kPositionPending);
+    if (Status st = take({uw, {piece.number, file}, kana, word}); !st.ok())
       return st;
   }
 }
@@ -206,16 +231,11 @@ Status RegFile_Merge(RegFile& reader, const Status& read, UWS& into) {
     reader.records.erase(after, reader.records.end());
   };
   const std::string_view texts = reader.texts;
-  for (const RegFileWord& w : reader.words) {
-    const std::string_view kana = texts.substr(w.at, w.kana_size);
-    const std::string_view word = texts.substr(w.at + w.kana_size, w.word_size);
-    const std::string_view stored_kana = texts.substr(w.at + w.kana_size + w.word_size, w.stored_kana_size);
-    const std::string_view stored_word =
-        texts.substr(w.at + w.kana_size + w.word_size + w.stored_kana_size, w.stored_word_size);
-    // The built-in position is the set's to work out when it is asked for.
-    const Status st = UWS_AddItem(into, UWView(stored_kana, stored_word, w.code, kPositionPending));
+  for (const RegFileWord& kept : reader.words) {
+    const ReadWord w = kept.View(texts);
+    const Status st = UWS_AddItem(into, w.uw);
     if (st.kind == Status::kRefused) {
-      reader.duplicates.push_back({std::string(kana), std::string(word), w.origin});
+      reader.duplicates.push_back(FileWord_Of(w));
       if (reader.every_duplicate) continue;
       stopped_at(w.origin);
       return st;

@@ -28,6 +28,7 @@
 #include "host/status.h"
 #include "host/text_reader.h"
 #include "word/text.h"
+#include "word/uw.h"
 #include "wordset/interchange.h"
 #include "wordset/uws.h"
 
@@ -74,15 +75,47 @@ Refusal RegFile_Unheld(std::span<const Unheld> unheld);
 // form for (kNoShiftJis), `sjis` then what it could hold.
 Refusal RegFile_TypedText(std::string_view utf8, bool reading, std::string& sjis);
 
-// A word of a word file as RegFile_Load took it: its stored texts, in
-// RegFile::texts (the reading and the written form as the file has them,
-// a piece is at most 79 bytes, then their stored forms), its code, and
-// where it came from.
-struct RegFileWord {
-  std::uint32_t at;
-  std::uint8_t kana_size, word_size, stored_kana_size, stored_word_size;
-  std::uint16_t code;
+// A word a reader of f or i took, as a view: the word in its stored form
+// (its position pending), where it came from, and its reading and written
+// form as the file has them, by which the reporter names it.
+struct ReadWord {
+  UWView uw;
   Origin origin;
+  std::string_view kana_read, word_read;
+};
+
+// A word of a file that a reader keeps to name it later (a duplicate of f,
+// a new word of i in the files' order): the word, where it came from, and
+// its reading and written form as the file has them, with the characters
+// they do not hold as themselves.
+struct FileWord {
+  UW uw;
+  Origin origin;
+  FileField kana_read, word_read;
+};
+
+// The owning copy of `w`, its texts as the file has them without such
+// characters.
+FileWord FileWord_Of(const ReadWord& w);
+
+// A word that RegFile_Load read, kept until RegFile_Merge as offsets into
+// RegFile::texts, which holds its reading and written form as the file has
+// them (a piece is at most 79 bytes) and then their stored forms. Its 20
+// bytes, against a FileWord's 208 and the allocations of its four texts,
+// keep f of 30,000 words within its memory target (make bench-smoke); it
+// hands its word out only as a view.
+class RegFileWord {
+ public:
+  // Appends the texts of `w` to `texts`, and keeps where they stand.
+  RegFileWord(const ReadWord& w, std::string& texts);
+  // The word, its texts views into `texts`.
+  ReadWord View(std::string_view texts) const;
+
+ private:
+  std::uint32_t at_;
+  std::uint8_t kana_size_, word_size_, stored_kana_size_, stored_word_size_;
+  std::uint16_t code_;
+  Origin origin_;
 };
 
 struct RegFile {
@@ -104,13 +137,8 @@ struct RegFile {
   // and their texts.
   std::vector<RegFileWord> words;
   std::string texts;
-  // The words that were registered already, in the file's order: each
-  // one's reading and written form as the file has them, and its line.
-  struct Duplicate {
-    std::string kana, word;
-    Origin origin;
-  };
-  std::vector<Duplicate> duplicates;
+  // The words that were registered already, in the file's order.
+  std::vector<FileWord> duplicates;
   int added = 0;        // words new to the set
   int refused = 0;      // lines refused
   int passed_over = 0;  // lines of no word that are neither empty, a comment nor the header
@@ -138,13 +166,6 @@ Status RegFile_Load(RegFile& reader);
 // of memory or of the set's bound). A reading that would have stopped has
 // no records of the lines after it, and the counts match.
 Status RegFile_Merge(RegFile& reader, const Status& read, UWS& into);
-// A word as the reading took it: its fields as the file has them, their
-// stored forms, its code, and where it came from.
-struct ReadWord {
-  std::string_view kana, word, stored_kana, stored_word;
-  std::uint16_t code;
-  Origin origin;
-};
 // What a reading does with each word: Ok to read on, else the failure that
 // stops it.
 using WordTaker = std::function<Status(const ReadWord&)>;

@@ -180,7 +180,7 @@ class RegFileReadTest : public ::testing::Test {
   using Duplicate = std::tuple<int, std::string, std::string>;
   std::vector<Duplicate> Duplicates() const {
     std::vector<Duplicate> out;
-    for (const RegFile::Duplicate& d : reader_->duplicates) out.emplace_back(d.origin.line, d.kana, d.word);
+    for (const FileWord& d : reader_->duplicates) out.emplace_back(d.origin.line, d.kana_read.text, d.word_read.text);
     return out;
   }
   // The failure as its catalogue line says it on the console of `mode`.
