@@ -134,7 +134,7 @@ TEST(ArgsTest, OptionRules) {
       {{"-x:1", "-x"}, "x", 0, "1"},
       {{"-xl", "-x:2"}, "xl", 0, kNone},
       // An empty name part answers every name of the handheld's and shadows
-      // what follows; the host's names answer only their own name part.
+      // what follows; the desktop's names answer only their own name part.
       {{"-:V", "-o:B.DIC"}, "o", 0, "V"},
       {{"-=", "-x"}, "x", 0, ""},
       {{"-:V"}, "xc", 0, "V"},

@@ -2,7 +2,7 @@
 // both consoles: options and commands the program does not know, - for
 // standard input, the missing dictionary, the answer of c, and what a
 // closed pipe does. The handheld's Shift-JIS console (LC_ALL=C) keeps the
-// DOS program's bytes; the host's UTF-8 console (LC_ALL=C.UTF-8) says more.
+// DOS program's bytes; the desktop (UTF-8) console (LC_ALL=C.UTF-8) says more.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -169,7 +169,7 @@ TEST_F(CommandLineTest, WhatACommandDoesNotTakeIsRefused) {
 }
 
 // An option that names nothing the program knows: the handheld's commands
-// pass over it (with a warning on the host's console), i and e refuse to run.
+// pass over it (with a warning on the desktop console), i and e refuse to run.
 TEST_F(CommandLineTest, UnknownOptions) {
   Make({{Sjis("ﾔﾏﾀﾞ"), Sjis("山田"), Sjis("固苗字")}});
   const std::string before = ReadBytes(dic_);
@@ -177,7 +177,7 @@ TEST_F(CommandLineTest, UnknownOptions) {
   auto ignored = [](std::string lead, std::string option) { return HostSaid(msg::kOptionIgnored, {lead, option}); };
   struct Case {
     std::vector<std::string> args, known;  // the command, and the same without what is ignored
-    std::string host_err;  // what the host's console says; the handheld's says nothing
+    std::string host_err;  // what the desktop console says; the handheld's says nothing
   } cases[] = {
       {{"l", "-x", "-q"}, {"l", "-x"}, ignored("-", "q")},
       {{"l", "-x", "-xl", "-z"}, {"l", "-x", "-xl"}, ignored("-", "z")},
@@ -198,7 +198,7 @@ TEST_F(CommandLineTest, UnknownOptions) {
     EXPECT_EQ(host.err, c.host_err) << c.args.back();
     EXPECT_EQ(host.out, RunHost(known).out) << c.args.back();
   }
-  // The host's text of the warning, as a user reads it.
+  // The desktop text of the warning, as a user reads it.
   EXPECT_EQ(RunHost({"l", "-x", O(), "-q"}).err, "marunote: warning: ignoring unknown option -q\n");
   const std::string words = Put("words.tsv", "すずき\t鈴木\t姓\t\n");
   struct Refused {
@@ -247,7 +247,7 @@ TEST_F(CommandLineTest, DryRunWritesNothing) {
   EXPECT_NE(ReadBytes(dic_), before);
 }
 
-// A command word that names no command is named on the host's console, and
+// A command word that names no command is named on the desktop console, and
 // the usage there lists every command and points at --help; e without a
 // format lists the formats. The handheld's console says its usage as it did.
 TEST_F(CommandLineTest, UnknownCommandsAndMissingOperands) {
@@ -281,7 +281,7 @@ TEST_F(CommandLineTest, UnknownCommandsAndMissingOperands) {
   for (const char* command : {" a ", " d ", " l ", " f ", " c ", " @ ", " DEBUG ", " i ", " e "})
     EXPECT_NE(usage.find(std::string("marunote") + command), std::string::npos) << command;
   EXPECT_EQ(RunHost({"list", "-x", O()}).err.substr(0, 30), "marunote: unknown command list");
-  // With no dictionary named, the host's console still names the command.
+  // With no dictionary named, the desktop console still names the command.
   Outcome unnamed = RunHost({"list", "-x"});
   EXPECT_EQ(unnamed.status, 1);
   EXPECT_EQ(unnamed.err, HostSaid(msg::kUnknownCommand, {"list"}) + usage);
@@ -374,9 +374,9 @@ TEST_F(CommandLineTest, TheDesktopConsoleNamesNoInternalOperation) {
   }
 }
 
-// --help on the host's console is the host's usage and help, without the
+// --help on the desktop console is the desktop usage and help, without the
 // pointer at itself.
-TEST_F(CommandLineTest, HelpOnTheHostConsole) {
+TEST_F(CommandLineTest, HelpOnTheDesktopConsole) {
   Outcome r = RunHost({"--help"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
@@ -401,7 +401,7 @@ TEST_F(CommandLineTest, HelpNamesEveryPartOfSpeech) {
   }
 }
 
-// Without -o and AIUSR: the handheld's DOS hint, the host's shell.
+// Without -o and AIUSR: the handheld's DOS hint, the desktop's shell.
 TEST_F(CommandLineTest, MissingDictionary) {
   Outcome handheld = Run({"l"});
   EXPECT_EQ(handheld.status, 1);
@@ -449,7 +449,7 @@ TEST_F(CommandLineTest, DashIsStandardInput) {
   EXPECT_EQ(r.err, Said(msg::kRegFileDuplicate, {"-", "3", Sjis("ﾔﾏﾀﾞ"), Sjis("山田")}));
 }
 
-// After its answer c says on the host's console what it did; the handheld's
+// After its answer c says on the desktop console what it did; the handheld's
 // console leaves the question as it is.
 TEST_F(CommandLineTest, ClearSaysWhatItDid) {
   Make({{Sjis("ﾔﾏﾀﾞ"), Sjis("山田")}});

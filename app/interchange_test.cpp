@@ -172,7 +172,7 @@ TEST_F(InterchangeTest, TsvImportedExactly) {
   EXPECT_EQ(SplitLines(Listed()), ListedLines(lines));
 }
 
-// The host's console says the same notes in its own words, with the
+// The desktop console says the same notes in its own words, with the
 // file's line GNU-style, and the summary as a Linux tool would.
 TEST_F(InterchangeTest, NotesInTheHostsWords) {
   Make({});

@@ -1,5 +1,5 @@
 // The program on a UTF-8 terminal: the locale C.UTF-8 (or -u) gives the
-// host's console, words typed and everything printed in UTF-8 with LF line
+// desktop console, words typed and everything printed in UTF-8 with LF line
 // ends, word files in any encoding, file names untouched, the same
 // dictionary bytes as on the Shift-JIS console, and a listing that reads
 // back byte for byte.
@@ -239,14 +239,14 @@ TEST_F(Utf8ModeTest, WordFileWithBadTextNamesFileAndLine) {
       const std::string line = std::to_string(c.line);
       if (c.stops) {
         EXPECT_EQ(r.status, 1) << mode << " " << c.line;
-        // The host's console names the character, as a refusal of i does.
+        // The desktop console names the character, as a refusal of i does.
         EXPECT_EQ(r.err, utf8 ? "marunote: " + words + ":" + line + ": " + HostSaid(msg::kWhyNoShiftJis, {c.why}) + "\n"
                               : Said(msg::kRegFileNotShiftJis, {words, line}))
             << mode << " " << c.line;
         EXPECT_EQ(ReadBytes(dic_), before);
         continue;
       }
-      // The host's console says a refused line on standard error, as every
+      // The desktop console says a refused line on standard error, as every
       // refusal, and sums the reading up; the handheld's on standard output.
       // Either way the rest is written, and the status says a line was refused.
       EXPECT_EQ(r.status, 2) << mode << " " << c.line;
@@ -389,7 +389,7 @@ TEST_F(Utf8ModeTest, LocaleChoosesTheConsole) {
       {"FirstOfUAndS", {{"LC_ALL", "C"}}, {"-u", "-s"}, true},
   };
   // Typed words, word file and expected texts, written in UTF-8; where the
-  // host's console says other texts, those too.
+  // desktop console says other texts, those too.
   struct Step {
     std::vector<std::string> args;  // UTF-8 operands, given in the console's encoding
     std::string in;
@@ -435,7 +435,7 @@ TEST_F(Utf8ModeTest, LocaleChoosesTheConsole) {
 }
 
 // f of a file with words registered already: the handheld's console stops
-// at the first, as the handheld's program did; the host's names every one,
+// at the first, as the handheld's program did; the desktop console names every one,
 // and every refusal and unknown abbreviation on the way, with its line, on
 // standard error. Either way nothing is registered.
 TEST_F(Utf8ModeTest, WordFileToldWholeOnTheHostsConsole) {
@@ -458,7 +458,7 @@ TEST_F(Utf8ModeTest, WordFileToldWholeOnTheHostsConsole) {
             "marunote: w.txt: 2 already registered, 1 refused; nothing registered\n" +
                 HostSaid(msg::kRegFileMergeHint, {dic_, "w.txt"}));
   EXPECT_TRUE(ReadBytes(dic_) == before);
-  // i reads the same file on: the abbreviation is warned of on the host's
+  // i reads the same file on: the abbreviation is warned of on the desktop
   // console only; the word is stored as 無指定 on both.
   for (const char* mode : {"-s", "-u"}) {
     Outcome i = Run({"i", "-x", "-n", mode, O(), "w.txt"});
@@ -536,13 +536,13 @@ TEST_F(Utf8ModeTest, FileAndImportGiveOneReasonForALine) {
 }
 
 // a and d take a part of speech that is none of the 28 as 無指定, and leave
-// operands after it alone, as the handheld's program did; the host's
+// operands after it alone, as the handheld's program did; the desktop
 // console warns of both.
 TEST_F(Utf8ModeTest, UnknownPartOfSpeechIsWarnedOfAndExtraOperandsRefused) {
   ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
   struct {
     std::vector<std::string> args;
-    std::string err;  // on the host's console
+    std::string err;  // on the desktop console
   } steps[] = {
       {{"a", "やまだ", "山田", "固名字"},
        "marunote: warning: unknown part of speech 固名字, stored as 無指定 (did you mean 固苗字?)\n"},
@@ -600,7 +600,7 @@ TEST_F(Utf8ModeTest, WordFilesInEveryEncoding) {
       ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
       Outcome r = Run({"f", "-x", O(), "w.txt"}, "", {{"LC_ALL", locale}});
       EXPECT_EQ(r.status, 0) << f.name << " " << locale << r.err;
-      // The host's console sums the reading up.
+      // The desktop console sums the reading up.
       EXPECT_EQ(r.out, "") << f.name << " " << locale;
       EXPECT_EQ(r.err, std::string_view(locale) == "C" ? "" : "marunote: w.txt: 3 registered, 0 refused\n")
           << f.name << " " << locale;
@@ -621,7 +621,7 @@ TEST_F(Utf8ModeTest, HandheldWordFilesAreShiftJis) {
   struct {
     const char* name;
     std::string bytes;
-    std::string listed;  // by l -xl on the host's console
+    std::string listed;  // by l -xl on the desktop console
   } files[] = {
       {"KatakanaLikeTwoByteUtf8", ByteString({'A', 'B', ',', 0xC2, 0xB1, '\r', '\n'}), "AB 'ﾂｱ' 無指定\n"},
       {"KatakanaCuttingUtf8", ByteString({0xCA, 0xB2, ',', 'O', 'K', '\r', '\n'}), "ﾊｲ 'OK' 無指定\n"},

@@ -186,7 +186,7 @@ class DictFault : public ::testing::Test {
  protected:
   void SetUp() override {
     // A folder of its own, since a write clears away what others left in
-    // its folder; short enough for the host's console to show whole in a
+    // its folder; short enough for the desktop console to show whole in a
     // message.
     std::string folder = ::testing::TempDir() + "mnf-XXXXXX";
     ASSERT_NE(::mkdtemp(folder.data()), nullptr);

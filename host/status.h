@@ -91,7 +91,7 @@ enum class Reason : std::uint8_t {
   kKanaEmpty,    // a reading left without a character
   kWordLong,     // a written form longer than 16 characters
   kWordEmpty,    // a written form without a character
-  kNotUtf8,      // bytes that are no UTF-8: of a word typed on the host's console, or a
+  kNotUtf8,      // bytes that are no UTF-8: of a word typed on the desktop console, or a
                  // line of a file taken as UTF-8 (the line refused)
   kUnknownPos,   // noted: a part of speech no converter knows, taken as unspecified (the word is taken)
   kNotPosName,   // noted: a word file's abbreviation that is none of the 28, taken

@@ -199,7 +199,7 @@ TEST_F(ImportTest, WordListInUtf16WithHeader) {
 // The program's own word file, as f reads it: in Shift-JIS or in UTF-8,
 // its header line and comments passed over, Ctrl-Z its end; an
 // abbreviation it does not know is unspecified, with a note (which only the
-// host's console says).
+// desktop console says).
 TEST_F(ImportTest, WordFileInEitherEncoding) {
   const std::string lines =
       "辞書保守ユーティリティ単語ファイル\r\n"
@@ -219,7 +219,7 @@ TEST_F(ImportTest, WordFileInEitherEncoding) {
 }
 
 TEST_F(ImportTest, FileThatCannotBeRead) {
-  // The host's console says a failed call's reason, and a line as FILE:LINE.
+  // The desktop console says a failed call's reason, and a line as FILE:LINE.
   struct {
     const char* name;
     bool present;

@@ -69,7 +69,7 @@ LineRecord LineRecord_Of(Origin origin, const Refusal& refusal, const TextPart& 
 // (kNoShiftJis, the first such code point its number); none else.
 Refusal RegFile_Unheld(std::span<const Unheld> unheld);
 
-// A word typed for command a or d on the host's console, `utf8`, into
+// A word typed for command a or d on the desktop console, `utf8`, into
 // `sjis` in Shift-JIS (converted as a reading where `reading`): refused
 // when it is no UTF-8 (kNotUtf8) or holds a character that Shift-JIS has no
 // form for (kNoShiftJis), `sjis` then what it could hold.

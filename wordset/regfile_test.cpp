@@ -95,7 +95,7 @@ TEST(RegFileStoredKanaTest, AsTheSetterStoresIt) {
   }
 }
 
-// A word typed on the host's console, converted and stored as commands a
+// A word typed on the desktop console, converted and stored as commands a
 // and d store it, is refused for the reasons a word file's field is, with
 // what the reason names: the length of a reading, the code point Shift-JIS
 // lacks, the character no reading holds or begins with.
@@ -378,7 +378,7 @@ TEST_F(RegFileReadTest, NulEndsOnlyItsPiece) {
   }
 }
 
-// The host's console says the system's reason: the file is not there, or
+// The desktop console says the system's reason: the file is not there, or
 // is a folder.
 TEST_F(RegFileReadTest, CannotOpen) {
   EXPECT_FALSE(Read());
