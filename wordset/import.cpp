@@ -55,7 +55,6 @@ Refusal NotJis0208(const TextPart& part) {
   return {Reason::kNotJis0208, it == part.unheld.end() ? 0 : static_cast<long>(it->code_point)};
 }
 
-
 class Reader {
  public:
   Reader(Import& import, UWS& set, const ImportFormatRow& format, const ImportKind& kind, int file)
