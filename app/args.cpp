@@ -82,8 +82,8 @@ int Args_CountOption(const Args& args, std::string_view name) {
       std::count_if(args.option.begin(), args.option.end(), [&](const std::string& o) { return Answers(o, name); }));
 }
 
-int Args_HasOption(const Args& args, std::string_view name) {
-  return Args_FindOption(args, name) >= 0 ? 1 : 0;
+bool Args_HasOption(const Args& args, std::string_view name) {
+  return Args_FindOption(args, name) >= 0;
 }
 
 std::optional<std::string_view> Args_GetOption(const Args& args, std::string_view name) {

@@ -37,7 +37,7 @@ std::optional<std::string_view> Args_GetParam(const Args& args, int pos);
 // all four; the names the handheld never had (u, s, n, h, -help, -version,
 // -dry-run, -fit) only their own.
 int Args_FindOption(const Args& args, std::string_view name);
-int Args_HasOption(const Args& args, std::string_view name);
+bool Args_HasOption(const Args& args, std::string_view name);
 // How many options answer `name`.
 int Args_CountOption(const Args& args, std::string_view name);
 // The value of that option; none without one or without separator.

@@ -14,11 +14,11 @@ void Raise(ConvBlocks& blocks, std::uint8_t cl) {
 
 }  // namespace
 
-int Conv_IsResident(std::uint8_t intno, std::string_view name) {
+bool Conv_IsResident(std::uint8_t intno, std::string_view name) {
   std::array<char, 32> found{};
-  if (name.size() > found.size()) return 0;
+  if (name.size() > found.size()) return false;
   Host_Get().conv->ReadDeviceName(intno, std::span(found).first(name.size()));
-  return std::equal(name.begin(), name.end(), found.begin()) ? 1 : 0;
+  return std::equal(name.begin(), name.end(), found.begin());
 }
 
 void Conv_CallE0(ConvBlocks& blocks) {

@@ -23,7 +23,7 @@ struct ConvBlocks {
 inline constexpr std::uint8_t kConvInterrupt = 0xDC;
 inline constexpr std::string_view kConvDriverName = "YS$KANJI";
 
-int Conv_IsResident(std::uint8_t intno, std::string_view name);
+bool Conv_IsResident(std::uint8_t intno, std::string_view name);
 void Conv_CallE0(ConvBlocks& blocks);
 // 0 (carry clear), 1, 2 or 14 (carry set with that AX), else -1.
 int Conv_CallE8(ConvBlocks& blocks);

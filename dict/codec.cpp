@@ -25,9 +25,9 @@ Status Broken(Status st) { return st.kind == Status::kRefused ? Status::Failed(E
 
 }  // namespace
 
-int Dict_RangesValid(const Index& index) {
+bool Dict_RangesValid(const Index& index) {
   for (int k = 0; k <= 80; ++k)
-    if (Index_GetOffset(index, k + 1) < Index_GetOffset(index, k)) return 0;
+    if (Index_GetOffset(index, k + 1) < Index_GetOffset(index, k)) return false;
   return Index_GetOffset(index, 81) - Index_GetOffset(index, 0) <= static_cast<int>(kWordAreaSize);
 }
 

@@ -125,5 +125,5 @@ WordAreaFit Dict_FitWords(const UWS& set);
 // bucket's words do not fill exactly the bytes measured for them.
 Status Dict_EncodeWords(Dict& dict, const UWS& set, const WordAreaFit& fit,
                         std::span<std::uint8_t, kWordAreaSize> area);
-// 1 when the header's ranges are in order and fit in the word area.
-int Dict_RangesValid(const Index& index);
+// Whether the header's ranges are in order and fit in the word area.
+bool Dict_RangesValid(const Index& index);

@@ -17,7 +17,7 @@ void SetWord(Index& index, std::size_t at, std::uint16_t v) {
 
 }  // namespace
 
-int Index_HasSignature(std::span<const std::uint8_t> bytes) {
+bool Index_HasSignature(std::span<const std::uint8_t> bytes) {
   return bytes.size() >= kSignatureBytes &&
          std::equal(kSignature.begin(), kSignature.end(), bytes.begin()) &&
          bytes[kSignature.size()] == 0;

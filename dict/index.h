@@ -53,8 +53,8 @@ inline constexpr std::size_t kEndField = 0x10;
 inline constexpr std::size_t kOffsetField = 0x12;  // 82 words
 inline constexpr std::size_t kTailField = 0xB6;    // 37 words
 
-// 1 when `bytes` begin with the signature.
-int Index_HasSignature(std::span<const std::uint8_t> bytes);
+// Whether `bytes` begin with the signature.
+bool Index_HasSignature(std::span<const std::uint8_t> bytes);
 
 // A new header (the signature, an empty word area), or none when memory
 // runs out (kNoMemoryIndex).

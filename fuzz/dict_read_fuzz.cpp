@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const UWSWords words = UWS_AllWords(*changed);
     auto word = std::find_if(words.begin(), words.end(), [](const UWView& uw) { return !uw.Kana.empty(); });
     if (word != words.end()) {
-      FUZZ_CHECK(UWS_DisableItem(*changed, *word) == 1);
+      FUZZ_CHECK(UWS_DisableItem(*changed, *word));
     } else {
       std::unique_ptr<UW> uw = UW_New();
       FUZZ_CHECK(uw && UW_SetKana(*uw, "0") && UW_SetWord(*uw, Sjis("愛")) && UWS_AddItem(*changed, *uw));

@@ -30,6 +30,21 @@ bool ByteSource::ReadAgain() {
   return true;
 }
 
+std::optional<std::size_t> ByteSource::Left() {
+  if (!CanReadAgain() || replaying_) return std::nullopt;
+  const FileResult at = File_Seek(handle_, kSeekCur, 0);
+  if (!at.ok()) return std::nullopt;
+  const FileResult end = File_Seek(handle_, kSeekEnd, 0);
+  const FileResult back = File_Seek(handle_, kSeekSet, at.value);
+  if (!back.ok() || back.value != at.value) {
+    error_ = back.error;
+    state_ = State::kFailed;
+    return std::nullopt;
+  }
+  if (!end.ok() || end.value < at.value) return std::nullopt;
+  return static_cast<std::size_t>(end.value - at.value) + (len_ - at_);
+}
+
 bool ByteSource::Fill() {
   if (replaying_) {
     // What was kept has been read once more: on with the file.

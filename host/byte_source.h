@@ -37,6 +37,10 @@ class ByteSource {
   // Back to the start of the file, to read it once more; false when the
   // seek fails.
   bool ReadAgain();
+  // How many bytes are still to come, for a file that can be read again:
+  // those of the block not yet taken and those of the file after it. None
+  // where that cannot be told; a seek back that fails is a failed read.
+  std::optional<std::size_t> Left();
 
   // The bytes of the block not yet taken; the next block when none are
   // left; empty at the end of the file or after a read error.

@@ -53,10 +53,10 @@ class FdSink : public Sink {
     std::memcpy(buf_ + used_, bytes.data(), bytes.size());
     used_ += bytes.size();
   }
-  int Flush() override {
+  bool Flush() override {
     if (used_ && !WriteFd(1, std::string_view(buf_, used_))) Failed();
     used_ = 0;
-    return out_failed_ ? 0 : 1;
+    return !out_failed_;
   }
   int OutputError() const override { return error_; }
   bool IsTerminal(Stream s) const override { return ::isatty(s == kOut ? 1 : 2) == 1; }
@@ -531,7 +531,7 @@ std::string Format(const Message& message, std::initializer_list<Field> fields) 
 
 void PutBytes(Stream s, std::string_view bytes) { Host_Get().console->Write(s, bytes); }
 
-int Flush() { return Host_Get().console->Flush(); }
+bool Flush() { return Host_Get().console->Flush(); }
 
 int OutputError() { return Host_Get().console->OutputError(); }
 

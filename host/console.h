@@ -38,10 +38,10 @@ class Sink {
  public:
   virtual ~Sink() = default;
   virtual void Write(Stream s, std::string_view bytes) = 0;
-  // Sends what the sink holds back: 1 when every byte written to standard
-  // output so far has gone out, 0 once any could not be. A sink that holds
-  // nothing back and cannot fail has nothing to do.
-  virtual int Flush() { return 1; }
+  // Sends what the sink holds back: whether every byte written to standard
+  // output so far has gone out (false once any could not be). A sink that
+  // holds nothing back and cannot fail has nothing to do.
+  virtual bool Flush() { return true; }
   // Why a write to standard output failed (an errno value), or 0.
   virtual int OutputError() const { return 0; }
   // Whether stream `s` goes to a terminal (a person reads it as it comes).
@@ -158,7 +158,7 @@ std::string Format(const Message& message, std::initializer_list<Field> fields =
 void PutBytes(Stream s, std::string_view bytes);
 
 // Sends what standard output holds: the sink's Flush.
-int Flush();
+bool Flush();
 // Why standard output could not be written: the sink's OutputError.
 int OutputError();
 

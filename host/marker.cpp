@@ -2,10 +2,10 @@
 
 #include "host/host.h"
 
-int Host_MarkerPresent() {
+bool Host_MarkerPresent() {
   Host& host = Host_Get();
   // Opened, never read. The file layer opens without waiting, so a FIFO of
   // that name does not hang us.
   if (!host.marker_seen) host.marker_seen = FileHandle(File_Open(host.marker, kFileRead)).is_open();
-  return *host.marker_seen ? 1 : 0;
+  return *host.marker_seen;
 }

@@ -10,7 +10,6 @@
 
 inline constexpr const char* kRomMarkerPath = "C:\\UNIKBROM.REV";
 
-// 1 when the marker of the host record (host/host.h) could be opened for
-// reading, on the record's file system, the first time the command asked,
-// else 0.
-int Host_MarkerPresent();
+// Whether the marker of the host record (host/host.h) could be opened for
+// reading, on the record's file system, the first time the command asked.
+bool Host_MarkerPresent();

@@ -42,6 +42,11 @@ class Utf8Tally {
  public:
   void Add(std::string_view bytes);
   void End();
+  // Whether the file cannot be judged UTF-8 whatever its last `left` bytes
+  // are: it has more bytes that are no UTF-8 than a tenth of all its bytes
+  // above ASCII can be. A Shift-JIS file is so told by its first fifth or
+  // so, not read to its end.
+  bool RulesOutUtf8(std::size_t left) const { return (high - valid) * 10 > high + have_ + left; }
 
   std::size_t high = 0;         // bytes above 0x7F
   std::size_t valid = 0;        // of them, those of whole UTF-8 characters

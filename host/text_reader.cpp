@@ -49,9 +49,13 @@ bool TextReader::Start(std::optional<TextEncoding> forced, bool rewindable) {
 
 std::optional<Utf8Tally> TextReader::WholeTally() {
   Utf8Tally tally;
+  std::optional<std::size_t> left = bytes_.Left();
   for (std::string_view bytes; !(bytes = bytes_.Pending()).empty();) {
     tally.Add(bytes);
     bytes_.Take(bytes.size());
+    if (!left) continue;
+    *left -= std::min(*left, bytes.size());
+    if (tally.RulesOutUtf8(*left)) break;
   }
   if (bytes_.Failed() || !bytes_.ReadAgain()) return std::nullopt;
   tally.End();

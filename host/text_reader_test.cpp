@@ -172,6 +172,16 @@ TEST(TextReaderTest, MostlyUtf8) {
   while (less_valid.size() < 2000) less_valid += "あいうえお\n" + ByteString({0xFF, 0xFF, 0xFF});
   EXPECT_EQ(ReadAll(less_valid).encoding, TextEncoding::kShiftJis);
   EXPECT_EQ(ReadAll(Sjis("ｱｲ,愛\nｲﾇ,犬\n")).encoding, TextEncoding::kShiftJis);
+
+  // The judging stops once the bytes left could not make the file UTF-8,
+  // never before: a first block dense with bad bytes is outweighed by the
+  // blocks after it.
+  std::string bad_first(1000, '\xFF');
+  while (bad_first.size() < 28000) bad_first += "あいうえお\n";
+  EXPECT_EQ(ReadAll(bad_first).encoding, TextEncoding::kUtf8);
+  std::string sjis_long;  // many blocks of Shift-JIS, with UTF-8 at the end
+  while (sjis_long.size() < 40000) sjis_long += Sjis("やまだ,山田\n");
+  EXPECT_EQ(ReadAll(sjis_long + "あいうえお\n").encoding, TextEncoding::kShiftJis);
 }
 
 // A caller that knows the encoding sets it: no judging, and a mark of that
@@ -533,7 +543,7 @@ TEST(TextReaderTest, DosTextModeAcrossBlocks) {
 
 TEST(TextReaderTest, ReadErrorInAPieceIsReported) {
   FakeFileSystem fs;
-  fs.fail_read_at = 3;  // after the judging's reading to the end, the block after the first, inside the piece
+  fs.fail_read_at = 2;  // the block after the first, inside the piece (the judging took the first block alone)
   ReadResult last = ReadResult::kLine;  // until the reading says otherwise
   EXPECT_EQ(Pieces(Sjis("山,b"), &last, &fs), std::vector<std::string>{});
   EXPECT_EQ(last, ReadResult::kReadError);

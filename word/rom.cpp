@@ -4,7 +4,7 @@
 
 #include "host/marker.h"
 
-int Rom_MarkerPresent() { return Host_MarkerPresent(); }
+bool Rom_MarkerPresent() { return Host_MarkerPresent(); }
 
 std::uint16_t Rom_PositionIn(const RomTable& table, std::string_view kana) {
   if (kana.empty()) return 8;  // no row is empty: every row orders after it

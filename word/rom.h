@@ -43,9 +43,9 @@ inline void Rom_Prepare(std::span<const std::string_view> rows, std::span<KanaKe
   for (std::size_t i = 0; i < rows.size(); ++i) keys[i] = Kana_Key(rows[i]);
 }
 
-// 1 when the marker file (host/marker.h) could be opened for reading when the
-// command first looked, else 0.
-int Rom_MarkerPresent();
+// Whether the marker file (host/marker.h) could be opened for reading when the
+// command first looked.
+bool Rom_MarkerPresent();
 
 // Position of stored reading `kana` in the table that the marker selects:
 // 8 + rows ordering before it, + 1 when it equals a single-character row.

@@ -58,7 +58,7 @@ Status UW_StoredWord(UW& uw, std::string_view text, std::string_view& stored) {
 
 void UW_SetPos(UW& uw, std::uint16_t code) { uw.Code = code; }
 
-int UW_KanaStartsWith(const UWView& uw, char c) {
+bool UW_KanaStartsWith(const UWView& uw, char c) {
   return !uw.Kana.empty() && uw.Kana.front() == c;
 }
 

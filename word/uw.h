@@ -70,7 +70,7 @@ inline int UW_Compare(const UWView& a, const UWView& b) {
   return a.Code < b.Code ? -1 : (a.Code > b.Code ? 1 : 0);
 }
 
-int UW_KanaStartsWith(const UWView& uw, char c);
+bool UW_KanaStartsWith(const UWView& uw, char c);
 
 // Bytes of the word's word-area entry after the reading `prev`.
 std::size_t UW_PackedSize(const UWView& uw, std::string_view prev);

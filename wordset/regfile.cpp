@@ -90,17 +90,17 @@ Status RegFile_AddFile(RegFile& reader, std::string_view path) {
 
 void RegFile_Delete(std::unique_ptr<RegFile> reader) { reader.reset(); }
 
-int RegFile_SplitLine(std::string_view line, std::string_view& kana, std::string_view& word,
+bool RegFile_SplitLine(std::string_view line, std::string_view& kana, std::string_view& word,
                       std::string_view& pos) {
   // A piece is text: a NUL byte ends it, as it would end any C string.
   line = line.substr(0, line.find('\0'));
   std::size_t a = line.find(',');
-  if (a == std::string_view::npos) return 0;
-  if (line.front() == '#') return 0;
+  if (a == std::string_view::npos) return false;
+  if (line.front() == '#') return false;
   std::size_t b = line.rfind(',');
   std::size_t e = line.ends_with('\n') ? line.size() - 1 : line.size();
   if (a == b) {
-    if (a + 1 == e) return 0;
+    if (a + 1 == e) return false;
     kana = line.substr(0, a);
     word = line.substr(a + 1, e - a - 1);
     pos = {};
@@ -109,7 +109,7 @@ int RegFile_SplitLine(std::string_view line, std::string_view& kana, std::string
     word = line.substr(a + 1, b - a - 1);
     pos = line.substr(b + 1, e > b ? e - b - 1 : 0);
   }
-  return 1;
+  return true;
 }
 
 StoredText RegFile_StoredKana(const TextPart& kana, std::span<char, kMaxKanaBytes> buffer) {

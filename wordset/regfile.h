@@ -177,9 +177,9 @@ using WordTaker = std::function<Status(const ReadWord&)>;
 // of its files into `words`. Command i reads a word file so, each word
 // into its set as it comes.
 Status RegFile_ReadText(RegFile& reader, TextReader& text, int file, const WordTaker& take);
-// Splits one piece. 1 for a word line, with its three fields (views into
-// `line`); 0 for a line that is passed over.
-int RegFile_SplitLine(std::string_view line, std::string_view& kana, std::string_view& word,
+// Splits one piece. True for a word line, with its three fields (views into
+// `line`); false for a line that is passed over.
+bool RegFile_SplitLine(std::string_view line, std::string_view& kana, std::string_view& word,
                       std::string_view& pos);
 
 // The stored forms of a word line's fields, shared with command i, each

@@ -263,12 +263,12 @@ Status UWS_AddItem(UWS& set, const UWView& w) {
   return Status::Ok();
 }
 
-int UWS_DisableItem(UWS& set, const UWView& w) {
-  if (w.Kana.size() > kMaxKanaBytes) return 0;
+bool UWS_DisableItem(UWS& set, const UWView& w) {
+  if (w.Kana.size() > kMaxKanaBytes) return false;
   UWSStoredItem* item = set.items_.find(KeyOfWord(w));
-  if (!item || !item->enable) return 0;
+  if (!item || !item->enable) return false;
   item->enable = 0;
-  return 1;
+  return true;
 }
 
 std::vector<std::uint16_t> UWS_CodesOf(const UWS& set, const UWView& w) {

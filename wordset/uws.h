@@ -260,7 +260,7 @@ class UWSWords {
 // operations below.
 class UWS {
   friend Status UWS_AddItem(UWS& set, const UWView& w);
-  friend int UWS_DisableItem(UWS& set, const UWView& w);
+  friend bool UWS_DisableItem(UWS& set, const UWView& w);
   friend std::vector<std::uint16_t> UWS_CodesOf(const UWS& set, const UWView& w);
   friend void UWS_PlaceAll(const UWS& set);
   friend int UWS_GetCount(const UWS& set);
@@ -296,8 +296,8 @@ std::unique_ptr<UWS> UWS_New();
 // word that orders after every word of the set is put at the end without a
 // search, as the words of a word area come.
 Status UWS_AddItem(UWS& set, const UWView& w);
-// Disables the enabled item equal to `w`: 1, or 0 when there is none.
-int UWS_DisableItem(UWS& set, const UWView& w);
+// Disables the enabled item equal to `w`: whether there was one.
+bool UWS_DisableItem(UWS& set, const UWView& w);
 // The codes of the enabled items with the reading and written form of `w`,
 // in order.
 std::vector<std::uint16_t> UWS_CodesOf(const UWS& set, const UWView& w);
