@@ -117,16 +117,16 @@ class Reader {
   // part of speech; a program among them is passed over.
   Status Candidates(const TextLine& line) {
     const TextPart kana = line.Part(fields_.kana);
-    std::string_view rest = fields_.candidates, word, annotation;
+    std::string_view rest = fields_.candidates;
     bool any = false;
-    for (SkkCandidate c; (c = Import_NextCandidate(rest, word, annotation)) != SkkCandidate::kEnd;) {
-      const TextPart part = line.Part(word);
+    for (SkkEntryCandidate c; Import_NextCandidate(rest, c);) {
+      const TextPart part = line.Part(c.word);
       if (part.empty()) continue;  // no candidate, even of characters without a form
       any = true;
-      const std::optional<std::uint16_t> code = Abbreviated(annotation);
-      Status st = c == SkkCandidate::kLisp
-                      ? PassOver(line, Reason::kLispCandidate, part)
-                      : Take(line, kana, part, code.value_or(0), nullptr, {}, !line.Part(annotation).empty() && !code);
+      const std::optional<std::uint16_t> code = Abbreviated(c.annotation);
+      Status st = c.not_taken != Reason::kNone
+                      ? PassOver(line, c.not_taken, part)
+                      : Take(line, kana, part, code.value_or(0), nullptr, {}, !line.Part(c.annotation).empty() && !code);
       if (!st.ok()) return st;
     }
     // An entry of empty candidates only ("かわ //") holds no word.

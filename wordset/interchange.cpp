@@ -391,25 +391,21 @@ ImportLine Import_SplitLine(ImportFormat format, const TextLine& line, LineField
   return Import_Format(format).split(line, fields);
 }
 
-SkkCandidate Import_NextCandidate(std::string_view& candidates, std::string_view& word,
-                                  std::string_view& annotation) {
+bool Import_NextCandidate(std::string_view& candidates, SkkEntryCandidate& candidate) {
   if (candidates.starts_with('/')) candidates.remove_prefix(1);
-  if (candidates.empty()) return SkkCandidate::kEnd;
+  if (candidates.empty()) return false;
   const std::size_t slash = std::min(candidates.find('/'), candidates.size());
-  const std::string_view candidate = candidates.substr(0, slash);
+  const std::string_view text = candidates.substr(0, slash);
   candidates.remove_prefix(slash);
   // A program such as (concat "...") or (skk-current-date): an opening
   // parenthesis and a function's name.
-  if (candidate.size() > 2 && candidate.front() == '(' && candidate.back() == ')' &&
-      StartsWithLetter(candidate.substr(1))) {
-    word = candidate;
-    annotation = {};
-    return SkkCandidate::kLisp;
+  if (text.size() > 2 && text.front() == '(' && text.back() == ')' && StartsWithLetter(text.substr(1))) {
+    candidate = {text, {}, Reason::kLispCandidate};
+    return true;
   }
-  const std::size_t semicolon = std::min(candidate.find(';'), candidate.size());
-  word = candidate.substr(0, semicolon);
-  annotation = candidate.substr(std::min(semicolon + 1, candidate.size()));
-  return SkkCandidate::kWord;
+  const std::size_t semicolon = std::min(text.find(';'), text.size());
+  candidate = {text.substr(0, semicolon), text.substr(std::min(semicolon + 1, text.size()))};
+  return true;
 }
 
 namespace {

@@ -143,15 +143,17 @@ ReadResult Import_Detect(TextReader& text, ImportKind& kind);
 // Takes one line of an import file in `format` apart, by its row's split.
 ImportLine Import_SplitLine(ImportFormat format, const TextLine& line, LineFields& fields);
 
-enum class SkkCandidate {
-  kWord,  // `word` and its `annotation` (empty without one) filled
-  kLisp,  // a Lisp expression that SKK evaluates, in `word`: no word
-  kEnd,   // no candidate left
+// One candidate of an SKK entry, views into the entry: its text and its
+// annotation (empty without one), and why it is no word where it is none
+// (kLispCandidate: a Lisp expression that SKK evaluates, in `word`, no
+// annotation).
+struct SkkEntryCandidate {
+  std::string_view word, annotation;
+  Reason not_taken = Reason::kNone;
 };
-// Takes the next candidate off the front of `candidates` (of
-// LineFields), an empty one too. Views into the same text.
-SkkCandidate Import_NextCandidate(std::string_view& candidates, std::string_view& word,
-                                  std::string_view& annotation);
+// Takes the next candidate off the front of `candidates` (of LineFields),
+// an empty one too, into `candidate`; false when none is left.
+bool Import_NextCandidate(std::string_view& candidates, SkkEntryCandidate& candidate);
 
 // The formats command e writes: one for each format command i reads.
 enum class ExportFormat { kTsv, kWordList, kAtok, kKotoeri, kGboard, kSkk, kWordFile };

@@ -216,9 +216,8 @@ TEST(ImportSplitLineTest, FieldsOfEachFormat) {
 }
 
 TEST(ImportNextCandidateTest, CandidatesOfAnSkkEntry) {
-  using C = SkkCandidate;
   struct Got {
-    C kind;
+    Reason not_taken;
     std::string word, annotation;
     bool operator==(const Got&) const = default;
   };
@@ -226,23 +225,23 @@ TEST(ImportNextCandidateTest, CandidatesOfAnSkkEntry) {
     std::string candidates;
     std::vector<Got> got;
   } cases[] = {
-      {"/a/b/", {{C::kWord, "a", ""}, {C::kWord, "b", ""}}},
-      {"/a;note/b;/", {{C::kWord, "a", "note"}, {C::kWord, "b", ""}}},
-      {"//a//", {{C::kWord, "", ""}, {C::kWord, "a", ""}, {C::kWord, "", ""}}},
-      {"/;only a note/", {{C::kWord, "", "only a note"}}},
-      {"/a", {{C::kWord, "a", ""}}},
-      {"/(concat \"a\\057b\")/(skk-current-date)/", {{C::kLisp, "(concat \"a\\057b\")", ""},
-                                                      {C::kLisp, "(skk-current-date)", ""}}},
+      {"/a/b/", {{Reason::kNone, "a", ""}, {Reason::kNone, "b", ""}}},
+      {"/a;note/b;/", {{Reason::kNone, "a", "note"}, {Reason::kNone, "b", ""}}},
+      {"//a//", {{Reason::kNone, "", ""}, {Reason::kNone, "a", ""}, {Reason::kNone, "", ""}}},
+      {"/;only a note/", {{Reason::kNone, "", "only a note"}}},
+      {"/a", {{Reason::kNone, "a", ""}}},
+      {"/(concat \"a\\057b\")/(skk-current-date)/", {{Reason::kLispCandidate, "(concat \"a\\057b\")", ""},
+                                                      {Reason::kLispCandidate, "(skk-current-date)", ""}}},
       // Parentheses round text that no function names are a word.
-      {"/(x/()/(1)/(ab", {{C::kWord, "(x", ""}, {C::kWord, "()", ""}, {C::kWord, "(1)", ""}, {C::kWord, "(ab", ""}}},
+      {"/(x/()/(1)/(ab", {{Reason::kNone, "(x", ""}, {Reason::kNone, "()", ""}, {Reason::kNone, "(1)", ""}, {Reason::kNone, "(ab", ""}}},
       {"/", {}},
       {"", {}},
   };
   for (const auto& c : cases) {
-    std::string_view rest = c.candidates, word, annotation;
+    std::string_view rest = c.candidates;
     std::vector<Got> got;
-    for (C kind; (kind = Import_NextCandidate(rest, word, annotation)) != C::kEnd;)
-      got.push_back({kind, std::string(word), std::string(annotation)});
+    for (SkkEntryCandidate candidate; Import_NextCandidate(rest, candidate);)
+      got.push_back({candidate.not_taken, std::string(candidate.word), std::string(candidate.annotation)});
     EXPECT_EQ(got, c.got) << c.candidates;
   }
 }
