@@ -202,6 +202,13 @@ class FakeFileSystem : public FileSystem {
     which = "user.test";
     return Fail(EPERM);
   }
+  FileResult KeepDosAttributes(int from, int to, std::string& which) override {
+    if (Called("dosattrs")) return Fail(EIO);
+    if (!open_.count(from) || !open_.count(to)) return Fail(EBADF);
+    if (!fail_attrs) return FileResult::Of(0);
+    which = "DOS attributes";
+    return Fail(EPERM);
+  }
   FileResult OpenFolder(int folder, const std::string& name) override {
     const std::string path = name == "/" ? "/" : name == "." ? PathOf(folder) : In(folder, name);
     if (Called("folder " + path)) return Fail(EIO);
