@@ -437,32 +437,24 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFault{Op::kStat, 6, Kind::kError, Err::kDictChanged, false}),
     FaultTestName<WriteFault>);
 
-// When the folder cannot be flushed after the rename, the new file is in
-// place but may not last a power cut: the write says so and fails.
-TEST_F(DictFault, FolderThatCannotBeFlushedFailsTheWrite) {
-  std::unique_ptr<Dict> dict = Dict_New(path_);
-  std::unique_ptr<UWS> set = UWS_New();
-  ASSERT_TRUE(Dict_Read(*dict, *set).ok());
-  FaultySystem fs(Op::kSyncFolder, 1, Kind::kError);
-  UseSystem use(&fs);
-  ExpectFailure(Dict_Write(*dict, *set), Err::kDictFolderNotFlushed, true);
-  EXPECT_EQ(Bytes(path_), original_) << "the same words, written again";
-  EXPECT_FALSE(TempLeft(path_));
-}
-
-// When the DOS attributes cannot be given again after the rename, the
-// write fails naming them, with no handle left open and nothing left
-// beside the dictionary.
-TEST_F(DictFault, DosAttributesNotGivenAgainFailTheWrite) {
-  std::unique_ptr<Dict> dict = Dict_New(path_);
-  std::unique_ptr<UWS> set = UWS_New();
-  ASSERT_TRUE(Dict_Read(*dict, *set).ok());
-  FaultySystem fs(Op::kDosAttrs, 1, Kind::kError);
-  UseSystem use(&fs);
-  ExpectFailure(Dict_Write(*dict, *set), Err::kDictCannotKeepAttributes, true, "DOS attributes");
-  ASSERT_TRUE(fs.Injected());
-  EXPECT_EQ(fs.OpenHandles(), 0u);
-  EXPECT_FALSE(TempLeft(path_));
+// What fails after the rename fails the write, with no handle left open
+// and nothing left beside the dictionary: a folder that cannot be flushed
+// (the new file is in place but may not last a power cut), the DOS
+// attributes that cannot be given again.
+TEST_F(DictFault, FailureAfterTheRenameFailsTheWrite) {
+  const WriteFault faults[] = {
+      {Op::kSyncFolder, 1, Kind::kError, Err::kDictFolderNotFlushed},
+      {Op::kDosAttrs, 1, Kind::kError, Err::kDictCannotKeepAttributes, true, "DOS attributes"},
+  };
+  for (const WriteFault& f : faults) {
+    SCOPED_TRACE(FaultName(f));
+    std::unique_ptr<Dict> dict = Dict_New(path_);
+    std::unique_ptr<UWS> set = UWS_New();
+    ASSERT_TRUE(Dict_Read(*dict, *set).ok());
+    WriteFailsWith(f, *dict, *set, path_);
+    EXPECT_EQ(Bytes(path_), original_) << "the same words, written again";
+    EXPECT_FALSE(TempLeft(path_));
+  }
 }
 
 // A file shorter than a dictionary (c may write over an empty one) stays
