@@ -374,8 +374,9 @@ TEST(WithinOneEditTest, ComparesTheElementsItIsGiven) {
   auto any_case = [](char a, char b) { return (a | 0x20) == (b | 0x20); };
   EXPECT_TRUE(WithinOneEdit(std::string_view("debu"), std::string_view("DEBUG"), any_case));
   EXPECT_FALSE(WithinOneEdit(std::string_view("debu"), std::string_view("DEBUG")));
-  const std::string narrow = Sjis("動カ5"), wide = Sjis("動カ５");
-  EXPECT_FALSE(WithinOneEdit(std::string_view(narrow), std::string_view(wide)));
+  const std::string narrow_text = Sjis("動カ5"), wide_text = Sjis("動カ５");
+  const std::string_view narrow = narrow_text, wide = wide_text;
+  EXPECT_FALSE(WithinOneEdit(narrow, wide));
   const std::vector<std::string_view> narrow_chars = {narrow.substr(0, 2), narrow.substr(2, 2), narrow.substr(4)};
   const std::vector<std::string_view> wide_chars = {wide.substr(0, 2), wide.substr(2, 2), wide.substr(4)};
   EXPECT_TRUE(WithinOneEdit(narrow_chars, wide_chars));
