@@ -282,10 +282,11 @@ Status Replacement::Commit(const FileStatus* old, FileHandle* held) {
   if (Status st = PutInPlace(old); !st.ok()) return st;
   committed_ = true;
   // On msdos a rename gives a file the hidden attribute by whether its new
-  // name begins with a dot: the old file's attributes are given again.
+  // name begins with a dot: the old file's DOS attributes are given again
+  // (the rest were kept as the file was made).
   std::string which;
   if (held) {
-    if (const FileResult kept = File_KeepAttributes(held->get(), file_.get(), which); !kept.ok())
+    if (const FileResult kept = File_KeepDosAttributes(held->get(), file_.get(), which); !kept.ok())
       return WithDetail(File_FailedWith(Err::kDictCannotKeepAttributes, kept.error), which);
     (void)held->Close();
   }

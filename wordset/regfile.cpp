@@ -9,16 +9,13 @@
 #include "host/utf8.h"
 #include "word/pos.h"
 
-namespace {
-
-// The first line of the file-style listing, which names no word.
-bool IsHeader(const TextLine& piece) {
+std::string_view RegFile_Header() {
   std::string_view header = msg::kWordFileHeader;
   while (header.ends_with('\n')) header.remove_suffix(1);
-  return piece.text == header && piece.unheld.empty();
+  return header;
 }
 
-}  // namespace
+bool RegFile_IsHeader(const TextLine& line) { return line.text == RegFile_Header() && line.unheld.empty(); }
 
 FileField FileField_Of(const TextPart& part) {
   FileField field{std::string(part.text), {}};
@@ -178,7 +175,7 @@ Status RegFile_ReadText(RegFile& reader, TextReader& text, int file, const WordT
     }
     std::string_view kana, word, pos;
     if (!RegFile_SplitLine(piece.text, kana, word, pos)) {
-      if (!piece.empty() && !piece.text.starts_with('#') && !IsHeader(piece)) ++reader.passed_over;
+      if (!piece.empty() && !piece.text.starts_with('#') && !RegFile_IsHeader(piece)) ++reader.passed_over;
       continue;
     }
     // Bytes that are no text of the file's encoding refuse their line.
