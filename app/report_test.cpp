@@ -160,6 +160,9 @@ TEST(ReportTest, DictionaryFailuresAreSaidOnBothConsoles) {
        Said(msg::kDictCannotKeepAttributes, {"MY.DIC", "DOS attributes"}),
        "marunote: MY.DIC: cannot give the new file the DOS attributes of the old: Operation not permitted; nothing "
        "written\n"},
+      {failed(Err::kDictAttributesNotKept, EPERM, "DOS attributes"),
+       Said(msg::kDictAttributesNotKept, {"MY.DIC", "DOS attributes"}),
+       "marunote: MY.DIC: written, but without the DOS attributes of the old file: Operation not permitted\n"},
       {failed(Err::kDictNotFlushed, EIO), Said(msg::kDictNotFlushed, {"MY.DIC"}),
        "marunote: MY.DIC: written, but could not be flushed to the disk: Input/output error\n"},
       {failed(Err::kDictFolderNotFlushed, EIO), Said(msg::kDictFolderNotFlushed, {"MY.DIC"}),

@@ -440,18 +440,25 @@ INSTANTIATE_TEST_SUITE_P(
 // What fails after the rename fails the write, with no handle left open
 // and nothing left beside the dictionary: a folder that cannot be flushed
 // (the new file is in place but may not last a power cut), the DOS
-// attributes that cannot be given again.
+// attributes that cannot be given again (the new file and its folder are
+// flushed all the same).
 TEST_F(DictFault, FailureAfterTheRenameFailsTheWrite) {
   const WriteFault faults[] = {
       {Op::kSyncFolder, 1, Kind::kError, Err::kDictFolderNotFlushed},
-      {Op::kDosAttrs, 1, Kind::kError, Err::kDictCannotKeepAttributes, true, "DOS attributes"},
+      {Op::kDosAttrs, 1, Kind::kError, Err::kDictAttributesNotKept, true, "DOS attributes"},
   };
   for (const WriteFault& f : faults) {
     SCOPED_TRACE(FaultName(f));
     std::unique_ptr<Dict> dict = Dict_New(path_);
     std::unique_ptr<UWS> set = UWS_New();
     ASSERT_TRUE(Dict_Read(*dict, *set).ok());
-    WriteFailsWith(f, *dict, *set, path_);
+    FaultySystem fs(f.op, f.n, f.kind);
+    UseSystem use(&fs);
+    ExpectFailure(Dict_Write(*dict, *set), f.code, f.reason, DetailOf(f, path_));
+    ASSERT_TRUE(fs.Injected());
+    EXPECT_EQ(fs.OpenHandles(), 0u);
+    EXPECT_EQ(fs.Calls(Op::kSync), 2) << "before the rename and after it";
+    EXPECT_EQ(fs.Calls(Op::kSyncFolder), 1);
     EXPECT_EQ(Bytes(path_), original_) << "the same words, written again";
     EXPECT_FALSE(TempLeft(path_));
   }

@@ -28,6 +28,7 @@ con::Message Status_Line(Err code) {
     case Err::kDictTempCannotLock: return msg::kDictTempCannotLock;
     case Err::kDictTempInTheWay: return msg::kDictTempInTheWay;
     case Err::kDictCannotKeepAttributes: return msg::kDictCannotKeepAttributes;
+    case Err::kDictAttributesNotKept: return msg::kDictAttributesNotKept;
     case Err::kFileInfoCannotRead: return msg::kFileInfoCannotRead;
     case Err::kWordAreaFull: return msg::kWordAreaFull;
     case Err::kBucketMismatch: return msg::kBucketMismatch;

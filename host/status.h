@@ -39,6 +39,7 @@ enum class Err : std::uint8_t {
   kDictTempCannotLock,       // detail: the folder
   kDictTempInTheWay,         // detail: the last name tried
   kDictCannotKeepAttributes, // detail: the attribute
+  kDictAttributesNotKept,    // the new file, once in place; detail: the attribute
   kFileInfoCannotRead,  // the status of command @
   kWordAreaFull,  // the dictionary's fit says where and by how much
   kBucketMismatch,
