@@ -45,7 +45,7 @@ struct Case {
 // usage text of an unknown command, and a refusal of a typed word.
 const Case kCases[] = {
     {"failure", {"a", "やまだ", "山田", "固苗字"},
-     "marunote: やまだ 山田 固苗字 は T.DIC に登録済みです\n"},
+     "marunote: T.DIC に やまだ 山田 固苗字 は登録済みです\n"},
     {"warning", {"a", "かわ", "川", "固ZZ"}, "marunote: 警告: 知らない品詞略称 固ZZ、無指定として登録\n"},
     {"file_line_and_summary", {"f", "words.txt"},
      "marunote: words.txt:2: ﾝ で始まる読みはない: ﾝ\nmarunote: words.txt: 1 語を登録、1 行を受け付けず\n"},
