@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <filesystem>
 #include <map>
@@ -71,15 +72,33 @@ const Case kCases[] = {
     {"dump", {"DEBUG"}, ""},
 };
 
-class TranslationTest : public ::testing::TestWithParam<Case> {
+class TranslationRunner : public ::testing::Test {
  protected:
-  // The program in a folder of its own, with a dictionary that holds
-  // やまだ 山田 and a word file of one word and one refused line.
+  // The command word, -x, -o T.DIC and the rest of `args`, in the folder
+  // RunAsGiven makes.
   Outcome Run(std::vector<std::string> args, Env env) {
+    std::vector<std::string> given = {args[0], "-x", "-o", "T.DIC"};
+    given.insert(given.end(), args.begin() + 1, args.end());
+    return RunAsGiven(std::move(given), std::move(env));
+  }
+  // The program in a folder of its own, with a dictionary that holds
+  // やまだ 山田, a word file of one word and one refused line, and files
+  // whose reading has something to say: a word file that repeats a
+  // registered word, a Mozc TSV and an SKK dictionary with a line of each
+  // note, a zip that is none and a file with bytes of no encoding.
+  Outcome RunAsGiven(std::vector<std::string> args, Env env) {
     char tmpl[] = "/tmp/marunote_translation_XXXXXX";
     EXPECT_NE(::mkdtemp(tmpl), nullptr);
     const std::string dir = tmpl;
     WriteBytes(dir + "/words.txt", Sjis("がっこう,学校,基名詞\r\nﾝ,x\r\n"));
+    WriteBytes(dir + "/dup.txt", Sjis("がっこう,学校,基名詞\r\nやまだ,山田,固苗字\r\n"));
+    WriteBytes(dir + "/in.tsv",
+               "かわ\t川\tZZ\t\nいち\t一\t数\t\nしぬ\t死ぬ\tナ変動詞\t\nだめ\t駄目\t抑制単語\t\n"
+               "ん\t山\t名詞\t\nながいよみながいよみながいよみながいよみ\t長\t名詞\t\n");
+    WriteBytes(dir + "/SKK-JISYO",
+               ";; -*- coding: utf-8 -*-\nあるk /歩/\n>し /氏/\nきょう /(skk-current-date)/\nいぬ /犬/x\n");
+    WriteBytes(dir + "/bad.zip", "PK\x03\x04garbage");
+    WriteBytes(dir + "/bad.txt", "\xA4\xA4\xFF\xFF\tx\n");
     Invocation setup;
     setup.cwd = dir;
     setup.env = {{"LC_ALL", "C.UTF-8"}};
@@ -91,8 +110,7 @@ class TranslationTest : public ::testing::TestWithParam<Case> {
     inv.argv0 = "marunote";
     inv.cwd = dir;
     inv.env = std::move(env);
-    inv.args = {args[0], "-x", "-o", "T.DIC"};
-    inv.args.insert(inv.args.end(), args.begin() + 1, args.end());
+    inv.args = std::move(args);
     Outcome r = Spawn(inv);
     std::filesystem::remove_all(dir);
     return r;
@@ -107,6 +125,8 @@ class TranslationTest : public ::testing::TestWithParam<Case> {
     return env;
   }
 };
+
+class TranslationTest : public TranslationRunner, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(TranslationTest, JapaneseUnderAJapaneseLocaleEnglishElse) {
   const Case& c = GetParam();
@@ -135,7 +155,111 @@ TEST_P(TranslationTest, JapaneseUnderAJapaneseLocaleEnglishElse) {
 INSTANTIATE_TEST_SUITE_P(Commands, TranslationTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-class TranslationFolderTest : public TranslationTest {};
+// What a line of standard error may hold in Latin letters under a Japanese
+// locale: the program's name, the names of commands, options, formats and
+// variables, and the names of other programs and character sets.
+const char* const kNames[] = {"marunote", "AIUSR", "export", "DEBUG", "help", "fit", "xl", "xc", "mozc",
+                              "msime", "atok", "kotoeri", "gboard", "skk", "words", "Mozc", "TSV", "SKK",
+                              "Lisp", "UTF", "JIS", "zip"};
+
+struct FailureCase {
+  const char* name;
+  std::vector<std::string> args;     // as given, after the command word and -x
+  std::vector<std::string> system;  // texts of the system or a library, and data as the line shows it
+};
+
+// Failures, refusals, warnings and notes of every command, as standard
+// error says them: each line is Japanese but for the user's data (the
+// command's operands), names and the system's reasons.
+const FailureCase kFailures[] = {
+    {"not_registered", {"d", "-o", "T.DIC", "かわ", "川"}, {}},
+    {"registered_as_another", {"d", "-o", "T.DIC", "やまだ", "山田", "固名前"}, {}},
+    {"unknown_abbreviation_near_one", {"a", "-n", "-o", "T.DIC", "かわ", "川", "固名"}, {}},
+    {"written_form_too_long", {"a", "-o", "T.DIC", "かわ", "ああああああああああああああああああ"}, {}},
+    {"no_shift_jis_form", {"a", "-o", "T.DIC", "かわ", "😀"}, {}},
+    {"operand_not_utf8", {"a", "-o", "T.DIC", "\xFF", "川"}, {"\\xFF"}},
+    {"reading_too_long", {"a", "-o", "T.DIC", "ながいよみながいよみながいよみながいよみ", "川"}, {}},
+    {"empty_reading", {"a", "-o", "T.DIC", "", "川"}, {}},
+    {"unknown_option_ignored", {"l", "-o", "T.DIC", "-q"}, {}},
+    {"unknown_option_refused", {"i", "-o", "T.DIC", "-q", "in.tsv"}, {}},
+    {"option_not_taken", {"l", "-o", "T.DIC", "-xc"}, {}},
+    {"operand_too_many", {"@", "-o", "T.DIC", "extra"}, {}},
+    {"no_dictionary", {"l"}, {}},
+    {"empty_dictionary_name", {"l", "-o", ""}, {}},
+    {"second_dictionary", {"l", "-o", "T.DIC", "-o", "T.DIC"}, {}},
+    {"missing_dictionary", {"l", "-o", "NONE.DIC"}, {"No such file or directory"}},
+    {"not_a_dictionary", {"l", "-o", "words.txt"}, {}},
+    {"not_a_regular_file", {"l", "-o", "."}, {}},
+    {"not_cleared_other_file", {"c", "-xc", "-o", "words.txt"}, {}},
+    {"no_file_named", {"f", "-o", "T.DIC"}, {}},
+    {"word_file_missing", {"f", "-o", "T.DIC", "none.txt"}, {"No such file or directory"}},
+    {"word_file_registered", {"f", "-o", "T.DIC", "dup.txt"}, {}},
+    {"word_file_of_another_format", {"f", "-o", "T.DIC", "in.tsv"}, {}},
+    {"import_notes", {"i", "-n", "-o", "T.DIC", "in.tsv"}, {"ZZ"}},
+    {"import_skk_notes", {"i", "-n", "-o", "T.DIC", "SKK-JISYO"}, {"(skk-current-date)"}},
+    {"import_bytes_of_no_encoding", {"i", "-n", "-o", "T.DIC", "bad.txt"}, {}},
+    {"import_broken_zip", {"i", "-n", "-o", "T.DIC", "bad.zip"}, {"Truncated ZIP file header"}},
+    {"import_folder", {"i", "-n", "-o", "T.DIC", "."}, {"Is a directory"}},
+    {"remove_summary", {"r", "-n", "-o", "T.DIC", "in.tsv"}, {"ZZ"}},
+    {"export_unknown_format", {"e", "-o", "T.DIC", "zz"}, {}},
+    {"export_no_format", {"e", "-o", "T.DIC"}, {}},
+};
+
+// The words of `text` in Latin letters, of two letters or more.
+std::vector<std::string> LatinWords(std::string_view text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    const char c = i < text.size() ? text[i] : ' ';
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+      word += c;
+      continue;
+    }
+    if (word.size() >= 2) words.push_back(word);
+    word.clear();
+  }
+  return words;
+}
+
+// The words of `line` in Latin letters that are no word of `allowed` nor a
+// name of kNames.
+std::vector<std::string> EnglishWords(std::string_view line, const std::vector<std::string>& allowed) {
+  std::vector<std::string> known(std::begin(kNames), std::end(kNames));
+  for (const std::string& text : allowed)
+    for (std::string& word : LatinWords(text)) known.push_back(std::move(word));
+  std::vector<std::string> words = LatinWords(line);
+  std::erase_if(words, [&](const std::string& w) { return std::find(known.begin(), known.end(), w) != known.end(); });
+  return words;
+}
+
+class FailureTranslationTest : public TranslationRunner, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailureTranslationTest, EveryLineOfStandardErrorIsJapanese) {
+  const FailureCase& c = GetParam();
+  if (!HaveJapaneseLocale()) GTEST_SKIP() << "no ja_JP.UTF-8 locale (tools/install-deps.sh makes it as root)";
+  std::vector<std::string> args = c.args;
+  args.insert(args.begin() + 1, "-x");
+  const Outcome english = RunAsGiven(args, Untranslated({{"LC_ALL", "C.UTF-8"}}));
+  const Outcome japanese = RunAsGiven(args, With({{"LC_ALL", "ja_JP.UTF-8"}}));
+  ASSERT_FALSE(japanese.err.empty()) << "the case says nothing";
+  std::vector<std::string> allowed = c.system;
+  allowed.insert(allowed.end(), args.begin(), args.end());
+  std::size_t from = 0;
+  for (std::size_t end = japanese.err.find('\n'); from < japanese.err.size(); end = japanese.err.find('\n', from)) {
+    const std::string line = japanese.err.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    const std::vector<std::string> words = EnglishWords(line, allowed);
+    EXPECT_TRUE(words.empty()) << "English left in: " << line << " (" << words.front() << ")";
+    from = end == std::string::npos ? japanese.err.size() : end + 1;
+  }
+  EXPECT_NE(japanese.err, english.err);
+  EXPECT_EQ(japanese.out, english.out) << "standard output changed with the language";
+  EXPECT_EQ(japanese.status, english.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, FailureTranslationTest, ::testing::ValuesIn(kFailures),
+                         [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+class TranslationFolderTest : public TranslationRunner {};
 
 // --help goes to standard output, and is translated: it is no data.
 TEST_F(TranslationFolderTest, HelpIsTranslated) {
