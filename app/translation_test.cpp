@@ -5,6 +5,7 @@
 // without any translations, and standard output and the handheld's console
 // never change with the language.
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,8 @@ namespace {
 
 using namespace program_runner;
 using Env = std::map<std::string, std::string>;
+
+constexpr char kStrace[] = "/usr/bin/strace";
 
 // Whether the system has the Japanese locale (tools/install-deps.sh makes it).
 bool HaveJapaneseLocale() {
@@ -111,6 +114,15 @@ class TranslationRunner : public ::testing::Test {
     inv.cwd = dir;
     inv.env = std::move(env);
     inv.args = std::move(args);
+    if (!trace_.empty()) {  // strace writes the files the program opens into trace_
+      inv.program = kStrace;
+      inv.argv0 = "strace";
+      const char* asan = std::getenv("ASAN_OPTIONS");  // LeakSanitizer cannot work under strace
+      inv.env["ASAN_OPTIONS"] = std::string(asan && *asan ? asan + std::string(":") : "") + "detect_leaks=0";
+      std::vector<std::string> traced = {"-f", "-qq", "-e", "trace=open,openat", "-o", trace_, MARUNOTE_BIN};
+      traced.insert(traced.end(), inv.args.begin(), inv.args.end());
+      inv.args = std::move(traced);
+    }
     Outcome r = Spawn(inv);
     std::filesystem::remove_all(dir);
     return r;
@@ -124,6 +136,7 @@ class TranslationRunner : public ::testing::Test {
     env["MARUNOTE_LOCALEDIR"] = "/nonexistent";
     return env;
   }
+  std::string trace_;  // where strace writes what a run opens; none: no strace
 };
 
 class TranslationTest : public TranslationRunner, public ::testing::WithParamInterface<Case> {};
@@ -271,6 +284,35 @@ TEST_F(TranslationFolderTest, HelpIsTranslated) {
   EXPECT_TRUE(japanese.out.find("\nオプション (- の代わりに / でもよく、") != std::string::npos) << japanese.out;
   EXPECT_TRUE(japanese.out.find("  1  失敗したので何も書き込まなかった") != std::string::npos) << japanese.out;
   EXPECT_EQ(Run({"--help"}, With({{"LC_ALL", "C.UTF-8"}})).out, english.out);
+}
+
+// A listing says nothing that is translated, so it costs gettext nothing:
+// under a Japanese locale, l and DEBUG open no translations, where a
+// command that fails opens them to say so.
+TEST_F(TranslationFolderTest, ListingsOpenNoTranslations) {
+  if (!HaveJapaneseLocale()) GTEST_SKIP() << "no ja_JP.UTF-8 locale (tools/install-deps.sh makes it as root)";
+  if (::access(kStrace, X_OK) != 0) GTEST_SKIP() << "no strace";
+  char tmpl[] = "/tmp/marunote_trace_XXXXXX";
+  const int fd = ::mkstemp(tmpl);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  trace_ = tmpl;
+  const struct {
+    std::vector<std::string> args;
+    bool translated;
+  } cases[] = {
+      {{"l"}, false},
+      {{"l", "-xl"}, false},
+      {{"DEBUG"}, false},
+      {{"a", "やまだ", "山田", "固苗字"}, true},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = Run(c.args, With({{"LC_ALL", "ja_JP.UTF-8"}}));
+    EXPECT_EQ(r.status, c.translated ? 1 : 0) << c.args[0] << r.err;
+    const std::string opened = ReadBytes(trace_);
+    EXPECT_EQ(opened.find("marunote.mo") != std::string::npos, c.translated) << c.args[0] << ":\n" << opened;
+  }
+  std::filesystem::remove(trace_);
 }
 
 // A .mo that is no catalogue is passed over without a word: English.
