@@ -177,7 +177,7 @@ const char* const kNames[] = {"marunote", "AIUSR", "export", "DEBUG", "help", "f
 
 struct FailureCase {
   const char* name;
-  std::vector<std::string> args;     // as given, after the command word and -x
+  std::vector<std::string> args;    // as given, after the command word and -x
   std::vector<std::string> system;  // texts of the system or a library, and data as the line shows it
 };
 
@@ -241,7 +241,8 @@ std::vector<std::string> EnglishWords(std::string_view line, const std::vector<s
   for (const std::string& text : allowed)
     for (std::string& word : LatinWords(text)) known.push_back(std::move(word));
   std::vector<std::string> words = LatinWords(line);
-  std::erase_if(words, [&](const std::string& w) { return std::find(known.begin(), known.end(), w) != known.end(); });
+  std::erase_if(words,
+                [&](const std::string& w) { return std::find(known.begin(), known.end(), w) != known.end(); });
   return words;
 }
 
@@ -257,12 +258,12 @@ TEST_P(FailureTranslationTest, EveryLineOfStandardErrorIsJapanese) {
   ASSERT_FALSE(japanese.err.empty()) << "the case says nothing";
   std::vector<std::string> allowed = c.system;
   allowed.insert(allowed.end(), args.begin(), args.end());
-  std::size_t from = 0;
-  for (std::size_t end = japanese.err.find('\n'); from < japanese.err.size(); end = japanese.err.find('\n', from)) {
-    const std::string line = japanese.err.substr(from, end == std::string::npos ? std::string::npos : end - from);
+  for (std::string_view rest = japanese.err; !rest.empty();) {
+    const std::size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
     const std::vector<std::string> words = EnglishWords(line, allowed);
     EXPECT_TRUE(words.empty()) << "English left in: " << line << " (" << words.front() << ")";
-    from = end == std::string::npos ? japanese.err.size() : end + 1;
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
   }
   EXPECT_NE(japanese.err, english.err);
   EXPECT_EQ(japanese.out, english.out) << "standard output changed with the language";
