@@ -803,6 +803,9 @@ TEST_F(InterchangeTest, SmallFilesOfPastFaults) {
       {"SkkOkuriAriMarked", EucJp(";; coding: euc-jp\n>わたs /渡/\n#かいs /#1回/\nあるk /歩/\n"), 0, 0, 0, 3, ""},
       {"SkkAffixAndNumeric", ";; coding: utf-8\n>し /氏/\nあ> /亜/\n#ねん /#1年/\n", 0, 0, 0, 3, ""},
       {"SkkLettersAreNoOkurigana", ";; coding: utf-8\nhttp /HTTP/\n", 0, 1, 0, 0, FileLine("HTTP", "HTTP", "無指定")},
+      // An abbreviation with a character that Shift-JIS lacks is none of
+      // the 28, though the rest of it is one.
+      {"WordFileNoFormInAbbreviation", "か,蚊,基名詞🍣\n", 0, 1, 0, 0, FileLine("ｶ", "蚊", "無指定")},
       // A character beyond JIS X 0208 is refused, never stored as another.
       {"EucJis2004BeyondJis0208", ";; coding: euc-jis-2004\n" + EucJp("あかさき /赤") + row47 + EucJp("/赤崎/\n"), 2, 1,
        1, 0, FileLine("ｱｶｻｷ", "赤崎", "無指定")},
@@ -816,14 +819,19 @@ TEST_F(InterchangeTest, SmallFilesOfPastFaults) {
     EXPECT_EQ(Listed(), c.listed) << c.name;
   }
   // ゔ has no Shift-JIS form (ヴ does, and a reading takes ゔ as ヴ): a word
-  // file's line with it stops the reading as in f, with its line named,
-  // and nothing is written; never passed over in silence.
-  for (const char* bytes : {"ab,ゔ\n", "ゔぁ,ゔ\n", "ab,aゔ\n"}) {
+  // file's line with it in its written form is refused with that reason,
+  // as a desktop format's line is, and the reading goes on; never passed
+  // over in silence.
+  const std::pair<const char*, const char*> no_form[] = {
+      {"ab,ゔ\n", "U+3094"}, {"ゔぁ,ゔ\n", "U+3094"}, {"ab,aゔ\n", "aU+3094"}};
+  for (const auto& [bytes, field] : no_form) {
     Make({});
-    Outcome r = Run({"i", "-x", O(), Put("in.txt", bytes)});
-    EXPECT_EQ(r.status, 1) << bytes;
-    EXPECT_EQ(r.err, Said(msg::kRegFileNotShiftJis, {"in.txt", "1"})) << bytes;
-    EXPECT_EQ(Listed(), "") << bytes;
+    Outcome r = Run({"i", "-x", O(), Put("in.txt", std::string(bytes) + "か,蚊\n")});
+    EXPECT_EQ(r.status, 2) << bytes;
+    EXPECT_EQ(r.err, Said(msg::kImportRefused, {"in.txt", "1", Filled(msg::kWhyNoShiftJis), field}) +
+                         Summary("in.txt", 1, 0, 1, 0))
+        << bytes;
+    EXPECT_EQ(Listed(), FileLine("ｶ", "蚊", "無指定")) << bytes;
   }
 }
 

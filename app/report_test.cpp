@@ -290,7 +290,8 @@ TEST(ReportTest, ImportRecordsAndFailure) {
 }
 
 // On the handheld's console command f's refusals go to standard output,
-// one line with each field as the file has it; what stops the reading (the
+// one line with each field as the file has it (a character Shift-JIS lacks,
+// for which nothing stands, by its code point); what stops the reading (the
 // first word registered already) goes to standard error; a note on an
 // abbreviation is not said.
 TEST(ReportTest, WordFileRefusalsAndWhatStopsIt) {
@@ -301,11 +302,13 @@ TEST(ReportTest, WordFileRefusalsAndWhatStopsIt) {
                     Rec(7, Reason::kNotPosName, Field("固名字")),
                     Rec(8, Reason::kKanaLong, Field("ヴぁいおりんヴぁいおりん", {{0, 0x3094, Unheld::kAsReading}})),
                     Rec(8, Reason::kNotUtf8, {}),
-                    Rec(9, Reason::kNotShiftJis, {})};
+                    Rec(9, Reason::kNotShiftJis, {}),
+                    Rec(10, Reason::kNoShiftJis, Field("", {{0, 0x3094, Unheld::kNoForm}}))};
   const std::string refusals = Said(msg::kCannotRegister, {Sjis("ﾝｱ")}) + Said(msg::kCannotRegister, {""}) +
                                Said(msg::kCannotRegister, {Sjis("ヴぁいおりんヴぁいおりん")}) +
                                Said(msg::kRegFileRefusedLine, {"words.txt", "8", msg::kWhyNotUtf8}) +
-                               Said(msg::kRegFileRefusedLine, {"words.txt", "9", msg::kWhyNotShiftJis});
+                               Said(msg::kRegFileRefusedLine, {"words.txt", "9", msg::kWhyNotShiftJis}) +
+                               Said(msg::kCannotRegister, {"U+3094"});
   RegFile duplicate = reader;
   duplicate.duplicates = {{Sjis("あい"), Sjis("愛"), {9}}};
   struct {
@@ -320,8 +323,6 @@ TEST(ReportTest, WordFileRefusalsAndWhatStopsIt) {
        Said(msg::kRegFileDuplicate, {"words.txt", "9", Sjis("あい"), Sjis("愛")})},
       {"CannotRead", reader, Status::Failed(Err::kRegFileCannotRead), 0,
        Said(msg::kRegFileCannotRead, {"words.txt"})},
-      {"NotShiftJis", reader, Status::Failed(Err::kRegFileNotShiftJis, 8), 0,
-       Said(msg::kRegFileNotShiftJis, {"words.txt", "8"})},
       {"Memory", reader, Status::Memory(Err::kNoMemorySetItem, 12), 0, Said(msg::kNoMemorySetItem, {"12"})},
   };
   for (const auto& c : cases) {
