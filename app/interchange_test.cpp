@@ -398,6 +398,37 @@ TEST_F(InterchangeTest, AnotherDictionaryIsMerged) {
       << r.err;
 }
 
+// i -n names an empty file as empty, on both consoles, alone or among
+// others: it has no format or encoding to name. A file of one empty line,
+// or of a byte-order mark alone, has what the reader found.
+TEST_F(InterchangeTest, DryRunNamesAnEmptyFileEmpty) {
+  Make({});
+  const std::string empty = Put("empty.txt", ""), tsv = Put("in.tsv", "あい\t愛\t名詞\n");
+  const std::string mark = Put("mark.txt", ByteString({0xEF, 0xBB, 0xBF})), blank = Put("blank.txt", "\n");
+  for (const bool host : {false, true}) {
+    auto say = [host](const con::Message& m, std::initializer_list<std::string_view> fields) {
+      return host ? HostSaid(m, fields) : Said(m, fields);
+    };
+    struct {
+      std::vector<std::string> files;
+      std::string found;  // the end of the summary
+    } cases[] = {
+        {{empty}, say(msg::kImportFoundEmpty, {empty})},
+        {{tsv, empty},
+         say(msg::kImportFoundOf, {tsv, msg::kFormatTsv, msg::kEncodingUtf8}) + say(msg::kImportFoundEmpty, {empty})},
+        {{mark}, say(msg::kImportFound, {msg::kFormatWordFile, msg::kEncodingUtf8})},
+        {{blank}, say(msg::kImportFound, {msg::kFormatWordFile, msg::kEncodingShiftJis})},
+    };
+    for (const auto& c : cases) {
+      std::vector<std::string> args{"i", "-x", "-n", host ? "-u" : "-s", O()};
+      args.insert(args.end(), c.files.begin(), c.files.end());
+      const Outcome r = Run(args);
+      EXPECT_EQ(r.status, 0) << c.files.front() << host;
+      EXPECT_TRUE(r.err.ends_with(c.found + say(msg::kImportSummaryEnd, {}))) << c.files.front() << host << r.err;
+    }
+  }
+}
+
 TEST_F(InterchangeTest, CommandLineFaults) {
   Make({});
   const std::string before = ReadBytes(dic_);

@@ -325,6 +325,8 @@ void SummaryEnd(con::Line& line, const Import& import, const con::Message* tail,
       const con::Field encoding = con::Text(*TextEncoding_Row(import.kinds[i].encoding).name);
       if (import.kinds[i].user_dictionary)
         line.Say(msg::kImportFoundDictionary, {con::Shown(con::Raw(import.files[i]))});
+      else if (import.kinds[i].empty)
+        line.Say(msg::kImportFoundEmpty, {con::Shown(con::Raw(import.files[i]))});
       else if (import.files.size() == 1)
         line.Say(msg::kImportFound, {format, encoding});
       else
