@@ -230,7 +230,7 @@ LineRecord Rec(int line, Reason reason, FileField field, long number = 0, std::s
 TEST(ReportTest, ImportRecordsAndFailure) {
   Import import;
   import.files = {"IN.TXT"};
-  import.records = {
+  const LineRecord lines[] = {
       Rec(7, Reason::kInstruction, Field("抑制単語")),
       Rec(8, Reason::kUnknownPos, Field("顔文字")),
       Rec(9, Reason::kKanaLong, Field("ながいながいながいながいよみ")),
@@ -252,6 +252,7 @@ TEST(ReportTest, ImportRecordsAndFailure) {
       Rec(22, Reason::kLineTooLong, {}),
       Rec(23, Reason::kNotEucJp, {}),
   };
+  for (const LineRecord& r : lines) import.records.Add(r);
   auto refused = [](int line, std::string_view why, std::string_view field) {
     return Said(msg::kImportRefused, {"IN.TXT", std::to_string(line), why, field});
   };
@@ -415,7 +416,7 @@ TEST(ReportTest, LinesRefusedWholeOnTheDesktopConsole) {
   reader.records = records;
   Import import;
   import.files = {"in.txt"};
-  import.records = records;
+  for (const LineRecord& r : records) import.records.Add(r);
   ConsoleCapture console;
   Host_Get().mode = con::Mode::kUtf8;
   EXPECT_EQ(Report_WordFile(kDesktopPolicy, reader, Status::Ok(), "USER.DIC"), 1);
