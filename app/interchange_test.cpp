@@ -398,6 +398,60 @@ TEST_F(InterchangeTest, AnotherDictionaryIsMerged) {
       << r.err;
 }
 
+// Seven cells of JIS X 0208 have other code points in EUC-JIS-2004 (as
+// glibc's EUC-JISX0213 reads them) than in CP932: 1-29 ―, 1-33 〜, 1-34 ‖,
+// 1-61 −, 1-81 ¢, 1-82 £, 2-44 ¬. A cell is stored by its row and cell in
+// every EUC and Shift-JIS file, so each is the same handheld code whatever
+// the file's set; UTF-8 text of either set's code points comes to it too,
+// as Windows' converters store them.
+TEST_F(InterchangeTest, CellsOfOtherCodePointsInJis2004StoreTheirCp932Code) {
+  struct Cell {
+    std::string euc, code;            // the cell's EUC pair and its CP932 code
+    std::string_view jis2004, cp932;  // the character's code point in each set, in UTF-8
+  };
+  const Cell cells[] = {
+      {"\xA1\xBD", "\x81\x5C", "\u2014", "\u2015"},  // 1-29
+      {"\xA1\xC1", "\x81\x60", "\u301C", "\uFF5E"},  // 1-33
+      {"\xA1\xC2", "\x81\x61", "\u2016", "\u2225"},  // 1-34
+      {"\xA1\xDD", "\x81\x7C", "\u2212", "\uFF0D"},  // 1-61
+      {"\xA1\xF1", "\x81\x91", "\u00A2", "\uFFE0"},  // 1-81
+      {"\xA1\xF2", "\x81\x92", "\u00A3", "\uFFE1"},  // 1-82
+      {"\xA2\xCC", "\x81\xCA", "\u00AC", "\uFFE2"},  // 2-44
+  };
+  const std::string readings[] = {"か", "き", "く", "け", "こ", "さ", "し"};
+  const std::string stored[] = {"ｶ", "ｷ", "ｸ", "ｹ", "ｺ", "ｻ", "ｼ"};
+  struct {
+    const char* name;
+    std::string cookie;
+    std::string (*reading)(const std::string&);
+    std::string (*written)(const Cell&);
+  } files[] = {
+      {"EucJp", "euc-jp", [](const std::string& r) { return EucJp(r); }, [](const Cell& c) { return c.euc; }},
+      {"EucJis2004", "euc-jis-2004", [](const std::string& r) { return EucJp(r); }, [](const Cell& c) { return c.euc; }},
+      {"ShiftJis2004", "shift_jis-2004", [](const std::string& r) { return Sjis(r); },
+       [](const Cell& c) { return c.code; }},
+      {"Cp932", "cp932", [](const std::string& r) { return Sjis(r); }, [](const Cell& c) { return c.code; }},
+      {"Utf8OfJis2004", "utf-8", [](const std::string& r) { return r; },
+       [](const Cell& c) { return std::string(c.jis2004); }},
+      {"Utf8OfCp932", "utf-8", [](const std::string& r) { return r; },
+       [](const Cell& c) { return std::string(c.cp932); }},
+  };
+  std::string listed;
+  for (std::size_t i = 0; i < std::size(cells); ++i) {
+    EXPECT_EQ(Sjis(std::string(cells[i].cp932)), cells[i].code) << i;  // the table's own CP932 code
+    listed += Sjis(stored[i]) + "," + cells[i].code + "," + Sjis("無指定") + "\r\n";
+  }
+  for (const auto& f : files) {
+    std::string bytes = ";; -*- coding: " + f.cookie + " -*-\n";
+    for (std::size_t i = 0; i < std::size(cells); ++i) bytes += f.reading(readings[i]) + " /" + f.written(cells[i]) + "/\n";
+    Make({});
+    const Outcome r = Run({"i", "-x", O(), Put("cells.txt", bytes)});
+    EXPECT_EQ(r.status, 0) << f.name << r.err;
+    EXPECT_EQ(r.err, Summary("cells.txt", 7, 0, 0, 0)) << f.name;
+    EXPECT_EQ(Listed(), listed) << f.name;
+  }
+}
+
 // i -n names an empty file as empty, on both consoles, alone or among
 // others: it has no format or encoding to name. A file of one empty line,
 // or of a byte-order mark alone, has what the reader found.
