@@ -5,8 +5,20 @@
 #include "host/file.h"
 #include "host/host.h"
 #include "host/memory.h"
+#include "host/messages.h"
 #include "host/utf8.h"
 #include "word/pos.h"
+
+namespace {
+
+// The first line of the file-style listing, which names no word.
+bool IsHeader(const TextLine& piece) {
+  std::string_view header = msg::kWordFileHeader;
+  while (header.ends_with('\n')) header.remove_suffix(1);
+  return piece.text == header && piece.unheld.empty();
+}
+
+}  // namespace
 
 FileField FileField_Of(const TextPart& part) {
   FileField field{std::string(part.text), {}};
@@ -158,14 +170,19 @@ Status RegFile_ReadText(RegFile& reader, TextReader& text, int file, const WordT
     if (line_start) comment = piece.text.starts_with('#');
     line_start = piece.ended;
     if (comment) continue;
-    // Split as command i splits a word file's line: a written form of
-    // characters that Shift-JIS lacks alone is a field, refused for them.
-    const ImportLine split = Import_SplitLine(ImportFormat::kWordFile, piece, fields);
-    if (split != ImportLine::kWord) {
-      if (split == ImportLine::kTooFewFields) ++reader.passed_over;
-      continue;
+    std::string_view kana, word, pos;
+    if (!RegFile_SplitLine(piece.text, kana, word, pos)) {
+      // "reading," and then characters that Shift-JIS lacks alone: a
+      // written form all the same, as command i splits the line, refused
+      // for them.
+      if (piece.unheld.empty() || Import_SplitLine(ImportFormat::kWordFile, piece, fields) != ImportLine::kWord) {
+        if (!piece.empty() && !piece.text.starts_with('#') && !IsHeader(piece)) ++reader.passed_over;
+        continue;
+      }
+      kana = fields.kana;
+      word = fields.word;
+      pos = fields.pos;
     }
-    const std::string_view kana = fields.kana, word = fields.word, pos = fields.pos;
     // Bytes that are no text of the file's encoding refuse their line.
     if (piece.fault != LineFault::kNone) {
       refuse(piece, RegFile_FaultRefusal(piece.fault, text.Encoding()), {});
