@@ -34,7 +34,6 @@ con::Message Status_Line(Err code) {
     case Err::kBucketMismatch: return msg::kBucketMismatch;
     case Err::kRegFileCannotOpen: return msg::kRegFileCannotOpen;
     case Err::kRegFileCannotRead: return msg::kRegFileCannotRead;
-    case Err::kRegFileNotShiftJis: return msg::kRegFileNotShiftJis;
     case Err::kRegFileOtherFormat: return msg::kRegFileOtherFormat;
     case Err::kImportCannotOpen: return msg::kImportCannotOpen;
     case Err::kImportCannotRead: return msg::kImportCannotRead;

@@ -46,7 +46,6 @@ enum class Err : std::uint8_t {
   // Reading a word file (command f) and an import file (command i).
   kRegFileCannotOpen,
   kRegFileCannotRead,
-  kRegFileNotShiftJis,  // number: the line
   kRegFileOtherFormat,  // a file that command i reads as another format
   kImportCannotOpen,
   kImportCannotRead,
@@ -131,7 +130,7 @@ struct [[nodiscard]] Status {
   long number = 0;        // the line's %d, where it has one
   int error = 0;          // the system's reason (an errno), where one failed
   std::string detail;     // what the line names besides its subject (a folder, a file, an attribute)
-  Refusal refusal;        // kRefused of a text, and a failure that a refused text stops
+  Refusal refusal;        // kRefused of a text
 
   static Status Ok() { return {}; }
   // A word that is not accepted (one registered already); the caller says how.

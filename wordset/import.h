@@ -21,6 +21,7 @@
 #include "host/status.h"
 #include "host/text_reader.h"
 #include "wordset/interchange.h"
+#include "wordset/line_records.h"
 #include "wordset/regfile.h"
 #include "wordset/uws.h"
 
@@ -45,7 +46,7 @@ struct Import {
   // dictionary holds already is no new word.
   std::unique_ptr<UWS> commented;
   // The refused lines and the notes on lines, in the file's order.
-  std::vector<LineRecord> records;
+  LineRecords records;
   // A new word of the files, where it was read.
   struct NewWord {
     Origin origin;

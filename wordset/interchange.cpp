@@ -356,7 +356,9 @@ ReadResult Import_Detect(TextReader& text, ImportKind& kind) {
       if (row.*test && (row.*test)(line.text, whole)) return &row;
     return static_cast<const ImportFormatRow*>(nullptr);
   };
+  bool any_line = false;
   while ((r = text.Next(line)) == ReadResult::kLine) {
+    any_line = true;
     if (line.number == 1) {
       cookie = SkkCookie(line.text);
       if (const ImportFormatRow* named = claims(&ImportFormatRow::named_by, line)) {
@@ -370,6 +372,7 @@ ReadResult Import_Detect(TextReader& text, ImportKind& kind) {
   }
   const FileCoding coding = found->encoding({text.Encoding(), text.Marked(), cookie});
   kind = {found->format, coding.encoding, coding.set};
+  kind.empty = r == ReadResult::kEnd && !any_line && !text.Marked();
   return r == ReadResult::kEnd ? ReadResult::kLine : r;
 }
 
