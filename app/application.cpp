@@ -13,6 +13,7 @@
 #include "host/host.h"
 #include "host/memory.h"
 #include "host/messages.h"
+#include "word/text.h"
 
 namespace {
 
@@ -65,18 +66,9 @@ constexpr Command kCommands[] = {
 // mozk for mozc). The command words and formats are ASCII.
 bool OneEditApart(std::string_view typed, std::string_view known) {
   if (known.size() < 2) return false;
-  auto same = [](char a, char b) {
+  return WithinOneEdit(typed, known, [](char a, char b) {
     return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-  };
-  if (typed.size() > known.size()) std::swap(typed, known);
-  if (known.size() - typed.size() > 1) return false;
-  std::size_t i = 0;
-  while (i < typed.size() && same(typed[i], known[i])) ++i;
-  if (i == typed.size()) return true;  // equal but for case, or one letter more at the end
-  // The rest after one letter changed (same lengths) or put in (one longer).
-  const std::size_t skip = typed.size() == known.size() ? 1 : 0;
-  return std::equal(typed.begin() + static_cast<long>(i + skip), typed.end(),
-                    known.begin() + static_cast<long>(i + 1), same);
+  });
 }
 
 namespace {

@@ -398,6 +398,91 @@ TEST_F(InterchangeTest, AnotherDictionaryIsMerged) {
       << r.err;
 }
 
+// Seven cells of JIS X 0208 have other code points in EUC-JIS-2004 (as
+// glibc's EUC-JISX0213 reads them) than in CP932: 1-29 ―, 1-33 〜, 1-34 ‖,
+// 1-61 −, 1-81 ¢, 1-82 £, 2-44 ¬. A cell is stored by its row and cell in
+// every EUC and Shift-JIS file, so each is the same handheld code whatever
+// the file's set; UTF-8 text of either set's code points comes to it too,
+// as Windows' converters store them.
+TEST_F(InterchangeTest, CellsOfOtherCodePointsInJis2004StoreTheirCp932Code) {
+  struct Cell {
+    std::string euc, code;            // the cell's EUC pair and its CP932 code
+    std::string_view jis2004, cp932;  // the character's code point in each set, in UTF-8
+  };
+  const Cell cells[] = {
+      {"\xA1\xBD", "\x81\x5C", "\u2014", "\u2015"},  // 1-29
+      {"\xA1\xC1", "\x81\x60", "\u301C", "\uFF5E"},  // 1-33
+      {"\xA1\xC2", "\x81\x61", "\u2016", "\u2225"},  // 1-34
+      {"\xA1\xDD", "\x81\x7C", "\u2212", "\uFF0D"},  // 1-61
+      {"\xA1\xF1", "\x81\x91", "\u00A2", "\uFFE0"},  // 1-81
+      {"\xA1\xF2", "\x81\x92", "\u00A3", "\uFFE1"},  // 1-82
+      {"\xA2\xCC", "\x81\xCA", "\u00AC", "\uFFE2"},  // 2-44
+  };
+  const std::string readings[] = {"か", "き", "く", "け", "こ", "さ", "し"};
+  const std::string stored[] = {"ｶ", "ｷ", "ｸ", "ｹ", "ｺ", "ｻ", "ｼ"};
+  struct {
+    const char* name;
+    std::string cookie;
+    std::string (*reading)(const std::string&);
+    std::string (*written)(const Cell&);
+  } files[] = {
+      {"EucJp", "euc-jp", [](const std::string& r) { return EucJp(r); }, [](const Cell& c) { return c.euc; }},
+      {"EucJis2004", "euc-jis-2004", [](const std::string& r) { return EucJp(r); }, [](const Cell& c) { return c.euc; }},
+      {"ShiftJis2004", "shift_jis-2004", [](const std::string& r) { return Sjis(r); },
+       [](const Cell& c) { return c.code; }},
+      {"Cp932", "cp932", [](const std::string& r) { return Sjis(r); }, [](const Cell& c) { return c.code; }},
+      {"Utf8OfJis2004", "utf-8", [](const std::string& r) { return r; },
+       [](const Cell& c) { return std::string(c.jis2004); }},
+      {"Utf8OfCp932", "utf-8", [](const std::string& r) { return r; },
+       [](const Cell& c) { return std::string(c.cp932); }},
+  };
+  std::string listed;
+  for (std::size_t i = 0; i < std::size(cells); ++i) {
+    EXPECT_EQ(Sjis(std::string(cells[i].cp932)), cells[i].code) << i;  // the table's own CP932 code
+    listed += Sjis(stored[i]) + "," + cells[i].code + "," + Sjis("無指定") + "\r\n";
+  }
+  for (const auto& f : files) {
+    std::string bytes = ";; -*- coding: " + f.cookie + " -*-\n";
+    for (std::size_t i = 0; i < std::size(cells); ++i) bytes += f.reading(readings[i]) + " /" + f.written(cells[i]) + "/\n";
+    Make({});
+    const Outcome r = Run({"i", "-x", O(), Put("cells.txt", bytes)});
+    EXPECT_EQ(r.status, 0) << f.name << r.err;
+    EXPECT_EQ(r.err, Summary("cells.txt", 7, 0, 0, 0)) << f.name;
+    EXPECT_EQ(Listed(), listed) << f.name;
+  }
+}
+
+// i -n names an empty file as empty, on both consoles, alone or among
+// others: it has no format or encoding to name. A file of one empty line,
+// or of a byte-order mark alone, has what the reader found.
+TEST_F(InterchangeTest, DryRunNamesAnEmptyFileEmpty) {
+  Make({});
+  const std::string empty = Put("empty.txt", ""), tsv = Put("in.tsv", "あい\t愛\t名詞\n");
+  const std::string mark = Put("mark.txt", ByteString({0xEF, 0xBB, 0xBF})), blank = Put("blank.txt", "\n");
+  for (const bool host : {false, true}) {
+    auto say = [host](const con::Message& m, std::initializer_list<std::string_view> fields) {
+      return host ? HostSaid(m, fields) : Said(m, fields);
+    };
+    struct {
+      std::vector<std::string> files;
+      std::string found;  // the end of the summary
+    } cases[] = {
+        {{empty}, say(msg::kImportFoundEmpty, {empty})},
+        {{tsv, empty},
+         say(msg::kImportFoundOf, {tsv, msg::kFormatTsv, msg::kEncodingUtf8}) + say(msg::kImportFoundEmpty, {empty})},
+        {{mark}, say(msg::kImportFound, {msg::kFormatWordFile, msg::kEncodingUtf8})},
+        {{blank}, say(msg::kImportFound, {msg::kFormatWordFile, msg::kEncodingShiftJis})},
+    };
+    for (const auto& c : cases) {
+      std::vector<std::string> args{"i", "-x", "-n", host ? "-u" : "-s", O()};
+      args.insert(args.end(), c.files.begin(), c.files.end());
+      const Outcome r = Run(args);
+      EXPECT_EQ(r.status, 0) << c.files.front() << host;
+      EXPECT_TRUE(r.err.ends_with(c.found + say(msg::kImportSummaryEnd, {}))) << c.files.front() << host << r.err;
+    }
+  }
+}
+
 TEST_F(InterchangeTest, CommandLineFaults) {
   Make({});
   const std::string before = ReadBytes(dic_);
@@ -803,6 +888,9 @@ TEST_F(InterchangeTest, SmallFilesOfPastFaults) {
       {"SkkOkuriAriMarked", EucJp(";; coding: euc-jp\n>わたs /渡/\n#かいs /#1回/\nあるk /歩/\n"), 0, 0, 0, 3, ""},
       {"SkkAffixAndNumeric", ";; coding: utf-8\n>し /氏/\nあ> /亜/\n#ねん /#1年/\n", 0, 0, 0, 3, ""},
       {"SkkLettersAreNoOkurigana", ";; coding: utf-8\nhttp /HTTP/\n", 0, 1, 0, 0, FileLine("HTTP", "HTTP", "無指定")},
+      // An abbreviation with a character that Shift-JIS lacks is none of
+      // the 28, though the rest of it is one.
+      {"WordFileNoFormInAbbreviation", "か,蚊,基名詞🍣\n", 0, 1, 0, 0, FileLine("ｶ", "蚊", "無指定")},
       // A character beyond JIS X 0208 is refused, never stored as another.
       {"EucJis2004BeyondJis0208", ";; coding: euc-jis-2004\n" + EucJp("あかさき /赤") + row47 + EucJp("/赤崎/\n"), 2, 1,
        1, 0, FileLine("ｱｶｻｷ", "赤崎", "無指定")},
@@ -816,14 +904,19 @@ TEST_F(InterchangeTest, SmallFilesOfPastFaults) {
     EXPECT_EQ(Listed(), c.listed) << c.name;
   }
   // ゔ has no Shift-JIS form (ヴ does, and a reading takes ゔ as ヴ): a word
-  // file's line with it stops the reading as in f, with its line named,
-  // and nothing is written; never passed over in silence.
-  for (const char* bytes : {"ab,ゔ\n", "ゔぁ,ゔ\n", "ab,aゔ\n"}) {
+  // file's line with it in its written form is refused with that reason,
+  // as a desktop format's line is, and the reading goes on; never passed
+  // over in silence.
+  const std::pair<const char*, const char*> no_form[] = {
+      {"ab,ゔ\n", "U+3094"}, {"ゔぁ,ゔ\n", "U+3094"}, {"ab,aゔ\n", "aU+3094"}};
+  for (const auto& [bytes, field] : no_form) {
     Make({});
-    Outcome r = Run({"i", "-x", O(), Put("in.txt", bytes)});
-    EXPECT_EQ(r.status, 1) << bytes;
-    EXPECT_EQ(r.err, Said(msg::kRegFileNotShiftJis, {"in.txt", "1"})) << bytes;
-    EXPECT_EQ(Listed(), "") << bytes;
+    Outcome r = Run({"i", "-x", O(), Put("in.txt", std::string(bytes) + "か,蚊\n")});
+    EXPECT_EQ(r.status, 2) << bytes;
+    EXPECT_EQ(r.err, Said(msg::kImportRefused, {"in.txt", "1", Filled(msg::kWhyNoShiftJis), field}) +
+                         Summary("in.txt", 1, 0, 1, 0))
+        << bytes;
+    EXPECT_EQ(Listed(), FileLine("ｶ", "蚊", "無指定")) << bytes;
   }
 }
 

@@ -121,18 +121,12 @@ void SayExplainedRecord(const Policy& policy, std::span<const std::string> files
   SayWhy(line, r.refusal, r.field.text, con::Shown(con::Text(field)));
 }
 
-// A failure of the reading of f or i in file `at` of `files`: one that a
-// refused text stopped (a character that Shift-JIS has no form for), with
-// refusals explained, as the refusal of its line; any other by its
+// A failure of the reading of f or i in file `at` of `files`, by its
 // catalogue line.
-bool ReportReadFailure(const Policy& policy, std::span<const std::string> files, int at, const Status& status) {
+bool ReportReadFailure(std::span<const std::string> files, int at, const Status& status) {
   const std::string_view file =
       at < static_cast<int>(files.size()) ? std::string_view(files[static_cast<std::size_t>(at)]) : std::string_view();
-  if (status.ok() || !status.refusal || !policy.explain_refusals) return Report(status, file);
-  con::Line line(con::kErr);
-  line.Say(msg::kRefusalAt, {con::Shown(con::Raw(file)), con::Num(status.number)});
-  SayWhy(line, status.refusal, {}, {});
-  return false;
+  return Report(status, file);
 }
 
 // A file refused as no word file: what it is, and how to import it.
@@ -225,13 +219,15 @@ bool Report_WordFile(const Policy& policy, const RegFile& reader, const Status& 
         con::Say(con::kOut, msg::kRegFileRefusedLine,
                  {FileOf(reader.files, r.origin.file), con::Num(r.origin.line), con::Text(*Why(reason))});
       else if (Why(reason))
-        con::Say(con::kOut, msg::kCannotRegister, {con::Shown(con::Text(r.field.text))});
+        // Nothing stands for a character that Shift-JIS lacks: it is named.
+        con::Say(con::kOut, msg::kCannotRegister,
+                 {con::Shown(con::Text(reason == Reason::kNoShiftJis ? Shown(r.field) : r.field.text))});
     }
     if (refused) {
       duplicate(reader.duplicates.front());
       return false;
     }
-    return ReportReadFailure(policy, reader.files, reader.at_file, status);
+    return ReportReadFailure(reader.files, reader.at_file, status);
   }
   // Everything in the file's order: the records and the words registered
   // already, then what the reading came to.
@@ -253,7 +249,7 @@ bool Report_WordFile(const Policy& policy, const RegFile& reader, const Status& 
     }
     return false;
   }
-  return ReportReadFailure(policy, reader.files, reader.at_file, status);
+  return ReportReadFailure(reader.files, reader.at_file, status);
 }
 
 void Report_WordFileSummary(const Policy& policy, const RegFile& reader) {
@@ -296,7 +292,7 @@ bool Report_Import(const Policy& policy, const Import& import, const Status& sta
     else if (reason != Reason::kNotPosName)  // a note the handheld's console never said
       con::Say(con::kErr, msg::kImportRefused, {file, line, con::Text(*Why(reason)), con::Shown(con::Text(field))});
   }
-  return ReportReadFailure(policy, import.files, import.at_file, status);
+  return ReportReadFailure(import.files, import.at_file, status);
 }
 
 void Report_ImportNotTaken(const Policy& policy, const Import& import) {
@@ -329,6 +325,8 @@ void SummaryEnd(con::Line& line, const Import& import, const con::Message* tail,
       const con::Field encoding = con::Text(*TextEncoding_Row(import.kinds[i].encoding).name);
       if (import.kinds[i].user_dictionary)
         line.Say(msg::kImportFoundDictionary, {con::Shown(con::Raw(import.files[i]))});
+      else if (import.kinds[i].empty)
+        line.Say(msg::kImportFoundEmpty, {con::Shown(con::Raw(import.files[i]))});
       else if (import.files.size() == 1)
         line.Say(msg::kImportFound, {format, encoding});
       else

@@ -160,6 +160,9 @@ TEST(ReportTest, DictionaryFailuresAreSaidOnBothConsoles) {
        Said(msg::kDictCannotKeepAttributes, {"MY.DIC", "DOS attributes"}),
        "marunote: MY.DIC: cannot give the new file the DOS attributes of the old: Operation not permitted; nothing "
        "written\n"},
+      {failed(Err::kDictAttributesNotKept, EPERM, "DOS attributes"),
+       Said(msg::kDictAttributesNotKept, {"MY.DIC", "DOS attributes"}),
+       "marunote: MY.DIC: written, but without the DOS attributes of the old file: Operation not permitted\n"},
       {failed(Err::kDictNotFlushed, EIO), Said(msg::kDictNotFlushed, {"MY.DIC"}),
        "marunote: MY.DIC: written, but could not be flushed to the disk: Input/output error\n"},
       {failed(Err::kDictFolderNotFlushed, EIO), Said(msg::kDictFolderNotFlushed, {"MY.DIC"}),
@@ -235,7 +238,7 @@ LineRecord Rec(int line, Reason reason, FileField field, long number = 0, std::s
 TEST(ReportTest, ImportRecordsAndFailure) {
   Import import;
   import.files = {"IN.TXT"};
-  import.records = {
+  const LineRecord lines[] = {
       Rec(7, Reason::kInstruction, Field("抑制単語")),
       Rec(8, Reason::kUnknownPos, Field("顔文字")),
       Rec(9, Reason::kKanaLong, Field("ながいながいながいながいよみ")),
@@ -257,6 +260,7 @@ TEST(ReportTest, ImportRecordsAndFailure) {
       Rec(22, Reason::kLineTooLong, {}),
       Rec(23, Reason::kNotEucJp, {}),
   };
+  for (const LineRecord& r : lines) import.records.Add(r);
   auto refused = [](int line, std::string_view why, std::string_view field) {
     return Said(msg::kImportRefused, {"IN.TXT", std::to_string(line), why, field});
   };
@@ -295,7 +299,8 @@ TEST(ReportTest, ImportRecordsAndFailure) {
 }
 
 // On the handheld's console command f's refusals go to standard output,
-// one line with each field as the file has it; what stops the reading (the
+// one line with each field as the file has it (a character Shift-JIS lacks,
+// for which nothing stands, by its code point); what stops the reading (the
 // first word registered already) goes to standard error; a note on an
 // abbreviation is not said.
 TEST(ReportTest, WordFileRefusalsAndWhatStopsIt) {
@@ -306,11 +311,13 @@ TEST(ReportTest, WordFileRefusalsAndWhatStopsIt) {
                     Rec(7, Reason::kNotPosName, Field("固名字")),
                     Rec(8, Reason::kKanaLong, Field("ヴぁいおりんヴぁいおりん", {{0, 0x3094, Unheld::kAsReading}})),
                     Rec(8, Reason::kNotUtf8, {}),
-                    Rec(9, Reason::kNotShiftJis, {})};
+                    Rec(9, Reason::kNotShiftJis, {}),
+                    Rec(10, Reason::kNoShiftJis, Field("", {{0, 0x3094, Unheld::kNoForm}}))};
   const std::string refusals = Said(msg::kCannotRegister, {Sjis("ﾝｱ")}) + Said(msg::kCannotRegister, {""}) +
                                Said(msg::kCannotRegister, {Sjis("ヴぁいおりんヴぁいおりん")}) +
                                Said(msg::kRegFileRefusedLine, {"words.txt", "8", msg::kWhyNotUtf8}) +
-                               Said(msg::kRegFileRefusedLine, {"words.txt", "9", msg::kWhyNotShiftJis});
+                               Said(msg::kRegFileRefusedLine, {"words.txt", "9", msg::kWhyNotShiftJis}) +
+                               Said(msg::kCannotRegister, {"U+3094"});
   RegFile duplicate = reader;
   duplicate.duplicates = {Duplicate("あい", "愛", 9)};
   struct {
@@ -325,8 +332,6 @@ TEST(ReportTest, WordFileRefusalsAndWhatStopsIt) {
        Said(msg::kRegFileDuplicate, {"words.txt", "9", Sjis("あい"), Sjis("愛")})},
       {"CannotRead", reader, Status::Failed(Err::kRegFileCannotRead), 0,
        Said(msg::kRegFileCannotRead, {"words.txt"})},
-      {"NotShiftJis", reader, Status::Failed(Err::kRegFileNotShiftJis, 8), 0,
-       Said(msg::kRegFileNotShiftJis, {"words.txt", "8"})},
       {"Memory", reader, Status::Memory(Err::kNoMemorySetItem, 12), 0, Said(msg::kNoMemorySetItem, {"12"})},
   };
   for (const auto& c : cases) {
@@ -419,7 +424,7 @@ TEST(ReportTest, LinesRefusedWholeOnTheDesktopConsole) {
   reader.records = records;
   Import import;
   import.files = {"in.txt"};
-  import.records = records;
+  for (const LineRecord& r : records) import.records.Add(r);
   ConsoleCapture console;
   Host_Get().mode = con::Mode::kUtf8;
   EXPECT_EQ(Report_WordFile(kDesktopPolicy, reader, Status::Ok(), "USER.DIC"), 1);

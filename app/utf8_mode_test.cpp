@@ -210,24 +210,26 @@ TEST_F(Utf8ModeTest, WordFileWithBadTextNamesFileAndLine) {
   ASSERT_EQ(Run({"c", "-x", "-xc", O()}).status, 0);
   const std::string before = ReadBytes(dic_);
   // A file is read in the same encoding on either console. A character
-  // that Shift-JIS cannot hold stops the command; bytes that are no text of
-  // the file's encoding refuse their line, and the others are registered.
+  // that Shift-JIS cannot hold refuses its field, bytes that are no text of
+  // the file's encoding their line, and the others are registered.
+  const std::string hangul = HostSaid(msg::kWhyNoShiftJis, {"U+D55C"}), vu = HostSaid(msg::kWhyNoShiftJis, {"U+3094"});
   struct {
     std::string text;
     int line;
-    bool stops;
-    std::string_view why;  // of a refused line; the character that stops the command
-    int registered = 0;  // the other lines' words
+    std::string_view why;    // of the refused line
+    std::string_view field;  // the refused field as shown; none for a line refused whole
+    int registered = 0;      // the other lines' words
   } cases[] = {
-      {"あい,愛\nかな,仮名\nはん,한\n", 3, true, "U+D55C"},  // Hangul: no Shift-JIS form
-      {"あ,ゔ\n", 1, true, "U+3094"},                          // nor has ゔ in a written form
-      {ByteString({0xFE, 0xFF}) + Utf16("あ,亜\r\nい,胃\r\nは,한\r\n", false), 3, true, "U+D55C"},
-      {kByteOrderMark + Sjis("あ,x\n"), 1, false, msg::kWhyNotUtf8, 0},  // Shift-JIS behind a UTF-8 mark
-      {kByteOrderMark + "あい,愛\n\nえ,絵" + ByteString({0xE6, 0xB1}), 3, false, msg::kWhyNotUtf8, 1},  // cut short
-      {ByteString({0xFF, 0xFE}) + Utf16("あ,亜\r\nい,い", true) + ByteString({0x00, 0xDC}), 2, false,
-       msg::kWhyNotUtf16, 1},
+      {"あい,愛\nかな,仮名\nはん,한\n", 3, hangul, "U+D55C", 2},  // Hangul
+      {"あ,ゔ\nい,胃\n", 1, vu, "U+3094", 1},  // nor has ゔ in a written form
+      {ByteString({0xFE, 0xFF}) + Utf16("あ,亜\r\nい,胃\r\nは,한\r\n", false), 3, hangul, "U+D55C",
+       2},
+      {kByteOrderMark + Sjis("あ,x\n"), 1, msg::kWhyNotUtf8, {}, 0},  // Shift-JIS behind a UTF-8 mark
+      {kByteOrderMark + "あい,愛\n\nえ,絵" + ByteString({0xE6, 0xB1}), 3, msg::kWhyNotUtf8, {}, 1},  // cut short
+      {ByteString({0xFF, 0xFE}) + Utf16("あ,亜\r\nい,い", true) + ByteString({0x00, 0xDC}), 2, msg::kWhyNotUtf16, {},
+       1},
       // A UTF-8 file without a mark that is mostly UTF-8.
-      {"あいうえお,愛\nかきくけこ,柿\nさしすせそ,寿" + ByteString({0xFF}) + "\n", 3, false, msg::kWhyNotUtf8, 2},
+      {"あいうえお,愛\nかきくけこ,柿\nさしすせそ,寿" + ByteString({0xFF}) + "\n", 3, msg::kWhyNotUtf8, {}, 2},
   };
   const std::string words = dir_ + "/悪い.txt";
   for (const auto& c : cases) {
@@ -237,26 +239,21 @@ TEST_F(Utf8ModeTest, WordFileWithBadTextNamesFileAndLine) {
       WriteBytes(words, c.text);
       Outcome r = Run({"f", "-x", mode, O(), words});
       const std::string line = std::to_string(c.line);
-      if (c.stops) {
-        EXPECT_EQ(r.status, 1) << mode << " " << c.line;
-        // The desktop console names the character, as a refusal of i does.
-        EXPECT_EQ(r.err, utf8 ? "marunote: " + words + ":" + line + ": " + HostSaid(msg::kWhyNoShiftJis, {c.why}) + "\n"
-                              : Said(msg::kRegFileNotShiftJis, {words, line}))
-            << mode << " " << c.line;
-        EXPECT_EQ(ReadBytes(dic_), before);
-        continue;
-      }
       // The desktop console says a refused line on standard error, as every
       // refusal, and sums the reading up; the handheld's on standard output.
       // Either way the rest is written, and the status says a line was refused.
       EXPECT_EQ(r.status, 2) << mode << " " << c.line;
+      EXPECT_NE(ReadBytes(dic_) == before, c.registered > 0) << mode << " " << c.line;
       if (utf8) {
+        const std::string shown = c.field.empty() ? "" : ": " + std::string(c.field);
         EXPECT_EQ(r.out, "") << c.line;
-        EXPECT_EQ(r.err, "marunote: " + words + ":" + line + ": " + std::string(c.why) + "\n" +
+        EXPECT_EQ(r.err, "marunote: " + words + ":" + line + ": " + std::string(c.why) + shown + "\n" +
                              HostSaid(msg::kRegFileSummary, {words, std::to_string(c.registered), "1"}))
             << c.line;
       } else {
-        EXPECT_EQ(r.out, Said(msg::kRegFileRefusedLine, {words, line, c.why})) << c.line;
+        EXPECT_EQ(r.out, c.field.empty() ? Said(msg::kRegFileRefusedLine, {words, line, c.why})
+                                         : Said(msg::kCannotRegister, {c.field}))
+            << c.line;
         EXPECT_EQ(r.err, "") << c.line;
       }
     }
@@ -490,10 +487,9 @@ TEST_F(Utf8ModeTest, FileAndImportGiveOneReasonForALine) {
     const con::Message& why;
     std::string_view names = {};  // what the desktop text of the reason names (UTF-8)
     bool whole_line = false;      // refused whole, without a field
-    bool stops = false;           // the word file's reading stops there, in f and i alike
   } cases[] = {
-      {"NoFormInReading", "すし🍣,寿司", msg::kWhyNoShiftJis, "U+1F363", false, true},
-      {"NoFormInWrittenForm", "かん,韓한", msg::kWhyNoShiftJis, "U+D55C", false, true},
+      {"NoFormInReading", "すし🍣,寿司", msg::kWhyNoShiftJis, "U+1F363"},
+      {"NoFormInWrittenForm", "かん,韓한", msg::kWhyNoShiftJis, "U+D55C"},
       {"FirstCharacter", "んが,ん我", msg::kWhyKanaFirst, "ん"},
       {"ReadingLength", "がぎぐげござじずぜ,x", msg::kWhyKanaLong, "18"},
       {"ReadingCharacter", "あ漢,x", msg::kWhyKanaChar, "漢"},
@@ -521,11 +517,9 @@ TEST_F(Utf8ModeTest, FileAndImportGiveOneReasonForALine) {
     const Outcome fs = Run({"f", "-x", "-s", O(), "w.txt"});
     const Outcome is = Run({"i", "-x", "-n", "-s", O(), "w.txt"});
     const std::string handheld = Filled(c.why);
-    if (c.stops) {
-      EXPECT_EQ(fs.err, Said(msg::kRegFileNotShiftJis, {"w.txt", "2"})) << c.name;
-      EXPECT_EQ(is.err, fs.err) << c.name;
-      EXPECT_EQ(is.status, 1) << c.name;
-    } else if (c.whole_line) {
+    // The line is refused and the reading goes on, in both and on both.
+    for (const Outcome* o : {&f, &i, &fs, &is}) EXPECT_EQ(o->status, 2) << c.name;
+    if (c.whole_line) {
       EXPECT_EQ(fs.out, Said(msg::kRegFileRefusedLine, {"w.txt", "2", handheld})) << c.name;
       EXPECT_TRUE(is.err.starts_with(Said(msg::kImportRefusedLine, {"w.txt", "2", handheld}))) << c.name;
     } else {

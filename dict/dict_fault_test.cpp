@@ -30,8 +30,8 @@
 
 namespace {
 
-enum class Op { kOpen, kCreate, kClose, kRead, kWrite, kSeek, kSync, kLock, kStatOpen, kStat, kOwner, kAttrs, kRename, kSyncFolder };
-constexpr int kOps = 14;
+enum class Op { kOpen, kCreate, kClose, kRead, kWrite, kSeek, kSync, kLock, kStatOpen, kStat, kOwner, kAttrs, kDosAttrs, kRename, kSyncFolder };
+constexpr int kOps = 15;
 enum class Kind { kError, kShort, kLasting };
 
 // The host's files, with the nth call of one operation made to fail (and
@@ -99,6 +99,13 @@ class FaultySystem : public FileSystem {
       return kInjected;
     }
     return host_.KeepAttributes(from, to, which);
+  }
+  FileResult KeepDosAttributes(int from, int to, std::string& which) override {
+    if (Hit(Op::kDosAttrs)) {
+      which = "DOS attributes";
+      return kInjected;
+    }
+    return host_.KeepDosAttributes(from, to, which);
   }
   FileResult OpenFolder(int folder, const std::string& name) override { return host_.OpenFolder(folder, name); }
   FileResult OpenIn(int folder, const std::string& name, int mode) override {
@@ -242,6 +249,8 @@ TEST_F(DictFault, CleanRunMakesTheCallsTheFaultsAimAt) {
   EXPECT_EQ(fs.Calls(Op::kCreate), 1);
   EXPECT_EQ(fs.Calls(Op::kLock), 2);
   EXPECT_EQ(fs.Calls(Op::kOwner), 1);
+  EXPECT_EQ(fs.Calls(Op::kAttrs), 1);
+  EXPECT_EQ(fs.Calls(Op::kDosAttrs), 1) << "given again after the rename, for msdos";
   EXPECT_EQ(fs.writes, 3);
   EXPECT_EQ(fs.Calls(Op::kSync), 2);  // before the new file is put in place, and after (FAT)
   // The read's 1; the three parts of the path, the new file's name, the
@@ -262,6 +271,8 @@ TEST_F(DictFault, CleanNewDictionaryMakesTheCallsTheFaultsAimAt) {
   std::unique_ptr<UWS> set = UWS_New();
   ASSERT_TRUE(Dict_Write(*dict, *set).ok());
   EXPECT_EQ(fs.Calls(Op::kCreate), 1);
+  EXPECT_EQ(fs.Calls(Op::kAttrs), 0) << "no old file to keep them of";
+  EXPECT_EQ(fs.Calls(Op::kDosAttrs), 0);
   EXPECT_EQ(fs.writes, 3);
   EXPECT_EQ(fs.Calls(Op::kSync), 2);
   EXPECT_EQ(fs.Calls(Op::kClose), 4);
@@ -292,8 +303,9 @@ void ExpectFailure(const Status& st, Err code, bool reason, const std::string& d
 // A fault as the test names show it: the call and how it fails, "Read2Short".
 template <class Fault>
 std::string FaultName(const Fault& f) {
-  static const char* const kNames[kOps] = {"Open", "Create",   "Close", "Read",  "Write", "Seek",   "Sync",
-                                           "Lock", "StatOpen", "Stat",  "Owner", "Attrs", "Rename", "SyncFolder"};
+  static const char* const kNames[kOps] = {"Open",  "Create", "Close",    "Read",   "Write",     "Seek",
+                                           "Sync",  "Lock",   "StatOpen", "Stat",   "Owner",     "Attrs",
+                                           "DosAttrs", "Rename", "SyncFolder"};
   static const char* const kKinds[] = {"Error", "Short", "Lasting"};
   return kNames[static_cast<int>(f.op)] + std::to_string(f.n) + kKinds[static_cast<int>(f.kind)];
 }
@@ -425,17 +437,31 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFault{Op::kStat, 6, Kind::kError, Err::kDictChanged, false}),
     FaultTestName<WriteFault>);
 
-// When the folder cannot be flushed after the rename, the new file is in
-// place but may not last a power cut: the write says so and fails.
-TEST_F(DictFault, FolderThatCannotBeFlushedFailsTheWrite) {
-  std::unique_ptr<Dict> dict = Dict_New(path_);
-  std::unique_ptr<UWS> set = UWS_New();
-  ASSERT_TRUE(Dict_Read(*dict, *set).ok());
-  FaultySystem fs(Op::kSyncFolder, 1, Kind::kError);
-  UseSystem use(&fs);
-  ExpectFailure(Dict_Write(*dict, *set), Err::kDictFolderNotFlushed, true);
-  EXPECT_EQ(Bytes(path_), original_) << "the same words, written again";
-  EXPECT_FALSE(TempLeft(path_));
+// What fails after the rename fails the write, with no handle left open
+// and nothing left beside the dictionary: a folder that cannot be flushed
+// (the new file is in place but may not last a power cut), the DOS
+// attributes that cannot be given again (the new file and its folder are
+// flushed all the same).
+TEST_F(DictFault, FailureAfterTheRenameFailsTheWrite) {
+  const WriteFault faults[] = {
+      {Op::kSyncFolder, 1, Kind::kError, Err::kDictFolderNotFlushed},
+      {Op::kDosAttrs, 1, Kind::kError, Err::kDictAttributesNotKept, true, "DOS attributes"},
+  };
+  for (const WriteFault& f : faults) {
+    SCOPED_TRACE(FaultName(f));
+    std::unique_ptr<Dict> dict = Dict_New(path_);
+    std::unique_ptr<UWS> set = UWS_New();
+    ASSERT_TRUE(Dict_Read(*dict, *set).ok());
+    FaultySystem fs(f.op, f.n, f.kind);
+    UseSystem use(&fs);
+    ExpectFailure(Dict_Write(*dict, *set), f.code, f.reason, DetailOf(f, path_));
+    ASSERT_TRUE(fs.Injected());
+    EXPECT_EQ(fs.OpenHandles(), 0u);
+    EXPECT_EQ(fs.Calls(Op::kSync), 2) << "before the rename and after it";
+    EXPECT_EQ(fs.Calls(Op::kSyncFolder), 1);
+    EXPECT_EQ(Bytes(path_), original_) << "the same words, written again";
+    EXPECT_FALSE(TempLeft(path_));
+  }
 }
 
 // A file shorter than a dictionary (c may write over an empty one) stays

@@ -375,7 +375,7 @@ TEST(DictTest, WriteMakesTheWholeFileAndRenamesItIntoPlace) {
       expected = {"folder ", "lstat mem", "list ", "create " + temp, "lock 1", "statopen", "lstat " + temp,
                   "owner", "attrs", "statopen", "write 256", "write 16128", "write 16384", "seek 0 32768",
                   "read 7232", "write 7232", "sync", "stat mem", "exchange " + temp + " mem", "lstat " + temp,
-                  "remove " + temp, "attrs", "close", "sync", "syncfolder ", "close"};
+                  "remove " + temp, "dosattrs", "close", "sync", "syncfolder ", "close"};
     } else {
       expected = {"folder ", "lstat mem", "list ", "create " + temp, "lock 1", "statopen", "lstat " + temp,
                   "write 256", "write 16128", "write 16384", "sync", "renamenew " + temp + " mem", "sync",

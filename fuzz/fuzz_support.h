@@ -112,6 +112,9 @@ class MemFileSystem : public FileSystem {
   FileResult KeepAttributes(int from, int to, std::string&) override {
     return open_.count(from) && open_.count(to) ? FileResult::Of(0) : Fail(EBADF);
   }
+  FileResult KeepDosAttributes(int from, int to, std::string&) override {
+    return open_.count(from) && open_.count(to) ? FileResult::Of(0) : Fail(EBADF);
+  }
   // One folder, the current one, holds every file; its handle is none of a
   // file's.
   static constexpr int kFolder = 1;

@@ -317,40 +317,50 @@ std::string_view Line::TranslationOf(const Message& message) const {
 
 // Says the translation of `message` and answers true, or says nothing and
 // answers false where there is none, or where it is no UTF-8 text or does
-// not take the message's fields in the message's order (a .mo file not made
-// from po/ja.po, or broken): then the English text is said instead.
+// not take the message's fields (a .mo file not made from po/ja.po, or
+// broken): then the English text is said instead. A translation takes the
+// fields in the message's order, or names each by its number in the message
+// (%2$s ... %1$s) where its language puts them in another order, never both;
+// each directive wants the kind the message's has there, and each of the
+// message's fields is said.
 bool Line::SayTranslated(const Message& message, std::initializer_list<Field> fields) {
   const std::string_view text = TranslationOf(message);
-  if (text.empty()) return false;
-  auto directive = message.segments().begin();
-  const auto directives_end = message.segments().end();
-  auto next_directive = [&] {
-    while (directive != directives_end && directive->directive == Directive::kNone) ++directive;
-    return directive == directives_end ? Directive::kNone : (directive++)->directive;
-  };
-  if (!IsUtf8(text)) return false;
-  for (std::size_t i = text.find('%'); i != std::string_view::npos; i = text.find('%', i)) {
-    const DirectiveAt at = ReadDirective(text.substr(i));
-    if (at.length == 0 || (at.directive != Directive::kNone && at.directive != next_directive())) return false;
-    i += at.length;
-  }
-  if (next_directive() != Directive::kNone) return false;
-  // Checked whole before a byte of it is said.
+  if (text.empty() || !IsUtf8(text) || message.directives() > kMostFields) return false;
+  // The message's directives in its order, and the field each takes.
+  std::array<Directive, kMostFields> kinds{};
+  std::array<const Field*, kMostFields> taken_by{};
   FieldsInTurn taken(fields.begin(), fields.end());
-  std::size_t from = 0;
-  for (std::size_t i = text.find('%'); i != std::string_view::npos; i = text.find('%', from)) {
-    Append(text.substr(from, i - from));
-    const DirectiveAt at = ReadDirective(text.substr(i));
-    from = i + at.length;
-    if (at.directive == Directive::kNone) {
-      Append("%");
-      continue;
-    }
-    PutField(at.directive, at.number,
-             at.directive == Directive::kText ? taken.NextText() : taken.NextNumber());
+  std::size_t count = 0;
+  for (const Segment& segment : message.segments()) {
+    if (segment.directive == Directive::kNone) continue;
+    kinds[count] = segment.directive;
+    taken_by[count++] = segment.directive == Directive::kText ? taken.NextText() : taken.NextNumber();
   }
-  Append(text.substr(from));
-  return true;
+  // Walks the translation: checks it whole before a byte of it is said,
+  // then says it.
+  auto walk = [&](bool say) {
+    std::size_t from = 0, next = 0;
+    bool by_number = false, in_turn = false;
+    std::uint32_t said = 0;
+    for (std::size_t i = text.find('%'); i != std::string_view::npos; i = text.find('%', from)) {
+      if (say) Append(text.substr(from, i - from));
+      const DirectiveAt at = ReadDirective(text.substr(i));
+      if (at.length == 0) return false;
+      from = i + at.length;
+      if (at.directive == Directive::kNone) {
+        if (say) Append("%");
+        continue;
+      }
+      (at.position ? by_number : in_turn) = true;
+      const std::size_t n = at.position ? at.position - 1u : next++;
+      if (n >= count || kinds[n] != at.directive) return false;
+      said |= std::uint32_t{1} << n;
+      if (say) PutField(at.directive, at.number, taken_by[n]);
+    }
+    if (say) Append(text.substr(from));
+    return !(by_number && in_turn) && said == (std::uint32_t{1} << count) - 1;
+  };
+  return walk(false) && walk(true);
 }
 
 // A segment on the Shift-JIS console, a bufferful at a time.

@@ -2,8 +2,9 @@
 //
 // The desktop console says a message's translation where the host record
 // has a translation for it (Host::translate, the locale's language by
-// gettext; host/host.h) and it takes the same fields as the message; else
-// its English text. The handheld's console has no translations.
+// gettext; host/host.h) and it takes the same fields as the message, in
+// the message's order or each named by its number (%2$s); else its English
+// text. The handheld's console has no translations.
 //
 // Every text the program prints goes through here. On the handheld's
 // Shift-JIS console the bytes are passed as they are and each "\n" goes out

@@ -411,7 +411,7 @@ const char* TranslateAll(const char* msgid) {
 struct TranslationCase {
   const char* name;
   const char* translation;  // of "marunote: %s: cleared\n"
-  const char* said;         // on the desktop console
+  const char* said;         // on the desktop console; none: the English text
 };
 
 }  // namespace
@@ -425,7 +425,7 @@ TEST(ConsoleTest, DesktopSaysATranslationOnlyOfTheSameFields) {
       {"number_for_text", "marunote: %d\n", "marunote: D: cleared\n"},
       {"field_too_many", "%s %s\n", "marunote: D: cleared\n"},
       {"field_missing", "クリアしました\n", "marunote: D: cleared\n"},
-      {"positional", "%1$s\n", "marunote: D: cleared\n"},
+      {"by_number", "%1$s: クリア\n", "D: クリア\n"},
       {"not_utf8", "\xFF %s\n", "marunote: D: cleared\n"},
       {"percent_at_end", "%s %", "marunote: D: cleared\n"},
   };
@@ -436,6 +436,38 @@ TEST(ConsoleTest, DesktopSaysATranslationOnlyOfTheSameFields) {
     g_translation = c.translation;
     con::Say(con::kErr, msg::kCleared, {con::Raw("D")});
     EXPECT_EQ(cap.err, c.said) << c.name;
+  }
+  g_translation = nullptr;
+}
+
+// A translation may put the fields in its own order, naming each by its
+// number in the message: the message's first directive takes the path, the
+// second the seconds, whichever order the fields are given in (the
+// handheld's text takes the seconds first). It still takes each of the
+// message's fields, of the kind the message's directive there wants, and
+// names them all by number or none.
+TEST(ConsoleTest, DesktopSaysATranslationThatReordersTheFields) {
+  const TranslationCase cases[] = {
+      {"in_turn", "%s: %d 秒\n", "D: 30 秒\n"},
+      {"reordered", "%2$d 秒待ちましたが %1$s は使われています\n", "30 秒待ちましたが D は使われています\n"},
+      {"number_form", "[%2$-4d][%2$04d] %1$s\n", "[30  ][0030] D\n"},
+      {"said_twice", "%1$s %1$s %2$d\n", "D D 30\n"},
+      {"percent_sign", "%2$d%% %1$s\n", "30% D\n"},
+      {"kind_swapped", "%1$d %2$s\n", nullptr},
+      {"no_such_field", "%3$s %1$s %2$d\n", nullptr},
+      {"field_left_out", "%2$d 秒\n", nullptr},
+      {"mixed", "%2$d %s\n", nullptr},
+      {"field_zero", "%0$s %2$d\n", nullptr},
+      {"field_of_three_digits", "%100$s %1$s %2$d\n", nullptr},
+  };
+  const std::string english = "marunote: D: gave up after 30 s: another command still uses it\n";
+  for (const TranslationCase& c : cases) {
+    ConsoleCapture cap;
+    Host_Get().mode = con::Mode::kUtf8;
+    Host_Get().translate = &TranslateAll;
+    g_translation = c.translation;
+    con::Say(con::kErr, msg::kDictLockGaveUp, {con::Num(30), con::Raw("D")});
+    EXPECT_EQ(cap.err, c.said ? c.said : english) << c.name;
   }
   g_translation = nullptr;
 }

@@ -1,8 +1,8 @@
-// CP932 and Unicode as constant tables: host/data/embed_cp932.cpp makes
+// CP932 and Unicode as constant tables: host/data/embed_table.cpp makes
 // them at build time from the table host/data/cp932.txt (generated once from
-// glibc's iconv), so that every build converts alike and the program needs no
-// iconv (and no character-set modules) to run. host/utf8.h builds its
-// conversions on these.
+// glibc's iconv by tools/make_table.py), so that every build converts alike
+// and the program needs no iconv (and no character-set modules) to run.
+// host/utf8.h builds its conversions on these.
 #pragma once
 
 #include <cstddef>
@@ -39,7 +39,7 @@ inline std::uint16_t Cp932_FromPair(std::uint8_t lead, std::uint8_t trail) {
 // The code of code point `cp` (a code below 0x100 is one byte), kCp932None,
 // or kCp932Dropped for one that a conversion passes over without a trace.
 // No code is longer than the UTF-8 form of its code point: an ASCII code
-// point is its own byte (embed_cp932 refuses a table that says otherwise).
+// point is its own byte (embed_table refuses a table that says otherwise).
 inline std::uint16_t Cp932_FromCodePoint(std::uint32_t cp) {
   if (cp >= 0x110000) return kCp932None;
   return kCp932ToCode[std::size_t{kCp932PageOf[cp >> 8]} * 256 + (cp & 0xFF)];

@@ -196,11 +196,10 @@ class FakeFileSystem : public FileSystem {
     return fail_owner ? Fail(EPERM) : FileResult::Of(0);
   }
   FileResult KeepAttributes(int from, int to, std::string& which) override {
-    if (Called("attrs")) return Fail(EIO);
-    if (!open_.count(from) || !open_.count(to)) return Fail(EBADF);
-    if (!fail_attrs) return FileResult::Of(0);
-    which = "user.test";
-    return Fail(EPERM);
+    return Keep("attrs", from, to, which, "user.test");
+  }
+  FileResult KeepDosAttributes(int from, int to, std::string& which) override {
+    return Keep("dosattrs", from, to, which, "DOS attributes");
   }
   FileResult OpenFolder(int folder, const std::string& name) override {
     const std::string path = name == "/" ? "/" : name == "." ? PathOf(folder) : In(folder, name);
@@ -343,6 +342,15 @@ class FakeFileSystem : public FileSystem {
     return stop_at >= 0 && call >= stop_at;
   }
   static FileResult Fail(int why) { return FileResult::Failed(why); }
+  // A keeping of attributes, logged as `call`; where fail_attrs, `what`
+  // could not be kept.
+  FileResult Keep(const char* call, int from, int to, std::string& which, const char* what) {
+    if (Called(call)) return Fail(EIO);
+    if (!open_.count(from) || !open_.count(to)) return Fail(EBADF);
+    if (!fail_attrs) return FileResult::Of(0);
+    which = what;
+    return Fail(EPERM);
+  }
   FileResult StatPath(const std::string& path, FileStatus& st, bool follow) {
     if (!follow && symlinks.count(path)) {
       st = FileStatus{};

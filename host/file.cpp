@@ -146,8 +146,10 @@ class HostFileSystem : public FileSystem {
           ::fsetxattr(to, name, value.data(), value.size(), 0) != 0)
         return Failed(which, name);
     }
-    // The DOS attributes of a file on a FAT file system; another answers
-    // that it has none.
+    return KeepDosAttributes(from, to, which);
+  }
+  FileResult KeepDosAttributes(int from, int to, std::string& which) override {
+    // A file system other than FAT answers that it has none.
     std::uint32_t attributes = 0;
     if (::ioctl(from, FAT_IOCTL_GET_ATTRIBUTES, &attributes) != 0) {
       if (errno == ENOTTY || errno == ENOTSUP || errno == EINVAL) return FileResult::Of(0);
@@ -293,6 +295,9 @@ FileResult File_StatOpen(int handle, FileStatus& st) { return Fs().StatOpen(hand
 FileResult File_Stat(const std::string& path, FileStatus& st, bool follow) { return Fs().Stat(path, st, follow); }
 FileResult File_SetOwner(int handle, const FileStatus& like) { return Fs().SetOwner(handle, like); }
 FileResult File_KeepAttributes(int from, int to, std::string& which) { return Fs().KeepAttributes(from, to, which); }
+FileResult File_KeepDosAttributes(int from, int to, std::string& which) {
+  return Fs().KeepDosAttributes(from, to, which);
+}
 FileResult File_OpenFolder(int folder, const std::string& name) { return Fs().OpenFolder(folder, name); }
 FileResult File_OpenIn(int folder, const std::string& name, int mode) { return Fs().OpenIn(folder, name, mode); }
 FileResult File_CreateNew(int folder, const std::string& name) { return Fs().CreateNew(folder, name); }

@@ -119,6 +119,9 @@ class FileSystem {
   // file system, its DOS attributes (hidden, system, archive). A failure
   // sets `which` to what could not be kept.
   virtual FileResult KeepAttributes(int from, int to, std::string& which) = 0;
+  // Keeps only the DOS attributes, as KeepAttributes does; a file system
+  // other than FAT has none.
+  virtual FileResult KeepDosAttributes(int from, int to, std::string& which) = 0;
 
   // Names in a folder. A write works in the folder of its dictionary, held
   // open, so that every name it makes, looks at and replaces is in that very
@@ -167,6 +170,7 @@ FileResult File_StatOpen(int handle, FileStatus& st);
 FileResult File_Stat(const std::string& path, FileStatus& st, bool follow = true);
 FileResult File_SetOwner(int handle, const FileStatus& like);
 FileResult File_KeepAttributes(int from, int to, std::string& which);
+FileResult File_KeepDosAttributes(int from, int to, std::string& which);
 FileResult File_OpenFolder(int folder, const std::string& name);
 FileResult File_OpenIn(int folder, const std::string& name, int mode);
 FileResult File_CreateNew(int folder, const std::string& name);

@@ -1,6 +1,6 @@
 // JIS X 0208, JIS X 0213 and JIS X 0212 as constant tables: host/data/
-// embed_jis.cpp makes them at build time from host/data/jis.txt (generated
-// once from glibc's iconv by tools/make_jis_table.py). The program stores
+// embed_table.cpp makes them at build time from host/data/jis.txt (generated
+// once from glibc's iconv by tools/make_table.py). The program stores
 // a JIS X 0208 cell as the Shift-JIS code of its row and cell; it knows the
 // other characters of an EUC-JP or EUC-JIS-2004 file only by their code
 // points, to name them where it refuses them (host/eucjp.h).

@@ -31,16 +31,25 @@ struct NumberForm {
 // its length: a short literal is copied in one move of this many bytes.
 inline constexpr std::size_t kDosReadAhead = 16;
 
+// The most directives a text of the catalogue has: the catalogue's build
+// refuses more, and the console keeps the fields of a translation's
+// message in a fixed array of this many.
+inline constexpr std::size_t kMostFields = 16;
+
 // A directive read at a % of a text: what it takes, its number's form and
 // how many bytes it spans; none spanned when it is malformed, with the
 // reason. "%%" spans two bytes and takes nothing: a percent sign of the
 // literal. The one reading of the catalogue's grammar (%s, %%, and
 // %[-0+ #][width]d or x, the width of at most two digits), for the
-// catalogue's build and for a translation read at run time alike.
+// catalogue's build and for a translation read at run time alike. A
+// translation may also name the field a directive takes by its number in
+// the message, as printf's %2$s does (a word order of its own); the
+// catalogue's build refuses that in the catalogue's texts.
 struct DirectiveAt {
   Directive directive = Directive::kNone;
   NumberForm number;
   std::size_t length = 0;
+  std::uint8_t position = 0;  // the field a translation names (%2$s), from 1; 0 for the next
   const char* why = nullptr;
   char unknown = 0;  // the letter of an unknown directive
 };
@@ -49,6 +58,21 @@ struct DirectiveAt {
 constexpr DirectiveAt ReadDirective(std::string_view text) {
   DirectiveAt at;
   std::size_t j = 1;
+  if (j < text.size() && text[j] >= '1' && text[j] <= '9') {
+    std::size_t k = j;
+    unsigned position = 0;
+    for (; k < text.size() && text[k] >= '0' && text[k] <= '9' && position < 100; ++k)
+      position = position * 10 + (text[k] - '0');
+    if (k < text.size() && text[k] == '$') {
+      if (position > 99) {
+        at.why = "a field number of more than two digits";
+        return at;
+      }
+      at.position = static_cast<std::uint8_t>(position);
+      j = k + 1;
+    }
+  }
+  const std::size_t flags_from = j;
   for (; j < text.size(); ++j) {
     const char c = text[j];
     if (c == '-')
@@ -76,8 +100,8 @@ constexpr DirectiveAt ReadDirective(std::string_view text) {
     return at;
   }
   const char kind = text[j];
-  const bool bare = j == 1;
-  if (bare && kind == '%') {
+  const bool bare = j == flags_from;
+  if (bare && kind == '%' && at.position == 0) {
     at.number = {};
   } else if (bare && kind == 's') {
     at.directive = Directive::kText;

@@ -282,11 +282,15 @@ Status Replacement::Commit(const FileStatus* old, FileHandle* held) {
   if (Status st = PutInPlace(old); !st.ok()) return st;
   committed_ = true;
   // On msdos a rename gives a file the hidden attribute by whether its new
-  // name begins with a dot: the old file's attributes are given again.
-  std::string which;
+  // name begins with a dot: the old file's DOS attributes are given again
+  // (the rest were kept as the file was made).
+  // The file is in place by now: one whose attributes cannot be given
+  // again is still flushed, and the failure says it is written.
+  Status kept = Status::Ok();
   if (held) {
-    if (const FileResult kept = File_KeepAttributes(held->get(), file_.get(), which); !kept.ok())
-      return WithDetail(File_FailedWith(Err::kDictCannotKeepAttributes, kept.error), which);
+    std::string which;
+    if (const FileResult dos = File_KeepDosAttributes(held->get(), file_.get(), which); !dos.ok())
+      kept = WithDetail(File_FailedWith(Err::kDictAttributesNotKept, dos.error), which);
     (void)held->Close();
   }
   // A FAT file system writes a renamed file's directory entry when that
@@ -299,5 +303,5 @@ Status Replacement::Commit(const FileStatus* old, FileHandle* held) {
   // The lock on the new file goes with its handle; a close that fails now
   // loses nothing, since the bytes were flushed.
   (void)file_.Close();
-  return flushed;
+  return flushed.ok() ? kept : flushed;
 }

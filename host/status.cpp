@@ -28,12 +28,12 @@ con::Message Status_Line(Err code) {
     case Err::kDictTempCannotLock: return msg::kDictTempCannotLock;
     case Err::kDictTempInTheWay: return msg::kDictTempInTheWay;
     case Err::kDictCannotKeepAttributes: return msg::kDictCannotKeepAttributes;
+    case Err::kDictAttributesNotKept: return msg::kDictAttributesNotKept;
     case Err::kFileInfoCannotRead: return msg::kFileInfoCannotRead;
     case Err::kWordAreaFull: return msg::kWordAreaFull;
     case Err::kBucketMismatch: return msg::kBucketMismatch;
     case Err::kRegFileCannotOpen: return msg::kRegFileCannotOpen;
     case Err::kRegFileCannotRead: return msg::kRegFileCannotRead;
-    case Err::kRegFileNotShiftJis: return msg::kRegFileNotShiftJis;
     case Err::kRegFileOtherFormat: return msg::kRegFileOtherFormat;
     case Err::kImportCannotOpen: return msg::kImportCannotOpen;
     case Err::kImportCannotRead: return msg::kImportCannotRead;

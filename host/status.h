@@ -39,13 +39,13 @@ enum class Err : std::uint8_t {
   kDictTempCannotLock,       // detail: the folder
   kDictTempInTheWay,         // detail: the last name tried
   kDictCannotKeepAttributes, // detail: the attribute
+  kDictAttributesNotKept,    // the new file, once in place; detail: the attribute
   kFileInfoCannotRead,  // the status of command @
   kWordAreaFull,  // the dictionary's fit says where and by how much
   kBucketMismatch,
   // Reading a word file (command f) and an import file (command i).
   kRegFileCannotOpen,
   kRegFileCannotRead,
-  kRegFileNotShiftJis,  // number: the line
   kRegFileOtherFormat,  // a file that command i reads as another format
   kImportCannotOpen,
   kImportCannotRead,
@@ -142,7 +142,7 @@ struct [[nodiscard]] Status {
   long number = 0;        // the line's %d, where it has one
   int error = 0;          // the system's reason (an errno), where one failed
   std::string detail;     // what the line names besides its subject (a folder, a file, an attribute)
-  Refusal refusal;        // kRefused of a text, and a failure that a refused text stops
+  Refusal refusal;        // kRefused of a text
 
   static Status Ok() { return {}; }
   // A word that is not accepted (one registered already); the caller says how.

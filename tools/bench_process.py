@@ -6,7 +6,9 @@ each is timed against a floor: a process that moves the same bytes.
 
   l, l -xl, DEBUG, @ of a full         against  cat of that file to /dev/null
   dictionary (l also on the UTF-8
-  console)
+  console, l and DEBUG also under
+  ja_JP.UTF-8 with the build's
+  translations)
   a, d, c -xc                         against  a write that survives a crash,
                                                alone (bench/write_floor.cpp): 32768
                                                bytes into a new file in the folder,
@@ -41,9 +43,14 @@ Python 3 standard library only. Usage:
 
   bench_process.py [--bin PATH] [--write-floor PATH] [--runs N]
                    [--sizes 5000,10000,...] [--keep DIR] [--strict] [--smoke]
+                   [--no-japanese]
 
 --smoke runs everything once on tiny fixtures and only checks that every
 command succeeds (for CI). --strict makes a missed target an exit status 1.
+The rows under ja_JP.UTF-8 are left out where the system lacks that locale
+(said on standard error) or with --no-japanese; they have no target of
+their own, as the UTF-8 console's l has none, and their translations are
+the build's (locale/ beside the program).
 """
 
 import argparse
@@ -231,6 +238,16 @@ def fail(msg):
     sys.exit(2)
 
 
+def has_japanese_locale():
+    """Whether the system has ja_JP.UTF-8 (tools/install-deps.sh makes it)."""
+    try:
+        import subprocess
+        out = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout
+    except OSError:
+        return False
+    return any(l.lower().replace("-", "") == "ja_jp.utf8" for l in out.split())
+
+
 def fit_exponent(ns, ts):
     """Least-squares slope of log t over log n."""
     xs = [math.log(n) for n in ns]
@@ -253,6 +270,8 @@ def main():
     ap.add_argument("--keep", help="make the fixtures in this directory and keep them")
     ap.add_argument("--strict", action="store_true", help="exit 1 when a target is missed")
     ap.add_argument("--smoke", action="store_true", help="one round on tiny fixtures")
+    ap.add_argument("--no-japanese", dest="japanese", action="store_false",
+                    help="leave out the rows of l and DEBUG under ja_JP.UTF-8")
     args = ap.parse_args()
 
     prog = os.path.abspath(args.bin)
@@ -364,6 +383,15 @@ def main():
             os.close(fd)
 
     env_utf8 = dict(runner.env, LC_ALL="C.UTF-8")
+    # The desktop console in Japanese, with the build's translations where
+    # the program finds them: a listing must cost gettext nothing.
+    locale_dir = os.path.join(os.path.dirname(prog), "locale")
+    env_ja = dict(runner.env, LC_ALL="ja_JP.UTF-8", MARUNOTE_LOCALEDIR=locale_dir)
+    ja_rows = args.japanese and has_japanese_locale()
+    if args.japanese and not ja_rows:
+        print("note: no ja_JP.UTF-8 locale here: the rows under it are left out", file=sys.stderr)
+    if ja_rows and not os.path.exists(os.path.join(locale_dir, "ja", "LC_MESSAGES", "marunote.mo")):
+        fail(f"no translations under {locale_dir}: build them first")
     write = [write_floor, "write-src.dic", "write-dst.dic"]
     cat = [tools["cat"], "full.dic"]
 
@@ -374,6 +402,13 @@ def main():
         ("DEBUG", [prog, "DEBUG", "-x", "-o:full.dic"], "cat", READ_RATIO, None, None),
         ("@", [prog, "@", "-x", "-o:full.dic"], "cat", READ_RATIO, None, None),
         ("l UTF-8", [prog, "l", "-x", "-o:full.dic"], "cat", None, None, env_utf8),
+    ]
+    if ja_rows:
+        cases += [
+            ("l ja_JP", [prog, "l", "-x", "-o:full.dic"], "cat", None, None, env_ja),
+            ("DEBUG ja_JP", [prog, "DEBUG", "-x", "-o:full.dic"], "cat", None, None, env_ja),
+        ]
+    cases += [
         ("a", [prog, "a", "-x", "-o:full.dic", ADD_READING, ADD_WORD], "write", WRITE_RATIO, None, None),
         ("d", [prog, "d", "-x", "-o:full.dic", ADD_READING, ADD_WORD], "write", WRITE_RATIO, None, None),
         ("c -xc", [prog, "c", "-x", "-xc", "-o:clear.dic"], "write", None, None, None),

@@ -17,7 +17,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S "$src" -B "$build" -G Ninja \
   -DCMAKE_CXX_COMPILER="${CXX_FUZZ:-clang++}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 \
   -DMARUNOTE_FUZZ=ON -DMARUNOTE_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$jobs" --target dict_read_fuzz word_file_fuzz args_fuzz import_fuzz
+cmake --build "$build" -j "$jobs" --target dict_read_fuzz word_file_fuzz args_fuzz import_fuzz translation_fuzz
 
 findings=$build/findings
 mkdir -p "$findings"
@@ -28,12 +28,13 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 
 status=0
-for t in dict_read word_file args import; do
+for t in dict_read word_file args import translation; do
   case $t in
     dict_read) max_len=40000 ;;
     word_file) max_len=4096 ;;
     args) max_len=512 ;;
     import) max_len=8192 ;;
+    translation) max_len=512 ;;
   esac
   mkdir -p "$work/$t"
   cp "$src/fuzz/corpus/$t"/* "$work/$t/"

@@ -105,23 +105,6 @@ std::vector<std::string_view> CharsOf(std::string_view text) {
   return chars;
 }
 
-// How many characters must be added, left out or changed to make one text
-// the other (Levenshtein's distance).
-std::size_t Distance(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
-
 }  // namespace
 
 std::optional<std::uint16_t> Pos_Nearest(std::string_view text) {
@@ -135,7 +118,8 @@ std::optional<std::uint16_t> Pos_Nearest(std::string_view text) {
   for (const PosEntry& e : PosTable) {
     const std::string name = Kana_Fold(e.name);
     if (name == folded) return e.code;
-    if (!near && Distance(typed, CharsOf(name)) == 1) near = e.code;
+    // Not equal, so within one edit is one apart.
+    if (!near && WithinOneEdit(typed, CharsOf(name))) near = e.code;
   }
   return near;
 }

@@ -9,6 +9,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -130,3 +132,25 @@ std::string_view Word_ToDisplayIn(std::string_view stored, std::span<char, kMaxW
 
 // The first 32 bytes of a text at most.
 std::string_view Str_Clip(std::string_view text);
+
+// Whether `a` becomes `b` by at most one element put in, left out or
+// changed, elements compared by `same`: the near miss that "did you mean"
+// answers, over a name's letters (command words, export formats) or a
+// text's Shift-JIS characters (parts of speech).
+template <class Seq, class Same = std::equal_to<>>
+bool WithinOneEdit(const Seq& a, const Seq& b, Same same = {}) {
+  const Seq& shorter = std::size(a) <= std::size(b) ? a : b;
+  const Seq& longer = std::size(a) <= std::size(b) ? b : a;
+  const std::size_t n = std::size(shorter);
+  if (std::size(longer) - n > 1) return false;
+  auto s = std::begin(shorter);
+  auto l = std::begin(longer);
+  std::size_t i = 0;
+  for (; i < n && same(*s, *l); ++i, ++s, ++l) {
+  }
+  if (i == n) return true;  // equal, or one more at the end
+  // The rest after one changed (same lengths) or put in (one longer).
+  if (std::size(longer) == n) ++s;
+  ++l;
+  return std::equal(s, std::end(shorter), l, same);
+}

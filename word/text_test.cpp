@@ -349,4 +349,37 @@ TEST(StrClipTest, KeepsAtMost32Bytes) {
   EXPECT_EQ(Str_Clip("short"), "short");
 }
 
+// One element put in, left out or changed, anywhere in the text; two of
+// them, or two swapped, are more. Each case both ways round.
+TEST(WithinOneEditTest, OnePutInLeftOutOrChanged) {
+  struct {
+    std::string_view a, b;
+    bool within;
+  } cases[] = {
+      {"", "", true},        {"", "a", true},        {"", "ab", false},      {"abc", "abc", true},
+      {"abc", "xbc", true},  {"abc", "axc", true},   {"abc", "abx", true},   {"abc", "xabc", true},
+      {"abc", "axbc", true}, {"abc", "abcx", true},  {"abc", "bc", true},    {"abc", "ac", true},
+      {"abc", "ab", true},   {"abc", "xbx", false},  {"abc", "bac", false},  {"abc", "bca", false},
+      {"abc", "xbcd", false}, {"abc", "abcxy", false}, {"abc", "a", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WithinOneEdit(c.a, c.b), c.within) << c.a << " " << c.b;
+    EXPECT_EQ(WithinOneEdit(c.b, c.a), c.within) << c.b << " " << c.a;
+  }
+}
+
+// The elements compared and how: letters case aside, as command words are;
+// Shift-JIS characters, where a two-byte character is one element.
+TEST(WithinOneEditTest, ComparesTheElementsItIsGiven) {
+  auto any_case = [](char a, char b) { return (a | 0x20) == (b | 0x20); };
+  EXPECT_TRUE(WithinOneEdit(std::string_view("debu"), std::string_view("DEBUG"), any_case));
+  EXPECT_FALSE(WithinOneEdit(std::string_view("debu"), std::string_view("DEBUG")));
+  const std::string narrow_text = Sjis("動カ5"), wide_text = Sjis("動カ５");
+  const std::string_view narrow = narrow_text, wide = wide_text;
+  EXPECT_FALSE(WithinOneEdit(narrow, wide));
+  const std::vector<std::string_view> narrow_chars = {narrow.substr(0, 2), narrow.substr(2, 2), narrow.substr(4)};
+  const std::vector<std::string_view> wide_chars = {wide.substr(0, 2), wide.substr(2, 2), wide.substr(4)};
+  EXPECT_TRUE(WithinOneEdit(narrow_chars, wide_chars));
+}
+
 }  // namespace

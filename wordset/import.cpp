@@ -195,7 +195,7 @@ class Reader {
     return Status::Ok();
   }
   void Record(const TextLine& line, const Refusal& why, const TextPart& field) {
-    import_.records.push_back(LineRecord_Of({line.number, file_}, why, field));
+    import_.records.Add({line.number, file_}, why, field);
   }
 
   Import& import_;
@@ -293,7 +293,7 @@ Status ReadFile(Import& import, int file, UWS& set) {
   if (kind.format == ImportFormat::kWordFile) {
     RegFile lines;
     Status read = RegFile_ReadText(lines, text, file, [&](const ReadWord& w) { return TakeWord(import, w, set); });
-    import.records.insert(import.records.end(), lines.records.begin(), lines.records.end());
+    for (const LineRecord& r : lines.records) import.records.Add(r);
     import.refused += lines.refused;
     import.passed_over += lines.passed_over;
     if (read.code == Err::kRegFileCannotRead) read.code = Err::kImportCannotRead;

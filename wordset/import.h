@@ -21,6 +21,7 @@
 #include "host/status.h"
 #include "host/text_reader.h"
 #include "wordset/interchange.h"
+#include "wordset/line_records.h"
 #include "wordset/regfile.h"
 #include "wordset/uws.h"
 
@@ -45,7 +46,7 @@ struct Import {
   // dictionary holds already is no new word.
   std::unique_ptr<UWS> commented;
   // The refused lines and the notes on lines, in the file's order.
-  std::vector<LineRecord> records;
+  LineRecords records;
   // Whether Import_Read keeps the new words of the files in their order
   // (in_order), for Import_MergeFitting: only a merge that may leave some
   // out needs it.

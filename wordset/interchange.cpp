@@ -34,13 +34,6 @@ std::string_view Signature(PosFormat format) {
   return {};
 }
 
-// The word file's first line as l writes it.
-constexpr std::string_view WordFileHeader() {
-  std::string_view h = msg::kWordFileHeader;
-  while (h.ends_with('\n')) h.remove_suffix(1);
-  return h;
-}
-
 // Splits at tabs into `out`, which keeps the first four fields; the count
 // of all of them.
 std::size_t SplitTabs(std::string_view line, std::string_view (&out)[4]) {
@@ -219,7 +212,7 @@ bool LooksLikeTsv(std::string_view line, bool) {
 
 ImportLine SplitWordFile(const TextLine& line, LineFields& fields) {
   const std::string_view text = line.text;
-  if ((text == WordFileHeader() && line.unheld.empty()) || text.starts_with('#')) return ImportLine::kNoWord;
+  if (RegFile_IsHeader(line) || text.starts_with('#')) return ImportLine::kNoWord;
   if (RegFile_SplitLine(text, fields.kana, fields.word, fields.pos)) return ImportLine::kWord;
   // "reading," and then only characters that Shift-JIS lacks (ゔ): a
   // written form all the same, for the reason of its refusal.
@@ -366,7 +359,9 @@ ReadResult Import_Detect(TextReader& text, ImportKind& kind) {
       if (row.*test && (row.*test)(line.text, whole)) return &row;
     return static_cast<const ImportFormatRow*>(nullptr);
   };
+  bool any_line = false;
   while ((r = text.Next(line)) == ReadResult::kLine) {
+    any_line = true;
     if (line.number == 1) {
       cookie = SkkCookie(line.text);
       if (const ImportFormatRow* named = claims(&ImportFormatRow::named_by, line)) {
@@ -380,6 +375,7 @@ ReadResult Import_Detect(TextReader& text, ImportKind& kind) {
   }
   const FileCoding coding = found->encoding({text.Encoding(), text.Marked(), cookie});
   kind = {found->format, coding.encoding, coding.set};
+  kind.empty = r == ReadResult::kEnd && !any_line && !text.Marked();
   return r == ReadResult::kEnd ? ReadResult::kLine : r;
 }
 
@@ -513,7 +509,7 @@ void SkkLines(const ExportFormatRow&, const UWS& set, std::string& out) {
 // then reading, written form and abbreviation between commas (the line
 // that RegFile_SplitLine takes apart), in Shift-JIS.
 void WordFileLines(const ExportFormatRow&, const UWS& set, std::string& out) {
-  out += WordFileHeader();
+  out += RegFile_Header();
   out += '\n';
   char display[kMaxWordBytes];
   for (const UWView& uw : UWS_WordTexts(set)) {

@@ -50,6 +50,8 @@ struct ImportKind {
   // A user dictionary file, whose words are no lines (format and encoding
   // then say nothing).
   bool user_dictionary = false;
+  // A file of no bytes at all, which has no format or encoding to name.
+  bool empty = false;
 };
 
 // The fields of one line of an import file as the file has them: texts of

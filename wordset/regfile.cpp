@@ -9,16 +9,13 @@
 #include "host/utf8.h"
 #include "word/pos.h"
 
-namespace {
-
-// The first line of the file-style listing, which names no word.
-bool IsHeader(const TextLine& piece) {
+std::string_view RegFile_Header() {
   std::string_view header = msg::kWordFileHeader;
   while (header.ends_with('\n')) header.remove_suffix(1);
-  return piece.text == header && piece.unheld.empty();
+  return header;
 }
 
-}  // namespace
+bool RegFile_IsHeader(const TextLine& line) { return line.text == RegFile_Header() && line.unheld.empty(); }
 
 FileField FileField_Of(const TextPart& part) {
   FileField field{std::string(part.text), {}};
@@ -161,6 +158,7 @@ Status RegFile_Load(RegFile& reader) {
 Status RegFile_ReadText(RegFile& reader, TextReader& text, int file, const WordTaker& take) {
   UW uw;
   char kana_buffer[kMaxKanaBytes];
+  LineFields fields;
   auto refuse = [&](const TextLine& piece, const Refusal& why, std::string_view field) {
     reader.records.push_back(LineRecord_Of({piece.number, file}, why, piece.Part(field)));
     ++reader.refused;
@@ -177,17 +175,18 @@ Status RegFile_ReadText(RegFile& reader, TextReader& text, int file, const WordT
     if (line_start) comment = piece.text.starts_with('#');
     line_start = piece.ended;
     if (comment) continue;
-    // A character that Shift-JIS cannot hold stops the reading where it
-    // stands.
-    if (Refusal lacked = RegFile_Unheld(piece.unheld)) {
-      Status st = Status::Failed(Err::kRegFileNotShiftJis, piece.number);
-      st.refusal = lacked;
-      return st;
-    }
     std::string_view kana, word, pos;
     if (!RegFile_SplitLine(piece.text, kana, word, pos)) {
-      if (!piece.empty() && !piece.text.starts_with('#') && !IsHeader(piece)) ++reader.passed_over;
-      continue;
+      // "reading," and then characters that Shift-JIS lacks alone: a
+      // written form all the same, as command i splits the line, refused
+      // for them.
+      if (piece.unheld.empty() || Import_SplitLine(ImportFormat::kWordFile, piece, fields) != ImportLine::kWord) {
+        if (!piece.empty() && !piece.text.starts_with('#') && !RegFile_IsHeader(piece)) ++reader.passed_over;
+        continue;
+      }
+      kana = fields.kana;
+      word = fields.word;
+      pos = fields.pos;
     }
     // Bytes that are no text of the file's encoding refuse their line.
     if (piece.refusal) {
@@ -207,9 +206,13 @@ Status RegFile_ReadText(RegFile& reader, TextReader& text, int file, const WordT
       refuse(piece, st.refusal, word);
       continue;
     }
-    if (!pos.empty() && !Pos_IsName(pos))
-      reader.records.push_back(LineRecord_Of({piece.number, file}, {Reason::kNotPosName}, piece.Part(pos)));
-    const UWView uw(stored_kana.form, stored_word, Pos_FromName(pos), kPositionPending);
+    // An abbreviation with a character that Shift-JIS lacks is none of
+    // the 28, whatever the rest of it spells: 無指定, as any other.
+    const TextPart pos_part = piece.Part(pos);
+    const bool no_form = pos_part.HasNoForm();
+    if (!pos_part.empty() && (no_form || !Pos_IsName(pos)))
+      reader.records.push_back(LineRecord_Of({piece.number, file}, {Reason::kNotPosName}, pos_part));
+    const UWView uw(stored_kana.form, stored_word, no_form ? std::uint16_t{0} : Pos_FromName(pos), kPositionPending);
     if (Status st = take({uw, {piece.number, file}, kana, word}); !st.ok())
       return st;
   }

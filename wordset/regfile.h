@@ -181,6 +181,11 @@ Status RegFile_ReadText(RegFile& reader, TextReader& text, int file, const WordT
 // `line`); false for a line that is passed over.
 bool RegFile_SplitLine(std::string_view line, std::string_view& kana, std::string_view& word,
                       std::string_view& pos);
+// The word file's first line as the file-style listing writes it, without
+// its line end: it names no word.
+std::string_view RegFile_Header();
+// Whether `line` is that first line, every character held as itself.
+bool RegFile_IsHeader(const TextLine& line);
 
 // The stored forms of a word line's fields, shared with command i, each
 // refused as its rule refuses it (word/text.h), after a character that

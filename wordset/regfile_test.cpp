@@ -33,6 +33,34 @@ const std::string kNoun(msg::kPos8002);
 const std::string kGakko = Sjis("ｶﾞｯｺｳ");
 const std::string kSchool = Sjis("学校");
 
+// The file-style listing's first line, exactly and every character held
+// as itself, is the header that f and i pass over without a word.
+TEST(RegFileIsHeaderTest, OnlyTheListingsFirstLine) {
+  const std::string header(RegFile_Header());
+  ASSERT_FALSE(header.empty());
+  ASSERT_FALSE(header.ends_with('\n'));
+  const Unheld vu[] = {{header.size(), 0x3094, Unheld::kNoForm}};
+  struct {
+    const char* name;
+    std::string text;
+    std::span<const Unheld> unheld;
+    bool is_header;
+  } cases[] = {
+      {"the header", header, {}, true},
+      {"with its line end", header + "\n", {}, false},
+      {"a space after it", header + " ", {}, false},
+      {"cut short", header.substr(0, header.size() - 2), {}, false},
+      {"a character after it that Shift-JIS lacks", header, vu, false},
+      {"empty", "", {}, false},
+  };
+  for (const auto& c : cases) {
+    TextLine line;
+    line.text = c.text;
+    line.unheld = c.unheld;
+    EXPECT_EQ(RegFile_IsHeader(line), c.is_header) << c.name;
+  }
+}
+
 TEST(RegFileSplitLineTest, LineClasses) {
   struct Case {
     std::string line;

@@ -95,7 +95,7 @@ TEST(StreamMemoryTest, AHugeLineIsNotKeptWhole) {
   EXPECT_TRUE(p.status.ok());
   EXPECT_LT(p.bytes, 2 * kMiB);
   ASSERT_EQ(p.import.records.size(), 1u);
-  EXPECT_EQ(p.import.records[0].refusal.reason, Reason::kLineTooLong);
+  EXPECT_EQ(p.import.records.begin()->refusal.reason, Reason::kLineTooLong);
 }
 
 TEST(StreamMemoryTest, ManyLinesOfFewWordsKeepOnlyTheWords) {

@@ -2,14 +2,15 @@
 // header of named messages in their ready form (host/message.h): each
 // Shift-JIS text with its segments, cut at its directives here, once. Refuses
 // the whole catalogue, naming the line, when a name is malformed or given
-// twice, a text holds an unknown escape or directive, or a character that
-// CP932 cannot hold.
+// twice, a text holds an unknown escape or directive, more fields than
+// con::kMostFields, or a character that CP932 cannot hold.
 //
 // With a third file it also writes the template of the desktop console's
 // translations (po/marunote.pot): each text the desktop console says in
 // English words, once however many messages say it, as a msgid.
 //
 //   embed_messages messages.txt messages.h [marunote.pot]
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -146,6 +147,10 @@ bool Emit(const Message& m, bool has_host, std::string& out) {
   std::vector<MessageSegment> segments;
   std::string why;
   if (!Message_Parse(sjis, segments, why)) ok = Fail(m.line, why);
+  if (std::count_if(segments.begin(), segments.end(), [](const MessageSegment& p) {
+        return p.directive != con::Directive::kNone;
+      }) > static_cast<long>(con::kMostFields))
+    ok = Fail(m.line, m.name + " takes more than " + std::to_string(con::kMostFields) + " fields");
   const std::string space = m.host ? "host_" : "";
   out += "\nnamespace " + space + "segment {\ninline constexpr con::Segment " + m.name + "[] = {\n";
   for (const MessageSegment& p : segments) {

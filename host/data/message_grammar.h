@@ -5,7 +5,8 @@
 //
 // Every % begins %%, %s, or %[-0+ #][width]d / %[-0+ #][width]x, the width
 // of at most two digits; %% is a percent sign of the literal (read by
-// con::ReadDirective, host/message.h).
+// con::ReadDirective, host/message.h). A field named by its number (%2$s)
+// belongs to a translation's word order, never to the catalogue's text.
 #pragma once
 
 #include <algorithm>
@@ -37,6 +38,10 @@ inline bool Message_Parse(std::string_view text, std::vector<MessageSegment>& se
     if (at.length == 0) {
       why = at.why;
       if (at.unknown) why += std::string(" %") + at.unknown;
+      return false;
+    }
+    if (at.position != 0) {
+      why = "a field named by its number (%N$), which only a translation may reorder";
       return false;
     }
     if (at.directive == con::Directive::kNone) {

@@ -63,7 +63,7 @@ TEST(MessageGrammarTest, CutsATextAtItsDirectives) {
 // The catalogue's build refuses a text with a directive the console cannot
 // write.
 TEST(MessageGrammarTest, RefusesAMalformedDirective) {
-  for (std::string text : {"%", "cut %0", "50%", "%%%", "%-s", "%5s", "%#%", "%q", "%ld", "%123d", "%i"}) {
+  for (std::string text : {"%", "cut %0", "50%", "%%%", "%-s", "%5s", "%#%", "%q", "%ld", "%123d", "%i", "%1$s", "%2$04d"}) {
     std::vector<MessageSegment> segments;
     std::string why;
     EXPECT_FALSE(Message_Parse(text, segments, why)) << text;
