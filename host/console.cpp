@@ -116,8 +116,11 @@ char* PutNumber(char* out, const NumberForm& form, bool hex, long n) {
   char digits[24];  // 64 bits in decimal or hexadecimal
   const char* const digits_end = std::to_chars(digits, digits + sizeof digits, u, hex ? 16 : 10).ptr;
   const std::size_t body = prefix.size() + static_cast<std::size_t>(digits_end - digits);
-  const std::size_t zeros = form.zero && !form.left && form.width > body ? form.width - body : 0;
-  const std::size_t spaces = !form.left && form.width > body + zeros ? form.width - body - zeros : 0;
+  // A width beyond kNumberBytes (a translation may ask for 99) is cut, the
+  // number never.
+  const std::size_t width = std::min<std::size_t>(form.width, kNumberBytes);
+  const std::size_t zeros = form.zero && !form.left && width > body ? width - body : 0;
+  const std::size_t spaces = !form.left && width > body + zeros ? width - body - zeros : 0;
   char* const start = out;
   char* const limit = out + kNumberBytes;
   auto fill = [&](std::size_t count, char c) { out = std::fill_n(out, std::min<std::size_t>(count, limit - out), c); };
@@ -129,7 +132,7 @@ char* PutNumber(char* out, const NumberForm& form, bool hex, long n) {
   fill(zeros, '0');
   copy({digits, digits_end});
   const auto written = static_cast<std::size_t>(out - start);
-  fill(form.width > written ? form.width - written : 0, ' ');  // left-justified
+  fill(width > written ? width - written : 0, ' ');  // left-justified
   return out;
 }
 

@@ -78,7 +78,8 @@ TEST(ConsoleTest, LineLongerThanItsBufferGoesOutWhole) {
 }
 
 // Numbers come out as printf would write them, for every directive the
-// catalogue may hold.
+// catalogue may hold; a width of more than 63 (a translation may ask for
+// 99) as one of 63, the number whole.
 TEST(ConsoleTest, NumbersAsPrintfWritesThem) {
   const long values[] = {0, 1, -1, 7, 42, -42, 255, 0x8008, 65535, 123456789, -123456789,
                          std::numeric_limits<long>::max(), std::numeric_limits<long>::min()};
@@ -89,8 +90,9 @@ TEST(ConsoleTest, NumbersAsPrintfWritesThem) {
       for (char kind : {'d', 'x'})
         for (long v : values) {
           const std::string directive = std::string("%") + f + w;
+          const std::string cut = std::string("%") + f + (std::string_view(w) == "99" ? "63" : w);
           char want[64];
-          std::snprintf(want, sizeof want, (directive + "l" + kind).c_str(), v);
+          std::snprintf(want, sizeof want, (cut + "l" + kind).c_str(), v);
           ConsoleCapture cap;
           con::Say(con::kOut, MessageOf("<" + directive + kind + ">"), {con::Num(v)});
           EXPECT_EQ(cap.out, std::string("<") + want + ">") << directive << kind << " " << v;
