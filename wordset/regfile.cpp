@@ -30,15 +30,23 @@ FileWord FileWord_Of(const ReadWord& w) {
   return {UW_Of(w.uw), w.origin, {std::string(w.kana_read), {}}, {std::string(w.word_read), {}}};
 }
 
+// A stored form the same as the text the file has (every reading and
+// written form of a Shift-JIS word file that is stored already) is kept
+// once: f of 30,000 such words keeps half the bytes.
+constexpr std::uint8_t kAsRead = 0xFF;
+static_assert(kMaxWordBytes < kAsRead && kMaxKanaBytes < kAsRead);
+
 RegFileWord::RegFileWord(const ReadWord& w, std::string& texts)
     : at_(static_cast<std::uint32_t>(texts.size())),
       kana_size_(static_cast<std::uint8_t>(w.kana_read.size())),
       word_size_(static_cast<std::uint8_t>(w.word_read.size())),
-      stored_kana_size_(static_cast<std::uint8_t>(w.uw.Kana.size())),
-      stored_word_size_(static_cast<std::uint8_t>(w.uw.Word.size())),
+      stored_kana_size_(w.uw.Kana == w.kana_read ? kAsRead : static_cast<std::uint8_t>(w.uw.Kana.size())),
+      stored_word_size_(w.uw.Word == w.word_read ? kAsRead : static_cast<std::uint8_t>(w.uw.Word.size())),
       code_(w.uw.Code),
       origin_(w.origin) {
-  texts.append(w.kana_read).append(w.word_read).append(w.uw.Kana).append(w.uw.Word);
+  texts.append(w.kana_read).append(w.word_read);
+  if (stored_kana_size_ != kAsRead) texts.append(w.uw.Kana);
+  if (stored_word_size_ != kAsRead) texts.append(w.uw.Word);
 }
 
 ReadWord RegFileWord::View(std::string_view texts) const {
@@ -49,7 +57,8 @@ ReadWord RegFileWord::View(std::string_view texts) const {
     return text;
   };
   const std::string_view kana_read = next(kana_size_), word_read = next(word_size_);
-  const std::string_view kana = next(stored_kana_size_), word = next(stored_word_size_);
+  const std::string_view kana = stored_kana_size_ == kAsRead ? kana_read : next(stored_kana_size_);
+  const std::string_view word = stored_word_size_ == kAsRead ? word_read : next(stored_word_size_);
   // The built-in position is the set's to work out when it is asked for.
   return {UWView(kana, word, code_, kPositionPending), origin_, kana_read, word_read};
 }

@@ -100,11 +100,11 @@ FileWord FileWord_Of(const ReadWord& w);
 
 // A word that RegFile_Load read, kept until RegFile_Merge as offsets into
 // RegFile::texts, which holds its reading and written form as the file has
-// them (a piece is at most 79 bytes) and then their stored forms. It takes
-// 20 bytes where a FileWord takes 208 and the allocations of its four
-// texts: the words of f of 30,000 in 0.6 MB rather than 6, for the memory
-// target of the process benchmark (tools/bench_process.py). It hands its
-// word out only as a view.
+// them (a piece is at most 79 bytes) and then their stored forms, where
+// they differ from those. It takes 20 bytes where a FileWord takes 208 and
+// the allocations of its four texts: the words of f of 30,000 in 0.6 MB
+// rather than 6, for the memory target of the process benchmark
+// (tools/bench_process.py). It hands its word out only as a view.
 class RegFileWord {
  public:
   // Appends the texts of `w` to `texts`, and keeps where they stand.

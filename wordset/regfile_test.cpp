@@ -33,6 +33,35 @@ const std::string kNoun(msg::kPos8002);
 const std::string kGakko = Sjis("ｶﾞｯｺｳ");
 const std::string kSchool = Sjis("学校");
 
+// A word kept for the merge comes back as it was read, whether its stored
+// forms are its texts as the file has them (kept once) or others.
+TEST(RegFileWordTest, ViewGivesBackTheWordRead) {
+  const std::string kana = Sjis("ﾔﾏﾀﾞ"), word = Sjis("山田");
+  const std::string kana_read = Sjis("やまだ"), word_read = Sjis("ﾔﾏﾀﾞ");
+  struct Case {
+    std::string_view kana_read, word_read, kana, word;
+  } cases[] = {
+      {kana, word, kana, word},            // both stored already
+      {kana_read, word, kana, word},       // the reading folded
+      {kana, word_read, kana, word},       // the written form stored otherwise
+      {kana_read, word_read, kana, word},  // both
+  };
+  std::string texts = "earlier";
+  std::vector<RegFileWord> kept;
+  for (const Case& c : cases)
+    kept.emplace_back(ReadWord{UWView(c.kana, c.word, 0x0102, kPositionPending), {7, 1}, c.kana_read, c.word_read},
+                      texts);
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    const ReadWord w = kept[i].View(texts);
+    EXPECT_EQ(w.kana_read, cases[i].kana_read) << i;
+    EXPECT_EQ(w.word_read, cases[i].word_read) << i;
+    EXPECT_EQ(w.uw.Kana, cases[i].kana) << i;
+    EXPECT_EQ(w.uw.Word, cases[i].word) << i;
+    EXPECT_EQ(w.uw.Code, 0x0102) << i;
+    EXPECT_EQ(w.origin.line, 7) << i;
+  }
+}
+
 // The file-style listing's first line, exactly and every character held
 // as itself, is the header that f and i pass over without a word.
 TEST(RegFileIsHeaderTest, OnlyTheListingsFirstLine) {
