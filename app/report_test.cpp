@@ -306,13 +306,14 @@ TEST(ReportTest, ImportRecordsAndFailure) {
 TEST(ReportTest, WordFileRefusalsAndWhatStopsIt) {
   RegFile reader;
   reader.files = {"words.txt"};
-  reader.records = {Rec(5, Reason::kKanaFirst, Field("ﾝｱ")),
+  for (const LineRecord& r : {Rec(5, Reason::kKanaFirst, Field("ﾝｱ")),
                     Rec(6, Reason::kWordEmpty, Field("")),
                     Rec(7, Reason::kNotPosName, Field("固名字")),
                     Rec(8, Reason::kKanaLong, Field("ヴぁいおりんヴぁいおりん", {{0, 0x3094, Unheld::kAsReading}})),
                     Rec(8, Reason::kNotUtf8, {}),
                     Rec(9, Reason::kNotShiftJis, {}),
-                    Rec(10, Reason::kNoShiftJis, Field("", {{0, 0x3094, Unheld::kNoForm}}))};
+                    Rec(10, Reason::kNoShiftJis, Field("", {{0, 0x3094, Unheld::kNoForm}}))})
+    reader.records.Add(r);
   const std::string refusals = Said(msg::kCannotRegister, {Sjis("ﾝｱ")}) + Said(msg::kCannotRegister, {""}) +
                                Said(msg::kCannotRegister, {Sjis("ヴぁいおりんヴぁいおりん")}) +
                                Said(msg::kRegFileRefusedLine, {"words.txt", "8", msg::kWhyNotUtf8}) +
@@ -354,7 +355,7 @@ TEST(ReportTest, WordFileOnTheDesktopConsole) {
   RegFile reader;
   reader.files = {"w\x1B.txt"};
   const std::string long_field(60, 'A');
-  reader.records = {
+  const LineRecord lines[] = {
       Rec(2, Reason::kKanaFirst, Field("んが"), 0, 0, 2),
       Rec(3, Reason::kNotPosName, Field("固名字")),
       Rec(3, Reason::kNotPosName, Field("姓")),
@@ -365,6 +366,7 @@ TEST(ReportTest, WordFileOnTheDesktopConsole) {
       Rec(9, Reason::kWordLong, Field(long_field)),
       Rec(10, Reason::kEmptyField, Field("\t空\t")),
   };
+  for (const LineRecord& r : lines) reader.records.Add(r);
   reader.duplicates = {Duplicate("あい", "愛", 1), Duplicate("あい", "愛\n", 4)};
   reader.refused = 6;
   const std::string file = "w\\x1B.txt";
@@ -421,7 +423,7 @@ TEST(ReportTest, LinesRefusedWholeOnTheDesktopConsole) {
       "marunote: in.txt:6: line longer than 4096 bytes, more than any word takes\n";
   RegFile reader;
   reader.files = {"in.txt"};
-  reader.records = records;
+  for (const LineRecord& r : records) reader.records.Add(r);
   Import import;
   import.files = {"in.txt"};
   for (const LineRecord& r : records) import.records.Add(r);

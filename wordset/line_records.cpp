@@ -26,6 +26,20 @@ T Take(const std::string& in, std::size_t& at) {
 
 }  // namespace
 
+FileField FileField_Of(const TextPart& part) {
+  FileField field{std::string(part.text), {}};
+  for (Unheld u : part.unheld) {
+    u.at -= part.begin;
+    field.unheld.push_back(u);
+  }
+  return field;
+}
+
+LineRecord LineRecord_Of(Origin origin, const Refusal& refusal, const TextPart& field) {
+  return {origin, refusal, FileField_Of(field)};
+}
+
+
 void LineRecords::Put(Origin origin, const Refusal& refusal, std::string_view text, std::size_t unheld) {
   Append<std::int32_t>(packed_, origin.line);
   Append<std::int32_t>(packed_, origin.file);
@@ -78,4 +92,20 @@ void LineRecords::Iterator::Unpack() {
     record_.field.unheld.push_back(u);
   }
   next_ = at;
+}
+
+int LineRecords::RemoveAfter(Origin at) {
+  std::size_t kept = 0, count = 0;
+  int refusals = 0;
+  for (auto r = begin(); r != end(); ++r) {
+    if (!(r->origin <= at)) {
+      if (r->refusal.reason != Reason::kNotPosName) ++refusals;
+      continue;
+    }
+    ++count;
+    kept = r.next();
+  }
+  packed_.resize(kept);
+  count_ = count;
+  return refusals;
 }

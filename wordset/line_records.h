@@ -1,6 +1,5 @@
-// The refused and noted lines of an import, kept until the command says
-// them: an import of a file of thousands of refused lines keeps a record of
-// each. A LineRecord holds two containers of its own (its field's text and
+// The refused and noted lines of f and i, kept until the command says
+// them: a file of thousands of refused lines keeps a record of each. A LineRecord holds two containers of its own (its field's text and
 // unheld characters) and a vector of them keeps room for twice as many, so
 // the records are packed one after the other into one buffer instead, each
 // a few bytes beside its field's text, and read back as LineRecords in the
@@ -9,8 +8,41 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
-#include "wordset/regfile.h"
+#include "host/status.h"
+#include "host/text_reader.h"
+
+// A field of a line as the file has it: its Shift-JIS text, and the
+// characters that text does not hold as themselves, placed in it.
+struct FileField {
+  std::string text;
+  std::vector<Unheld> unheld;
+};
+
+FileField FileField_Of(const TextPart& part);
+
+// Where a word or a refusal came from: its line of the reader's file, from
+// 1 (0 for a word typed for command a or d), and which of the reader's
+// files that is, from 0.
+struct Origin {
+  int line = 0;
+  int file = 0;
+
+  // The files are read in order, each from its first line.
+  bool operator<=(const Origin& o) const { return file < o.file || (file == o.file && line <= o.line); }
+};
+
+// A refused or noted field, and where it came from: the refusal as the
+// rule decided it, its place in `field`.
+struct LineRecord {
+  Origin origin;
+  Refusal refusal;
+  FileField field;
+};
+
+// The refusal, as a rule made it, of `field` of `line`.
+LineRecord LineRecord_Of(Origin origin, const Refusal& refusal, const TextPart& field);
 
 class LineRecords {
  public:
@@ -37,6 +69,8 @@ class LineRecords {
       return *this;
     }
     bool operator==(const Iterator& o) const { return at_ == o.at_; }
+    // Where the record after this one begins in the packed bytes.
+    std::size_t next() const { return next_; }
 
    private:
     void Unpack();
@@ -47,6 +81,10 @@ class LineRecords {
   };
   Iterator begin() const { return {packed_, 0}; }
   Iterator end() const { return {packed_, packed_.size()}; }
+
+  // Removes the records that came after `at`; answers how many of them
+  // refused their line or field (rather than noting it).
+  int RemoveAfter(Origin at);
 
  private:
   void Put(Origin origin, const Refusal& refusal, std::string_view text, std::size_t unheld);

@@ -17,15 +17,6 @@ std::string_view RegFile_Header() {
 
 bool RegFile_IsHeader(const TextLine& line) { return line.text == RegFile_Header() && line.unheld.empty(); }
 
-FileField FileField_Of(const TextPart& part) {
-  FileField field{std::string(part.text), {}};
-  for (Unheld u : part.unheld) {
-    u.at -= part.begin;
-    field.unheld.push_back(u);
-  }
-  return field;
-}
-
 FileWord FileWord_Of(const ReadWord& w) {
   return {UW_Of(w.uw), w.origin, {std::string(w.kana_read), {}}, {std::string(w.word_read), {}}};
 }
@@ -61,10 +52,6 @@ ReadWord RegFileWord::View(std::string_view texts) const {
   const std::string_view word = stored_word_size_ == kAsRead ? word_read : next(stored_word_size_);
   // The built-in position is the set's to work out when it is asked for.
   return {UWView(kana, word, code_, kPositionPending), origin_, kana_read, word_read};
-}
-
-LineRecord LineRecord_Of(Origin origin, const Refusal& refusal, const TextPart& field) {
-  return {origin, refusal, FileField_Of(field)};
 }
 
 Refusal RegFile_Unheld(std::span<const Unheld> unheld) {
@@ -169,7 +156,7 @@ Status RegFile_ReadText(RegFile& reader, TextReader& text, int file, const WordT
   char kana_buffer[kMaxKanaBytes];
   LineFields fields;
   auto refuse = [&](const TextLine& piece, const Refusal& why, std::string_view field) {
-    reader.records.push_back(LineRecord_Of({piece.number, file}, why, piece.Part(field)));
+    reader.records.Add({piece.number, file}, why, piece.Part(field));
     ++reader.refused;
   };
   // Whether the next piece begins a line, and whether the line being read
@@ -220,7 +207,7 @@ Status RegFile_ReadText(RegFile& reader, TextReader& text, int file, const WordT
     const TextPart pos_part = piece.Part(pos);
     const bool no_form = pos_part.HasNoForm();
     if (!pos_part.empty() && (no_form || !Pos_IsName(pos)))
-      reader.records.push_back(LineRecord_Of({piece.number, file}, {Reason::kNotPosName}, pos_part));
+      reader.records.Add({piece.number, file}, {Reason::kNotPosName}, pos_part);
     const UWView uw(stored_kana.form, stored_word, no_form ? std::uint16_t{0} : Pos_FromName(pos), kPositionPending);
     if (Status st = take({uw, {piece.number, file}, kana, word}); !st.ok())
       return st;
@@ -236,11 +223,7 @@ Status RegFile_Merge(RegFile& reader, const Status& read, UWS& into) {
   // it (the records are in the file's order) were never read.
   auto stopped_at = [&](Origin at) {
     reader.at_file = at.file;
-    const auto after = std::find_if(reader.records.begin(), reader.records.end(),
-                                    [&](const LineRecord& r) { return !(r.origin <= at); });
-    reader.refused -= static_cast<int>(std::count_if(
-        after, reader.records.end(), [](const LineRecord& r) { return r.refusal.reason != Reason::kNotPosName; }));
-    reader.records.erase(after, reader.records.end());
+    reader.refused -= reader.records.RemoveAfter(at);
   };
   const std::string_view texts = reader.texts;
   for (const RegFileWord& kept : reader.words) {

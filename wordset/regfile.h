@@ -30,40 +30,11 @@
 #include "word/text.h"
 #include "word/uw.h"
 #include "wordset/interchange.h"
+#include "wordset/line_records.h"
 #include "wordset/uws.h"
 
 inline constexpr LineRule kWordFileLines{LineRule::kDosText, ','};
 
-// A field of a line as the file has it: its Shift-JIS text, and the
-// characters that text does not hold as themselves, placed in it.
-struct FileField {
-  std::string text;
-  std::vector<Unheld> unheld;
-};
-
-FileField FileField_Of(const TextPart& part);
-
-// Where a word or a refusal came from: its line of the reader's file, from
-// 1 (0 for a word typed for command a or d), and which of the reader's
-// files that is, from 0.
-struct Origin {
-  int line = 0;
-  int file = 0;
-
-  // The files are read in order, each from its first line.
-  bool operator<=(const Origin& o) const { return file < o.file || (file == o.file && line <= o.line); }
-};
-
-// A refused or noted field, and where it came from: the refusal as the
-// rule decided it, its place in `field`.
-struct LineRecord {
-  Origin origin;
-  Refusal refusal;
-  FileField field;
-};
-
-// The refusal, as a rule made it, of `field` of `line`.
-LineRecord LineRecord_Of(Origin origin, const Refusal& refusal, const TextPart& field);
 // The refusal of a field or line whose characters that it does not hold
 // as themselves, `unheld`, include one that Shift-JIS has no form for
 // (kNoShiftJis, the first such code point its number); none else.
@@ -133,7 +104,7 @@ struct RegFile {
   // Each line whose reading or written form (or the whole of it) was
   // refused, with that field, and each line whose abbreviation is none of
   // the 28 (Reason::kNotPosName), with that field: in the file's order.
-  std::vector<LineRecord> records;
+  LineRecords records;
   // The words read, in the file's order, those registered already too,
   // and their texts.
   std::vector<RegFileWord> words;
