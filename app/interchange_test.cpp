@@ -31,7 +31,7 @@ using namespace program_runner;
 // The formats as command e names them.
 const std::string kTsv = "mozc", kWordList = "msime";
 // All of them, as e's messages name them.
-const std::string kExportFormats = "mozc, msime, atok, kotoeri, gboard, skk, words";
+const std::string kExportFormats = "mozc, msime, atok, kotoeri, gboard, gboard-zip, skk, skk-euc, words";
 
 // One line of an import file and the word-file line that `l` must show
 // for it once imported (empty: nothing is registered).
@@ -586,13 +586,26 @@ TEST_F(InterchangeTest, ExportThenImportGivesTheSameFile) {
   }
   words.push_back({Sjis("ｱｦｧﾝ"), Sjis("①㈱～＼"), Sjis("固会社")});
   words.push_back({Sjis("ﾀﾞﾞﾊﾟﾟ"), "A B,C", Sjis("基副詞")});
-  // Codes that UTF-8 cannot tell apart: shared with another code, or without
-  // a character.
+  // Quotes and commas, which Kotoeri's CSV quotes, and codes whose second
+  // byte is a quote or a comma (0x8E22, 0x8E2C), which are neither.
+  words.push_back({Sjis("ｸｵｰﾄ"), "\"a,\"\"b,\"", Sjis("基名詞")});
+  words.push_back({Sjis("ｺｰﾄﾞ"), ByteString({0x8E, 0x22, 0x8E, 0x2C, 0x82, 0xA0}), Sjis("基名詞")});
+  // The words that EUC-JP holds: all but those of NEC's row 13, the
+  // codes above and those that UTF-8 cannot tell apart, shared with another
+  // code or without a character.
+  std::vector<std::vector<std::string>> in_euc = words;
+  in_euc.erase(in_euc.end() - 4);  // ①㈱～＼
+  in_euc.pop_back();
   words.push_back({Sjis("ｲｺｰﾙ"), ByteString({0x87, 0x90, 0xED, 0x40, 0x86, 0x41}), Sjis("基名詞")});
-  Make(words);
-  const std::string original = ReadBytes(dic_);
-  for (const std::string& format : {kTsv, kWordList, std::string("atok"), std::string("kotoeri"),
-                                    std::string("gboard"), std::string("skk"), std::string("words")}) {
+  const struct {
+    std::string format;
+    const std::vector<std::vector<std::string>>* words;
+  } formats[] = {{kTsv, &words},      {kWordList, &words}, {"atok", &words},       {"kotoeri", &words},
+                 {"gboard", &words},  {"gboard-zip", &words}, {"skk", &words},      {"skk-euc", &in_euc},
+                 {"words", &words}};
+  for (const auto& [format, held] : formats) {
+    Make(*held);
+    const std::string original = ReadBytes(dic_);
     Outcome e = Run({"e", "-x", O(), format});
     ASSERT_EQ(e.status, 0) << e.err;
     const std::string file = Put("export." + format, e.out);
@@ -600,7 +613,7 @@ TEST_F(InterchangeTest, ExportThenImportGivesTheSameFile) {
     ASSERT_EQ(Run({"c", "-x", "-xc", "-o:" + copy}).status, 0);
     Outcome i = Run({"i", "-x", "-o:" + copy, file});
     EXPECT_EQ(i.status, 0) << format << " " << i.err;
-    EXPECT_EQ(i.err, Summary(file, static_cast<int>(words.size()), 0, 0, 0)) << format;
+    EXPECT_EQ(i.err, Summary(file, static_cast<int>(held->size()), 0, 0, 0)) << format;
     EXPECT_TRUE(ReadBytes(copy) == original) << format;
   }
 }

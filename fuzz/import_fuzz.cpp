@@ -133,9 +133,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (RegFile_Read(*reader, *by_f).ok()) FUZZ_CHECK(Keys(*by_f) == Keys(*set));
   }
 
-  for (ExportFormat format : {ExportFormat::kTsv, ExportFormat::kWordList, ExportFormat::kAtok, ExportFormat::kGboard,
-                              ExportFormat::kWordFile}) {
-    std::string exported = Export_Text(format, *set, "fuzz.dic", 0);
+  for (ExportFormat format : {ExportFormat::kTsv, ExportFormat::kWordList, ExportFormat::kAtok, ExportFormat::kKotoeri,
+                              ExportFormat::kGboard, ExportFormat::kWordFile}) {
+    std::string exported;
+    FUZZ_CHECK(Export_Text(format, *set, "fuzz.dic", 0, exported).ok());
     std::vector<Key> expected = Keys(*set);
     std::unique_ptr<UWS> back = UWS_New();
     FUZZ_CHECK(back);
