@@ -345,57 +345,62 @@ TEST_F(InterchangeTest, FitTakesTheFirstWordsThatFit) {
   EXPECT_TRUE(Dict_Check(*dict, *words).ok());
 }
 
-// i of another user dictionary file merges its words as any import does,
-// on both consoles: the words in common count as registered, -n writes
-// nothing and names the file a user dictionary.
+// i of another user dictionary file, or of one on standard input, merges
+// its words as any import does, on both consoles: the words in common
+// count as registered, -n writes nothing and names the file a user
+// dictionary.
 TEST_F(InterchangeTest, AnotherDictionaryIsMerged) {
   Make({{Sjis("ｱｲ"), Sjis("愛"), Sjis("基名詞")}, {Sjis("ｲﾇ"), Sjis("犬"), Sjis("基名詞")},
         {Sjis("ﾔﾏﾀﾞ"), Sjis("山田"), Sjis("固苗字")}});
-  const std::string backup = Put("BACKUP.DIC", ReadBytes(dic_));
+  const std::string backup_bytes = ReadBytes(dic_);
+  const std::string backup_file = Put("BACKUP.DIC", backup_bytes);
   Make({{Sjis("ｱｲ"), Sjis("愛"), Sjis("基名詞")}, {Sjis("ﾈｺ"), Sjis("猫"), Sjis("基名詞")}});
   const std::string before = ReadBytes(dic_);
-  const std::string found = Said(msg::kImportFoundDictionary, {backup});
-  struct {
-    std::vector<std::string> options;
-    int status;
-    std::string err;
-  } cases[] = {
-      {{"-s", "-n"}, 0, Summary(backup, 2, 1, 0, 0, Said(msg::kImportDryRun) + found)},
-      {{"-u", "-n"}, 0,
-       HostSaid(msg::kImportSummary, {backup, "2", "1", "0", "0"}) + HostSaid(msg::kImportDryRun) +
-           HostSaid(msg::kImportFoundDictionary, {backup}) + "\n"},
-      {{"-s"}, 0, Summary(backup, 2, 1, 0, 0)},
-      {{"-u"}, 0, HostSaid(msg::kImportSummary, {backup, "2", "1", "0", "0"}) + "\n"},
-  };
-  for (const auto& c : cases) {
-    WriteBytes(dic_, before);
-    std::vector<std::string> args{"i", "-x", O(), backup};
-    args.insert(args.end(), c.options.begin(), c.options.end());
-    Outcome r = Run(args);
-    const std::string name = c.options.front() + (c.options.size() > 1 ? " -n" : "");
-    EXPECT_EQ(r.status, c.status) << name;
-    EXPECT_EQ(r.err, c.err) << name;
-    if (c.options.size() > 1) {
-      EXPECT_TRUE(ReadBytes(dic_) == before) << name;
-    } else {
-      EXPECT_EQ(Listed(), FileLine("ｱｲ", "愛", "基名詞") + FileLine("ｲﾇ", "犬", "基名詞") +
-                              FileLine("ﾈｺ", "猫", "基名詞") + FileLine("ﾔﾏﾀﾞ", "山田", "固苗字"))
-          << name;
+  for (const std::string& backup : {backup_file, std::string("-")}) {
+    const std::string in = backup == "-" ? backup_bytes : std::string();
+    const std::string found = Said(msg::kImportFoundDictionary, {backup});
+    struct {
+      std::vector<std::string> options;
+      int status;
+      std::string err;
+    } cases[] = {
+        {{"-s", "-n"}, 0, Summary(backup, 2, 1, 0, 0, Said(msg::kImportDryRun) + found)},
+        {{"-u", "-n"}, 0,
+         HostSaid(msg::kImportSummary, {backup, "2", "1", "0", "0"}) + HostSaid(msg::kImportDryRun) +
+             HostSaid(msg::kImportFoundDictionary, {backup}) + "\n"},
+        {{"-s"}, 0, Summary(backup, 2, 1, 0, 0)},
+        {{"-u"}, 0, HostSaid(msg::kImportSummary, {backup, "2", "1", "0", "0"}) + "\n"},
+    };
+    for (const auto& c : cases) {
+      WriteBytes(dic_, before);
+      std::vector<std::string> args{"i", "-x", O(), backup};
+      args.insert(args.end(), c.options.begin(), c.options.end());
+      Outcome r = Run(args, in);
+      const std::string name = backup + " " + c.options.front() + (c.options.size() > 1 ? " -n" : "");
+      EXPECT_EQ(r.status, c.status) << name;
+      EXPECT_EQ(r.err, c.err) << name;
+      if (c.options.size() > 1) {
+        EXPECT_TRUE(ReadBytes(dic_) == before) << name;
+      } else {
+        EXPECT_EQ(Listed(), FileLine("ｱｲ", "愛", "基名詞") + FileLine("ｲﾇ", "犬", "基名詞") +
+                                FileLine("ﾈｺ", "猫", "基名詞") + FileLine("ﾔﾏﾀﾞ", "山田", "固苗字"))
+            << name;
+      }
     }
+    // Read again, every word is registered already and nothing is written.
+    const std::string merged = ReadBytes(dic_);
+    Outcome r = Run({"i", "-x", O(), backup}, in);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, Summary(backup, 0, 3, 0, 0));
+    EXPECT_TRUE(ReadBytes(dic_) == merged);
+    // A file that begins with the signature but is shorter than a dictionary
+    // is read as text.
+    const std::string short_file = backup == "-" ? backup : Put("SHORT.DIC", before.substr(0, 1000));
+    r = Run({"i", "-x", "-n", O(), short_file}, before.substr(0, 1000));
+    EXPECT_EQ(r.err.find(Said(msg::kImportFoundDictionary, {short_file})), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(Said(msg::kImportFound, {msg::kFormatWordFile, msg::kEncodingShiftJis})), std::string::npos)
+        << r.err;
   }
-  // Read again, every word is registered already and nothing is written.
-  const std::string merged = ReadBytes(dic_);
-  Outcome r = Run({"i", "-x", O(), backup});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, Summary(backup, 0, 3, 0, 0));
-  EXPECT_TRUE(ReadBytes(dic_) == merged);
-  // A file that begins with the signature but is shorter than a dictionary
-  // is read as text.
-  const std::string short_file = Put("SHORT.DIC", before.substr(0, 1000));
-  r = Run({"i", "-x", "-n", O(), short_file});
-  EXPECT_EQ(r.err.find(Said(msg::kImportFoundDictionary, {short_file})), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find(Said(msg::kImportFound, {msg::kFormatWordFile, msg::kEncodingShiftJis})), std::string::npos)
-      << r.err;
 }
 
 TEST_F(InterchangeTest, CommandLineFaults) {

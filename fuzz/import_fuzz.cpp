@@ -7,8 +7,9 @@
 // finds the format and encoding that detection finds; every word taken in
 // is in its stored form with one of the 28 codes, the counts add up, the
 // notes of SKK entries come from SKK files only; a word file gives what
-// command f registers of it. Then the set
-// is exported in both desktop formats, and each export imports into an
+// command f registers of it. Then the set is exported in every desktop
+// format but SKK's (whose programs, for a / or ; of a written form, i
+// passes over), Gboard's zip among them, and each export imports into an
 // empty set as exactly the same words, with nothing refused, passed over
 // or counted twice.
 #include <cstdint>
@@ -134,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   for (ExportFormat format : {ExportFormat::kTsv, ExportFormat::kWordList, ExportFormat::kAtok, ExportFormat::kKotoeri,
-                              ExportFormat::kGboard, ExportFormat::kWordFile}) {
+                              ExportFormat::kGboard, ExportFormat::kGboardZip, ExportFormat::kWordFile}) {
     std::string exported;
     FUZZ_CHECK(Export_Text(format, *set, "fuzz.dic", 0, exported).ok());
     std::vector<Key> expected = Keys(*set);

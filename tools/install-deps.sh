@@ -30,6 +30,8 @@ have fakeroot || need="$need fakeroot"
 have lintian || need="$need lintian"
 have man || need="$need man-db"
 [ -f /usr/include/gtest/gtest.h ] || need="$need libgtest-dev"
+# SKK's own tools, which read what e skk and e skk-euc write.
+have skkdic-expr2 || need="$need skktools"
 # libarchive reads Gboard's zip; the static program takes the archives of it
 # and of the libraries its zip reader calls.
 [ -f /usr/include/archive.h ] || need="$need libarchive-dev"

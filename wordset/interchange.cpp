@@ -414,16 +414,22 @@ SkkCandidate Import_NextCandidate(std::string_view& candidates, std::string_view
   const std::string_view candidate = candidates.substr(0, slash);
   candidates.remove_prefix(slash);
   // A program such as (concat "...") or (skk-current-date): an opening
-  // parenthesis and a function's name.
+  // parenthesis and a function's name, before its annotation where it has
+  // one (a program writes a semicolon of its own as \073, as e does).
+  const std::size_t semicolon = std::min(candidate.find(';'), candidate.size());
+  word = candidate.substr(0, semicolon);
+  annotation = candidate.substr(std::min(semicolon + 1, candidate.size()));
+  if (word.size() > 2 && word.front() == '(' && word.back() == ')' && StartsWithLetter(word.substr(1))) {
+    annotation = {};
+    return SkkCandidate::kLisp;
+  }
+  // A candidate that is a program as a whole, semicolons and all.
   if (candidate.size() > 2 && candidate.front() == '(' && candidate.back() == ')' &&
       StartsWithLetter(candidate.substr(1))) {
     word = candidate;
     annotation = {};
     return SkkCandidate::kLisp;
   }
-  const std::size_t semicolon = std::min(candidate.find(';'), candidate.size());
-  word = candidate.substr(0, semicolon);
-  annotation = candidate.substr(std::min(semicolon + 1, candidate.size()));
   return SkkCandidate::kWord;
 }
 

@@ -232,6 +232,10 @@ TEST(ImportNextCandidateTest, CandidatesOfAnSkkEntry) {
       {"/a", {{C::kWord, "a", ""}}},
       {"/(concat \"a\\057b\")/(skk-current-date)/", {{C::kLisp, "(concat \"a\\057b\")", ""},
                                                       {C::kLisp, "(skk-current-date)", ""}}},
+      // A program with its annotation, as e writes one; one whose string
+      // holds a semicolon is a program all the same.
+      {"/(concat \"a\\057b\");無指定/(f \";\")/", {{C::kLisp, "(concat \"a\\057b\")", ""},
+                                                      {C::kLisp, "(f \";\")", ""}}},
       // Parentheses round text that no function names are a word.
       {"/(x/()/(1)/(ab", {{C::kWord, "(x", ""}, {C::kWord, "()", ""}, {C::kWord, "(1)", ""}, {C::kWord, "(ab", ""}}},
       {"/", {}},
