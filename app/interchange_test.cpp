@@ -592,9 +592,11 @@ TEST_F(InterchangeTest, ExportThenImportGivesTheSameFile) {
   words.push_back({Sjis("ｱｦｧﾝ"), Sjis("①㈱～＼"), Sjis("固会社")});
   words.push_back({Sjis("ﾀﾞﾞﾊﾟﾟ"), "A B,C", Sjis("基副詞")});
   // Quotes and commas, which Kotoeri's CSV quotes, and codes whose second
-  // byte is a quote or a comma (0x8E22, 0x8E2C), which are neither.
+  // byte is a quote, a comma, a slash, a semicolon or a blank (0x8E22,
+  // 0x8E2C, 0x8E2F, 0x8E3B, 0x8E20), which are none of them.
   words.push_back({Sjis("ｸｵｰﾄ"), "\"a,\"\"b,\"", Sjis("基名詞")});
-  words.push_back({Sjis("ｺｰﾄﾞ"), ByteString({0x8E, 0x22, 0x8E, 0x2C, 0x82, 0xA0}), Sjis("基名詞")});
+  words.push_back({Sjis("ｺｰﾄﾞ"), ByteString({0x8E, 0x22, 0x8E, 0x2C, 0x8E, 0x2F, 0x8E, 0x3B, 0x8E, 0x20, 0x82, 0xA0}),
+                   Sjis("基名詞")});
   // The words that EUC-JP holds: all but those of NEC's row 13, the
   // codes above and those that UTF-8 cannot tell apart, shared with another
   // code or without a character.
@@ -608,9 +610,14 @@ TEST_F(InterchangeTest, ExportThenImportGivesTheSameFile) {
   } formats[] = {{kTsv, &words},      {kWordList, &words}, {"atok", &words},       {"kotoeri", &words},
                  {"gboard", &words},  {"gboard-zip", &words}, {"skk", &words},      {"skk-euc", &in_euc},
                  {"words", &words}};
+  const std::vector<std::vector<std::string>>* made = nullptr;
+  std::string original;
   for (const auto& [format, held] : formats) {
-    Make(*held);
-    const std::string original = ReadBytes(dic_);
+    if (held != made) {  // e leaves the dictionary as it is
+      Make(*held);
+      original = ReadBytes(dic_);
+      made = held;
+    }
     Outcome e = Run({"e", "-x", O(), format});
     ASSERT_EQ(e.status, 0) << e.err;
     const std::string file = Put("export." + format, e.out);

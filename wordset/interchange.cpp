@@ -64,10 +64,20 @@ std::size_t CharLength(std::string_view line, std::size_t at, bool sjis) {
   return sjis && IsLeadByte(static_cast<std::uint8_t>(line[at])) && at + 1 < line.size() ? 2 : 1;
 }
 
-// Where the first comma from `at` on stands, or the line's length.
-std::size_t CommaFrom(std::string_view line, std::size_t at, bool sjis) {
-  while (at < line.size() && line[at] != ',') at += CharLength(line, at, sjis);
+// Where the first `c` from `at` on stands as a character of its own, or the
+// line's length.
+std::size_t CharFrom(std::string_view line, char c, std::size_t at, bool sjis) {
+  while (at < line.size() && line[at] != c) at += CharLength(line, at, sjis);
   return std::min(at, line.size());
+}
+std::size_t CommaFrom(std::string_view line, std::size_t at, bool sjis) { return CharFrom(line, ',', at, sjis); }
+
+// Where the last `c` of the Shift-JIS `line` stands as a character of its
+// own, or npos.
+std::size_t LastSjisChar(std::string_view line, char c) {
+  std::size_t last = std::string_view::npos;
+  for (std::size_t at = 0; (at = CharFrom(line, c, at, true)) < line.size(); ++at) last = at;
+  return last;
 }
 
 // Splits CSV as Mozc's importer does: blanks before a field are passed
@@ -271,16 +281,18 @@ ImportLine SplitKotoeri(const TextLine& line, ImportFields& fields) {
 
 // An entry ends at its last slash: blanks after it are passed over, any
 // other text refuses the entry (kAfterLastSlash), as no candidate holds it.
+// Read by its characters, as a Kotoeri line: the second byte of a two-byte
+// code (0x8E20, 0x8E2F, 0x8E3B) is no blank, slash or semicolon.
 ImportLine SplitSkk(const TextLine& line, ImportFields& fields) {
   const std::string_view text = line.text;
   if (text.starts_with(';')) return ImportLine::kNoWord;
-  const std::size_t space = text.find(' ');
-  if (space == std::string_view::npos || !text.substr(space + 1).starts_with('/')) return ImportLine::kTooFewFields;
+  const std::size_t space = CharFrom(text, ' ', 0, true);
+  if (space == text.size() || !text.substr(space + 1).starts_with('/')) return ImportLine::kTooFewFields;
   fields.kana = text.substr(0, space);
   fields.word = fields.pos = {};
   if (IsOkuriAri(fields.kana)) return ImportLine::kOkuriAri;
   if (IsSkkAffixOrNumeric(fields.kana)) return ImportLine::kAffixOrNumeric;
-  const std::size_t last = text.rfind('/');
+  const std::size_t last = LastSjisChar(text, '/');
   fields.candidates = text.substr(space + 1, last - space);
   if (const std::string_view after = text.substr(last + 1); !WithoutTrailingBlanks(after).empty() || last == space + 1) {
     fields.word = after;
@@ -410,13 +422,13 @@ SkkCandidate Import_NextCandidate(std::string_view& candidates, std::string_view
                                   std::string_view& annotation) {
   if (candidates.starts_with('/')) candidates.remove_prefix(1);
   if (candidates.empty()) return SkkCandidate::kEnd;
-  const std::size_t slash = std::min(candidates.find('/'), candidates.size());
+  const std::size_t slash = CharFrom(candidates, '/', 0, true);
   const std::string_view candidate = candidates.substr(0, slash);
   candidates.remove_prefix(slash);
   // A program such as (concat "...") or (skk-current-date): an opening
   // parenthesis and a function's name, before its annotation where it has
   // one (a program writes a semicolon of its own as \073, as e does).
-  const std::size_t semicolon = std::min(candidate.find(';'), candidate.size());
+  const std::size_t semicolon = CharFrom(candidate, ';', 0, true);
   word = candidate.substr(0, semicolon);
   annotation = candidate.substr(std::min(semicolon + 1, candidate.size()));
   if (word.size() > 2 && word.front() == '(' && word.back() == ')' && StartsWithLetter(word.substr(1))) {

@@ -141,7 +141,8 @@ enum class SkkCandidate {
   kEnd,   // no candidate left
 };
 // Takes the next candidate off the front of `candidates` (of
-// ImportFields), an empty one too. Views into the same text.
+// ImportFields, in Shift-JIS, read by its characters), an empty one too.
+// Views into the same text.
 SkkCandidate Import_NextCandidate(std::string_view& candidates, std::string_view& word,
                                   std::string_view& annotation);
 

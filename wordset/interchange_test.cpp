@@ -234,8 +234,11 @@ TEST(ImportNextCandidateTest, CandidatesOfAnSkkEntry) {
                                                       {C::kLisp, "(skk-current-date)", ""}}},
       // A program with its annotation, as e writes one; one whose string
       // holds a semicolon is a program all the same.
-      {"/(concat \"a\\057b\");無指定/(f \";\")/", {{C::kLisp, "(concat \"a\\057b\")", ""},
+      {"/(concat \"a\\057b\");" + Sjis("無指定") + "/(f \";\")/", {{C::kLisp, "(concat \"a\\057b\")", ""},
                                                       {C::kLisp, "(f \";\")", ""}}},
+      // A two-byte code whose second byte is a slash or a semicolon is
+      // neither.
+      {"/\x8E/\x8E;;\x8E;/b/", {{C::kWord, "\x8E/\x8E;", "\x8E;"}, {C::kWord, "b", ""}}},
       // Parentheses round text that no function names are a word.
       {"/(x/()/(1)/(ab", {{C::kWord, "(x", ""}, {C::kWord, "()", ""}, {C::kWord, "(1)", ""}, {C::kWord, "(ab", ""}}},
       {"/", {}},
