@@ -382,8 +382,8 @@ CommandResult TApplication_CmdExport(TApplication& app) {
   if (!ReadDict(app)) return CommandResult::kFailed;
   Dict_Release(*app.dict);
   std::string text;
-  if (!Report(Export_Text(format->format, *app.uws, app.dict->filename, Host_Get().clock->Now(), text),
-              Export_Word(*format)))
+  if (!Report_Export(Export_Text(format->format, *app.uws, app.dict->filename, Host_Get().clock->Now(), text),
+                     Export_Word(*format)))
     return CommandResult::kFailed;
   con::PutBytes(con::kOut, text);
   // Said after the bytes, below what the terminal made of them.

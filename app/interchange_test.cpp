@@ -630,6 +630,29 @@ TEST_F(InterchangeTest, ExportThenImportGivesTheSameFile) {
   }
 }
 
+// e skk-euc of a written form that EUC-JP has no code for fails on either
+// console, naming the form as l shows it and its code, and writes nothing;
+// e skk writes it.
+TEST_F(InterchangeTest, EucJpExportOfAFormItCannotHold) {
+  Make({{Sjis("ｲﾇ"), Sjis("犬"), Sjis("基名詞")}, {Sjis("ﾅｲ"), Sjis("①亜"), Sjis("基名詞")}});
+  const struct {
+    const char* console;
+    std::string err;
+  } cases[] = {
+      {"-s", Said(msg::kExportNoEucJp, {"skk-euc", Sjis("①亜"), "8740"})},
+      {"-u", HostSaid(msg::kExportNoEucJp, {"skk-euc", "①亜", "8740"})},
+  };
+  for (const auto& c : cases) {
+    Outcome e = Run({"e", "-x", c.console, O(), "skk-euc"});
+    EXPECT_EQ(e.status, 1) << c.console;
+    EXPECT_EQ(e.out, "") << c.console;
+    EXPECT_EQ(e.err, c.err) << c.console;
+  }
+  Outcome e = Run({"e", "-x", O(), "skk"});
+  EXPECT_EQ(e.status, 0);
+  EXPECT_NE(e.out.find("①亜"), std::string::npos);
+}
+
 // Each format in the encodings its converters write: i -n names the format
 // and encoding it found and writes nothing, i then registers the words, on
 // either console.

@@ -632,7 +632,7 @@ Status EucJpHoldsAll(const UWS& set) {
     scratch.clear();
     if (const std::optional<std::uint16_t> code = Sjis_ToEucJp(shown, scratch)) {
       Status st = Status::Failed(Err::kExportNoEucJp, *code);
-      st.detail = Sjis_ToUtf8(shown);
+      st.detail = shown;
       return st;
     }
   }

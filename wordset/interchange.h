@@ -184,7 +184,8 @@ const ExportFormatRow* Export_Find(std::string_view word);
 // (the word file: as the handheld stores them). The word list's header
 // names `dict_path` and the local time `now`, as does the date of the zip's
 // entry. Ok; kExportNoEucJp for a written form that EUC-JP cannot hold (its
-// code the number, the form in UTF-8 the detail), with nothing in `out`;
+// code the number, the form as shown, in Shift-JIS, the detail), with
+// nothing in `out`;
 // or the want of memory of the zip.
 Status Export_Text(ExportFormat format, const UWS& set, std::string_view dict_path, std::time_t now,
                    std::string& out);

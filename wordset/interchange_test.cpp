@@ -392,7 +392,7 @@ TEST_F(ExportTest, EucJpRefusesWhatItCannotHold) {
     const Status st = Export_Text(ExportFormat::kSkkEucJp, *set_, "MY.DIC", kNow, text);
     EXPECT_EQ(st.code, Err::kExportNoEucJp) << c.name;
     EXPECT_EQ(st.number, c.code) << c.name;
-    EXPECT_EQ(st.detail, Sjis_ToUtf8(c.word)) << c.name;
+    EXPECT_EQ(st.detail, c.word) << c.name;
     EXPECT_TRUE(text.empty()) << c.name;
     EXPECT_NE(Exported(ExportFormat::kSkk).find(Sjis_ToUtf8(c.word)), std::string::npos) << c.name;
   }
