@@ -13,6 +13,7 @@
 // empty set as exactly the same words, with nothing refused, passed over
 // or counted twice.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -124,8 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // A word file gives the words that command f registers of it, on the
-  // console that takes files as i does, wherever f registers them.
-  if (kind.format == ImportFormat::kWordFile) {
+  // console that takes files as i does, wherever f registers them (not one
+  // that i read from a zip, whose bytes f reads as they are).
+  if (kind.format == ImportFormat::kWordFile && !Zip_Begins(std::span(data, size))) {
     HostScope scope;
     scope->mode = con::Mode::kUtf8;
     std::unique_ptr<UWS> by_f = UWS_New();
