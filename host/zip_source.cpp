@@ -24,7 +24,8 @@ static_assert(sizeof kLocalHeader == kZipSignatureBytes);
 
 la_ssize_t ReadBlock(archive* a, void* data, const void** buf) {
   auto& in = *static_cast<ZipEntry::Input*>(data);
-  const FileResult read = in.source ? FileResult{in.source->Read(in.block), 0} : File_Read(in.handle, std::span(in.block));
+  const FileResult read =
+      in.source ? FileResult::Of(in.source->Read(in.block)) : File_Read(in.handle, std::span(in.block));
   if (!read.ok() || read.value < 0) {
     in.error = read.error;
     in.failed = true;
@@ -83,7 +84,8 @@ Status Zip_Is(int handle, bool& is_zip) {
 }
 
 bool Zip_Begins(std::span<const std::uint8_t> first) {
-  return first.size() >= sizeof kLocalHeader && std::equal(std::begin(kLocalHeader), std::end(kLocalHeader), first.begin());
+  return first.size() >= sizeof kLocalHeader &&
+         std::equal(std::begin(kLocalHeader), std::end(kLocalHeader), first.begin());
 }
 
 Status Zip_OpenEntry(int handle, std::string_view name, std::unique_ptr<ZipEntry>& entry) {
