@@ -28,7 +28,7 @@ namespace {
 using namespace program_runner;
 
 // The formats of e, as its messages name them.
-const std::string kExportFormats = "mozc, msime, atok, kotoeri, gboard, skk, words";
+const std::string kExportFormats = "mozc, msime, atok, kotoeri, gboard, gboard-zip, skk, skk-euc, words";
 
 const std::map<std::string, std::string> kHost = {{"LC_ALL", "C.UTF-8"}};
 

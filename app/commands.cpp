@@ -285,6 +285,26 @@ Status ReadOtherDictionary(const std::string& path, std::unique_ptr<UWS>& words)
   return Status::Ok();
 }
 
+// The same of standard input: its first bytes, peeked, tell a user
+// dictionary (the signature, and 32768 bytes at least), whose header and
+// word area are read from them as Dict_Read reads a file's; the rest of
+// the input is left unread. Memory: the 32 KiB peeked.
+Status ReadInputDictionary(PeekSource& input, std::unique_ptr<UWS>& words) {
+  words.reset();
+  if (!Index_HasSignature(input.Peek(kSignatureBytes))) return Status::Ok();
+  const std::span<const std::uint8_t> bytes = input.Peek(kDictFileSize);
+  if (bytes.size() < kDictFileSize) return Status::Ok();
+  std::unique_ptr<Index> index = Index_New();
+  if (!index) return Status::Memory(Err::kNoMemoryIndex);
+  std::unique_ptr<UWS> read = UWS_New();
+  if (!read) return Status::Memory(Err::kNoMemorySet);
+  if (Status st = Index_Read(*index, bytes); !st.ok()) return st;
+  if (Status st = Dict_ReadWords(*index, bytes.subspan(kHeaderSize, kLearningOffset - kHeaderSize), *read); !st.ok())
+    return st;
+  words = std::move(read);
+  return Status::Ok();
+}
+
 }  // namespace
 
 CommandResult TApplication_CmdImport(TApplication& app) {
@@ -305,6 +325,7 @@ CommandResult TApplication_CmdImport(TApplication& app) {
     import->read_on = dry_run;
     import->keep_order = fit;
     import->read_dictionary = ReadOtherDictionary;
+    import->read_input_dictionary = ReadInputDictionary;
     read = Import_Read(*import, *words);
   }
   if (!ReadDict(app)) return CommandResult::kFailed;
@@ -360,7 +381,11 @@ CommandResult TApplication_CmdExport(TApplication& app) {
   }
   if (!ReadDict(app)) return CommandResult::kFailed;
   Dict_Release(*app.dict);
-  con::PutBytes(con::kOut, Export_Text(format->format, *app.uws, app.dict->filename, Host_Get().clock->Now()));
+  std::string text;
+  if (!Report_Export(Export_Text(format->format, *app.uws, app.dict->filename, Host_Get().clock->Now(), text),
+                     Export_Word(*format)))
+    return CommandResult::kFailed;
+  con::PutBytes(con::kOut, text);
   // Said after the bytes, below what the terminal made of them.
   if (app.policy.warn_utf16_on_terminal && format->encoding == TextEncoding::kUtf16Le && con::IsTerminal(con::kOut))
     con::Say(con::kErr, msg::kExportUtf16Terminal, {con::Text(Export_Word(*format))});

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -28,6 +29,8 @@
 #include "host/messages_testing.h"
 #include "host/messages.h"
 #include "host/sjis_testing.h"
+#include "host/zip_source.h"
+#include "host/zip_write.h"
 
 namespace {
 
@@ -76,14 +79,15 @@ class Hostile : public ::testing::Test {
   }
 
   // Runs the program with `args` (after the program name and -x), standard
-  // input from /dev/null, in the C locale, optionally as the user nobody. Word files are
-  // named relative to the test's directory, the program's current one.
-  Result Run(const std::vector<std::string>& args, bool as_nobody = false) {
+  // input from `input` (/dev/null unless told), in the C locale, optionally
+  // as the user nobody. Word files are named relative to the test's
+  // directory, the program's current one.
+  Result Run(const std::vector<std::string>& args, bool as_nobody = false, const std::string& input = "/dev/null") {
     Result r;
     std::string out = dir_ + "/.out", err = dir_ + "/.err";
     pid_t pid = ::fork();
     if (pid == 0) {
-      int in = ::open("/dev/null", O_RDONLY);
+      int in = ::open(input.c_str(), O_RDONLY);
       int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (in < 0 || o < 0 || e < 0 || ::dup2(in, 0) < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0 ||
@@ -206,6 +210,25 @@ TEST_F(Hostile, HugeWordFileWithoutLineFeed) {
   // What a run needs anyway, plus far less than the file.
   EXPECT_LT(r.max_rss_kb, base.max_rss_kb + 16 * 1024) << "memory grew with the word file";
   ::unlink(path.c_str());
+}
+
+// A zip bomb on standard input, which i reads as a stream and never seeks,
+// is refused as one in a file is, nothing written, and costs no more
+// memory than a small import (within 4 MiB of it).
+TEST_F(Hostile, ZipBombOnStandardInput) {
+  std::string text = "# Gboard Dictionary version:1\n";
+  while (text.size() < 32u << 20) text += "やまだ\t山田\tja-JP\n";
+  const std::optional<std::string> bomb = Export_GboardZip(text, 0);
+  ASSERT_TRUE(bomb);
+  const std::string path = Path("bomb.zip"), small = Path("small.txt");
+  WriteAll(path, *bomb);
+  WriteAll(small, "# Gboard Dictionary version:1\nやまだ\t山田\tja-JP\n");
+  Result base = Run({"i", "-o:" + dict_, "-"}, false, small);
+  Ended(base, 0, "");
+  Result r = Run({"i", "-o:" + dict_, "-"}, false, path);
+  Ended(r, 1, Said(msg::kImportZipTooLarge, {"-", "dictionary.txt", std::to_string(kMaxZipEntryBytes)}));
+  EXPECT_EQ(ReadAll(dict_), original_);
+  EXPECT_LT(r.max_rss_kb, base.max_rss_kb + 4 * 1024) << "memory grew with the zip's entry";
 }
 
 // Random bytes (no Ctrl-Z, so all of it is read): whatever lines it makes

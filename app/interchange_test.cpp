@@ -31,7 +31,7 @@ using namespace program_runner;
 // The formats as command e names them.
 const std::string kTsv = "mozc", kWordList = "msime";
 // All of them, as e's messages name them.
-const std::string kExportFormats = "mozc, msime, atok, kotoeri, gboard, skk, words";
+const std::string kExportFormats = "mozc, msime, atok, kotoeri, gboard, gboard-zip, skk, skk-euc, words";
 
 // One line of an import file and the word-file line that `l` must show
 // for it once imported (empty: nothing is registered).
@@ -345,57 +345,62 @@ TEST_F(InterchangeTest, FitTakesTheFirstWordsThatFit) {
   EXPECT_TRUE(Dict_Check(*dict, *words).ok());
 }
 
-// i of another user dictionary file merges its words as any import does,
-// on both consoles: the words in common count as registered, -n writes
-// nothing and names the file a user dictionary.
+// i of another user dictionary file, or of one on standard input, merges
+// its words as any import does, on both consoles: the words in common
+// count as registered, -n writes nothing and names the file a user
+// dictionary.
 TEST_F(InterchangeTest, AnotherDictionaryIsMerged) {
   Make({{Sjis("ｱｲ"), Sjis("愛"), Sjis("基名詞")}, {Sjis("ｲﾇ"), Sjis("犬"), Sjis("基名詞")},
         {Sjis("ﾔﾏﾀﾞ"), Sjis("山田"), Sjis("固苗字")}});
-  const std::string backup = Put("BACKUP.DIC", ReadBytes(dic_));
+  const std::string backup_bytes = ReadBytes(dic_);
+  const std::string backup_file = Put("BACKUP.DIC", backup_bytes);
   Make({{Sjis("ｱｲ"), Sjis("愛"), Sjis("基名詞")}, {Sjis("ﾈｺ"), Sjis("猫"), Sjis("基名詞")}});
   const std::string before = ReadBytes(dic_);
-  const std::string found = Said(msg::kImportFoundDictionary, {backup});
-  struct {
-    std::vector<std::string> options;
-    int status;
-    std::string err;
-  } cases[] = {
-      {{"-s", "-n"}, 0, Summary(backup, 2, 1, 0, 0, Said(msg::kImportDryRun) + found)},
-      {{"-u", "-n"}, 0,
-       HostSaid(msg::kImportSummary, {backup, "2", "1", "0", "0"}) + HostSaid(msg::kImportDryRun) +
-           HostSaid(msg::kImportFoundDictionary, {backup}) + "\n"},
-      {{"-s"}, 0, Summary(backup, 2, 1, 0, 0)},
-      {{"-u"}, 0, HostSaid(msg::kImportSummary, {backup, "2", "1", "0", "0"}) + "\n"},
-  };
-  for (const auto& c : cases) {
-    WriteBytes(dic_, before);
-    std::vector<std::string> args{"i", "-x", O(), backup};
-    args.insert(args.end(), c.options.begin(), c.options.end());
-    Outcome r = Run(args);
-    const std::string name = c.options.front() + (c.options.size() > 1 ? " -n" : "");
-    EXPECT_EQ(r.status, c.status) << name;
-    EXPECT_EQ(r.err, c.err) << name;
-    if (c.options.size() > 1) {
-      EXPECT_TRUE(ReadBytes(dic_) == before) << name;
-    } else {
-      EXPECT_EQ(Listed(), FileLine("ｱｲ", "愛", "基名詞") + FileLine("ｲﾇ", "犬", "基名詞") +
-                              FileLine("ﾈｺ", "猫", "基名詞") + FileLine("ﾔﾏﾀﾞ", "山田", "固苗字"))
-          << name;
+  for (const std::string& backup : {backup_file, std::string("-")}) {
+    const std::string in = backup == "-" ? backup_bytes : std::string();
+    const std::string found = Said(msg::kImportFoundDictionary, {backup});
+    struct {
+      std::vector<std::string> options;
+      int status;
+      std::string err;
+    } cases[] = {
+        {{"-s", "-n"}, 0, Summary(backup, 2, 1, 0, 0, Said(msg::kImportDryRun) + found)},
+        {{"-u", "-n"}, 0,
+         HostSaid(msg::kImportSummary, {backup, "2", "1", "0", "0"}) + HostSaid(msg::kImportDryRun) +
+             HostSaid(msg::kImportFoundDictionary, {backup}) + "\n"},
+        {{"-s"}, 0, Summary(backup, 2, 1, 0, 0)},
+        {{"-u"}, 0, HostSaid(msg::kImportSummary, {backup, "2", "1", "0", "0"}) + "\n"},
+    };
+    for (const auto& c : cases) {
+      WriteBytes(dic_, before);
+      std::vector<std::string> args{"i", "-x", O(), backup};
+      args.insert(args.end(), c.options.begin(), c.options.end());
+      Outcome r = Run(args, in);
+      const std::string name = backup + " " + c.options.front() + (c.options.size() > 1 ? " -n" : "");
+      EXPECT_EQ(r.status, c.status) << name;
+      EXPECT_EQ(r.err, c.err) << name;
+      if (c.options.size() > 1) {
+        EXPECT_TRUE(ReadBytes(dic_) == before) << name;
+      } else {
+        EXPECT_EQ(Listed(), FileLine("ｱｲ", "愛", "基名詞") + FileLine("ｲﾇ", "犬", "基名詞") +
+                                FileLine("ﾈｺ", "猫", "基名詞") + FileLine("ﾔﾏﾀﾞ", "山田", "固苗字"))
+            << name;
+      }
     }
+    // Read again, every word is registered already and nothing is written.
+    const std::string merged = ReadBytes(dic_);
+    Outcome r = Run({"i", "-x", O(), backup}, in);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, Summary(backup, 0, 3, 0, 0));
+    EXPECT_TRUE(ReadBytes(dic_) == merged);
+    // A file that begins with the signature but is shorter than a dictionary
+    // is read as text.
+    const std::string short_file = backup == "-" ? backup : Put("SHORT.DIC", before.substr(0, 1000));
+    r = Run({"i", "-x", "-n", O(), short_file}, before.substr(0, 1000));
+    EXPECT_EQ(r.err.find(Said(msg::kImportFoundDictionary, {short_file})), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(Said(msg::kImportFound, {msg::kFormatWordFile, msg::kEncodingShiftJis})), std::string::npos)
+        << r.err;
   }
-  // Read again, every word is registered already and nothing is written.
-  const std::string merged = ReadBytes(dic_);
-  Outcome r = Run({"i", "-x", O(), backup});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, Summary(backup, 0, 3, 0, 0));
-  EXPECT_TRUE(ReadBytes(dic_) == merged);
-  // A file that begins with the signature but is shorter than a dictionary
-  // is read as text.
-  const std::string short_file = Put("SHORT.DIC", before.substr(0, 1000));
-  r = Run({"i", "-x", "-n", O(), short_file});
-  EXPECT_EQ(r.err.find(Said(msg::kImportFoundDictionary, {short_file})), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find(Said(msg::kImportFound, {msg::kFormatWordFile, msg::kEncodingShiftJis})), std::string::npos)
-      << r.err;
 }
 
 // Seven cells of JIS X 0208 have other code points in EUC-JIS-2004 (as
@@ -671,13 +676,33 @@ TEST_F(InterchangeTest, ExportThenImportGivesTheSameFile) {
   }
   words.push_back({Sjis("ｱｦｧﾝ"), Sjis("①㈱～＼"), Sjis("固会社")});
   words.push_back({Sjis("ﾀﾞﾞﾊﾟﾟ"), "A B,C", Sjis("基副詞")});
-  // Codes that UTF-8 cannot tell apart: shared with another code, or without
-  // a character.
+  // Quotes and commas, which Kotoeri's CSV quotes, and codes whose second
+  // byte is a quote, a comma, a slash, a semicolon or a blank (0x8E22,
+  // 0x8E2C, 0x8E2F, 0x8E3B, 0x8E20), which are none of them.
+  words.push_back({Sjis("ｸｵｰﾄ"), "\"a,\"\"b,\"", Sjis("基名詞")});
+  words.push_back({Sjis("ｺｰﾄﾞ"), ByteString({0x8E, 0x22, 0x8E, 0x2C, 0x8E, 0x2F, 0x8E, 0x3B, 0x8E, 0x20, 0x82, 0xA0}),
+                   Sjis("基名詞")});
+  // The words that EUC-JP holds: all but those of NEC's row 13, the
+  // codes above and those that UTF-8 cannot tell apart, shared with another
+  // code or without a character.
+  std::vector<std::vector<std::string>> in_euc = words;
+  in_euc.erase(in_euc.end() - 4);  // ①㈱～＼
+  in_euc.pop_back();
   words.push_back({Sjis("ｲｺｰﾙ"), ByteString({0x87, 0x90, 0xED, 0x40, 0x86, 0x41}), Sjis("基名詞")});
-  Make(words);
-  const std::string original = ReadBytes(dic_);
-  for (const std::string& format : {kTsv, kWordList, std::string("atok"), std::string("kotoeri"),
-                                    std::string("gboard"), std::string("skk"), std::string("words")}) {
+  const struct {
+    std::string format;
+    const std::vector<std::vector<std::string>>* words;
+  } formats[] = {{kTsv, &words},      {kWordList, &words}, {"atok", &words},       {"kotoeri", &words},
+                 {"gboard", &words},  {"gboard-zip", &words}, {"skk", &words},      {"skk-euc", &in_euc},
+                 {"words", &words}};
+  const std::vector<std::vector<std::string>>* made = nullptr;
+  std::string original;
+  for (const auto& [format, held] : formats) {
+    if (held != made) {  // e leaves the dictionary as it is
+      Make(*held);
+      original = ReadBytes(dic_);
+      made = held;
+    }
     Outcome e = Run({"e", "-x", O(), format});
     ASSERT_EQ(e.status, 0) << e.err;
     const std::string file = Put("export." + format, e.out);
@@ -685,9 +710,32 @@ TEST_F(InterchangeTest, ExportThenImportGivesTheSameFile) {
     ASSERT_EQ(Run({"c", "-x", "-xc", "-o:" + copy}).status, 0);
     Outcome i = Run({"i", "-x", "-o:" + copy, file});
     EXPECT_EQ(i.status, 0) << format << " " << i.err;
-    EXPECT_EQ(i.err, Summary(file, static_cast<int>(words.size()), 0, 0, 0)) << format;
+    EXPECT_EQ(i.err, Summary(file, static_cast<int>(held->size()), 0, 0, 0)) << format;
     EXPECT_TRUE(ReadBytes(copy) == original) << format;
   }
+}
+
+// e skk-euc of a written form that EUC-JP has no code for fails on either
+// console, naming the form as l shows it and its code, and writes nothing;
+// e skk writes it.
+TEST_F(InterchangeTest, EucJpExportOfAFormItCannotHold) {
+  Make({{Sjis("ｲﾇ"), Sjis("犬"), Sjis("基名詞")}, {Sjis("ﾅｲ"), Sjis("①亜"), Sjis("基名詞")}});
+  const struct {
+    const char* console;
+    std::string err;
+  } cases[] = {
+      {"-s", Said(msg::kExportNoEucJp, {"skk-euc", Sjis("①亜"), "8740"})},
+      {"-u", HostSaid(msg::kExportNoEucJp, {"skk-euc", "①亜", "8740"})},
+  };
+  for (const auto& c : cases) {
+    Outcome e = Run({"e", "-x", c.console, O(), "skk-euc"});
+    EXPECT_EQ(e.status, 1) << c.console;
+    EXPECT_EQ(e.out, "") << c.console;
+    EXPECT_EQ(e.err, c.err) << c.console;
+  }
+  Outcome e = Run({"e", "-x", O(), "skk"});
+  EXPECT_EQ(e.status, 0);
+  EXPECT_NE(e.out.find("①亜"), std::string::npos);
 }
 
 // Each format in the encodings its converters write: i -n names the format

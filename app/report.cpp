@@ -168,6 +168,14 @@ bool Report(const Status& status, std::string_view subject) {
   return false;
 }
 
+bool Report_Export(const Status& status, std::string_view format_word) {
+  if (status.code != Err::kExportNoEucJp) return Report(status, format_word);
+  // The form is the program's Shift-JIS, which each console shows as l does.
+  con::Say(con::kErr, Status_Line(status.code),
+           {con::Text(format_word), con::Shown(con::Text(status.detail)), con::Num(status.number)});
+  return false;
+}
+
 bool Report_Dict(const Policy& policy, const Dict& dict, const Status& status) {
   if (status.code != Err::kWordAreaFull) {
     const bool done = Report(status, dict.filename);

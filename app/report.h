@@ -23,6 +23,10 @@ bool Report(const Status& status, std::string_view subject = {});
 // The same for an operation on `dict`: its path is the subject, and words
 // that did not fit the word area are said with where and by how much.
 bool Report_Dict(const Policy& policy, const Dict& dict, const Status& status);
+// Command e's export into `format_word`'s format: the failure of a written
+// form that its encoding has no code for, with the form as l shows it, or
+// any other by its line. True for Ok.
+bool Report_Export(const Status& status, std::string_view format_word);
 // The notice of a long wait for the dictionary's lock (Dict::waiting).
 void Report_Waiting(const Dict& dict);
 // The status report of command @ on standard output.

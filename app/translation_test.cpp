@@ -69,7 +69,8 @@ const Case kCases[] = {
      "                              デスクトップのユーザ辞書、単語ファイルか別の辞書を取り込む\n"
      "  marunote r [-n] ファイル          そのようなファイルにある単語をすべて削除する\n"
      "  marunote e 形式                   単語を標準出力に書き出す: mozc、msime、\n"
-     "                                    atok、kotoeri、gboard、skk、words\n"
+     "                                    atok、kotoeri、gboard、gboard-zip (Gboard の zip)、\n"
+     "                                    skk、skk-euc (EUC-JP の SKK 辞書)、words\n"
      "詳しくは 'marunote --help' を実行してください。\n"},
     {"listing", {"l"}, ""},
     {"dump", {"DEBUG"}, ""},
@@ -173,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, TranslationTest, ::testing::ValuesIn(kCases),
 // variables, and the names of other programs and character sets.
 const char* const kNames[] = {"marunote", "AIUSR", "export", "DEBUG", "help", "fit", "xl", "xc", "mozc",
                               "msime", "atok", "kotoeri", "gboard", "skk", "words", "Mozc", "TSV", "SKK",
-                              "Lisp", "UTF", "JIS", "zip"};
+                              "Lisp", "UTF", "JIS", "zip", "Gboard", "euc", "EUC", "JP"};
 
 struct FailureCase {
   const char* name;

@@ -98,7 +98,8 @@ TEST_F(Utf8ModeTest, EveryCommandSpeaksUtf8) {
        "  marunote i [-n] [--fit] FILE...   import desktop user dictionaries, word files or DICTs\n"
        "  marunote r [-n] FILE              remove every word that such a file names\n"
        "  marunote e FORMAT                 export the words on standard output: mozc, msime,\n"
-       "                                    atok, kotoeri, gboard, skk or words\n"
+       "                                    atok, kotoeri, gboard, gboard-zip (Gboard's zip),\n"
+       "                                    skk, skk-euc (SKK in EUC-JP) or words\n"
        "Try 'marunote --help' for more information.\n"},
   };
   // -u gives the same console in the C locale.

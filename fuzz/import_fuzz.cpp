@@ -7,11 +7,13 @@
 // finds the format and encoding that detection finds; every word taken in
 // is in its stored form with one of the 28 codes, the counts add up, the
 // notes of SKK entries come from SKK files only; a word file gives what
-// command f registers of it. Then the set
-// is exported in both desktop formats, and each export imports into an
+// command f registers of it. Then the set is exported in every desktop
+// format but SKK's (whose programs, for a / or ; of a written form, i
+// passes over), Gboard's zip among them, and each export imports into an
 // empty set as exactly the same words, with nothing refused, passed over
 // or counted twice.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -123,8 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // A word file gives the words that command f registers of it, on the
-  // console that takes files as i does, wherever f registers them.
-  if (kind.format == ImportFormat::kWordFile) {
+  // console that takes files as i does, wherever f registers them (not one
+  // that i read from a zip, whose bytes f reads as they are).
+  if (kind.format == ImportFormat::kWordFile && !Zip_Begins(std::span(data, size))) {
     HostScope scope;
     scope->mode = con::Mode::kUtf8;
     std::unique_ptr<UWS> by_f = UWS_New();
@@ -133,9 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (RegFile_Read(*reader, *by_f).ok()) FUZZ_CHECK(Keys(*by_f) == Keys(*set));
   }
 
-  for (ExportFormat format : {ExportFormat::kTsv, ExportFormat::kWordList, ExportFormat::kAtok, ExportFormat::kGboard,
-                              ExportFormat::kWordFile}) {
-    std::string exported = Export_Text(format, *set, "fuzz.dic", 0);
+  for (ExportFormat format : {ExportFormat::kTsv, ExportFormat::kWordList, ExportFormat::kAtok, ExportFormat::kKotoeri,
+                              ExportFormat::kGboard, ExportFormat::kGboardZip, ExportFormat::kWordFile}) {
+    std::string exported;
+    FUZZ_CHECK(Export_Text(format, *set, "fuzz.dic", 0, exported).ok());
     std::vector<Key> expected = Keys(*set);
     std::unique_ptr<UWS> back = UWS_New();
     FUZZ_CHECK(back);

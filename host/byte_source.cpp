@@ -1,5 +1,6 @@
 #include "host/byte_source.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <span>
 
@@ -93,4 +94,29 @@ void ByteSource::Rewind() {
   data_ = kept_.data();
   at_ = 0;
   len_ = kept_.size();
+}
+
+std::span<const std::uint8_t> PeekSource::Peek(std::size_t count) {
+  while (peeked_.size() < count && !ended_) {
+    const std::size_t had = peeked_.size();
+    peeked_.resize(count);
+    const long n = from_.Read(std::span(peeked_).subspan(had));
+    peeked_.resize(had + static_cast<std::size_t>(std::max(n, 0L)));
+    if (n <= 0) {
+      ended_ = true;
+      failed_ = n < 0;
+    }
+  }
+  return std::span<const std::uint8_t>(peeked_).first(std::min(count, peeked_.size()));
+}
+
+long PeekSource::Read(std::span<std::uint8_t> buf) {
+  if (at_ < peeked_.size()) {
+    const std::size_t n = std::min(buf.size(), peeked_.size() - at_);
+    std::copy_n(peeked_.begin() + static_cast<long>(at_), n, buf.begin());
+    at_ += n;
+    return static_cast<long>(n);
+  }
+  if (ended_) return failed_ ? -1 : 0;
+  return from_.Read(buf);
 }

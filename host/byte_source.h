@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -90,4 +91,27 @@ class ByteSource {
   // not yet read again.
   std::vector<std::uint8_t> kept_;
   bool keeping_ = false, replaying_ = false;
+};
+
+// A source of bytes (standard input) whose first bytes are looked at
+// before it is read: to tell a zip or a user dictionary from text on a pipe,
+// which cannot seek back. What Peek took comes first again from Read.
+class PeekSource final : public con::Source {
+ public:
+  explicit PeekSource(con::Source& from) : from_(from) {}
+  PeekSource(const PeekSource&) = delete;
+  PeekSource& operator=(const PeekSource&) = delete;
+
+  // Before the first Read: reads on until the first `count` bytes are
+  // here, or the input ended or failed; the bytes here, fewer at its end.
+  std::span<const std::uint8_t> Peek(std::size_t count);
+  // The peeked bytes not yet read, then the rest of the input.
+  long Read(std::span<std::uint8_t> buf) override;
+
+ private:
+  con::Source& from_;
+  std::vector<std::uint8_t> peeked_;
+  std::size_t at_ = 0;     // of peeked_, read already
+  bool ended_ = false;     // the input gave its end, or failed (then Read answers -1)
+  bool failed_ = false;
 };

@@ -112,3 +112,26 @@ std::size_t Sjis2004_ToSjisForm(std::string_view sjis, std::span<char> buffer, s
   }
   return n;
 }
+
+std::optional<std::uint16_t> Sjis_ToEucJp(std::string_view sjis, std::string& out) {
+  for (std::size_t at = 0; at < sjis.size(); ++at) {
+    const auto lead = static_cast<std::uint8_t>(sjis[at]);
+    if (lead < 0x80) {
+      out += static_cast<char>(lead);
+      continue;
+    }
+    if (IsHalfKana(lead)) {
+      (out += '\x8E') += static_cast<char>(lead);
+      continue;
+    }
+    if (!IsLeadByte(lead) || at + 1 == sjis.size()) return lead;
+    const auto trail = static_cast<std::uint8_t>(sjis[++at]);
+    const auto code = static_cast<std::uint16_t>(lead << 8 | trail);
+    if (trail < 0x40 || trail == 0x7F || trail > 0xFC || lead >= 0xF0) return code;
+    const JisCell jis = CellOfSjis(lead, trail);
+    const auto first = static_cast<std::uint8_t>(0xA0 + jis.row), second = static_cast<std::uint8_t>(0xA0 + jis.cell);
+    if (!Jis_Is0208(first, second)) return code;
+    (out += static_cast<char>(first)) += static_cast<char>(second);
+  }
+  return std::nullopt;
+}

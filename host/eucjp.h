@@ -14,7 +14,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,3 +43,13 @@ std::size_t EucJp_ToSjisForm(std::string_view euc, JisSet set, std::span<char> b
 // above. Bytes that are no Shift-JIS pass as they are, for the reader's
 // own check.
 std::size_t Sjis2004_ToSjisForm(std::string_view sjis, std::span<char> buffer, std::vector<Unheld>& unheld);
+
+// The EUC-JP form of the Shift-JIS text `sjis`, appended to `out`: bytes
+// below 0x80 as they are, half-width katakana after SS2, a two-byte code
+// of a JIS X 0208 character as the pair of its row and cell, which
+// EucJp_ToSjisForm takes back to that code. Answers the first two-byte code
+// EUC-JP has no such character for (NEC's row 13, a cell JIS X 0208 leaves
+// empty, the user-defined and IBM's rows), or a byte that begins no
+// character, and none when it wrote every character; what comes after a
+// code without a form is not written.
+std::optional<std::uint16_t> Sjis_ToEucJp(std::string_view sjis, std::string& out);

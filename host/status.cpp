@@ -45,6 +45,7 @@ con::Message Status_Line(Err code) {
     case Err::kImportZipPathOut: return msg::kImportZipPathOut;
     case Err::kImportZipEncrypted: return msg::kImportZipEncrypted;
     case Err::kImportZipTooLarge: return msg::kImportZipTooLarge;
+    case Err::kExportNoEucJp: return msg::kExportNoEucJp;
     case Err::kTooManyWords: return msg::kTooManyWords;
     case Err::kNoMemoryWork: return msg::kNoMemoryWork;
     case Err::kNoMemoryDict: return msg::kNoMemoryDict;

@@ -58,6 +58,8 @@ enum class Err : std::uint8_t {
   kImportZipPathOut,        // detail: the entry's name
   kImportZipEncrypted,      // detail: the entry's name
   kImportZipTooLarge,       // detail: the entry's name; number: the most bytes
+  // Command e: a written form that the format's encoding has no code for.
+  kExportNoEucJp,  // detail: the written form as shown, in Shift-JIS; number: its two-byte code
   // The word set's bound, and memory: the operation that ran out and what
   // for.
   kTooManyWords,

@@ -11,19 +11,24 @@
 
 struct ZipEntry::Input {
   int handle = -1;
-  int error = 0;  // why the file's last read failed
+  con::Source* source = nullptr;  // instead of the handle: standard input
+  int error = 0;        // why the file's last read failed
+  bool failed = false;  // a read failed
   std::array<std::uint8_t, 8192> block;
 };
 
 namespace {
 
 constexpr std::uint8_t kLocalHeader[] = {'P', 'K', 3, 4};
+static_assert(sizeof kLocalHeader == kZipSignatureBytes);
 
 la_ssize_t ReadBlock(archive* a, void* data, const void** buf) {
   auto& in = *static_cast<ZipEntry::Input*>(data);
-  const FileResult read = File_Read(in.handle, std::span(in.block));
-  if (!read.ok()) {
+  const FileResult read =
+      in.source ? FileResult::Of(in.source->Read(in.block)) : File_Read(in.handle, std::span(in.block));
+  if (!read.ok() || read.value < 0) {
     in.error = read.error;
+    in.failed = true;
     archive_set_error(a, read.error, "cannot read");
     return -1;
   }
@@ -54,7 +59,7 @@ Status Failed(Err code, std::string_view detail, long number = 0) {
 
 // The failure of a zip that libarchive cannot read, in its words.
 Status Broken(archive* a, const ZipEntry::Input& in) {
-  if (in.error != 0) return File_FailedWith(Err::kImportCannotRead, in.error);
+  if (in.failed) return File_FailedWith(Err::kImportCannotRead, in.error);
   const char* said = archive_error_string(a);
   return Failed(Err::kImportZipBroken, said ? said : "");
 }
@@ -74,11 +79,24 @@ Status Zip_Is(int handle, bool& is_zip) {
   if (!read.ok()) return File_FailedWith(Err::kImportCannotRead, read.error);
   const FileResult back = File_Seek(handle, kSeekSet, at.value);
   if (!back.ok()) return File_FailedWith(Err::kImportCannotRead, back.error);
-  is_zip = read.value == sizeof first && std::equal(std::begin(first), std::end(first), std::begin(kLocalHeader));
+  is_zip = Zip_Begins(std::span(first).first(static_cast<std::size_t>(read.value)));
   return Status::Ok();
 }
 
+bool Zip_Begins(std::span<const std::uint8_t> first) {
+  return first.size() >= sizeof kLocalHeader &&
+         std::equal(std::begin(kLocalHeader), std::end(kLocalHeader), first.begin());
+}
+
 Status Zip_OpenEntry(int handle, std::string_view name, std::unique_ptr<ZipEntry>& entry) {
+  return ZipEntry::Open(handle, nullptr, name, entry);
+}
+
+Status Zip_OpenEntry(con::Source& source, std::string_view name, std::unique_ptr<ZipEntry>& entry) {
+  return ZipEntry::Open(-1, &source, name, entry);
+}
+
+Status ZipEntry::Open(int handle, con::Source* source, std::string_view name, std::unique_ptr<ZipEntry>& entry) {
   std::unique_ptr<ZipEntry> zip(new (std::nothrow) ZipEntry());
   if (!zip) return Status::Memory(Err::kNoMemoryImport);
   zip->input_.reset(new (std::nothrow) ZipEntry::Input());
@@ -86,6 +104,7 @@ Status Zip_OpenEntry(int handle, std::string_view name, std::unique_ptr<ZipEntry
   if (!zip->input_ || !zip->archive_) return Status::Memory(Err::kNoMemoryImport);
   archive* a = zip->archive_;
   zip->input_->handle = handle;
+  zip->input_->source = source;
   // The streaming reader reads the entries in the file's order and keeps
   // none of the zip's directory: what it holds after the entry costs
   // nothing.

@@ -47,7 +47,11 @@ class ZipEntry final : public con::Source {
   struct Input;  // what libarchive's callbacks read from
 
  private:
+  // The zip read from the file-layer handle `handle`, or from `source`
+  // where it is not null.
+  static Status Open(int handle, con::Source* source, std::string_view name, std::unique_ptr<ZipEntry>& entry);
   friend Status Zip_OpenEntry(int handle, std::string_view name, std::unique_ptr<ZipEntry>& entry);
+  friend Status Zip_OpenEntry(con::Source& source, std::string_view name, std::unique_ptr<ZipEntry>& entry);
   ZipEntry() = default;
 
   archive* archive_ = nullptr;
@@ -67,3 +71,11 @@ Status Zip_Is(int handle, bool& is_zip);
 // caller's to close), ready to be read: Ok, or the zip's failure
 // (kImportZip... with the entry's name in the detail where it has one).
 Status Zip_OpenEntry(int handle, std::string_view name, std::unique_ptr<ZipEntry>& entry);
+// The same of the zip that `source` gives from its start (standard input,
+// which cannot seek); `source` must outlive the entry.
+Status Zip_OpenEntry(con::Source& source, std::string_view name, std::unique_ptr<ZipEntry>& entry);
+
+// Whether `first`, the first bytes of a file (kZipSignatureBytes of them
+// are enough), begin as a zip does: a local file header.
+inline constexpr std::size_t kZipSignatureBytes = 4;
+bool Zip_Begins(std::span<const std::uint8_t> first);

@@ -30,8 +30,11 @@ have fakeroot || need="$need fakeroot"
 have lintian || need="$need lintian"
 have man || need="$need man-db"
 [ -f /usr/include/gtest/gtest.h ] || need="$need libgtest-dev"
-# libarchive reads Gboard's zip; the static program takes the archives of it
-# and of the libraries its zip reader calls.
+# SKK's own tools, which read what e skk and e skk-euc write.
+have skkdic-expr2 || need="$need skktools"
+# libarchive reads and writes Gboard's zip; the static program takes the
+# archives of it and of the libraries its zip reader and writer call (the
+# link drops its other writers, so no libxml2: CMakeLists.txt).
 [ -f /usr/include/archive.h ] || need="$need libarchive-dev"
 for lib in z:zlib1g-dev bz2:libbz2-dev lzma:liblzma-dev zstd:libzstd-dev nettle:nettle-dev; do
   [ -f "/usr/lib/$(gcc -print-multiarch)/lib${lib%%:*}.a" ] || need="$need ${lib#*:}"

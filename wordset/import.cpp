@@ -7,6 +7,7 @@
 #include "host/file.h"
 #include "host/host.h"
 #include "host/memory.h"
+#include "host/sjis.h"
 #include "host/text_reader.h"
 #include "host/utf8.h"
 #include "host/zip_source.h"
@@ -41,7 +42,9 @@ TextPart Unquoted(const TextPart& part, std::string& text, std::vector<Unheld>& 
     }
     if (i == from.size()) break;
     text += from[i];
-    if (from[i] == '"' && i + 1 < from.size() && from[i + 1] == '"') ++i;
+    // A two-byte code whole: its second byte may be 0x22 and is no quote.
+    if (IsLeadByte(static_cast<std::uint8_t>(from[i])) && i + 1 < from.size()) text += from[++i];
+    else if (from[i] == '"' && i + 1 < from.size() && from[i + 1] == '"') ++i;
   }
   return {text, unheld, 0};
 }
@@ -241,44 +244,55 @@ Status TakeWord(Import& import, const ReadWord& w, UWS& set) {
   return Status::Ok();
 }
 
-// Reads file `file` of `import` into `set`.
+// Takes the words of a user dictionary that file `file` of `import` is
+// into `set`, in the order of its word area, each numbered by its place
+// there, as a line of a text would be.
+Status TakeDictionary(Import& import, const UWS& words, int file, UWS& set) {
+  ImportKind kind;
+  kind.user_dictionary = true;
+  import.kinds.push_back(kind);
+  int number = 0;
+  char display[kMaxWordBytes];
+  for (const UWView& w : UWS_WordTexts(words)) {
+    ++number;
+    // Named as command l shows it.
+    const ReadWord word{UWView(w.Kana, w.Word, w.Code, kPositionPending), {number, file}, w.Kana,
+                        Word_ToDisplayIn(w.Word, display)};
+    if (Status st = TakeWord(import, word, set); !st.ok()) return st;
+  }
+  return Status::Ok();
+}
+
+// Reads file `file` of `import` into `set`. A file, or standard input, is
+// a user dictionary, Gboard's zip or text by its first bytes; standard
+// input, which cannot seek back, has them peeked and given again.
 Status ReadFile(Import& import, int file, UWS& set) {
   const std::string& path = import.files[static_cast<std::size_t>(file)];
   const bool from_input = path == kStandardInput;
-  if (!from_input && import.read_dictionary) {
+  std::optional<PeekSource> input;
+  if (from_input) input.emplace(*Host_Get().input);
+  if (from_input ? bool(import.read_input_dictionary) : bool(import.read_dictionary)) {
     std::unique_ptr<UWS> words;
-    if (Status st = import.read_dictionary(path, words); !st.ok()) return st;
-    if (words) {
-      // Its words in the order of its word area, each numbered by its place
-      // there, as a line of a text would be.
-      ImportKind kind;
-      kind.user_dictionary = true;
-      import.kinds.push_back(kind);
-      int number = 0;
-      char display[kMaxWordBytes];
-      for (const UWView& w : UWS_WordTexts(*words)) {
-        ++number;
-        // Named as command l shows it.
-        const ReadWord word{UWView(w.Kana, w.Word, w.Code, kPositionPending), {number, file}, w.Kana,
-                            Word_ToDisplayIn(w.Word, display)};
-        if (Status st = TakeWord(import, word, set); !st.ok()) return st;
-      }
-      return Status::Ok();
-    }
+    Status st = from_input ? import.read_input_dictionary(*input, words) : import.read_dictionary(path, words);
+    if (!st.ok()) return st;
+    if (words) return TakeDictionary(import, *words, file, set);
   }
   FileHandle handle = from_input ? FileHandle() : FileHandle(File_Open(path, kFileRead));
   if (!from_input && !handle.is_open()) return File_FailedWith(Err::kImportCannotOpen, handle.error());
   // Gboard's export as it comes: its dictionary.txt, read from the zip.
   std::unique_ptr<ZipEntry> zip;
   bool is_zip = false;
-  if (!from_input)
-    if (Status st = Zip_Is(handle.get(), is_zip); !st.ok()) return st;
+  if (from_input) is_zip = Zip_Begins(input->Peek(kZipSignatureBytes));
+  else if (Status st = Zip_Is(handle.get(), is_zip); !st.ok()) return st;
   if (is_zip)
-    if (Status st = Zip_OpenEntry(handle.get(), kGboardZipEntry, zip); !st.ok()) return st;
+    if (Status st = from_input ? Zip_OpenEntry(*input, kGboardZipEntry, zip)
+                               : Zip_OpenEntry(handle.get(), kGboardZipEntry, zip);
+        !st.ok())
+      return st;
   // Read by whole lines until the format is known.
   const LineRule first = Import_Format(ImportFormat::kTsv).lines;
   TextReader text = zip          ? TextReader(*zip, first)
-                    : from_input ? TextReader(*Host_Get().input, first)
+                    : from_input ? TextReader(*input, first)
                                  : TextReader(handle.get(), first);
   auto cannot_read = [&] {
     return zip && !zip->Failure().ok() ? zip->Failure() : File_FailedWith(Err::kImportCannotRead, text.ReadError());

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/byte_source.h"
 #include "host/status.h"
 #include "host/text_reader.h"
 #include "wordset/interchange.h"
@@ -59,6 +60,9 @@ struct Import {
   // text), else the failure of its read. Set by the command, which knows
   // the dictionary file; none: every file is read as text.
   std::function<Status(const std::string& path, std::unique_ptr<UWS>& words)> read_dictionary;
+  // The same of standard input, whose first bytes it looks at through
+  // `input` (what it peeks is read again as text when it is none).
+  std::function<Status(PeekSource& input, std::unique_ptr<UWS>& words)> read_input_dictionary;
 };
 
 // A new import into `import`; a memory status when memory runs out.

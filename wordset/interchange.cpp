@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "host/console.h"
+#include "host/eucjp.h"
 #include "host/host.h"
 #include "host/messages.h"
 #include "host/sjis.h"
 #include "host/utf8.h"
+#include "host/zip_write.h"
 #include "word/pos.h"
 #include "word/text.h"
 #include "wordset/regfile.h"
@@ -47,13 +50,38 @@ std::size_t SplitTabs(std::string_view line, std::string_view (&out)[4]) {
   }
 }
 
+// The length of the character at `at` of `line`: 2 for a Shift-JIS
+// two-byte code when `sjis` (its second byte may be a quote or a comma,
+// 0x8E22 or 0x8E2C, and is none), else 1.
+std::size_t CharLength(std::string_view line, std::size_t at, bool sjis) {
+  return sjis && IsLeadByte(static_cast<std::uint8_t>(line[at])) && at + 1 < line.size() ? 2 : 1;
+}
+
+// Where the first `c` from `at` on stands as a character of its own, or the
+// line's length.
+std::size_t CharFrom(std::string_view line, char c, std::size_t at, bool sjis) {
+  while (at < line.size() && line[at] != c) at += CharLength(line, at, sjis);
+  return std::min(at, line.size());
+}
+std::size_t CommaFrom(std::string_view line, std::size_t at, bool sjis) { return CharFrom(line, ',', at, sjis); }
+
+// Where the last `c` of the Shift-JIS `line` stands as a character of its
+// own, or npos.
+std::size_t LastSjisChar(std::string_view line, char c) {
+  std::size_t last = std::string_view::npos;
+  for (std::size_t at = 0; (at = CharFrom(line, c, at, true)) < line.size(); ++at) last = at;
+  return last;
+}
+
 // Splits CSV as Mozc's importer does: blanks before a field are passed
 // over; a quoted field runs to its closing quote (a doubled one stands for
 // one) and anything after it up to the comma is dropped; a comma that ends
-// the line begins an empty field, as a comma always does. Keeps the first three fields in `out`, without
-// their quotes; the count of all of them, and whether one held a doubled
-// quote.
-std::size_t SplitCsv(std::string_view line, std::string_view (&out)[3], bool& doubled) {
+// the line begins an empty field, as a comma always does. A line in
+// Shift-JIS (`sjis`) is read by its characters, so that the second byte of
+// a two-byte code is no quote or comma; a line in UTF-8 holds them only as
+// themselves. Keeps the first three fields in `out`, without their quotes;
+// the count of all of them, and whether one held a doubled quote.
+std::size_t SplitCsv(std::string_view line, bool sjis, std::string_view (&out)[3], bool& doubled) {
   std::size_t n = 0;
   doubled = false;
   for (std::size_t at = 0;; ++n) {
@@ -61,7 +89,7 @@ std::size_t SplitCsv(std::string_view line, std::string_view (&out)[3], bool& do
     std::string_view field;
     if (at < line.size() && line[at] == '"') {
       const std::size_t from = ++at;
-      for (; at < line.size(); ++at) {
+      for (; at < line.size(); at += CharLength(line, at, sjis)) {
         if (line[at] != '"') continue;
         if (at + 1 < line.size() && line[at + 1] == '"') {
           doubled = doubled || n < 3;
@@ -70,10 +98,11 @@ std::size_t SplitCsv(std::string_view line, std::string_view (&out)[3], bool& do
         }
         break;
       }
+      at = std::min(at, line.size());
       field = line.substr(from, at - from);
-      at = std::min(line.find(',', at), line.size());
+      at = CommaFrom(line, at, sjis);
     } else {
-      const std::size_t comma = std::min(line.find(',', at), line.size());
+      const std::size_t comma = CommaFrom(line, at, sjis);
       field = line.substr(at, comma - at);
       at = comma;
     }
@@ -231,13 +260,13 @@ ImportLine SplitKotoeri(const TextLine& line, LineFields& fields) {
   if (text.starts_with("//")) return ImportLine::kNoWord;
   std::string_view f[3];
   bool doubled;
-  if (SplitCsv(text, f, doubled) < 3) return ImportLine::kTooFewFields;
+  if (SplitCsv(text, true, f, doubled) < 3) return ImportLine::kTooFewFields;
   fields.kana = f[0];
   fields.word = f[1];
   fields.pos = f[2];
   fields.doubled_quotes = doubled;
   if (!line.utf8.empty()) {
-    SplitCsv(line.utf8, f, doubled);  // the same commas and quotes as its Shift-JIS form
+    SplitCsv(line.utf8, false, f, doubled);  // the same commas and quotes as its Shift-JIS form
     fields.pos_utf8 = f[2];
   }
   return ImportLine::kWord;
@@ -245,11 +274,13 @@ ImportLine SplitKotoeri(const TextLine& line, LineFields& fields) {
 
 // An entry ends at its last slash: blanks after it are passed over, any
 // other text refuses the entry (kAfterLastSlash), as no candidate holds it.
+// Read by its characters, as a Kotoeri line: the second byte of a two-byte
+// code (0x8E20, 0x8E2F, 0x8E3B) is no blank, slash or semicolon.
 ImportLine SplitSkk(const TextLine& line, LineFields& fields) {
   const std::string_view text = line.text;
   if (text.starts_with(';')) return ImportLine::kNoWord;
-  const std::size_t space = text.find(' ');
-  if (space == std::string_view::npos || !text.substr(space + 1).starts_with('/')) return ImportLine::kTooFewFields;
+  const std::size_t space = CharFrom(text, ' ', 0, true);
+  if (space == text.size() || !text.substr(space + 1).starts_with('/')) return ImportLine::kTooFewFields;
   fields.kana = text.substr(0, space);
   fields.word = fields.pos = {};
   auto not_taken = [&fields](Reason why, std::string_view field) {
@@ -259,7 +290,7 @@ ImportLine SplitSkk(const TextLine& line, LineFields& fields) {
   };
   if (IsOkuriAri(fields.kana)) return not_taken(Reason::kOkuriAri, fields.kana);
   if (IsSkkAffixOrNumeric(fields.kana)) return not_taken(Reason::kSkkAffix, fields.kana);
-  const std::size_t last = text.rfind('/');
+  const std::size_t last = LastSjisChar(text, '/');
   fields.candidates = text.substr(space + 1, last - space);
   if (const std::string_view after = text.substr(last + 1); !WithoutTrailingBlanks(after).empty() || last == space + 1)
     return not_taken(Reason::kAfterLastSlash, after);
@@ -390,17 +421,28 @@ ImportLine Import_SplitLine(ImportFormat format, const TextLine& line, LineField
 bool Import_NextCandidate(std::string_view& candidates, SkkEntryCandidate& candidate) {
   if (candidates.starts_with('/')) candidates.remove_prefix(1);
   if (candidates.empty()) return false;
-  const std::size_t slash = std::min(candidates.find('/'), candidates.size());
+  const std::size_t slash = CharFrom(candidates, '/', 0, true);
   const std::string_view text = candidates.substr(0, slash);
   candidates.remove_prefix(slash);
   // A program such as (concat "...") or (skk-current-date): an opening
-  // parenthesis and a function's name.
-  if (text.size() > 2 && text.front() == '(' && text.back() == ')' && StartsWithLetter(text.substr(1))) {
+  // parenthesis and a function's name, before its annotation where it has
+  // one (a program writes a semicolon of its own as \073, as e does).
+  const std::size_t semicolon = CharFrom(text, ';', 0, true);
+  const std::string_view word = text.substr(0, semicolon);
+  const std::string_view annotation = text.substr(std::min(semicolon + 1, text.size()));
+  auto is_program = [](std::string_view t) {
+    return t.size() > 2 && t.front() == '(' && t.back() == ')' && StartsWithLetter(t.substr(1));
+  };
+  if (is_program(word)) {
+    candidate = {word, {}, Reason::kLispCandidate};
+    return true;
+  }
+  // A candidate that is a program as a whole, semicolons and all.
+  if (is_program(text)) {
     candidate = {text, {}, Reason::kLispCandidate};
     return true;
   }
-  const std::size_t semicolon = std::min(text.find(';'), text.size());
-  candidate = {text.substr(0, semicolon), text.substr(std::min(semicolon + 1, text.size()))};
+  candidate = {word, annotation};
   return true;
 }
 
@@ -484,23 +526,45 @@ std::string SkkCandidate(std::string_view word) {
   return program += "\")";
 }
 
+// The UTF-8 text of an export in EUC-JP, each of its characters held
+// (EucJpHoldsAll): through Shift-JIS, ゔ as ヴ, the notation of a two-byte
+// code as that code.
+std::string EucJpOf(std::string_view utf8) {
+  std::string sjis(utf8.size(), '\0');
+  std::vector<Unheld> unheld;
+  sjis.resize(Utf8_ToSjisForm(utf8, utf8.size(), sjis, unheld));
+  std::string euc;
+  euc.reserve(sjis.size() + sjis.size() / 8);
+  (void)Sjis_ToEucJp(sjis, euc);
+  return euc;
+}
+
 // One okuri-nasi entry for each reading, in ascending order of its bytes
-// as SKK's tools sort them, its candidates in dictionary order, each with
-// the abbreviation as its annotation: "reading /written;abbreviation/".
-void SkkLines(const ExportFormatRow&, const UWS& set, std::string& out) {
-  std::map<std::string, std::string> entries;
+// in the file's encoding, as SKK's tools sort them (ー comes before the
+// hiragana in EUC-JP, after them in UTF-8), its candidates in dictionary
+// order, each with the abbreviation as its annotation:
+// "reading /written;abbreviation/".
+void SkkLines(const ExportFormatRow& row, const UWS& set, std::string& out) {
+  struct Entry {
+    std::string reading, candidates;
+  };
+  std::map<std::string, Entry> entries;
   for (const UWView& uw : UWS_Words(set)) {
-    std::string& candidates = entries[Kana_ToHiragana(uw.Kana)];
-    if (candidates.empty()) candidates += '/';
-    candidates += SkkCandidate(Sjis_ToUtf8(Word_ToDisplay(uw.Word)));
-    candidates += ';';
-    candidates += PosMap_Row(uw.Code).abbreviation;
-    candidates += '/';
+    std::string reading = Kana_ToHiragana(uw.Kana);
+    Entry& entry = entries[row.encoding == TextEncoding::kEucJp ? EucJpOf(reading) : reading];
+    if (entry.candidates.empty()) {
+      entry.reading = std::move(reading);
+      entry.candidates += '/';
+    }
+    entry.candidates += SkkCandidate(Sjis_ToUtf8(Word_ToDisplay(uw.Word)));
+    entry.candidates += ';';
+    entry.candidates += PosMap_Row(uw.Code).abbreviation;
+    entry.candidates += '/';
   }
-  for (const auto& [reading, candidates] : entries) {
-    out += reading;
+  for (const auto& [key, entry] : entries) {
+    out += entry.reading;
     out += ' ';
-    out += candidates;
+    out += entry.candidates;
     out += '\n';
   }
 }
@@ -525,6 +589,7 @@ void WordFileLines(const ExportFormatRow&, const UWS& set, std::string& out) {
 std::string AtokHeader(std::string_view, std::time_t) { return con::Format(msg::kAtokHeader); }
 std::string GboardHeader(std::string_view, std::time_t) { return con::Format(msg::kGboardHeader); }
 std::string SkkHeader(std::string_view, std::time_t) { return con::Format(msg::kSkkHeader); }
+std::string SkkEucJpHeader(std::string_view, std::time_t) { return con::Format(msg::kSkkHeaderEucJp); }
 
 constexpr ExportFormatRow kExportFormats[] = {
     {ExportFormat::kTsv, {}, PosFormat::kTsv, nullptr, TabbedLines, TextEncoding::kUtf8, "\n"},
@@ -533,7 +598,10 @@ constexpr ExportFormatRow kExportFormats[] = {
     {ExportFormat::kAtok, "atok", PosFormat::kAtok, AtokHeader, TabbedLines, TextEncoding::kUtf16Le, "\r\n"},
     {ExportFormat::kKotoeri, "kotoeri", PosFormat::kKotoeri, nullptr, KotoeriLines, TextEncoding::kUtf8, "\n"},
     {ExportFormat::kGboard, "gboard", PosFormat::kTsv, GboardHeader, GboardLines, TextEncoding::kUtf8, "\n"},
+    {ExportFormat::kGboardZip, "gboard-zip", PosFormat::kTsv, GboardHeader, GboardLines, TextEncoding::kUtf8, "\n",
+     true},
     {ExportFormat::kSkk, "skk", PosFormat::kTsv, SkkHeader, SkkLines, TextEncoding::kUtf8, "\n"},
+    {ExportFormat::kSkkEucJp, "skk-euc", PosFormat::kTsv, SkkEucJpHeader, SkkLines, TextEncoding::kEucJp, "\n"},
     {ExportFormat::kWordFile, "words", PosFormat::kTsv, nullptr, WordFileLines, TextEncoding::kShiftJis, "\r\n"},
 };
 
@@ -554,10 +622,34 @@ const ExportFormatRow* Export_Find(std::string_view word) {
   return nullptr;
 }
 
-std::string Export_Text(ExportFormat format, const UWS& set, std::string_view dict_path, std::time_t now) {
+namespace {
+
+// The first written form of `set` that EUC-JP cannot hold, as the failure
+// that names it; Ok when there is none.
+Status EucJpHoldsAll(const UWS& set) {
+  std::string scratch;
+  for (const UWView& uw : UWS_Words(set)) {
+    const std::string shown = Word_ToDisplay(uw.Word);
+    scratch.clear();
+    if (const std::optional<std::uint16_t> code = Sjis_ToEucJp(shown, scratch)) {
+      Status st = Status::Failed(Err::kExportNoEucJp, *code);
+      st.detail = shown;
+      return st;
+    }
+  }
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status Export_Text(ExportFormat format, const UWS& set, std::string_view dict_path, std::time_t now,
+                   std::string& out) {
+  out.clear();
   const ExportFormatRow* row = &kExportFormats[0];
   for (const ExportFormatRow& r : kExportFormats)
     if (r.format == format) row = &r;
+  if (row->encoding == TextEncoding::kEucJp)
+    if (Status st = EucJpHoldsAll(set); !st.ok()) return st;
   std::string text = row->header ? row->header(dict_path, now) : std::string();
   row->lines(*row, set, text);
   if (row->line_end != "\n") {
@@ -569,5 +661,13 @@ std::string Export_Text(ExportFormat format, const UWS& set, std::string_view di
     }
     text.swap(ended);
   }
-  return row->encoding == TextEncoding::kUtf16Le ? Utf8_ToUtf16Le(text) : text;
+  if (row->encoding == TextEncoding::kUtf16Le) text = Utf8_ToUtf16Le(text);
+  if (row->encoding == TextEncoding::kEucJp) text = EucJpOf(text);
+  if (row->zip) {
+    std::optional<std::string> zip = Export_GboardZip(text, now);
+    if (!zip) return Status::Memory(Err::kNoMemoryWork);
+    text = std::move(*zip);
+  }
+  out = std::move(text);
+  return Status::Ok();
 }

@@ -153,12 +153,15 @@ struct SkkEntryCandidate {
   std::string_view word, annotation;
   Reason not_taken = Reason::kNone;
 };
-// Takes the next candidate off the front of `candidates` (of LineFields),
-// an empty one too, into `candidate`; false when none is left.
+// Takes the next candidate off the front of `candidates` (of LineFields,
+// in Shift-JIS, read by its characters), an empty one too, into
+// `candidate`; false when none is left.
 bool Import_NextCandidate(std::string_view& candidates, SkkEntryCandidate& candidate);
 
-// The formats command e writes: one for each format command i reads.
-enum class ExportFormat { kTsv, kWordList, kAtok, kKotoeri, kGboard, kSkk, kWordFile };
+// The formats command e writes: one for each format command i reads, and
+// two of those as their converters also keep them, an SKK dictionary in
+// EUC-JP and Gboard's text in the zip Gboard imports.
+enum class ExportFormat { kTsv, kWordList, kAtok, kKotoeri, kGboard, kGboardZip, kSkk, kSkkEucJp, kWordFile };
 
 // One export format of command e: the word that names it, the header and
 // the words' lines, and the encoding and line ends of the file.
@@ -174,8 +177,11 @@ struct ExportFormatRow {
   // Appends the lines of the enabled words of `set`, in dictionary order,
   // each ended by LF: in UTF-8, or in Shift-JIS for the word file.
   void (*lines)(const ExportFormatRow& row, const UWS& set, std::string& out);
-  TextEncoding encoding;  // kUtf8 without a mark, kUtf16Le after one, kShiftJis as the lines are
+  // kUtf8 without a mark, kUtf16Le after one, kShiftJis as the lines are,
+  // kEucJp from the UTF-8 lines (ゔ of a reading as ヴ)
+  TextEncoding encoding;
   std::string_view line_end;
+  bool zip = false;  // the text as the one file of Gboard's zip (host/zip_write.h)
 };
 
 // The export formats, in the order the help text names them.
@@ -186,7 +192,12 @@ std::string_view Export_Word(const ExportFormatRow& row);
 const ExportFormatRow* Export_Find(std::string_view word);
 
 // The file of `format` that holds the enabled words of `set` in dictionary
-// order: readings in hiragana, written forms as they are shown (the word
-// file: as the handheld stores them). The word list's header names
-// `dict_path` and the local time `now`.
-std::string Export_Text(ExportFormat format, const UWS& set, std::string_view dict_path, std::time_t now);
+// order, into `out`: readings in hiragana, written forms as they are shown
+// (the word file: as the handheld stores them). The word list's header
+// names `dict_path` and the local time `now`, as does the date of the zip's
+// entry. Ok; kExportNoEucJp for a written form that EUC-JP cannot hold (its
+// code the number, the form as shown, in Shift-JIS, the detail), with
+// nothing in `out`;
+// or the want of memory of the zip.
+Status Export_Text(ExportFormat format, const UWS& set, std::string_view dict_path, std::time_t now,
+                   std::string& out);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/eucjp_testing.h"
 #include "host/fake_file_system.h"
 #include "host/messages.h"
 #include "host/sjis_testing.h"
@@ -232,6 +233,13 @@ TEST(ImportNextCandidateTest, CandidatesOfAnSkkEntry) {
       {"/a", {{Reason::kNone, "a", ""}}},
       {"/(concat \"a\\057b\")/(skk-current-date)/", {{Reason::kLispCandidate, "(concat \"a\\057b\")", ""},
                                                       {Reason::kLispCandidate, "(skk-current-date)", ""}}},
+      // A program with its annotation, as e writes one; one whose string
+      // holds a semicolon is a program all the same.
+      {"/(concat \"a\\057b\");" + Sjis("無指定") + "/(f \";\")/", {{Reason::kLispCandidate, "(concat \"a\\057b\")", ""},
+                                                      {Reason::kLispCandidate, "(f \";\")", ""}}},
+      // A two-byte code whose second byte is a slash or a semicolon is
+      // neither.
+      {"/\x8E/\x8E;;\x8E;/b/", {{Reason::kNone, "\x8E/\x8E;", "\x8E;"}, {Reason::kNone, "b", ""}}},
       // Parentheses round text that no function names are a word.
       {"/(x/()/(1)/(ab", {{Reason::kNone, "(x", ""}, {Reason::kNone, "()", ""}, {Reason::kNone, "(1)", ""}, {Reason::kNone, "(ab", ""}}},
       {"/", {}},
@@ -258,19 +266,26 @@ class ExportTest : public ::testing::Test {
     Add(*set_, Sjis("ｹｽ"), Sjis("消す"), 0x0304);
     UWS_DisableItem(*set_, *MakeWord(Sjis("ｹｽ"), Sjis("消す"), 0x0304));
   }
+  // The export of the set, which must succeed.
+  std::string Exported(ExportFormat format, std::string_view dict_path = "MY.DIC") {
+    std::string text;
+    const Status st = Export_Text(format, *set_, dict_path, kNow, text);
+    EXPECT_TRUE(st.ok()) << static_cast<int>(st.code);
+    return text;
+  }
   std::unique_ptr<UWS> set_;
   static constexpr std::time_t kNow = 1798761600 + 3723;  // 2027-01-01 01:02:03 UTC
 };
 
 TEST_F(ExportTest, TsvByteForByte) {
-  EXPECT_EQ(Export_Text(ExportFormat::kTsv, *set_, "MY.DIC", kNow),
+  EXPECT_EQ(Exported(ExportFormat::kTsv),
             "ABC\tA~ｶﾞ\t名詞\t無指定\n"
             "ゔぁいおりん\tヴァイオリン\t名詞\t基名詞\n"
             "やまだ\t山田\t姓\t固苗字\n");
 }
 
 TEST_F(ExportTest, WordListHeaderAndLinesInUtf16) {
-  EXPECT_EQ(Export_Text(ExportFormat::kWordList, *set_, "/home/me/辞書.DIC", kNow),
+  EXPECT_EQ(Exported(ExportFormat::kWordList, "/home/me/辞書.DIC"),
             Utf16Bytes(u"\uFEFF" + Widen(FirstLine(kHeader)) +
                        u"\r\n"
                        u"!Version:\r\n"
@@ -283,7 +298,7 @@ TEST_F(ExportTest, WordListHeaderAndLinesInUtf16) {
                        u"ゔぁいおりん\tヴァイオリン\t名詞\t基名詞\r\n"
                        u"やまだ\t山田\t姓\t固苗字\r\n"));
   // A path that is no UTF-8 is the handheld's Shift-JIS.
-  const std::string bytes = Export_Text(ExportFormat::kWordList, *set_, Sjis("辞書.DIC"), kNow);
+  const std::string bytes = Exported(ExportFormat::kWordList, Sjis("辞書.DIC"));
   EXPECT_NE(bytes.find(Utf16Bytes(u"Name: 辞書.DIC\r\n")), std::string::npos);
 }
 
@@ -325,6 +340,15 @@ TEST_F(ExportTest, EveryOtherFormatByteForByte) {
        "きごう /(concat \"a\\\"\\057\\073\\\\\");無指定/\n"
        "やまだ /山田;固名前/山田;固苗字/\n"
        "ゔぁいおりん /ヴァイオリン;基名詞/\n"},
+      // The same in EUC-JP, ゔ of a reading as ヴ, which JIS X 0208 has.
+      {ExportFormat::kSkkEucJp,
+       EucJp(";; -*- mode: fundamental; coding: euc-jp -*-\n"
+             ";; okuri-ari entries.\n"
+             ";; okuri-nasi entries.\n"
+             "ABC /A~ｶﾞ;無指定/\n"
+             "きごう /(concat \"a\\\"\\057\\073\\\\\");無指定/\n"
+             "やまだ /山田;固名前/山田;固苗字/\n"
+             "ヴぁいおりん /ヴァイオリン;基名詞/\n")},
       {ExportFormat::kWordFile, Sjis("辞書保守ユーティリティ単語ファイル\r\n"
                                      "ABC,A~ｶﾞ,無指定\r\n"
                                      "ｳﾞｧｲｵﾘﾝ,ヴァイオリン,基名詞\r\n"
@@ -333,7 +357,7 @@ TEST_F(ExportTest, EveryOtherFormatByteForByte) {
                                      "ﾔﾏﾀﾞ,山田,固苗字\r\n")},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Export_Text(c.format, *set_, "MY.DIC", kNow), c.bytes) << static_cast<int>(c.format);
+    EXPECT_EQ(Exported(c.format), c.bytes) << static_cast<int>(c.format);
 }
 
 // A written form may hold any two-byte code; one whose character would come
@@ -341,11 +365,38 @@ TEST_F(ExportTest, EveryOtherFormatByteForByte) {
 // reads back as that code.
 TEST_F(ExportTest, EveryCodeOfAWrittenFormIsWritten) {
   Add(*set_, Sjis("ﾅｲ"), ByteString({0x86, 0x41, 0x87, 0x90}), 0);
-  EXPECT_EQ(Export_Text(ExportFormat::kTsv, *set_, "MY.DIC", kNow),
+  EXPECT_EQ(Exported(ExportFormat::kTsv),
             "ABC\tA~ｶﾞ\t名詞\t無指定\n"
             "ゔぁいおりん\tヴァイオリン\t名詞\t基名詞\n"
             "ない\t\U000F8641\U000F8790\t名詞\t無指定\n"
             "やまだ\t山田\t姓\t固苗字\n");
+}
+
+// A written form EUC-JP has no code for (NEC's row 13, the user-defined
+// rows, a cell JIS X 0208 leaves empty) fails the export in EUC-JP with
+// that form and its code, and nothing written; UTF-8 writes it.
+TEST_F(ExportTest, EucJpRefusesWhatItCannotHold) {
+  const struct {
+    const char* name;
+    std::string word;
+    long code;
+  } cases[] = {
+      {"NecRow13", ByteString({0x87, 0x40}), 0x8740},
+      {"UserDefined", ByteString({0x88, 0x9F, 0xF0, 0x40}), 0xF040},
+      {"EmptyCell", ByteString({0x81, 0xAD}), 0x81AD},
+      {"IbmRow", ByteString({0xFA, 0x40}), 0xFA40},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    Add(*set_, Sjis("ﾅｲ"), c.word, 0);
+    std::string text = "left";
+    const Status st = Export_Text(ExportFormat::kSkkEucJp, *set_, "MY.DIC", kNow, text);
+    EXPECT_EQ(st.code, Err::kExportNoEucJp) << c.name;
+    EXPECT_EQ(st.number, c.code) << c.name;
+    EXPECT_EQ(st.detail, c.word) << c.name;
+    EXPECT_TRUE(text.empty()) << c.name;
+    EXPECT_NE(Exported(ExportFormat::kSkk).find(Sjis_ToUtf8(c.word)), std::string::npos) << c.name;
+  }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 #include "host/console_capture.h"
 #include "host/fake_file_system.h"
+#include "host/fake_host.h"
+#include "host/host.h"
 #include "host/zip_source.h"
 #include "host/zip_write.h"
 #include "wordset/import.h"
@@ -72,12 +74,16 @@ using Word = std::tuple<std::string, std::string, std::uint16_t>;
 
 class ZipImportTest : public ::testing::Test {
  protected:
-  // Imports `bytes` as IN.ZIP into a new set: its status; the words and
-  // the import in words_ and import_.
-  Status Read(const std::string& bytes) {
+  // Imports `bytes` as IN.ZIP, or from standard input, into a new set: its
+  // status; the words and the import in words_ and import_.
+  Status Read(const std::string& bytes, bool from_input = false) {
     fs_.files["IN.ZIP"].assign(bytes.begin(), bytes.end());
+    FakeInput input;
+    input.bytes = bytes;
+    HostScope scope;
+    scope->input = &input;
     set_ = UWS_New();
-    EXPECT_TRUE(Import_New("IN.ZIP", import_).ok());
+    EXPECT_TRUE(Import_New(from_input ? "-" : "IN.ZIP", import_).ok());
     const Status st = Import_Read(*import_, *set_);
     words_.clear();
     for (const UWView& w : UWS_AllWords(*set_)) words_.emplace_back(w.Kana, w.Word, w.Code);
@@ -92,22 +98,26 @@ class ZipImportTest : public ::testing::Test {
   std::vector<Word> words_;
 };
 
+// From a file and from standard input alike.
 TEST_F(ZipImportTest, GboardZipReadsAsItsDictionaryTxt) {
-  ASSERT_TRUE(Read(kGboardText).ok());
-  const std::vector<Word> from_text = words_;
-  const int refused = import_->refused;
-  const std::optional<std::string> zip = Export_GboardZip(kGboardText, 0);
-  ASSERT_TRUE(zip);
-  ASSERT_TRUE(Read(*zip).ok());
-  EXPECT_EQ(words_, from_text);
-  EXPECT_EQ(words_.size(), 2u);
-  EXPECT_EQ(import_->refused, refused);
-  ASSERT_EQ(import_->kinds.size(), 1u);
-  EXPECT_EQ(import_->kinds[0].format, ImportFormat::kGboard);
-  // Other entries beside it, before it, are passed over.
-  ASSERT_TRUE(Read(StoredZip({{"README", "x"}, {"dictionary.txt", kGboardText}})).ok());
-  EXPECT_EQ(words_, from_text);
-  EXPECT_EQ(console_.err, "");  // the layer says nothing
+  for (const bool from_input : {false, true}) {
+    SCOPED_TRACE(from_input ? "standard input" : "file");
+    ASSERT_TRUE(Read(kGboardText, from_input).ok());
+    const std::vector<Word> from_text = words_;
+    const int refused = import_->refused;
+    const std::optional<std::string> zip = Export_GboardZip(kGboardText, 0);
+    ASSERT_TRUE(zip);
+    ASSERT_TRUE(Read(*zip, from_input).ok());
+    EXPECT_EQ(words_, from_text);
+    EXPECT_EQ(words_.size(), 2u);
+    EXPECT_EQ(import_->refused, refused);
+    ASSERT_EQ(import_->kinds.size(), 1u);
+    EXPECT_EQ(import_->kinds[0].format, ImportFormat::kGboard);
+    // Other entries beside it, before it, are passed over.
+    ASSERT_TRUE(Read(StoredZip({{"README", "x"}, {"dictionary.txt", kGboardText}}), from_input).ok());
+    EXPECT_EQ(words_, from_text);
+    EXPECT_EQ(console_.err, "");  // the layer says nothing
+  }
 }
 
 TEST_F(ZipImportTest, BrokenAndHostileZipsAreRefused) {
@@ -135,16 +145,32 @@ TEST_F(ZipImportTest, BrokenAndHostileZipsAreRefused) {
       {"a bomb", *Export_GboardZip(huge, 0), Err::kImportZipTooLarge, "dictionary.txt"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Status st = Read(c.zip);
-    EXPECT_EQ(st.code, c.code);
-    if (!c.detail.empty()) {
-      EXPECT_EQ(st.detail, c.detail);
+    for (const bool from_input : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (from_input ? ", standard input" : ", file"));
+      const Status st = Read(c.zip, from_input);
+      EXPECT_EQ(st.code, c.code);
+      if (!c.detail.empty()) {
+        EXPECT_EQ(st.detail, c.detail);
+      }
+      EXPECT_TRUE(import_->records.empty());
+      EXPECT_TRUE(words_.empty());
+      EXPECT_EQ(fs_.OpenHandles(), 0u);
     }
-    EXPECT_TRUE(import_->records.empty());
-    EXPECT_TRUE(words_.empty());
-    EXPECT_EQ(fs_.OpenHandles(), 0u);
   }
+}
+
+// A read of standard input that fails inside the zip is the input's
+// failure, as for a text.
+TEST_F(ZipImportTest, ReadFailureOfStandardInputInTheZip) {
+  FakeInput input;
+  input.bytes = StoredZip({{"dictionary.txt", kGboardText}});
+  input.bytes.resize(input.bytes.size() / 2);
+  input.fail_at_end = true;
+  HostScope scope;
+  scope->input = &input;
+  set_ = UWS_New();
+  ASSERT_TRUE(Import_New("-", import_).ok());
+  EXPECT_EQ(Import_Read(*import_, *set_).code, Err::kImportCannotRead);
 }
 
 TEST_F(ZipImportTest, ReadFailureOfTheZipIsTheFilesReason) {

@@ -51,10 +51,10 @@ expect '-o -o: -o=' marunote a -o
 expect '' marunote a -- -
 
 # The format of e, and nothing after it.
-expect 'atok gboard kotoeri mozc msime skk words' marunote e ''
+expect 'atok gboard gboard-zip kotoeri mozc msime skk skk-euc words' marunote e ''
 expect 'mozc msime' marunote -x e m
-expect 'skk' marunote e s
-expect 'atok gboard kotoeri mozc msime skk words' marunote -o = MY.DIC e ''
+expect 'skk skk-euc' marunote e s
+expect 'atok gboard gboard-zip kotoeri mozc msime skk skk-euc words' marunote -o = MY.DIC e ''
 expect '' marunote e mozc ''
 
 # File names: the dictionary, after -o:, -o= and -o (bash breaks -o:M into

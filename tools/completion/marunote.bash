@@ -107,7 +107,7 @@ _marunote()
     elif ((operand == 0)); then
         case $command in
             f | i | r) _marunote_files "" "$cur" ;;
-            e) COMPREPLY=($(compgen -W 'mozc msime atok kotoeri gboard skk words' -- "$cur")) ;;
+            e) COMPREPLY=($(compgen -W 'mozc msime atok kotoeri gboard gboard-zip skk skk-euc words' -- "$cur")) ;;
         esac
     elif ((operand == 2)) && [[ $command == [ad] ]]; then
         COMPREPLY=($(compgen -W '無指定 固苗字 固名前 固地名 固団体 固会社 固建物 固商品 基名詞 基サ変 基形容 基形動 基副詞 基接続 基感動 基連体 動カ５ 動ガ５ 動サ５ 動タ５ 動ナ５ 動バ５ 動マ５ 動ラ５ 動ア５ 動１段 動サ変 動カ変' -- "$cur"))
