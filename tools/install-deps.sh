@@ -30,8 +30,11 @@ have fakeroot || need="$need fakeroot"
 have lintian || need="$need lintian"
 have man || need="$need man-db"
 [ -f /usr/include/gtest/gtest.h ] || need="$need libgtest-dev"
-# SKK's own tools, which read what e skk and e skk-euc write.
+# SKK's own tools, which read what e skk and e skk-euc write; Debian's SKK
+# dictionaries, which the import test reads (and never ships: GPL-2+).
 have skkdic-expr2 || need="$need skktools"
+[ -f /usr/share/skk/SKK-JISYO.L ] || need="$need skkdic"
+[ -f /usr/share/skk/SKK-JISYO.JIS2004 ] || need="$need skkdic-extra"
 # libarchive reads and writes Gboard's zip; the static program takes the
 # archives of it and of the libraries its zip reader and writer call (the
 # link drops its other writers, so no libxml2: CMakeLists.txt).
