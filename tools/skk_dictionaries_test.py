@@ -79,6 +79,30 @@ def import_part(marunote, tmp, data):
     return i, e
 
 
+def fit_small(marunote, tmp, path):
+    """SKK-JISYO.S holds more new words than a word area: i writes nothing,
+    and i --fit fills the area in the file's order and names each word
+    left (exit 2)."""
+    failures = []
+    dic = os.path.join(tmp, "S.DIC")
+    if run(marunote, ["c", "-o:" + dic], b"y\n").returncode != 0:
+        return ["cannot make a dictionary"]
+    empty = open(dic, "rb").read()
+    i = run(marunote, ["i", "-o:" + dic, path])
+    if i.returncode != 1 or open(dic, "rb").read() != empty:
+        failures.append("SKK-JISYO.S without --fit: exit %d, or the dictionary changed" % i.returncode)
+    i = run(marunote, ["i", "--fit", "-o:" + dic, path])
+    err = i.stderr.decode()
+    left = len(re.findall(r"not taken: no room left in the word area", err))
+    m = re.search(r": (\d+) new, .*; (\d+) not taken \(no room\)", err)
+    fill = run(marunote, ["@", "-o:" + dic]).stdout.decode()
+    if i.returncode != 2 or not m or int(m.group(2)) != left or left == 0:
+        failures.append("SKK-JISYO.S --fit: exit %d, %d words named as left: %s" % (i.returncode, left, err[-300:]))
+    elif not re.search(r"(99\.\d|100\.0) ％", fill):
+        failures.append("SKK-JISYO.S --fit: the word area is not filled: " + fill)
+    return failures
+
+
 def main():
     marunote = sys.argv[1]
     present = [n for n in JIS2004 + ["SKK-JISYO.L"] if os.path.exists(os.path.join(SKK, n))]
@@ -87,6 +111,9 @@ def main():
         return 77
     failures = []
     with tempfile.TemporaryDirectory() as tmp:
+        small = os.path.join(SKK, "SKK-JISYO.S")
+        if os.path.exists(small):
+            failures += fit_small(marunote, tmp, small)
         for name in present:
             raw = open(os.path.join(SKK, name), "rb").read()
             if name == "SKK-JISYO.L":
