@@ -682,7 +682,7 @@ TEST_F(InterchangeTest, ExportThenImportGivesTheSameFile) {
   words.push_back({Sjis("ｸｵｰﾄ"), "\"a,\"\"b,\"", Sjis("基名詞")});
   words.push_back({Sjis("ｺｰﾄﾞ"), ByteString({0x8E, 0x22, 0x8E, 0x2C, 0x8E, 0x2F, 0x8E, 0x3B, 0x8E, 0x20, 0x82, 0xA0}),
                    Sjis("基名詞")});
-  // The words that EUC-JP holds: all but those of NEC's row 13, the
+  // The words that EUC-JP holds: all but those of CP932's vendor row 13, the
   // codes above and those that UTF-8 cannot tell apart, shared with another
   // code or without a character.
   std::vector<std::vector<std::string>> in_euc = words;

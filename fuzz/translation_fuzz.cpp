@@ -16,22 +16,13 @@
 #include "host/console.h"
 #include "host/console_capture.h"
 #include "host/messages.h"
+#include "host/utf8.h"
 
 namespace {
 
 std::string g_translation;
 
 const char* TranslateAll(const char*) { return g_translation.c_str(); }
-
-bool IsUtf8Text(std::string_view text) {
-  while (!text.empty()) {
-    std::uint32_t cp = 0;
-    const int n = Utf8_CharAt(text, cp);
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 // Says `message` with `fields` in English and in the translation, and
 // checks what the translation said against the fields' texts.
@@ -51,7 +42,7 @@ void Check(const con::Message& message, std::initializer_list<con::Field> fields
     con::Say(con::kErr, message, fields);
     translated = cap.err;
   }
-  FUZZ_CHECK(IsUtf8Text(translated));
+  FUZZ_CHECK(Utf8_IsValid(translated));
   if (translated == english) return;
   for (std::string_view field : said_fields) FUZZ_CHECK(translated.find(field) != std::string::npos);
 }

@@ -221,18 +221,6 @@ class FieldsInTurn {
   const Field* end_;
 };
 
-// Whether `text` is UTF-8 throughout: a translation from a file is said
-// only then.
-bool IsUtf8(std::string_view text) {
-  while (!text.empty()) {
-    std::uint32_t cp = 0;
-    const int n = Utf8_CharAt(text, cp);
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 // What Format writes into.
 class StringSink : public Sink {
  public:
@@ -328,7 +316,7 @@ std::string_view Line::TranslationOf(const Message& message) const {
 // message's fields is said.
 bool Line::SayTranslated(const Message& message, std::initializer_list<Field> fields) {
   const std::string_view text = TranslationOf(message);
-  if (text.empty() || !IsUtf8(text) || message.directives() > kMostFields) return false;
+  if (text.empty() || !Utf8_IsValid(text) || message.directives() > kMostFields) return false;
   // The message's directives in its order, and the field each takes.
   std::array<Directive, kMostFields> kinds{};
   std::array<const Field*, kMostFields> taken_by{};
@@ -392,7 +380,7 @@ void Line::PutField(Directive directive, const NumberForm& number, const Field* 
     AppendShown(*field);
   } else if (field->kind == Field::kText) {
     const std::string_view translated = field->message ? TranslationOf(field->message->Desktop()) : "";
-    if (!translated.empty() && IsUtf8(translated))
+    if (!translated.empty() && Utf8_IsValid(translated))
       Append(translated);
     else
       AppendConverted(field->bytes);

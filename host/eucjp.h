@@ -48,7 +48,7 @@ std::size_t Sjis2004_ToSjisForm(std::string_view sjis, std::span<char> buffer, s
 // below 0x80 as they are, half-width katakana after SS2, a two-byte code
 // of a JIS X 0208 character as the pair of its row and cell, which
 // EucJp_ToSjisForm takes back to that code. Answers the first two-byte code
-// EUC-JP has no such character for (NEC's row 13, a cell JIS X 0208 leaves
+// EUC-JP has no such character for (CP932's vendor row 13, a cell JIS X 0208 leaves
 // empty, the user-defined and IBM's rows), or a byte that begins no
 // character, and none when it wrote every character; what comes after a
 // code without a form is not written.

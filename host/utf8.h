@@ -87,7 +87,7 @@ std::size_t Utf8_Encode(std::uint32_t cp, std::array<char, 4>& out);
 // characters: where Utf8_CharAt finds a fault or a character cut short.
 std::size_t Utf8_ValidPrefix(std::string_view s);
 
-// 1 when the whole of `s` is strict UTF-8.
+// Whether the whole of `s` is strict UTF-8.
 bool Utf8_IsValid(std::string_view s);
 
 // UTF-8 text as UTF-16LE bytes after a byte-order mark, the encoding of the

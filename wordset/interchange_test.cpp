@@ -372,7 +372,7 @@ TEST_F(ExportTest, EveryCodeOfAWrittenFormIsWritten) {
             "やまだ\t山田\t姓\t固苗字\n");
 }
 
-// A written form EUC-JP has no code for (NEC's row 13, the user-defined
+// A written form EUC-JP has no code for (CP932's vendor row 13, the user-defined
 // rows, a cell JIS X 0208 leaves empty) fails the export in EUC-JP with
 // that form and its code, and nothing written; UTF-8 writes it.
 TEST_F(ExportTest, EucJpRefusesWhatItCannotHold) {
