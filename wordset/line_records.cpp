@@ -35,11 +35,6 @@ FileField FileField_Of(const TextPart& part) {
   return field;
 }
 
-LineRecord LineRecord_Of(Origin origin, const Refusal& refusal, const TextPart& field) {
-  return {origin, refusal, FileField_Of(field)};
-}
-
-
 void LineRecords::Put(Origin origin, const Refusal& refusal, std::string_view text, std::size_t unheld) {
   Append<std::int32_t>(packed_, origin.line);
   Append<std::int32_t>(packed_, origin.file);

@@ -41,9 +41,6 @@ struct LineRecord {
   FileField field;
 };
 
-// The refusal, as a rule made it, of `field` of `line`.
-LineRecord LineRecord_Of(Origin origin, const Refusal& refusal, const TextPart& field);
-
 class LineRecords {
  public:
   // The refusal of `field`, where it came from, after the others.

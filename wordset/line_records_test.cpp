@@ -56,7 +56,7 @@ TEST(LineRecordsTest, PartIsKeptAsItsField) {
   const TextPart part{"xyz", unheld, 3};
   LineRecords packed;
   packed.Add({9, 1}, {Reason::kNoShiftJis, 0x3094}, part);
-  ExpectSame(*packed.begin(), LineRecord_Of({9, 1}, {Reason::kNoShiftJis, 0x3094}, part), 0);
+  ExpectSame(*packed.begin(), LineRecord{{9, 1}, {Reason::kNoShiftJis, 0x3094}, FileField_Of(part)}, 0);
   EXPECT_EQ(packed.begin()->field.unheld[1].at, 2u);
 }
 
