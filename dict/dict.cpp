@@ -100,7 +100,7 @@ Status WriteReplacing(Dict& dict) {
 
 std::unique_ptr<Dict> Dict_New(std::string_view path, Status* why) {
   Status st;
-  auto dict = Mem_New<Dict>();
+  auto dict = Mem_NewUnset<Dict>();
   if (!dict) st = Status::Memory(Err::kNoMemoryDict);
   if (dict && st.ok()) st = Mem_Guard(Err::kNoMemoryDictFilename, [&] { dict->filename = path; });
   if (dict && st.ok()) {

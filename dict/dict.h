@@ -51,7 +51,10 @@ struct Dict {
   // and by how much they did not (kWordAreaFull).
   WordAreaFit fit;
   // The word area as Dict_Check last laid it out, which Dict_Write writes.
-  std::array<std::uint8_t, kWordAreaSize> word_area{};
+  // Dict_New leaves it unset: Dict_Check fills it whole, and zeroing its
+  // 16 KiB cost every command that only reads (l, DEBUG, @) the time of
+  // touching four pages more.
+  std::array<std::uint8_t, kWordAreaSize> word_area;
   // Called once when the lock is long in coming, for the caller to say so;
   // none: nothing is said.
   void (*waiting)(const Dict& dict) = nullptr;

@@ -28,3 +28,15 @@ std::unique_ptr<T> Mem_New() {
     return nullptr;
   }
 }
+
+// A new default-initialised T, whose members without an initialiser are
+// left unset rather than zeroed (a buffer that only a later step fills),
+// or none when memory runs out.
+template <typename T>
+std::unique_ptr<T> Mem_NewUnset() {
+  try {
+    return std::make_unique_for_overwrite<T>();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}

@@ -13,6 +13,16 @@ std::size_t Offset(std::string_view bytes, char c) {
   return at ? static_cast<std::size_t>(static_cast<const char*>(at) - bytes.data()) : bytes.size();
 }
 
+// How many bytes of `run` come before its first line feed, carriage
+// return or Ctrl-Z: one pass where three memchr calls took longer on lines
+// as short as a word file's.
+std::size_t PlainBytes(std::string_view run) {
+  const auto stop = std::find_if(run.begin(), run.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 && (c == '\n' || c == '\r' || c == kCtrlZ);
+  });
+  return static_cast<std::size_t>(stop - run.begin());
+}
+
 }  // namespace
 
 bool TextPart::AnyNoForm(std::span<const Unheld> unheld) {
@@ -90,8 +100,28 @@ ReadResult TextReader::Next(TextLine& line) {
 }
 
 ReadResult TextReader::PieceOfBytes() {
-  // Runs of plain text up to a line feed (kept), Ctrl-Z (the end) or a
-  // full piece, block after block; carriage returns are passed over.
+  // A piece that lies whole in the block, ended by LF or CR LF or full,
+  // with no other carriage return or Ctrl-Z in it (nearly every line of a
+  // word file), is handed out where it lies: f of 20,000 words copied each
+  // piece and looked three times for its end.
+  if (const std::string_view bytes = bytes_.Pending(); !bytes.empty()) {
+    const std::string_view run = bytes.substr(0, kDosPieceBytes);
+    const std::size_t plain = PlainBytes(run);
+    const char stop = plain < run.size() ? run[plain] : '\0';
+    const std::size_t end = stop == '\n'                                                           ? plain + 1
+                            : stop == '\r' && plain + 1 < bytes.size() && bytes[plain + 1] == '\n' ? plain + 2
+                            : plain == kDosPieceBytes                                              ? plain
+                                                                                                  : 0;
+    if (end > 0) {
+      ended_ = end > plain;
+      text_ = run.substr(0, plain);
+      bytes_.Take(end);
+      if (!sjis_.Text(text_, ended_)) Fault(Reason::kNotShiftJis);
+      return ReadResult::kLine;
+    }
+  }
+  // Else runs of plain text up to a line feed (kept), Ctrl-Z (the end) or
+  // a full piece, block after block; carriage returns are passed over.
   std::size_t len = 0;
   bool stop = false;
   while (!stop && len < kDosPieceBytes) {
@@ -104,9 +134,7 @@ ReadResult TextReader::PieceOfBytes() {
     std::size_t i = 0;
     while (i < bytes.size() && len < kDosPieceBytes) {
       const std::string_view run = bytes.substr(i, std::min(bytes.size() - i, kDosPieceBytes - len));
-      std::size_t plain = Offset(run, '\n');
-      plain = Offset(run.substr(0, plain), '\r');
-      plain = Offset(run.substr(0, plain), kCtrlZ);
+      const std::size_t plain = PlainBytes(run);
       std::copy_n(run.data(), plain, piece_ + len);
       len += plain;
       i += plain;

@@ -263,15 +263,22 @@ std::string Kana_ToHiragana(std::string_view stored) {
 
 StoredText Word_Store(std::string_view text, std::span<char, kMaxWordBytes> buffer) {
   if (text.size() > kMaxWordBytes) return {{}, {Reason::kWordLong, 0, 0, 0}};
+  // A text of two-byte codes only is its own stored form, and is checked
+  // rather than copied: most of a word file's written forms are so.
   std::size_t n = 0;
-  bool as_is = true;
+  while (n + 1 < text.size() && IsLeadByte(At(text, n)) && !IsControlByte(At(text, n + 1))) n += 2;
+  if (n == text.size()) {
+    if (n == 0) return {{}, {Reason::kWordEmpty, 0, 0, 0}};
+    return {text, {}};
+  }
+  std::copy_n(text.data(), n, buffer.data());
   auto put = [&](char first, char second) {
     if (n + 2 > buffer.size()) return false;
     buffer[n++] = first;
     buffer[n++] = second;
     return true;
   };
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for (std::size_t i = n; i < text.size(); ++i) {
     const std::uint8_t b = At(text, i);
     if (IsLeadByte(b)) {
       // A lead byte needs a second byte that is no control byte; otherwise
@@ -279,17 +286,14 @@ StoredText Word_Store(std::string_view text, std::span<char, kMaxWordBytes> buff
       if (i + 1 < text.size() && !IsControlByte(At(text, i + 1))) {
         if (!put(text[i], text[i + 1])) return {{}, {Reason::kWordLong, 0, 0, 0}};
         ++i;
-      } else {
-        as_is = false;
       }
       continue;
     }
-    as_is = false;
     if (std::uint16_t code = NarrowToStored(b))
       if (!put(static_cast<char>(code >> 8), static_cast<char>(code & 0xFF))) return {{}, {Reason::kWordLong, 0, 0, 0}};
   }
   if (n == 0) return {{}, {Reason::kWordEmpty, 0, 0, 0}};
-  return {as_is ? text : std::string_view(buffer.data(), n), {}};
+  return {std::string_view(buffer.data(), n), {}};
 }
 
 namespace {

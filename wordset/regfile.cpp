@@ -27,12 +27,20 @@ FileWord FileWord_Of(const ReadWord& w) {
 constexpr std::uint8_t kAsRead = 0xFF;
 static_assert(kMaxWordBytes < kAsRead && kMaxKanaBytes < kAsRead);
 
+// The size of a stored form, or kAsRead where it is the text the file has;
+// a form the rule handed back as the field itself is known so without
+// comparing the bytes.
+std::uint8_t StoredSize(std::string_view stored, std::string_view read) {
+  const bool as_read = stored.data() == read.data() ? stored.size() == read.size() : stored == read;
+  return as_read ? kAsRead : static_cast<std::uint8_t>(stored.size());
+}
+
 RegFileWord::RegFileWord(const ReadWord& w, std::string& texts)
     : at_(static_cast<std::uint32_t>(texts.size())),
       kana_size_(static_cast<std::uint8_t>(w.kana_read.size())),
       word_size_(static_cast<std::uint8_t>(w.word_read.size())),
-      stored_kana_size_(w.uw.Kana == w.kana_read ? kAsRead : static_cast<std::uint8_t>(w.uw.Kana.size())),
-      stored_word_size_(w.uw.Word == w.word_read ? kAsRead : static_cast<std::uint8_t>(w.uw.Word.size())),
+      stored_kana_size_(StoredSize(w.uw.Kana, w.kana_read)),
+      stored_word_size_(StoredSize(w.uw.Word, w.word_read)),
       code_(w.uw.Code),
       origin_(w.origin) {
   texts.append(w.kana_read).append(w.word_read);
