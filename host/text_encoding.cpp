@@ -93,7 +93,7 @@ const TextEncodingRow* TextEncoding_MarkOf(std::string_view start, std::optional
   return nullptr;
 }
 
-void Utf8Tally::Count(std::uint32_t cp, std::size_t len) {
+inline void Utf8Tally::Count(std::uint32_t cp, std::size_t len) {
   high += len;
   valid += len;
   if (IsJapanese(cp)) japanese += len;
@@ -120,6 +120,20 @@ void Utf8Tally::Add(std::string_view bytes) {
   }
   while (at < bytes.size()) {
     if (static_cast<std::uint8_t>(bytes[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    // The bytes told at a glance are tallied here, without a call each:
+    // the plain three-byte characters of Japanese text (the judgement of a
+    // UTF-8 file reads all of it) and a continuation byte that begins
+    // nothing (most of a Shift-JIS file's bytes until it is ruled out).
+    if (bytes.size() - at >= 3 && Utf8_IsPlainThreeByte(bytes.data() + at)) {
+      Count(Utf8_PlainThreeByteCode(bytes.data() + at), 3);
+      at += 3;
+      continue;
+    }
+    if ((static_cast<std::uint8_t>(bytes[at]) & 0xC0) == 0x80) {
+      ++high;
       ++at;
       continue;
     }

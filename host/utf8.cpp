@@ -36,22 +36,6 @@ int Decode(std::string_view s, std::uint32_t& cp) {
   return len;
 }
 
-// The lead bytes that make a character with any two continuation bytes,
-// E1-EC and EE-EF (after E0 some are overlong, after ED some are
-// surrogates): those of most of the characters of Japanese text.
-constexpr auto kPlainLead = [] {
-  std::array<bool, 256> t{};
-  for (int b = 0xE1; b <= 0xEF; ++b) t[static_cast<std::size_t>(b)] = b != 0xED;
-  return t;
-}();
-
-// Whether the three bytes at `p` are a character of a plain lead byte.
-inline bool IsPlainThreeByte(const char* p) {
-  std::uint16_t next;  // both continuation bytes at once: 10xxxxxx 10xxxxxx
-  std::memcpy(&next, p + 1, 2);
-  return kPlainLead[static_cast<std::uint8_t>(p[0])] && (next & 0xC0C0u) == 0x8080u;
-}
-
 // The strict character at `p` (before `end`, not at it), as Utf8_CharAt
 // answers: ASCII and the plain three-byte characters decoded inline in the
 // loops over whole texts, the rest by Decode.
@@ -61,9 +45,8 @@ inline int CharAt(const char* p, const char* end, std::uint32_t& cp) {
     cp = b;
     return 1;
   }
-  if (end - p >= 3 && IsPlainThreeByte(p)) {
-    cp = std::uint32_t{b & 0x0Fu} << 12 | (static_cast<std::uint8_t>(p[1]) & 0x3Fu) << 6 |
-         (static_cast<std::uint8_t>(p[2]) & 0x3Fu);
+  if (end - p >= 3 && Utf8_IsPlainThreeByte(p)) {
+    cp = Utf8_PlainThreeByteCode(p);
     return 3;
   }
   return Decode(std::string_view(p, static_cast<std::size_t>(end - p)), cp);
@@ -140,7 +123,7 @@ std::size_t Utf8_ValidPrefix(std::string_view s) {
       continue;
     }
     // A run of plain three-byte characters, as long as three bytes are left.
-    while (end - p >= 3 && IsPlainThreeByte(p)) p += 3;
+    while (end - p >= 3 && Utf8_IsPlainThreeByte(p)) p += 3;
     if (p == end || static_cast<std::uint8_t>(*p) < 0x80) continue;
     std::uint32_t cp;
     const int len = Decode(std::string_view(p, static_cast<std::size_t>(end - p)), cp);

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -78,6 +79,29 @@ int Utf8_SequenceLength(std::uint8_t lead);
 // 0 when `s` begins with no character, -1 when `s` ends inside one that is
 // well formed so far.
 int Utf8_CharAt(std::string_view s, std::uint32_t& cp);
+
+// The lead bytes that make a character with any two continuation bytes,
+// E1-EC and EE-EF (after E0 some are overlong, after ED some are
+// surrogates): those of most of the characters of Japanese text.
+inline constexpr auto kUtf8PlainLead = [] {
+  std::array<bool, 256> t{};
+  for (int b = 0xE1; b <= 0xEF; ++b) t[static_cast<std::size_t>(b)] = b != 0xED;
+  return t;
+}();
+
+// Whether the three bytes at `p` are a character of a plain lead byte: the
+// loops over whole texts decode those inline.
+inline bool Utf8_IsPlainThreeByte(const char* p) {
+  std::uint16_t next;  // both continuation bytes at once: 10xxxxxx 10xxxxxx
+  std::memcpy(&next, p + 1, 2);
+  return kUtf8PlainLead[static_cast<std::uint8_t>(p[0])] && (next & 0xC0C0u) == 0x8080u;
+}
+
+// The code point of such a character.
+inline std::uint32_t Utf8_PlainThreeByteCode(const char* p) {
+  return std::uint32_t{static_cast<std::uint8_t>(p[0]) & 0x0Fu} << 12 | (static_cast<std::uint8_t>(p[1]) & 0x3Fu) << 6 |
+         (static_cast<std::uint8_t>(p[2]) & 0x3Fu);
+}
 
 // Writes the UTF-8 form of code point `cp` (at most U+10FFFF, no surrogate)
 // into `out`; answers its length.
