@@ -502,6 +502,8 @@ TEST(TextReaderTest, DosTextMode) {
       {std::string(78, 'y') + "\n", {std::string(78, 'y') + "\n"}},
       {std::string(100, 'z') + "\n", {std::string(79, 'z'), std::string(21, 'z') + "\n"}},
       {std::string(78, 'c') + "\r\n", {std::string(78, 'c') + "\n"}},  // CR not counted
+      {x79 + "\r\n", {x79, "\n"}},
+      {"a,b\r", {"a,b"}},  // a CR that ends the file ends no line
       {std::string(200, 'w'), {std::string(79, 'w'), std::string(79, 'w'), std::string(42, 'w')}},
       // A NUL byte is a byte like any other here: it ends neither the piece
       // nor the file (the piece's text ends there, RegFile_SplitLine).

@@ -118,7 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
                  ByteString({0x85, 0x60})},
         WordCase{"LeadBeforeDelDropped", "A" + ByteString({0x88, 0x7F}), ByteString({0x85, 0x60})},
         WordCase{"LoneLeadAtEndDropped", "A" + ByteString({0x88}), ByteString({0x85, 0x60})},
-        WordCase{"OnlyLoneLead", ByteString({0x88}), std::nullopt}),
+        WordCase{"OnlyLoneLead", ByteString({0x88}), std::nullopt},
+        // Two-byte codes first, then what storing changes: the codes are
+        // kept before it, and count towards the 32 bytes.
+        WordCase{"CodesThenLetter", Sjis("字") + "a", Sjis("字") + ByteString({0x85, 0x81})},
+        WordCase{"CodesThenLeadBeforeControl", Sjis("字") + ByteString({0x88, 0x09}) + Sjis("字"),
+                 Sjis("字") + Sjis("字")},
+        WordCase{"CodesThenLoneLead", Sjis("字") + ByteString({0x88}), Sjis("字")},
+        WordCase{"FifteenKanjiThenLetter", Rep(Sjis("字"), 15) + "a", Rep(Sjis("字"), 15) + ByteString({0x85, 0x81})},
+        WordCase{"FifteenKanjiThenTwoLetters", Rep(Sjis("字"), 15) + "ab", std::nullopt}),
     [](const auto& info) { return info.param.name; });
 
 // The refusal names what its reason says: the length once folded, the
