@@ -14,8 +14,7 @@ std::size_t Offset(std::string_view bytes, char c) {
 }
 
 // How many bytes of `run` come before its first line feed, carriage
-// return or Ctrl-Z: one pass where three memchr calls took longer on lines
-// as short as a word file's.
+// return or Ctrl-Z, in one pass: a byte under 0x20 is rare in text.
 std::size_t PlainBytes(std::string_view run) {
   const auto stop = std::find_if(run.begin(), run.end(), [](char c) {
     return static_cast<unsigned char>(c) < 0x20 && (c == '\n' || c == '\r' || c == kCtrlZ);
@@ -102,8 +101,8 @@ ReadResult TextReader::Next(TextLine& line) {
 ReadResult TextReader::PieceOfBytes() {
   // A piece that lies whole in the block, ended by LF or CR LF or full,
   // with no other carriage return or Ctrl-Z in it (nearly every line of a
-  // word file), is handed out where it lies: f of 20,000 words copied each
-  // piece and looked three times for its end.
+  // word file), is handed out where it lies: copying each piece took f of
+  // 20,000 words 10 % more instructions.
   if (const std::string_view bytes = bytes_.Pending(); !bytes.empty()) {
     const std::string_view run = bytes.substr(0, kDosPieceBytes);
     const std::size_t plain = PlainBytes(run);
