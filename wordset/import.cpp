@@ -58,6 +58,22 @@ Refusal NotJis0208(const TextPart& part) {
   return {Reason::kNotJis0208, it == part.unheld.end() ? 0 : static_cast<long>(it->code_point)};
 }
 
+// Takes `w` into `set` and counts it: registered already, or new, where
+// more new words than the import may take stop it. `fresh`: it was new.
+Status CountWord(Import& import, UWS& set, const UWView& w, bool& fresh) {
+  fresh = false;
+  const Status st = UWS_AddItem(set, w);
+  if (st.kind == Status::kRefused) {
+    ++import.registered;
+    return Status::Ok();
+  }
+  if (!st.ok()) return st;
+  if (++import.added > import.most_new && !import.read_on)
+    return Status::Failed(Err::kImportTooManyWords, import.most_new);
+  fresh = true;
+  return Status::Ok();
+}
+
 class Reader {
  public:
   Reader(Import& import, UWS& set, const ImportFormatRow& format, const ImportKind& kind, int file)
@@ -159,22 +175,15 @@ class Reader {
       return st.memory() ? st : Refuse(line, st.refusal, word);
     if (pos) Record(line, {pos_note}, *pos);
     // The built-in position is the set's to work out when it is asked for.
-    Status st = UWS_AddItem(set_, UWView(stored_kana, stored_word, code, kPositionPending));
-    if (st.kind == Status::kRefused) {
-      ++import_.registered;
-      return Status::Ok();
-    }
-    if (!st.ok()) return st;
-    if (++import_.added > import_.most_new && !import_.read_on)
-      return Status::Failed(Err::kImportTooManyWords, import_.most_new);
+    const UWView w(stored_kana, stored_word, code, kPositionPending);
+    bool fresh;
+    if (Status st = CountWord(import_, set_, w, fresh); !st.ok() || !fresh) return st;
     if (import_.keep_order)
-      import_.in_order.push_back({UW_Of(UWView(stored_kana, stored_word, code, kPositionPending)),
-                                  {line.number, file_}, FileField_Of(kana), FileField_Of(word)});
+      import_.in_order.push_back({UW_Of(w), {line.number, file_}, FileField_Of(kana), FileField_Of(word)});
     if (comment_lost) {
       ++import_.comments_lost;
       if (!import_.commented && !(import_.commented = UWS_New())) return Status::Memory(Err::kNoMemorySet);
-      if (st = UWS_AddItem(*import_.commented, UWView(stored_kana, stored_word, code, kPositionPending)); !st.ok())
-        return st;
+      if (Status st = UWS_AddItem(*import_.commented, w); !st.ok()) return st;
     }
     return Status::Ok();
   }
@@ -232,14 +241,8 @@ namespace {
 // Takes a word of a word file into `set`, as command f's reader read it:
 // a word there already is counted, as any format's is.
 Status TakeWord(Import& import, const ReadWord& w, UWS& set) {
-  Status st = UWS_AddItem(set, w.uw);
-  if (st.kind == Status::kRefused) {
-    ++import.registered;
-    return Status::Ok();
-  }
-  if (!st.ok()) return st;
-  if (++import.added > import.most_new && !import.read_on)
-    return Status::Failed(Err::kImportTooManyWords, import.most_new);
+  bool fresh;
+  if (Status st = CountWord(import, set, w.uw, fresh); !st.ok() || !fresh) return st;
   if (import.keep_order) import.in_order.push_back(FileWord_Of(w));
   return Status::Ok();
 }
